@@ -1,0 +1,3 @@
+#include "app/main_block.h"
+
+int main(int argc, char** argv) { return MainBlock(argc, argv); }

@@ -1,0 +1,5 @@
+#pragma once
+
+// The program's entry: creates the application, the windows in their order,
+// and runs the message loop until the main window has closed.
+int MainBlock(int argc, char** argv);

@@ -1,0 +1,88 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+class QDialog;
+class QFont;
+class QColor;
+class QWidget;
+
+namespace platform {
+
+// Every message box, modal dialog and common dialog of the program goes
+// through this interface, so that a test can answer it instead of a person.
+class Dialogs {
+public:
+    virtual ~Dialogs() = default;
+
+    // A warning with one OK button.
+    virtual void Warning(const QString& text) = 0;
+    // An information box with one OK button.
+    virtual void Information(const QString& text) = 0;
+    // A question with Yes and No; true for Yes.
+    virtual bool Confirm(const QString& text) = 0;
+    // Runs a dialog modally; returns its result (QDialog::Accepted or Rejected).
+    virtual int Exec(QDialog* dialog) = 0;
+    // Common dialogs; an empty name or false means cancelled.
+    virtual QString OpenFileName(QWidget* parent, const QString& caption, const QString& dir,
+                                 const QString& filter) = 0;
+    virtual QString SaveFileName(QWidget* parent, const QString& caption, const QString& path,
+                                 const QString& filter) = 0;
+    virtual bool ChooseFont(QWidget* parent, QFont& font) = 0;
+    virtual bool ChooseColor(QWidget* parent, QColor& color) = 0;
+};
+
+// The real boxes and dialogs of Qt.
+class QtDialogs : public Dialogs {
+public:
+    void Warning(const QString& text) override;
+    void Information(const QString& text) override;
+    bool Confirm(const QString& text) override;
+    int Exec(QDialog* dialog) override;
+    QString OpenFileName(QWidget* parent, const QString& caption, const QString& dir,
+                         const QString& filter) override;
+    QString SaveFileName(QWidget* parent, const QString& caption, const QString& path,
+                         const QString& filter) override;
+    bool ChooseFont(QWidget* parent, QFont& font) override;
+    bool ChooseColor(QWidget* parent, QColor& color) override;
+};
+
+// Answers every box from a script and records what was shown. Nothing blocks.
+class ScriptedDialogs : public Dialogs {
+public:
+    enum class Kind { Warning, Information, Confirm, Dialog, OpenFile, SaveFile, Font, Color };
+    struct Shown {
+        Kind kind;
+        QString text; // message text, dialog title, or file dialog caption
+    };
+
+    void Warning(const QString& text) override;
+    void Information(const QString& text) override;
+    bool Confirm(const QString& text) override;
+    int Exec(QDialog* dialog) override;
+    QString OpenFileName(QWidget* parent, const QString& caption, const QString& dir,
+                         const QString& filter) override;
+    QString SaveFileName(QWidget* parent, const QString& caption, const QString& path,
+                         const QString& filter) override;
+    bool ChooseFont(QWidget* parent, QFont& font) override;
+    bool ChooseColor(QWidget* parent, QColor& color) override;
+
+    // Answers, taken in order; when a queue is empty the default is used
+    // (Confirm: Yes, Exec: Rejected, file dialogs: cancelled).
+    QList<bool> confirmAnswers;
+    // Called for each modal dialog with the dialog, before it would be shown:
+    // fill fields, press buttons, and return the dialog result.
+    std::function<int(QDialog*)> onExec;
+    QStringList fileAnswers;
+    std::function<bool(QFont&)> onFont;
+    std::function<bool(QColor&)> onColor;
+
+    QList<Shown> shown;
+    QStringList Texts(Kind kind) const;
+    void Clear() { shown.clear(); }
+};
+
+} // namespace platform
