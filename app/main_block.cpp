@@ -1,9 +1,38 @@
 #include "app/main_block.h"
 
+#include "app/zelk.h"
+#include "platform/dialogs.h"
+#include "platform/termination.h"
+
 #include <QApplication>
+#include <QCommandLineParser>
 
 int MainBlock(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    return 0;
+    QApplication::setApplicationName(QStringLiteral("Marvolin"));
+    QApplication::setApplicationDisplayName(QStringLiteral("Marvolin"));
+    // The mailbox windows may stay open; the program ends with the main window.
+    QApplication::setQuitOnLastWindowClosed(false);
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("Packet-radio terminal for an AGW TNC server"));
+    parser.addHelpOption();
+    QCommandLineOption dirOption(QStringLiteral("dir"),
+                                 QStringLiteral("Program directory holding the data files."),
+                                 QStringLiteral("DIR"));
+    parser.addOption(dirOption);
+    parser.process(app);
+    const QString dir =
+        parser.isSet(dirOption) ? parser.value(dirOption) : QApplication::applicationDirPath();
+
+    platform::QtDialogs dialogs;
+    Zelk z(dir, dialogs);
+    z.OnClosed = [] { QCoreApplication::quit(); };
+    TerminationSignals termination;
+    QObject::connect(&termination, &TerminationSignals::Received, &app, [&z] { z.Terminate(); });
+
+    z.CreateForms();
+    z.Form1->show();
+    return app.exec();
 }

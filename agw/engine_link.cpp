@@ -1,0 +1,172 @@
+#include "agw/engine_link.h"
+
+#include "agw/routing.h"
+#include "app/channels.h"
+#include "app/zelk.h"
+#include "platform/dialogs.h"
+
+#include <QTcpSocket>
+#include <QTimer>
+
+TEngineLink::TEngineLink(Zelk& z) : z_(z)
+{
+    ClientSocket1 = new QTcpSocket(this);
+    connect(ClientSocket1, &QTcpSocket::connected, this, [this] { ClientSocket1Connect(z_); });
+    connect(ClientSocket1, &QTcpSocket::disconnected, this,
+            [this] { ClientSocket1Disconnect(z_); });
+    connect(ClientSocket1, &QTcpSocket::errorOccurred, this,
+            [this](QAbstractSocket::SocketError e) { ClientSocket1Error(z_, int(e)); });
+    connect(ClientSocket1, &QTcpSocket::readyRead, this, [this] { ClientSocket1Read(z_); });
+}
+
+TEngineLink::~TEngineLink()
+{
+    // The program is gone: nothing may run against it any more.
+    ClientSocket1->disconnect(this);
+    ClientSocket1->abort();
+}
+
+namespace {
+
+void SetLinkPanel(Zelk& z, const char* text)
+{
+    if (z.Form1)
+        z.Form1->SetPanelText(4, QString::fromLatin1(text));
+}
+
+} // namespace
+
+void OpenTnc(Zelk& z)
+{
+    TEngineLink& link = z.Link;
+    SetLinkPanel(z, "TNC Resync");
+    if (link.ClientSocket1->state() != QAbstractSocket::UnconnectedState)
+        return;
+    link.TncState = TncConnecting;
+    // The outcome arrives as the connected or the error event; a host that
+    // cannot even be looked up fails the same way.
+    link.ClientSocket1->connectToHost(QString::fromLatin1(z.Cfg.TncHost), z.Cfg.TncPort);
+}
+
+void CloseTnc(Zelk& z)
+{
+    if (z.Link.TncState != TncActive || z.Closing)
+        return;
+    if (z.Link.ClientSocket1->state() == QAbstractSocket::ConnectedState)
+        z.Link.ClientSocket1->disconnectFromHost();
+}
+
+void AgwSend(Zelk& z, const QByteArray& frame)
+{
+    QTcpSocket* s = z.Link.ClientSocket1;
+    if (s->state() != QAbstractSocket::ConnectedState)
+        return;
+    // The socket keeps what the kernel does not take at once and sends it
+    // later, so a frame reaches the stream whole and the framing holds.
+    s->write(frame);
+}
+
+void AgwReceive(Zelk& z, const QByteArray& chunk)
+{
+    z.Link.AgwRxBuffer.Receive(chunk, [&z](const QByteArray& frame) { DispatchAgwFrame(z, frame); });
+}
+
+void AgwRegisterAll(Zelk& z)
+{
+    AgwSend(z, AgwRegisterFrame(z.Cfg.TerminalCall));
+    if (!z.Cfg.MbxCall.isEmpty())
+        AgwSend(z, AgwRegisterFrame(z.Cfg.MbxCall));
+    AgwSend(z, AgwMonitorOnFrame());
+    AgwSend(z, AgwPortInfoFrame());
+}
+
+void DispatchAgwFrame(Zelk& z, const QByteArray& raw)
+{
+    const AgwFrame f = ParseAgwFrame(raw);
+    switch (f.DataKind) {
+    case 'C': OnAgwConnected(z, f.Port, f.CallFrom, f.CallTo, f.Data); break;
+    case 'D': OnAgwData(z, f.Port, f.CallFrom, f.CallTo, f.Data); break;
+    case 'd': OnAgwDisconnected(z, f.Port, f.CallFrom, f.CallTo); break;
+    case 'Y': OnAgwOutstanding(z, f.Port, f.CallFrom, f.CallTo, f.Data); break;
+    case 'I': OnAgwMonitorI(z, f.Port, f.CallFrom, f.Data); break;
+    case 'U': OnAgwMonitorUI(z, f.Port, f.CallFrom, f.Data); break;
+    case 'S': OnAgwMonitorS(z, f.Port, f.CallFrom, f.Data); break;
+    case 'T': OnAgwMonitorOwn(z, f.Data); break;
+    case 'X': OnAgwRegistered(z, f.Data); break;
+    case 'G': OnAgwPortInfo(z, f.Data); break;
+    default: break; // "R", "g", "y", "H", "K" and unknown kinds are dropped
+    }
+}
+
+void OnAgwRegistered(Zelk& z, const QByteArray& data)
+{
+    if (data.isEmpty() || data.at(0) != 0)
+        return;
+    // A box opened here would run inside the socket's read handler, where Qt
+    // does not deliver further reads: frames would wait until it is closed.
+    // Opened from the event loop instead, it leaves the receive path running.
+    QTimer::singleShot(0, &z.Link, [&z] {
+        z.Dlg.Warning(QStringLiteral("Registered callsign in use by another application!"));
+    });
+}
+
+void OnAgwPortInfo(Zelk& z, const QByteArray& data) { ParsePortList(z, data); }
+
+void ParsePortList(Zelk& z, const QByteArray& text)
+{
+    qsizetype start = 0;
+    bool first = true;
+    for (;;) {
+        const qsizetype end = text.indexOf(';', start);
+        if (end < 0)
+            break;
+        if (!first)
+            z.Link.RadioPorts.append(text.mid(start, end - start));
+        first = false;
+        start = end + 1;
+    }
+}
+
+void CreatePortList(Zelk& z) { z.Link.RadioPorts.clear(); }
+void FreePortList(Zelk& z) { z.Link.RadioPorts.clear(); }
+
+void IgnoreSocketError(int) {}
+
+void ClientSocket1Connect(Zelk& z)
+{
+    z.Link.AgwRxBuffer.Clear();
+    z.Link.TncState = TncActive;
+    SetLinkPanel(z, "TNC Active");
+    if (!z.Closing) {
+        ResetAllChannels(z);
+        AgwRegisterAll(z);
+    }
+}
+
+void ClientSocket1Disconnect(Zelk& z)
+{
+    SetLinkPanel(z, "TNC Inactive");
+    z.Link.TncState = TncInactive;
+    if (!z.Closing)
+        ResetAllChannels(z);
+}
+
+void ClientSocket1Error(Zelk& z, int errorCode)
+{
+    IgnoreSocketError(errorCode);
+    QTcpSocket* s = z.Link.ClientSocket1;
+    // Aborting a connected socket runs the disconnect event first.
+    if (s->state() != QAbstractSocket::UnconnectedState)
+        s->abort();
+    SetLinkPanel(z, "TNC Inactive");
+    z.Link.TncState = TncInactive;
+    if (!z.Closing)
+        ResetAllChannels(z);
+}
+
+void ClientSocket1Read(Zelk& z)
+{
+    if (z.Closing)
+        return;
+    AgwReceive(z, z.Link.ClientSocket1->readAll());
+}

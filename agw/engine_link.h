@@ -1,0 +1,53 @@
+#pragma once
+
+#include "agw/frames.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QObject>
+
+class QTcpSocket;
+struct Zelk;
+
+// Link states of the connection to the TNC server.
+enum : quint8 {
+    TncInactive = 0,
+    TncConnecting = 1,
+    TncActive = 2,
+};
+
+// The one TCP connection to the TNC server and what the program keeps of it.
+class TEngineLink : public QObject {
+    Q_OBJECT
+public:
+    explicit TEngineLink(Zelk& z);
+    ~TEngineLink() override;
+
+    quint8 TncState = TncInactive;
+    AgwStream AgwRxBuffer;
+    // The radio ports that the server reported, in its order; item i is port i.
+    QList<QByteArray> RadioPorts;
+    QTcpSocket* ClientSocket1 = nullptr;
+
+private:
+    Zelk& z_;
+};
+
+void OpenTnc(Zelk& z);
+void CloseTnc(Zelk& z);
+void AgwSend(Zelk& z, const QByteArray& frame);
+void AgwReceive(Zelk& z, const QByteArray& chunk);
+void AgwRegisterAll(Zelk& z);
+void DispatchAgwFrame(Zelk& z, const QByteArray& frame);
+void OnAgwRegistered(Zelk& z, const QByteArray& data);
+void OnAgwPortInfo(Zelk& z, const QByteArray& data);
+void ParsePortList(Zelk& z, const QByteArray& text);
+void CreatePortList(Zelk& z);
+void FreePortList(Zelk& z);
+void IgnoreSocketError(int errorCode);
+
+// The socket's events.
+void ClientSocket1Connect(Zelk& z);
+void ClientSocket1Disconnect(Zelk& z);
+void ClientSocket1Error(Zelk& z, int errorCode);
+void ClientSocket1Read(Zelk& z);

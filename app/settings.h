@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <cstdint>
+
+struct Zelk;
+
+// Colour values as "zelk.ini" stores them: 0x00BBGGRR for a plain colour,
+// the top bit set for a system colour whose index is in the low byte.
+constexpr qint32 clWindow = qint32(0x80000005u);
+constexpr qint32 clWindowText = qint32(0x80000008u);
+
+// The settings that "zelk.ini" holds and that many parts of the program read.
+struct TSettings {
+    QByteArray IncomingCall;    // terminal call as configured
+    QByteArray MbxIncomingCall; // mailbox call as configured, empty for none
+    QByteArray TerminalCall;    // terminal call in use until the program ends
+    QByteArray MbxCall;         // mailbox call in use, empty = no mailbox
+    QByteArray LastCallFrom;    // CallFrom last used in the Connect dialog
+    QByteArray TncHost = "127.0.0.1";
+    quint16 TncPort = 8000;
+    quint16 Paclen = 80;
+    qint32 MHLines = 0;
+    bool RMTOutgoing = false;
+    qint32 TXWinColor = 0;
+    qint32 MonWinColor = 0;
+    qint32 RXWinColor = 0;
+    qint32 SelWinColor = 0;
+};
+
+// The five options of the main menu that toggle; their design states.
+struct TMenuOptions {
+    bool YappAutoReceive = true;
+    bool AutosaveChannels = true;
+    bool ChatKeepalive = false;
+    bool Oem = true;
+    bool Echo = true;
+};
+
+// Reads "zelk.ini" into the settings, the beacon record, the menu options,
+// the fonts, colours and window geometry.
+void LoadSettings(Zelk& z);
+// Writes every key back; false (with the reason in *error) when the file
+// could not be written.
+bool SaveSettings(Zelk& z, QString* error = nullptr);

@@ -1,0 +1,6 @@
+#pragma once
+
+struct Zelk;
+
+// The work of one tick of the one-second timer, in its order.
+void SecondTick(Zelk& z);

@@ -1,0 +1,51 @@
+#include "app/zelk.h"
+
+#include "dialogs/about.h"
+#include "dialogs/connect_form.h"
+#include "dialogs/edit_winodw.h"
+#include "dialogs/mheard_list.h"
+#include "dialogs/station_setup.h"
+#include "mailbox/mbx_win.h"
+#include "mailbox/mbx_win_msg.h"
+#include "remote/remote_settings.h"
+
+#include <QDir>
+
+Zelk::Zelk(const QString& programDir, platform::Dialogs& dialogs)
+    : Dlg(dialogs), ProgramDir(QDir(programDir).absolutePath()), Link(*this)
+{
+}
+
+Zelk::~Zelk()
+{
+    // Windows first: their last events may still reach the program's state.
+    Form9.reset();
+    Form8.reset();
+    Form7.reset();
+    Form3.reset();
+    Form6.reset();
+    Form5.reset();
+    Form4.reset();
+    Form2.reset();
+    Form1.reset();
+}
+
+void Zelk::CreateForms()
+{
+    Form1 = std::make_unique<TForm1>(*this);
+    Form1->FormCreate();
+    Form2 = std::make_unique<TForm2>(*this);
+    Form4 = std::make_unique<TForm4>(*this);
+    Form5 = std::make_unique<TForm5>(*this);
+    Form6 = std::make_unique<TForm6>(*this);
+    Form3 = std::make_unique<TForm3>(*this);
+    Form7 = std::make_unique<TForm7>(*this);
+    Form8 = std::make_unique<TForm8>(*this);
+    Form9 = std::make_unique<TForm9>(*this);
+}
+
+void Zelk::Terminate()
+{
+    if (!Closing && Form1)
+        Form1->FormClose();
+}

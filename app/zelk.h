@@ -1,0 +1,74 @@
+#pragma once
+
+#include "agw/engine_link.h"
+#include "app/beacon.h"
+#include "app/callto.h"
+#include "app/channel_table.h"
+#include "app/heard_list.h"
+#include "app/settings.h"
+#include "app/text_files.h"
+#include "app/zelk_main.h"
+#include "mailbox/p_mailbox.h"
+
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+namespace platform {
+class Dialogs;
+}
+
+class TForm2;
+class TForm3;
+class TForm4;
+class TForm5;
+class TForm6;
+class TForm7;
+class TForm8;
+class TForm9;
+
+// The program body: everything one run of the program keeps, and its nine
+// windows. A test creates one, drives it and throws it away.
+struct Zelk {
+    Zelk(const QString& programDir, platform::Dialogs& dialogs);
+    ~Zelk();
+    Zelk(const Zelk&) = delete;
+    Zelk& operator=(const Zelk&) = delete;
+
+    // Creates the windows in their order; creating the main window runs the
+    // whole start.
+    void CreateForms();
+    // Ends the program as a logout or a kill signal does: no questions,
+    // everything written that closing the main window writes.
+    void Terminate();
+
+    platform::Dialogs& Dlg;
+    QString ProgramDir; // where the data files live (--dir, else the executable's directory)
+    QString AppDir;     // ProgramDir with a trailing separator, set at start
+    bool Closing = false;
+    // Set once the start has run to its end; until then timer ticks do nothing.
+    bool Started = false;
+    // Runs once the main window has closed (the program body ends the message loop).
+    std::function<void()> OnClosed;
+
+    TSettings Cfg;
+    TMenuOptions Options;
+    TEngineLink Link;
+    TChannelTable ChannelTable;
+    THeardList HeardList;
+    TBeacon Beacon;
+    TCallToHistory CallTo;
+    TTextFiles Texts;
+    TMailboxState Mbx;
+
+    std::unique_ptr<TForm1> Form1;
+    std::unique_ptr<TForm2> Form2;
+    std::unique_ptr<TForm4> Form4;
+    std::unique_ptr<TForm5> Form5;
+    std::unique_ptr<TForm6> Form6;
+    std::unique_ptr<TForm3> Form3;
+    std::unique_ptr<TForm7> Form7;
+    std::unique_ptr<TForm8> Form8;
+    std::unique_ptr<TForm9> Form9;
+};

@@ -1,0 +1,8 @@
+#include "dialogs/connect_form.h"
+
+#include "app/zelk.h"
+
+TForm4::TForm4(Zelk& z) : QDialog(z.Form1.get()), z_(z)
+{
+    setWindowTitle(QStringLiteral("Connect"));
+}

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QDialog>
+
+struct Zelk;
+
+class TForm5 : public QDialog {
+    Q_OBJECT
+public:
+    explicit TForm5(Zelk& z);
+
+private:
+    Zelk& z_;
+};

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QDialog>
+
+struct Zelk;
+
+class TForm7 : public QDialog {
+    Q_OBJECT
+public:
+    explicit TForm7(Zelk& z);
+
+private:
+    Zelk& z_;
+};

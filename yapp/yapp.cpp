@@ -1,0 +1,5 @@
+#include "yapp/yapp.h"
+
+#include "app/zelk.h"
+
+void YappFlushReceived(Zelk&, int) {}
