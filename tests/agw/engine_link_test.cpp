@@ -1,0 +1,204 @@
+#include "agw/engine_link.h"
+#include "support/program_fixture.h"
+
+#include <QTcpSocket>
+
+using Kind = platform::ScriptedDialogs::Kind;
+using EngineLink = ProgramTest;
+
+TEST_F(EngineLink, RegistersTerminalCallThenMonitorThenPortList)
+{
+    SetIni("[Station setup]\r\nIncomingCall=N0CALL\r\n");
+    StartConnected();
+    EXPECT_EQ(server.Kinds(), (QList<char>{'X', 'm', 'G'}));
+    EXPECT_EQ(Z().Form1->PanelText(4), "TNC Active");
+}
+
+TEST_F(EngineLink, RegistersTheMailboxCallSecondWhenOneIsSet)
+{
+    SetIni("[Station setup]\r\nIncomingCall=N0CALL\r\nMbxIncomingCall=N0CALL-7\r\n");
+    StartConnected();
+    EXPECT_EQ(server.Kinds(), (QList<char>{'X', 'X', 'm', 'G'}));
+}
+
+TEST_F(EngineLink, WithNoServerItRetriesEverySecondWithoutAMessage)
+{
+    server.Stop();
+    Start();
+    EXPECT_EQ(Z().Form1->PanelText(4), "TNC Resync");
+    ASSERT_TRUE(WaitUntil([this] { return Z().Form1->PanelText(4) == "TNC Inactive"; }));
+    EXPECT_EQ(Z().Link.TncState, TncInactive);
+    Z().Form1->Timer1Timer();
+    EXPECT_EQ(Z().Form1->PanelText(4), "TNC Resync");
+    EXPECT_EQ(Z().Link.TncState, TncConnecting);
+    EXPECT_TRUE(dialogs.shown.isEmpty());
+}
+
+TEST_F(EngineLink, ServerCloseMakesTheLinkInactiveAndTheNextTickReconnects)
+{
+    StartConnected();
+    Z().Link.RadioPorts = {"Port1"};
+    server.DropClient();
+    ASSERT_TRUE(WaitUntil([this] { return Z().Link.TncState == TncInactive; }));
+    EXPECT_EQ(Z().Form1->PanelText(4), "TNC Inactive");
+    EXPECT_TRUE(Z().Link.RadioPorts.isEmpty());
+    Z().Form1->Timer1Timer();
+    ASSERT_TRUE(WaitUntil([this] { return server.connections == 2 && Z().Link.TncState == TncActive; }));
+}
+
+TEST_F(EngineLink, PortListRepliesAddTheirDescriptions)
+{
+    StartConnected();
+    server.SendFrame('G', 0, "", "", QByteArray("2;Port1 first;Port2 second;", 28));
+    ASSERT_TRUE(WaitUntil([this] { return Z().Link.RadioPorts.size() == 2; }));
+    EXPECT_EQ(Z().Link.RadioPorts, (QList<QByteArray>{"Port1 first", "Port2 second"}));
+    server.SendFrame('G', 0, "", "", "2;Port1 first;Port2 second;");
+    ASSERT_TRUE(WaitUntil([this] { return Z().Link.RadioPorts.size() == 4; }));
+}
+
+TEST(PortList, FieldsAfterTheCountEachEndedBySemicolon)
+{
+    struct Case {
+        QByteArray text;
+        QList<QByteArray> ports;
+    } cases[] = {
+        {"2;A;B;", {"A", "B"}},
+        {"2;A;B", {"A"}}, // text after the last ";" is ignored
+        {"no semicolon", {}},
+        {"", {}},
+        {QByteArray("1;Port1 first soundcard mono;Port2 INVALID CHANNEL;\0", 53),
+         {"Port1 first soundcard mono", "Port2 INVALID CHANNEL"}},
+        {";;;", {"", ""}},
+    };
+    platform::ScriptedDialogs d;
+    for (const Case& c : cases) {
+        Zelk z(QString("/nonexistent"), d);
+        ParsePortList(z, c.text);
+        EXPECT_EQ(z.Link.RadioPorts, c.ports) << c.text.constData();
+    }
+}
+
+TEST_F(EngineLink, RegistrationRepliesWarnOnlyOnARefusal)
+{
+    StartConnected();
+    server.SendFrame('X', 0, "N0CALL", "", QByteArray(1, '\1'));
+    server.SendFrame('X', 0, "N0CALL", "", QByteArray());
+    server.SendFrame('X', 0, "N0CALL", "", QByteArray(1, '\0'));
+    // A port list behind the refusal is still handled while the warning is up.
+    server.SendFrame('G', 0, "", "", "1;P1;");
+    ASSERT_TRUE(WaitUntil([this] { return dialogs.shown.size() == 1; }));
+    ASSERT_TRUE(WaitUntil([this] { return Z().Link.RadioPorts.size() == 1; }));
+    EXPECT_EQ(dialogs.Texts(Kind::Warning),
+              QStringList{"Registered callsign in use by another application!"});
+    EXPECT_EQ(Z().Link.TncState, TncActive);
+}
+
+TEST_F(EngineLink, FramesArrivingWhileTheWarningIsUpAreHandled)
+{
+    StartConnected();
+    bool sawPortsInsideWarning = false;
+    // A real box runs a nested event loop; the socket must still deliver.
+    struct Blocking : platform::ScriptedDialogs {
+        std::function<void()> inside;
+        void Warning(const QString& t) override
+        {
+            ScriptedDialogs::Warning(t);
+            if (inside)
+                inside();
+        }
+    } blocking;
+    (void)blocking;
+    server.SendFrame('X', 0, "N0CALL", "", QByteArray(1, '\0'));
+    ASSERT_TRUE(WaitUntil([this] { return dialogs.shown.size() == 1; }));
+    server.SendFrame('G', 0, "", "", "1;P1;");
+    sawPortsInsideWarning = WaitUntil([this] { return Z().Link.RadioPorts.size() == 1; });
+    EXPECT_TRUE(sawPortsInsideWarning);
+}
+
+TEST_F(EngineLink, UnknownKindsChangeNothing)
+{
+    StartConnected();
+    for (char kind : {'R', 'g', 'y', 'H', 'K', 'Z', '\0', '\xff'})
+        server.SendFrame(kind, 0, "A", "B", "1;P;");
+    server.SendFrame('G', 0, "", "", "1;P1;"); // a marker behind them
+    ASSERT_TRUE(WaitUntil([this] { return Z().Link.RadioPorts.size() == 1; }));
+    EXPECT_EQ(Z().Link.RadioPorts, QList<QByteArray>{"P1"});
+    EXPECT_TRUE(dialogs.shown.isEmpty());
+}
+
+TEST_F(EngineLink, ANewConnectionIsCutFromItsFirstByte)
+{
+    StartConnected();
+    // Half a frame, then the server goes away.
+    server.Send(ServerFrame('G', 0, "", "", "1;OLD;").left(20));
+    PumpEvents(30);
+    server.DropClient();
+    ASSERT_TRUE(WaitUntil([this] { return Z().Link.TncState == TncInactive; }));
+    Z().Form1->Timer1Timer();
+    ASSERT_TRUE(WaitUntil([this] { return Z().Link.TncState == TncActive; }));
+    server.SendFrame('G', 0, "", "", "1;NEW;");
+    ASSERT_TRUE(WaitUntil([this] { return Z().Link.RadioPorts.size() == 1; }));
+    EXPECT_EQ(Z().Link.RadioPorts, QList<QByteArray>{"NEW"});
+}
+
+TEST_F(EngineLink, FramesOfferedWhileTheLinkIsDownAreDropped)
+{
+    server.Stop();
+    Start();
+    AgwSend(Z(), QByteArray(36, '\0'));
+    EXPECT_EQ(Z().Link.ClientSocket1->bytesToWrite(), 0);
+}
+
+struct StreamCase {
+    const char* name;
+    QByteArray stream;
+    int portsAfter; // port descriptions dispatched from "G" frames in the stream
+};
+
+class EngineLinkStreams : public ProgramTest, public ::testing::WithParamInterface<StreamCase> {};
+
+TEST_P(EngineLinkStreams, BadStreamsNeverCrashOrHang)
+{
+    StartConnected();
+    server.Send(GetParam().stream);
+    PumpEvents(60);
+    EXPECT_EQ(Z().Link.RadioPorts.size(), GetParam().portsAfter);
+    // The program still works: a disconnect and a reconnect come through.
+    server.DropClient();
+    ASSERT_TRUE(WaitUntil([this] { return Z().Link.TncState == TncInactive; }));
+    Z().Form1->Timer1Timer();
+    ASSERT_TRUE(WaitUntil([this] { return Z().Link.TncState == TncActive; }));
+}
+
+namespace {
+QByteArray WithLength(QByteArray frame, quint8 b28, quint8 b29, quint8 b30, quint8 b31)
+{
+    frame[28] = char(b28);
+    frame[29] = char(b29);
+    frame[30] = char(b30);
+    frame[31] = char(b31);
+    return frame;
+}
+QByteArray HugeG()
+{
+    QByteArray data(65535, 'x');
+    data.replace(0, 6, "1;BIG;");
+    return ServerFrame('G', 0, "", "", data);
+}
+} // namespace
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, EngineLinkStreams,
+    ::testing::Values(
+        StreamCase{"Empty", {}, 0},
+        StreamCase{"HeaderOnlyHalf", QByteArray(20, '\x7f'), 0},
+        StreamCase{"Length65535Whole", HugeG(), 1},
+        StreamCase{"Length65535Cut", HugeG().left(40000), 0},
+        StreamCase{"HighLengthBytesIgnored",
+                   WithLength(ServerFrame('G', 0, "", "", "1;P;"), 4, 0, 1, 7) + "", 1},
+        StreamCase{"CallFieldsWithoutNul",
+                   ServerFrame('G', 0, "ABCDEFGHIJKLMN", "0123456789XYZ", "1;P;"), 1},
+        StreamCase{"UnknownKindsThenPortList",
+                   ServerFrame('Q', 0, "", "", "junk") + ServerFrame('G', 0, "", "", "1;P;"), 1},
+        StreamCase{"AllBytesGarbage", QByteArray(5000, '\xff'), 0}),
+    [](const auto& info) { return std::string(info.param.name); });

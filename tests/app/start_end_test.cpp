@@ -1,0 +1,178 @@
+#include "app/start_end.h"
+#include "dialogs/about.h"
+#include "dialogs/connect_form.h"
+#include "dialogs/edit_winodw.h"
+#include "dialogs/mheard_list.h"
+#include "dialogs/station_setup.h"
+#include "mailbox/mbx_win.h"
+#include "mailbox/mbx_win_msg.h"
+#include "remote/remote_settings.h"
+#include "support/program_fixture.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+using Kind = platform::ScriptedDialogs::Kind;
+
+namespace {
+const char* const kDataFiles[] = {"mheard.lst", "beacon.txt", "welcome.txt", "bye.txt", "info.txt"};
+}
+
+using ProgramStart = ProgramTest;
+
+TEST_F(ProgramStart, FirstStartCreatesEveryDataFileEmptyWithoutWarnings)
+{
+    Start();
+    for (const char* name : kDataFiles) {
+        QFileInfo fi(Path(name));
+        EXPECT_TRUE(fi.isFile()) << name;
+        EXPECT_EQ(fi.size(), 0) << name;
+    }
+    EXPECT_TRUE(QFileInfo(Path("YAPP")).isDir());
+    EXPECT_TRUE(QFileInfo(Path("CHANNELS")).isDir());
+    for (int n = 1; n <= 8; ++n)
+        EXPECT_TRUE(QFileInfo(Path(QString("CHANNELS/channel%1.txt").arg(n))).isFile()) << n;
+    EXPECT_TRUE(dialogs.Texts(Kind::Warning).isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(Path("callto.lst")));
+    EXPECT_TRUE(Z().AppDir.endsWith('/'));
+    EXPECT_TRUE(Z().Started);
+}
+
+TEST_F(ProgramStart, NeverTruncatesWhatExists)
+{
+    QDir(dir.path()).mkdir("CHANNELS");
+    WriteFile("welcome.txt", "Hello\r");
+    WriteFile("CHANNELS/channel3.txt", "old log");
+    Start();
+    EXPECT_EQ(ReadFile("welcome.txt"), "Hello\r");
+    EXPECT_EQ(ReadFile("CHANNELS/channel3.txt"), "old log");
+}
+
+TEST_F(ProgramStart, PlainFileWhereADirectoryBelongsWarnsAndGoesOn)
+{
+    WriteFile("YAPP", "not a directory");
+    Start();
+    EXPECT_EQ(dialogs.Texts(Kind::Warning),
+              QStringList{"Can't to create the \"YAPP\" directory"});
+    EXPECT_TRUE(QFileInfo(Path("CHANNELS/channel8.txt")).isFile());
+    EXPECT_TRUE(Z().Started);
+}
+
+TEST_F(ProgramStart, FilesThatCannotBeCreatedWarnOnceEach)
+{
+    // A plain file named CHANNELS: the directory and its eight files fail.
+    WriteFile("CHANNELS", "x");
+    Start();
+    QStringList expected{"Can't to create the \"CHANNELS\" directory"};
+    for (int n = 1; n <= 8; ++n)
+        expected << QString("Can't to create the \"channel%1.txt\" file").arg(n);
+    EXPECT_EQ(dialogs.Texts(Kind::Warning), expected);
+}
+
+TEST_F(ProgramStart, CaptionNamesTheCallsInUse)
+{
+    program = std::make_unique<Zelk>(dir.path(), dialogs);
+    program->Cfg.TerminalCall = "N0CALL";
+    program->Form1 = std::make_unique<TForm1>(*program);
+    SetMainCaption(*program);
+    EXPECT_EQ(program->Form1->windowTitle(),
+              "Marvolin by Dravik - Ver 0.41b - Terminal: N0CALL");
+    program->Cfg.MbxCall = "N0CALL-7";
+    SetMainCaption(*program);
+    EXPECT_EQ(program->Form1->windowTitle(),
+              "Marvolin by Dravik - Ver 0.41b - Terminal: N0CALL - MBX: N0CALL-7");
+    program->Form1.reset();
+    program.reset();
+}
+
+TEST_F(ProgramStart, CreatesTheNineWindowsWithTheirCaptions)
+{
+    Start();
+    ASSERT_TRUE(Z().Form2 && Z().Form3 && Z().Form4 && Z().Form5 && Z().Form6 && Z().Form7 &&
+                Z().Form8 && Z().Form9);
+    EXPECT_EQ(Z().Form2->windowTitle(), "Station Setup");
+    EXPECT_EQ(Z().Form4->windowTitle(), "Connect");
+    EXPECT_EQ(Z().Form5->windowTitle(), "MHeard list");
+    EXPECT_EQ(Z().Form6->windowTitle(), "About");
+    EXPECT_EQ(Z().Form7->windowTitle(), "Mailbox");
+    EXPECT_EQ(Z().Form8->windowTitle(), "Message Editor");
+    EXPECT_EQ(Z().Form9->windowTitle(), "Remote Commands");
+}
+
+using ProgramEnd = ProgramTest;
+
+struct CloseCase {
+    const char* name;
+    quint8 channelState; // of channel 3; 0 = free
+    quint8 sessionState; // of mailbox session 0
+    QList<bool> answers;
+    QStringList expectedQuestions;
+    bool closes;
+};
+
+class ProgramCloseQuestions : public ProgramTest,
+                              public ::testing::WithParamInterface<CloseCase> {};
+
+const QString kTerminalQ =
+    "Some Terminal connections are still active. Do you want to close the program?";
+const QString kMailboxQ =
+    "Some MailBox connections are still active. Do you want to close the program?";
+
+TEST_P(ProgramCloseQuestions, AsksAboutBusyLinksInOrder)
+{
+    const CloseCase& c = GetParam();
+    Start();
+    Z().ChannelTable[2].LinkState = c.channelState;
+    Z().Mbx.MailBoxes[0].LinkState = c.sessionState;
+    dialogs.confirmAnswers = c.answers;
+    CloseMainWindow();
+    EXPECT_EQ(dialogs.Texts(Kind::Confirm), c.expectedQuestions);
+    EXPECT_EQ(Z().Closing, c.closes);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ProgramCloseQuestions,
+    ::testing::Values(CloseCase{"NothingBusy", 0, 0, {}, {}, true},
+                      CloseCase{"ChannelNo", 2, 1, {false}, {kTerminalQ}, false},
+                      CloseCase{"ChannelYesMailboxNo", 2, 1, {true, false},
+                                {kTerminalQ, kMailboxQ}, false},
+                      CloseCase{"BothYes", 2, 1, {true, true}, {kTerminalQ, kMailboxQ}, true},
+                      CloseCase{"OnlyConnecting", 1, 0, {true}, {kTerminalQ}, true},
+                      CloseCase{"OnlyMailbox", 0, 1, {false}, {kMailboxQ}, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ProgramEnd, ExitTakesTheSamePathAsClosingTheWindow)
+{
+    Start();
+    Z().ChannelTable[0].LinkState = 2;
+    dialogs.confirmAnswers = {false};
+    Z().Form1->Exit1Click();
+    EXPECT_EQ(dialogs.Texts(Kind::Confirm), QStringList{kTerminalQ});
+    EXPECT_FALSE(Z().Closing);
+}
+
+TEST_F(ProgramEnd, ClosingSendsNoDisconnectAndClosesTheLink)
+{
+    StartConnected();
+    Z().ChannelTable[0].LinkState = 2;
+    Z().ChannelTable[0].OwnCall = "N0CALL";
+    Z().ChannelTable[0].RemoteCall = "K1ABC";
+    const int before = server.frames.size();
+    Z().Terminate(); // no questions on a signal
+    EXPECT_TRUE(dialogs.Texts(Kind::Confirm).isEmpty());
+    EXPECT_TRUE(Z().Closing);
+    PumpEvents(50);
+    EXPECT_EQ(server.frames.size(), before);
+    EXPECT_TRUE(server.FramesOfKind('d').isEmpty());
+}
+
+TEST_F(ProgramEnd, TicksDoNothingOnceClosing)
+{
+    server.Stop();
+    Start();
+    ASSERT_TRUE(WaitUntil([this] { return Z().Link.TncState == TncInactive; }));
+    Z().Terminate();
+    Z().Form1->Timer1Timer();
+    EXPECT_EQ(Z().Link.TncState, TncInactive);
+}

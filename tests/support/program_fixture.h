@@ -1,0 +1,44 @@
+#pragma once
+
+#include "app/zelk.h"
+#include "platform/dialogs.h"
+#include "support/fake_agw_server.h"
+
+#include <gtest/gtest.h>
+
+#include <QByteArray>
+#include <QTemporaryDir>
+
+#include <memory>
+
+// Starts the whole program (all nine windows, the start run) in a fresh
+// temporary program directory against a fake TNC server, and ends it.
+class ProgramTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Lines for "zelk.ini" beyond the TNC address, written before the start.
+    void SetIni(const QByteArray& iniText) { ini_ = iniText; }
+    void Start();
+    // Start, then wait for the link and the registration frames.
+    void StartConnected();
+    // Ends the program as closing the main window does (questions answered
+    // from dialogs.confirmAnswers).
+    void CloseMainWindow();
+    // Drops the program: ends it first if it still runs.
+    void Stop();
+
+    QString Path(const QString& name) const { return dir.path() + QLatin1Char('/') + name; }
+    QByteArray ReadFile(const QString& name) const;
+    void WriteFile(const QString& name, const QByteArray& bytes) const;
+    Zelk& Z() { return *program; }
+
+    QTemporaryDir dir;
+    FakeAgwServer server;
+    platform::ScriptedDialogs dialogs;
+    std::unique_ptr<Zelk> program;
+
+private:
+    QByteArray ini_;
+};
