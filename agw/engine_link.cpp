@@ -59,7 +59,7 @@ void CloseTnc(Zelk& z)
 void AgwSend(Zelk& z, const QByteArray& frame)
 {
     QTcpSocket* s = z.Link.ClientSocket1;
-    if (s->state() != QAbstractSocket::ConnectedState)
+    if (frame.isEmpty() || s->state() != QAbstractSocket::ConnectedState)
         return;
     // The socket keeps what the kernel does not take at once and sends it
     // later, so a frame reaches the stream whole and the framing holds.

@@ -15,3 +15,4 @@ void InitBeacon(Zelk& z)
 }
 
 void DoneBeacon(Zelk& z) { z.Beacon.HeardBeaconCalls.clear(); }
+void RxSpeedButton11Click(Zelk&) {}

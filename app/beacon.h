@@ -23,3 +23,4 @@ struct TBeacon {
 
 void InitBeacon(Zelk& z);
 void DoneBeacon(Zelk& z);
+void RxSpeedButton11Click(Zelk& z); // Beacon

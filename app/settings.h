@@ -12,6 +12,14 @@ struct Zelk;
 constexpr qint32 clWindow = qint32(0x80000005u);
 constexpr qint32 clWindowText = qint32(0x80000008u);
 
+// A pane font as "zelk.ini" stores it.
+struct TPaneFont {
+    QByteArray Name = "Courier New";
+    qint32 Size = 10;            // points
+    qint32 Color = clWindowText; // stored colour value
+    quint8 Style = 0;            // 1 bold, 2 italic, 4 underline, 8 strikeout
+};
+
 // The settings that "zelk.ini" holds and that many parts of the program read.
 struct TSettings {
     QByteArray IncomingCall;    // terminal call as configured
@@ -28,6 +36,8 @@ struct TSettings {
     qint32 MonWinColor = 0;
     qint32 RXWinColor = 0;
     qint32 SelWinColor = 0;
+    TPaneFont TXWinFont, MonWinFont, RXWinFont;
+    bool DoubleBuffered = true;
 };
 
 // The five options of the main menu that toggle; their design states.

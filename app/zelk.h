@@ -5,6 +5,7 @@
 #include "app/callto.h"
 #include "app/channel_table.h"
 #include "app/heard_list.h"
+#include "app/panes.h"
 #include "app/settings.h"
 #include "app/text_files.h"
 #include "app/zelk_main.h"
@@ -56,6 +57,7 @@ struct Zelk {
     TMenuOptions Options;
     TEngineLink Link;
     TChannelTable ChannelTable;
+    TPaneState Panes;
     THeardList HeardList;
     TBeacon Beacon;
     TCallToHistory CallTo;

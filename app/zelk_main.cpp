@@ -9,6 +9,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenuBar>
+#include <QPlainTextEdit>
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolButton>
@@ -31,7 +32,15 @@ TForm1::TForm1(Zelk& z) : z_(z)
         barLayout->addWidget(b);
         channelButtons_[c] = b;
     }
+    Memo3 = new QPlainTextEdit(central);
+    Memo3->setReadOnly(true);
+    Memo1 = new QPlainTextEdit(central);
+    Memo2 = new QPlainTextEdit(central);
+    Memo2->setReadOnly(true);
+    layout->addWidget(Memo3, 1);
+    layout->addWidget(Memo1);
     layout->addWidget(bar);
+    layout->addWidget(Memo2);
     setCentralWidget(central);
 
     for (int i = 0; i < 6; ++i) {
@@ -79,6 +88,11 @@ QString TForm1::PanelText(int panel) const
 {
     return panel >= 4 && panel <= 9 ? panels_[panel - 4]->text() : QString();
 }
+
+int TForm1::TxPaneHeight() const { return Memo1->height(); }
+void TForm1::SetTxPaneHeight(int h) { Memo1->setFixedHeight(h); }
+int TForm1::MonPaneHeight() const { return Memo2->height(); }
+void TForm1::SetMonPaneHeight(int h) { Memo2->setFixedHeight(h); }
 
 int TForm1::DownChannelButton() const
 {

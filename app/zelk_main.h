@@ -7,6 +7,7 @@
 class QAction;
 class QButtonGroup;
 class QLabel;
+class QPlainTextEdit;
 class QTimer;
 class QToolButton;
 struct Zelk;
@@ -35,7 +36,16 @@ public:
     int DownChannelButton() const;
     QToolButton* ChannelButton(int c) const { return channelButtons_[c]; }
 
+    // Heights of the typing and monitor panes, as the configuration keeps them.
+    int TxPaneHeight() const;
+    void SetTxPaneHeight(int h);
+    int MonPaneHeight() const;
+    void SetMonPaneHeight(int h);
+
     QTimer* Timer1 = nullptr;
+    QPlainTextEdit* Memo1 = nullptr; // typing pane
+    QPlainTextEdit* Memo2 = nullptr; // monitor pane
+    QPlainTextEdit* Memo3 = nullptr; // receive pane
 
 protected:
     void closeEvent(QCloseEvent* event) override;

@@ -12,3 +12,5 @@ public:
 private:
     Zelk& z_;
 };
+
+void About2Click(Zelk& z);

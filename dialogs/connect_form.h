@@ -12,3 +12,6 @@ public:
 private:
     Zelk& z_;
 };
+
+void RxSpeedButton9Click(Zelk& z);  // Connect
+void RxSpeedButton10Click(Zelk& z); // Disconnect

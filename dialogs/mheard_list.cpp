@@ -6,3 +6,5 @@ TForm5::TForm5(Zelk& z) : QDialog(z.Form1.get()), z_(z)
 {
     setWindowTitle(QStringLiteral("MHeard list"));
 }
+
+void MHeardList1Click(Zelk&) {}

@@ -12,3 +12,5 @@ public:
 private:
     Zelk& z_;
 };
+
+void MHeardList1Click(Zelk& z); // also the MHeard tool button

@@ -6,3 +6,5 @@ TForm2::TForm2(Zelk& z) : QDialog(z.Form1.get()), z_(z)
 {
     setWindowTitle(QStringLiteral("Station Setup"));
 }
+
+void Stationsetup1Click(Zelk&) {}

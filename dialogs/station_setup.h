@@ -12,3 +12,5 @@ public:
 private:
     Zelk& z_;
 };
+
+void Stationsetup1Click(Zelk& z);

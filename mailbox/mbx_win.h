@@ -12,3 +12,5 @@ public:
 private:
     Zelk& z_;
 };
+
+void RxSpeedButton16Click(Zelk& z); // Mailbox

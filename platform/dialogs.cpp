@@ -63,7 +63,12 @@ bool QtDialogs::ChooseColor(QWidget* parent, QColor& color)
     return true;
 }
 
-void ScriptedDialogs::Warning(const QString& text) { shown.append({Kind::Warning, text}); }
+void ScriptedDialogs::Warning(const QString& text)
+{
+    shown.append({Kind::Warning, text});
+    if (onWarning)
+        onWarning(text);
+}
 
 void ScriptedDialogs::Information(const QString& text)
 {

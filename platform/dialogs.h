@@ -73,6 +73,9 @@ public:
     // Answers, taken in order; when a queue is empty the default is used
     // (Confirm: Yes, Exec: Rejected, file dialogs: cancelled).
     QList<bool> confirmAnswers;
+    // Called for each warning after it is recorded (a test may run the event
+    // loop inside it, as a real box does).
+    std::function<void(const QString&)> onWarning;
     // Called for each modal dialog with the dialog, before it would be shown:
     // fill fields, press buttons, and return the dialog result.
     std::function<int(QDialog*)> onExec;

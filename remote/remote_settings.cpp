@@ -6,3 +6,5 @@ TForm9::TForm9(Zelk& z) : QDialog(z.Form1.get()), z_(z)
 {
     setWindowTitle(QStringLiteral("Remote Commands"));
 }
+
+void RemoteCommands1Click(Zelk&) {}

@@ -12,3 +12,5 @@ public:
 private:
     Zelk& z_;
 };
+
+void RemoteCommands1Click(Zelk& z);

@@ -3,3 +3,12 @@
 #include "app/zelk.h"
 
 void YappFlushReceived(Zelk&, int) {}
+void YappInput(Zelk&, int, const QByteArray&) {}
+void YappPumpSend(Zelk&, int) {}
+void UpdateYappButtons(Zelk&) {}
+void SendYAPP1Click(Zelk&) {}
+void OpenYAPPdirectory1Click(Zelk&) {}
+void RxSpeedButton13Click(Zelk&) {}
+void RxSpeedButton14Click(Zelk&) {}
+void YappFileDropped(Zelk&, const QString&) {}
+void YAPPautoreceive1Click(Zelk&) {}

@@ -96,23 +96,15 @@ TEST_F(EngineLink, RegistrationRepliesWarnOnlyOnARefusal)
 TEST_F(EngineLink, FramesArrivingWhileTheWarningIsUpAreHandled)
 {
     StartConnected();
-    bool sawPortsInsideWarning = false;
-    // A real box runs a nested event loop; the socket must still deliver.
-    struct Blocking : platform::ScriptedDialogs {
-        std::function<void()> inside;
-        void Warning(const QString& t) override
-        {
-            ScriptedDialogs::Warning(t);
-            if (inside)
-                inside();
-        }
-    } blocking;
-    (void)blocking;
+    // A real box waits in a nested event loop; the socket must still deliver.
+    bool portsArrivedInside = false;
+    dialogs.onWarning = [&](const QString&) {
+        server.SendFrame('G', 0, "", "", "1;P1;");
+        portsArrivedInside = WaitUntil([this] { return Z().Link.RadioPorts.size() == 1; }, 2000);
+    };
     server.SendFrame('X', 0, "N0CALL", "", QByteArray(1, '\0'));
     ASSERT_TRUE(WaitUntil([this] { return dialogs.shown.size() == 1; }));
-    server.SendFrame('G', 0, "", "", "1;P1;");
-    sawPortsInsideWarning = WaitUntil([this] { return Z().Link.RadioPorts.size() == 1; });
-    EXPECT_TRUE(sawPortsInsideWarning);
+    EXPECT_TRUE(portsArrivedInside);
 }
 
 TEST_F(EngineLink, UnknownKindsChangeNothing)

@@ -1,0 +1,5 @@
+#include "remote/remote.h"
+
+#include "app/zelk.h"
+
+void RemoteCommandInput(Zelk&, int, const QByteArray&) {}
