@@ -10,11 +10,11 @@ void ProgramTest::Start()
 {
     if (!QFile::exists(Path("zelk.ini")) || !ini_.isEmpty()) {
         QByteArray text = "[TNC setup]\r\nHost=127.0.0.1\r\nPort=" +
-                          QByteArray::number(server.Port()) + "\r\n" + ini_;
+                          QByteArray::number(TncPort()) + "\r\n" + ini_;
         WriteFile("zelk.ini", text);
     }
     program = std::make_unique<Zelk>(dir.path(), dialogs);
-    program->Cfg.TncPort = server.Port();
+    program->Cfg.TncPort = TncPort();
     program->CreateForms();
 }
 

@@ -20,6 +20,9 @@ protected:
 
     // Lines for "zelk.ini" beyond the TNC address, written before the start.
     void SetIni(const QByteArray& iniText) { ini_ = iniText; }
+    // Points the program at another TNC server than the fake one.
+    void SetTncPort(quint16 port) { tncPort_ = port; }
+    quint16 TncPort() const { return tncPort_ ? tncPort_ : server.Port(); }
     void Start();
     // Start, then wait for the link and the registration frames.
     void StartConnected();
@@ -41,4 +44,5 @@ protected:
 
 private:
     QByteArray ini_;
+    quint16 tncPort_ = 0;
 };
