@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QFile>
+
+// Sharing modes for the file routines, in the manner of the Windows file
+// interface that they were written for (an exclusive open to measure a file
+// that will be received, shared opens for everything else).
+//
+// What this does on Linux, which has no sharing modes:
+// - Exclusive takes an exclusive flock() on the open file, Shared a shared
+//   one, without waiting: an exclusive open fails while the file is open
+//   shared or exclusive elsewhere, a shared open fails while it is open
+//   exclusive. The locks are advisory: they keep the program's own opens
+//   and other programs that lock apart, not programs that do not lock. A
+//   file system without flock() opens the file without a lock.
+// - A file without any write permission bit counts as read-only, as a file
+//   with the Windows read-only attribute does: it is not opened for writing,
+//   even by root.
+// - Only regular files are opened (a new file may be created): a pipe or a
+//   device could block the program in the open, or never come to an end.
+// The lock ends when the file is closed.
+
+namespace platform {
+
+enum class FileShare {
+    Exclusive, // nobody else may have the file open meanwhile
+    Shared,    // others may read and write the file meanwhile
+};
+
+// QFile::open with a sharing mode; false when the open fails or the file is
+// held in a way the mode does not allow. The file is closed then.
+bool OpenShared(QFile &file, QIODevice::OpenMode mode, FileShare share);
+
+} // namespace platform
