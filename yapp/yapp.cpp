@@ -1,8 +1,9 @@
 #include "yapp/yapp.h"
 
 #include "app/zelk.h"
+#include "yapp/file_routines.h"
 
-void YappFlushReceived(Zelk&, int) {}
+void YappFlushReceived(Zelk& z, int c) { YappFlushReceived(z.ChannelTable[c]); }
 void YappInput(Zelk&, int, const QByteArray&) {}
 void YappPumpSend(Zelk&, int) {}
 void UpdateYappButtons(Zelk&) {}
