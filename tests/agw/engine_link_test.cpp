@@ -194,3 +194,39 @@ INSTANTIATE_TEST_SUITE_P(
                    ServerFrame('Q', 0, "", "", "junk") + ServerFrame('G', 0, "", "", "1;P;"), 1},
         StreamCase{"AllBytesGarbage", QByteArray(5000, '\xff'), 0}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(EngineLink, FramesTheSocketCannotTakeAtOnceStillArriveWhole)
+{
+    StartConnected();
+    const int before = server.frames.size();
+    // Far more than the kernel takes in one write: the rest must follow
+    // later, in order, without breaking the framing.
+    QByteArray data(60000, 'a');
+    for (int i = 0; i < 200; ++i) {
+        data[0] = char('A' + i % 26);
+        AgwSend(Z(), AgwDataFrame(0, "N0CALL", "K1ABC", 0xF0, data));
+    }
+    ASSERT_TRUE(server.WaitForFrames(before + 200, 20000));
+    for (int i = 0; i < 200; ++i) {
+        const ReceivedFrame& f = server.frames[before + i];
+        ASSERT_EQ(f.kind, 'D');
+        ASSERT_EQ(f.data.size(), 60000);
+        ASSERT_EQ(f.data[0], char('A' + i % 26));
+    }
+}
+
+TEST_F(EngineLink, TicksDuringAStartWarningDoNotConnect)
+{
+    WriteFile("YAPP", "a file where the directory belongs");
+    int stateDuringWarning = -1;
+    dialogs.onWarning = [&](const QString&) {
+        // The timer keeps running while a real box waits.
+        program->Form1->Timer1Timer();
+        PumpEvents(50);
+        stateDuringWarning = program->Link.TncState;
+    };
+    Start();
+    EXPECT_EQ(stateDuringWarning, TncInactive);
+    EXPECT_EQ(server.connections, 0);
+    ASSERT_TRUE(server.WaitForFrames(3)); // the start's own connect comes after
+}
