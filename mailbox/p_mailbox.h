@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
 
 #include <array>
 
@@ -8,19 +9,55 @@ struct Zelk;
 
 // One session of a station connected to the mailbox call sign.
 struct TMailBox {
-    quint8 LinkState = 0; // 0 free, otherwise a link of the mailbox call
-    quint8 Port = 0;
-    QByteArray OwnCall;
-    QByteArray RemoteCall;
+    quint8 InputMode = 0; // next received line: 0 a command, 1 a title, 2 a text line
+    QByteArray UserCall;  // caller's call without SSID, upper case
+    QByteArray MsgDate;   // message being written: its raw fields
+    QByteArray MsgType;
+    QByteArray MsgTitle;
+    QByteArray MsgFrom;
+    QByteArray MsgTo;
+    QByteArray MsgReserved;
+    QByteArray MsgText;
+    QByteArray QuoteText; // quote of an answered message; survives MbxReset
+    QByteArray MsgSize;
+    QByteArray TxBuffer;    // bytes waiting to be sent to the caller
+    QByteArray RemoteInput; // received bytes short of a whole line
+    quint8 LinkState = 0;   // 0 free, 2 connected, 3 disconnect requested
+    quint8 Outgoing = 0;    // 0 when the caller connected to us
+    quint8 Port = 0;        // radio port, 0-based
+    quint8 Outstanding = 0; // data frames not yet acknowledged
+    QByteArray OwnCall;     // our call on the link (the mailbox call)
+    QByteArray RemoteCall;  // the caller's call with SSID
+    quint8 DisconnectWhenSent = 0;
 };
 
 constexpr int MailBoxCount = 8;
 
 struct TMailboxState {
     std::array<TMailBox, MailBoxCount> MailBoxes;
+    // The mailbox window's list of active connections: "port:call" per open
+    // session. Kept here so the sessions need no window; the window shows it.
+    QList<QByteArray> ActiveConnections;
 };
 
-void MailboxInit(Zelk& z);
-void MailboxDone(Zelk& z);
-void MbxReset(Zelk& z, int session);
-void UpdateMailInfo(Zelk& z);
+void MailboxInit(Zelk &z);
+void MailboxDone(Zelk &z);
+void MbxReset(Zelk &z, int session);
+void UpdateMailInfo(Zelk &z);
+
+// The session (0..7) of a link, matched exactly on both calls and the port, or -1.
+int MbxFind(const Zelk &z, const QByteArray &ownCall, const QByteArray &remoteCall, quint8 port);
+// The lowest free session, or -1.
+int MbxFindFree(const Zelk &z);
+void MbxOpen(Zelk &z, int session, quint8 port, const QByteArray &ownCall,
+             const QByteArray &remoteCall);
+// The engine reported the end of the link.
+void MbxClosed(Zelk &z, int session);
+// Asks the engine to end the link; a second request frees the session at once.
+void MbxDisconnect(Zelk &z, int session);
+void MbxSendText(Zelk &z, int session, const QByteArray &text);
+// Sends the session's pending text within the limit of outstanding frames.
+void MbxPump(Zelk &z, int session);
+// The dialogue: the greeting for a caller, and received data.
+void MbxGreeting(Zelk &z, int session);
+void MbxReceive(Zelk &z, int session, const QByteArray &data);

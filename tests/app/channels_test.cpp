@@ -1,0 +1,214 @@
+#include "app/channels.h"
+#include "support/program_fixture.h"
+
+#include <QPalette>
+#include <QToolButton>
+
+namespace {
+
+void Hold(TZelkChannel &ch, quint8 state, const QByteArray &own, const QByteArray &remote,
+          quint8 port) {
+    ch.LinkState = state;
+    ch.OwnCall = own;
+    ch.RemoteCall = remote;
+    ch.Port = port;
+}
+
+} // namespace
+
+using Channels = ProgramTest;
+
+TEST_F(Channels, AtStartEveryLinkChannelIsFreeAndTheMonitorMonitors) {
+    Start();
+    for (int c = 0; c < LinkChannels; ++c) {
+        const QToolButton *b = Z().Form1->ChannelButton(c);
+        EXPECT_EQ(b->text(), QString("%1 ...").arg(c + 1));
+        EXPECT_EQ(b->palette().color(QPalette::ButtonText), QColor(Qt::black)) << c;
+        EXPECT_EQ(Z().ChannelTable[c].LinkState, LinkFree);
+    }
+    EXPECT_EQ(Z().Form1->ChannelButton(MonitorChannel)->text(), "Monitor");
+    EXPECT_EQ(Z().ChannelTable[MonitorChannel].LinkState, LinkMonitoring);
+    EXPECT_EQ(Z().ChannelTable[MonitorChannel].ChannelMode, ModeMonitor);
+}
+
+TEST_F(Channels, ResetKeepsOnlyThePaneTextsAndTheConnectTime) {
+    Start();
+    TZelkChannel &ch = Z().ChannelTable[2];
+    const QDateTime when = QDateTime::currentDateTime();
+    Hold(ch, LinkLinked, "N0CALL", "AB1CD", 1);
+    ch.TxWinText = "typed";
+    ch.RxWinText = "old conversation";
+    ch.ConnectTime = when;
+    ch.TxBuffer = "queued";
+    ch.AutosaveText = "log";
+    ch.ChannelMode = ModeYapp;
+    ch.YappState = 3;
+    ch.YappFilePath = "/tmp/x";
+    ch.YappWriteBuffer = "data";
+    ch.Outstanding = 7;
+    ch.Outgoing = true;
+    ch.DisconnectWhenSent = true;
+    ch.RemoteInput = "/h";
+    Z().Form1->ChannelButton(2)->setText("AB1CD");
+
+    ResetChannel(Z(), 2);
+
+    TZelkChannel expected;
+    expected.TxWinText = "typed";
+    expected.RxWinText = "old conversation";
+    expected.ConnectTime = when;
+    EXPECT_EQ(ch.LinkState, expected.LinkState);
+    EXPECT_EQ(ch.OwnCall, expected.OwnCall);
+    EXPECT_EQ(ch.RemoteCall, expected.RemoteCall);
+    EXPECT_EQ(ch.Port, expected.Port);
+    EXPECT_EQ(ch.TxWinText, expected.TxWinText);
+    EXPECT_EQ(ch.RxWinText, expected.RxWinText);
+    EXPECT_EQ(ch.ConnectTime, expected.ConnectTime);
+    EXPECT_EQ(ch.TxBuffer, expected.TxBuffer);
+    EXPECT_EQ(ch.AutosaveText, expected.AutosaveText);
+    EXPECT_EQ(ch.ChannelMode, expected.ChannelMode);
+    EXPECT_EQ(ch.YappState, expected.YappState);
+    EXPECT_EQ(ch.YappFilePath, expected.YappFilePath);
+    EXPECT_EQ(ch.YappWriteBuffer, expected.YappWriteBuffer);
+    EXPECT_EQ(ch.Outstanding, expected.Outstanding);
+    EXPECT_EQ(ch.Outgoing, expected.Outgoing);
+    EXPECT_EQ(ch.DisconnectWhenSent, expected.DisconnectWhenSent);
+    EXPECT_EQ(ch.RemoteInput, expected.RemoteInput);
+    EXPECT_EQ(Z().Form1->ChannelButton(2)->text(), "3 ...");
+
+    // The monitor goes back to monitoring, never to free.
+    Z().ChannelTable[MonitorChannel].LinkState = LinkFree;
+    ResetChannel(Z(), MonitorChannel);
+    EXPECT_EQ(Z().ChannelTable[MonitorChannel].LinkState, LinkMonitoring);
+    EXPECT_EQ(Z().ChannelTable[MonitorChannel].ChannelMode, ModeMonitor);
+    EXPECT_EQ(Z().Form1->ChannelButton(MonitorChannel)->text(), "Monitor");
+}
+
+TEST_F(Channels, FindChannelMatchesBothCallsExactlyAndThePort) {
+    Start();
+    Hold(Z().ChannelTable[1], LinkLinked, "N0CALL", "AB1CD", 0);
+    Hold(Z().ChannelTable[3], LinkDisconnecting, "N0CALL", "AB1CD-1", 2);
+    Hold(Z().ChannelTable[5], LinkLinked, "N0CALL", "AB1CD", 0); // a later duplicate
+    struct Case {
+        QByteArray own, remote;
+        quint8 port;
+        int channel;
+    } cases[] = {
+        {"N0CALL", "AB1CD", 0, 1},  {"N0CALL", "AB1CD-1", 2, 3}, // any link state
+        {"N0CALL", "ab1cd", 0, -1}, {"n0call", "AB1CD", 0, -1},   {"N0CALL", "AB1CD", 1, -1},
+        {"AB1CD", "N0CALL", 0, -1}, {"N0CALL", "AB1CD-1", 0, -1},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(FindChannel(Z(), c.own, c.remote, c.port), c.channel)
+            << c.own.constData() << " " << c.remote.constData() << " " << int(c.port);
+}
+
+TEST_F(Channels, FindFreeChannelGivesTheLowestFreeOneOrNone) {
+    Start();
+    for (int c : {0, 1, 3})
+        Z().ChannelTable[c].LinkState = LinkConnecting;
+    EXPECT_EQ(FindFreeChannel(Z()), 2);
+    for (int c = 0; c < LinkChannels; ++c)
+        Z().ChannelTable[c].LinkState = LinkDisconnecting;
+    EXPECT_EQ(FindFreeChannel(Z()), -1);
+}
+
+TEST_F(Channels, CurrentChannelIsTheDownButton) {
+    Start();
+    EXPECT_EQ(CurrentChannel(Z()), 0);
+    Z().Form1->ChannelButton(MonitorChannel)->setChecked(true);
+    EXPECT_EQ(CurrentChannel(Z()), MonitorChannel);
+    Z().Form1->ChannelButton(4)->setChecked(true);
+    EXPECT_EQ(CurrentChannel(Z()), 4);
+}
+
+TEST_F(Channels, ConnectSendsOneConnectFrameDirectOrThroughDigipeaters) {
+    StartConnected();
+    const int before = server.frames.size();
+    ConnectChannel(Z(), 2, "N0CALL", "AB1CD", "", 1);
+    ConnectChannel(Z(), 4, "N0CALL", "EF2GH", "DIG1,DIG2", 0);
+    ASSERT_TRUE(server.WaitForFrames(before + 2));
+    const ReceivedFrame &direct = server.frames[before];
+    EXPECT_EQ(direct.kind, 'C');
+    EXPECT_EQ(direct.port, 1);
+    EXPECT_EQ(direct.pid, 0xF0);
+    EXPECT_EQ(direct.callFrom, "N0CALL");
+    EXPECT_EQ(direct.callTo, "AB1CD");
+    const ReceivedFrame &via = server.frames[before + 1];
+    EXPECT_EQ(via.kind, 'v');
+    EXPECT_EQ(via.callTo, "EF2GH");
+    EXPECT_EQ(via.data.at(0), 2);
+    const TZelkChannel &ch = Z().ChannelTable[2];
+    EXPECT_EQ(ch.LinkState, LinkConnecting);
+    EXPECT_EQ(ch.OwnCall, "N0CALL");
+    EXPECT_EQ(ch.RemoteCall, "AB1CD");
+    EXPECT_EQ(ch.Port, 1);
+}
+
+TEST_F(Channels, ConnectAndDisconnectDoNothingOnABusyChannelOrWithoutTheLink) {
+    StartConnected();
+    Hold(Z().ChannelTable[1], LinkLinked, "N0CALL", "AB1CD", 0);
+    const int before = server.frames.size();
+    ConnectChannel(Z(), 1, "N0CALL", "XY9ZZ", "", 3);
+    DisconnectChannel(Z(), 0); // free
+    Z().Link.TncState = TncConnecting;
+    ConnectChannel(Z(), 2, "N0CALL", "XY9ZZ", "", 0);
+    DisconnectChannel(Z(), 1);
+    Z().Link.TncState = TncActive;
+    PumpEvents(50);
+    EXPECT_EQ(server.frames.size(), before);
+    EXPECT_EQ(Z().ChannelTable[1].RemoteCall, "AB1CD");
+    EXPECT_EQ(Z().ChannelTable[1].LinkState, LinkLinked);
+    EXPECT_EQ(Z().ChannelTable[2].LinkState, LinkFree);
+}
+
+TEST_F(Channels, DisconnectTwiceSendsTwoFramesAndFreesAfterTheSecond) {
+    StartConnected();
+    ConnectChannel(Z(), 0, "N0CALL", "AB1CD", "", 0);
+    const int before = server.frames.size() + 1;
+    DisconnectChannel(Z(), 0);
+    EXPECT_EQ(Z().ChannelTable[0].LinkState, LinkDisconnecting);
+    DisconnectChannel(Z(), 0);
+    EXPECT_EQ(Z().ChannelTable[0].LinkState, LinkFree);
+    EXPECT_TRUE(Z().ChannelTable[0].RemoteCall.isEmpty());
+    ASSERT_TRUE(server.WaitForFrames(before + 2));
+    PumpEvents(30);
+    ASSERT_EQ(server.frames.size(), before + 2);
+    for (int i : {before, before + 1}) {
+        EXPECT_EQ(server.frames[i].kind, 'd');
+        EXPECT_EQ(server.frames[i].callFrom, "N0CALL");
+        EXPECT_EQ(server.frames[i].callTo, "AB1CD");
+    }
+}
+
+TEST_F(Channels, LosingTheServerFreesEveryChannelAndSessionAndForgetsThePorts) {
+    StartConnected();
+    Z().Link.RadioPorts = {"Port1", "Port2"};
+    Hold(Z().ChannelTable[0], LinkLinked, "N0CALL", "AB1CD", 0);
+    Hold(Z().ChannelTable[7], LinkDisconnecting, "N0CALL", "EF2GH", 1);
+    Z().Mbx.MailBoxes[3].LinkState = 2;
+    Z().Mbx.MailBoxes[3].RemoteCall = "XY9ZZ";
+    server.DropClient();
+    ASSERT_TRUE(WaitUntil([this] { return Z().Link.TncState == TncInactive; }));
+    for (int c = 0; c < LinkChannels; ++c) {
+        EXPECT_EQ(Z().ChannelTable[c].LinkState, LinkFree) << c;
+        EXPECT_TRUE(Z().ChannelTable[c].RemoteCall.isEmpty()) << c;
+    }
+    EXPECT_EQ(Z().ChannelTable[MonitorChannel].LinkState, LinkMonitoring);
+    for (const TMailBox &m : Z().Mbx.MailBoxes)
+        EXPECT_EQ(m.LinkState, 0);
+    EXPECT_TRUE(Z().Link.RadioPorts.isEmpty());
+}
+
+// Needs the channel log writer: the text a link had not yet logged reaches
+// its file when the server goes away, as it does when the link ends.
+TEST_F(Channels, DISABLED_LosingTheServerWritesEachChannelsLogFirst) {
+    StartConnected();
+    Z().Options.AutosaveChannels = true;
+    Hold(Z().ChannelTable[2], LinkLinked, "N0CALL", "AB1CD", 0);
+    Z().ChannelTable[2].AutosaveText = "last words\r\n";
+    server.DropClient();
+    ASSERT_TRUE(WaitUntil([this] { return Z().Link.TncState == TncInactive; }));
+    EXPECT_EQ(ReadFile("CHANNELS/channel3.txt"), "last words\r\n");
+    EXPECT_TRUE(Z().ChannelTable[2].AutosaveText.isEmpty());
+}
