@@ -5,22 +5,52 @@
 
 struct Zelk;
 
+// The beacon settings and the work list of the heard beacon.
 struct TBeacon {
-    quint16 BeaconInterval = 0; // minutes between beacon cycles
-    QByteArray BeaconDigi;      // digipeaters, comma-separated
-    QByteArray BeaconCall;      // destination of the text beacon
-    QByteArray BeaconPorts;     // 1-based radio ports, comma-separated
-    QByteArray BeaconCallsign;  // source call of the heard beacon
-    quint8 NrCallsInBcn = 0;
-    qint32 LimCallsHrd = 0;
-    quint16 TimePeriod = 0;
-    bool BeaconHeard = false;
-    bool SortedList = false;
-    QByteArray BeaconText;
-    quint32 BeaconTicks = 0;
-    QList<QByteArray> HeardBeaconCalls;
+    quint16 BeaconInterval = 0;         // minutes between beacon cycles; 0 = none
+    QByteArray BeaconDigi;              // digipeaters of every beacon, comma-separated
+    QByteArray BeaconCall;              // destination of the text beacon and typed unproto lines
+    QByteArray BeaconText;              // the text beacon, filtered
+    qint32 BeaconTicks = 0;             // seconds counted towards the next cycle
+    QByteArray BeaconPorts;             // 1-based radio ports, comma-separated
+    QByteArray BeaconCallsign;          // source call of the heard beacon
+    QList<QByteArray> HeardBeaconCalls; // the calls of the port being sent
+    quint8 NrCallsInBcn = 0;            // calls per heard-beacon frame
+    qint32 LimCallsHrd = 0;             // calls per port and cycle; 0 or below = no limit
+    quint16 TimePeriod = 0;             // hours a station stays in the heard beacon; 0 = no limit
+    bool BeaconHeard = false;           // the heard beacon is on
+    bool SortedList = false;            // sort the calls of the heard beacon
 };
 
-void InitBeacon(Zelk& z);
-void DoneBeacon(Zelk& z);
-void RxSpeedButton11Click(Zelk& z); // Beacon
+// One valid item of the beacon port list.
+struct TBeaconPort {
+    quint8 Port;       // 0-based, for the frame
+    QByteArray Digits; // the item's digits, which heard rows of the port match as text
+};
+
+void InitBeacon(Zelk &z);
+void DoneBeacon(Zelk &z);
+
+// The items of BeaconPorts that name a reported radio port, in list order.
+QList<TBeaconPort> BeaconPortList(const Zelk &z);
+// The text as unproto frames from the terminal call to BeaconCall on every
+// valid beacon port, in pieces of at most 255 bytes; nothing while the link
+// is not active.
+void SendUnproto(Zelk &z, const QByteArray &text);
+// The call signs heard on each beacon port, to "HEARD", when the heard beacon is on.
+void SendHeardBeacon(Zelk &z);
+// The base of the call (no SSID), padded or cut to 6 characters.
+QByteArray FormatHeardCall(const QByteArray &call);
+// The call is not yet in HeardBeaconCalls (letter case ignored).
+bool IsNewHeardCall(const Zelk &z, const QByteArray &call);
+// A station heard at "heard" is recent enough at "now" (both in the long
+// heard-time form) for the heard beacon.
+bool IsWithinHeardPeriod(const Zelk &z, const QByteArray &now, const QByteArray &heard);
+
+// The beacon step of the one-second tick: counts, and every BeaconInterval
+// minutes runs BeaconCycle.
+void BeaconTick(Zelk &z);
+// The text beacon, then the heard beacon.
+void BeaconCycle(Zelk &z);
+
+void RxSpeedButton11Click(Zelk &z); // Beacon

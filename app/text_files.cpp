@@ -1,20 +1,144 @@
 #include "app/text_files.h"
 
+#include "app/channels.h"
+#include "app/filters.h"
+#include "app/panes.h"
+#include "app/send_pump.h"
+#include "app/text_lines.h"
 #include "app/zelk.h"
+#include "dialogs/edit_winodw.h"
+#include "platform/colors.h"
+#include "platform/dialogs.h"
 
-void LoadBeaconText(Zelk&) {}
-void LoadWelcomeText(Zelk&) {}
-void LoadByeText(Zelk&) {}
-void LoadInfoText(Zelk&) {}
-void Editbeacontxt1Click(Zelk&) {}
-void Editbeacontxt2Click(Zelk&) {}
-void Editinfotxt1Click(Zelk&) {}
-void Editbyetxt1Click(Zelk&) {}
-void SaveChannel1Click(Zelk&) {}
-void RXWindowfont1Click(Zelk&) {}
-void TXWindowfont1Click(Zelk&) {}
-void Monitorfont1Click(Zelk&) {}
-void RXwindowcolor1Click(Zelk&) {}
-void TXwindowcolor1Click(Zelk&) {}
-void Monitorwindowcolor1Click(Zelk&) {}
-void Selectedwindowcolor1Click(Zelk&) {}
+#include <QFile>
+#include <QFileInfo>
+#include <QPlainTextEdit>
+
+namespace {
+
+QString WidgetText(const QByteArray &bytes) { return QString::fromLatin1(bytes); }
+QByteArray Bytes(const QString &text) { return text.toLatin1(); }
+
+QByteArray ReadTextFile(const Zelk &z, const char *name, bool *ok = nullptr) {
+    QFile f(z.AppDir + QLatin1String(name));
+    const bool opened = f.open(QIODevice::ReadOnly);
+    const QByteArray bytes = opened ? f.readAll() : QByteArray();
+    if (ok)
+        *ok = opened && f.error() == QFileDevice::NoError;
+    return bytes;
+}
+
+// Lines of a widget's text as a file keeps them: each ended by CR LF; a
+// final line end starts no further line.
+QByteArray LinesWithCrLf(const QString &text) {
+    if (text.isEmpty())
+        return {};
+    QList<QByteArray> lines = Bytes(text).split('\n');
+    if (lines.last().isEmpty())
+        lines.removeLast();
+    QByteArray out;
+    for (const QByteArray &line : lines)
+        out += line + "\r\n";
+    return out;
+}
+
+void EditTextFile(Zelk &z, const char *name, QByteArray &text) {
+    if (!z.Form3)
+        return;
+    TForm3 &f = *z.Form3;
+    f.setWindowTitle(QStringLiteral("Edit \"%1\" file").arg(QLatin1String(name)));
+    f.Memo1->clear();
+    bool ok = false;
+    const QByteArray bytes = ReadTextFile(z, name, &ok);
+    if (ok)
+        f.Memo1->setPlainText(EditorTextFromFile(bytes));
+    if (z.Dlg.Exec(&f) != QDialog::Accepted)
+        return;
+    const QString edited = f.Memo1->toPlainText();
+    QByteArray whole = Bytes(edited);
+    whole.replace("\n", "\r\n");
+    text = FilterPlainText(whole);
+    // The text in memory is in effect whatever happens to the file; the
+    // operator learns that the file keeps the old text.
+    if (!WriteFileAtomically(z.AppDir + QLatin1String(name), EditorFileBytes(edited)))
+        z.Dlg.Warning(QStringLiteral("Can't write the \"%1\" file!").arg(QLatin1String(name)));
+}
+
+void ChoosePaneFont(Zelk &z, TPaneFont &paneFont) {
+    // The settings hold what the pane shows; ApplyPaneFonts puts it there.
+    QFont font = MakeFont(paneFont.Name, paneFont.Size, paneFont.Style);
+    if (!z.Dlg.ChooseFont(z.Form1.get(), font))
+        return;
+    paneFont.Name = Bytes(font.family());
+    if (font.pointSize() > 0)
+        paneFont.Size = font.pointSize();
+    paneFont.Style = FontStyleBits(font);
+    ApplyPaneFonts(z);
+    ApplyOemCharset(z);
+}
+
+void ChoosePaneColor(Zelk &z, qint32 &value, bool applyNow) {
+    QColor color = ColorFromValue(value);
+    if (!z.Dlg.ChooseColor(z.Form1.get(), color))
+        return;
+    value = ColorToValue(color);
+    if (applyNow)
+        ApplyPaneColors(z);
+    QString error;
+    if (!SaveSettings(z, &error))
+        z.Dlg.Warning(error);
+}
+
+} // namespace
+
+QString EditorTextFromFile(const QByteArray &bytes) {
+    QByteArray text = bytes;
+    text.replace("\r\n", "\n");
+    text.replace('\r', '\n');
+    return WidgetText(text);
+}
+
+QByteArray EditorFileBytes(const QString &editorText) { return LinesWithCrLf(editorText); }
+
+void LoadBeaconText(Zelk &z) {
+    z.Beacon.BeaconText += FilterPlainText(ReadTextFile(z, "beacon.txt"));
+}
+void LoadWelcomeText(Zelk &z) {
+    z.Texts.WelcomeText += FilterPlainText(ReadTextFile(z, "welcome.txt"));
+}
+void LoadByeText(Zelk &z) { z.Texts.ByeText += ReadTextFile(z, "bye.txt"); }
+void LoadInfoText(Zelk &z) { z.Texts.InfoText += ReadTextFile(z, "info.txt"); }
+
+void Editbeacontxt1Click(Zelk &z) { EditTextFile(z, "welcome.txt", z.Texts.WelcomeText); }
+void Editbeacontxt2Click(Zelk &z) { EditTextFile(z, "beacon.txt", z.Beacon.BeaconText); }
+void Editinfotxt1Click(Zelk &z) { EditTextFile(z, "info.txt", z.Texts.InfoText); }
+void Editbyetxt1Click(Zelk &z) { EditTextFile(z, "bye.txt", z.Texts.ByeText); }
+
+QString SaveChannelFileName(const Zelk &z) {
+    const int c = CurrentChannel(z);
+    return c == MonitorChannel ? QStringLiteral("Monitor.txt")
+                               : QStringLiteral("Channel%1.txt").arg(c + 1);
+}
+
+void SaveChannel1Click(Zelk &z) {
+    if (!z.Form1)
+        return;
+    QString path = z.Dlg.SaveFileName(z.Form1.get(), QStringLiteral("Save Channel"),
+                                      SaveChannelFileName(z), QStringLiteral("Text Files (*.txt)"));
+    if (path.isEmpty())
+        return;
+    if (QFileInfo(path).suffix().isEmpty())
+        path += QStringLiteral(".txt");
+    if (!WriteFileAtomically(path, LinesWithCrLf(z.Form1->Memo3->toPlainText())))
+        z.Dlg.Warning(QStringLiteral("Cannot create file \"%1\".").arg(path));
+}
+
+void RXWindowfont1Click(Zelk &z) { ChoosePaneFont(z, z.Cfg.RXWinFont); }
+void TXWindowfont1Click(Zelk &z) { ChoosePaneFont(z, z.Cfg.TXWinFont); }
+void Monitorfont1Click(Zelk &z) { ChoosePaneFont(z, z.Cfg.MonWinFont); }
+
+void RXwindowcolor1Click(Zelk &z) { ChoosePaneColor(z, z.Cfg.RXWinColor, true); }
+void TXwindowcolor1Click(Zelk &z) { ChoosePaneColor(z, z.Cfg.TXWinColor, true); }
+void Monitorwindowcolor1Click(Zelk &z) { ChoosePaneColor(z, z.Cfg.MonWinColor, true); }
+// The selection colour shows at the next change of focus.
+void Selectedwindowcolor1Click(Zelk &z) { ChoosePaneColor(z, z.Cfg.SelWinColor, false); }

@@ -10,6 +10,7 @@
 #include "app/text_files.h"
 #include "app/zelk_main.h"
 #include "mailbox/p_mailbox.h"
+#include "platform/clock.h"
 
 #include <QString>
 
@@ -53,6 +54,7 @@ struct Zelk {
     // Runs once the main window has closed (the program body ends the message loop).
     std::function<void()> OnClosed;
 
+    platform::Clock Clock; // the UTC time of the heard list and the heard beacon
     TSettings Cfg;
     TMenuOptions Options;
     TEngineLink Link;

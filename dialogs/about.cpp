@@ -1,10 +1,31 @@
 #include "dialogs/about.h"
 
 #include "app/zelk.h"
+#include "platform/dialogs.h"
 
-TForm6::TForm6(Zelk& z) : QDialog(z.Form1.get()), z_(z)
-{
+#include <QLabel>
+#include <QVBoxLayout>
+
+TForm6::TForm6(Zelk &z) : QDialog(z.Form1.get()), z_(z) {
     setWindowTitle(QStringLiteral("About"));
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    setFixedSize(311, 121);
+    auto *layout = new QVBoxLayout(this);
+    Label1 = new QLabel(this);
+    Label1->setAlignment(Qt::AlignCenter);
+    QFont font(QStringLiteral("MS Sans Serif"));
+    font.setStyleHint(QFont::SansSerif);
+    font.setPixelSize(16);
+    font.setBold(true);
+    Label1->setFont(font);
+    layout->addWidget(Label1);
+    FormCreate();
 }
 
-void About2Click(Zelk&) {}
+void TForm6::FormCreate() { Label1->setText(QStringLiteral("Marvolin by Dravik\nVer 0.41b")); }
+
+void About2Click(Zelk &z) {
+    if (z.Form6)
+        z.Dlg.Exec(z.Form6.get());
+}

@@ -1,11 +1,287 @@
 #include "dialogs/connect_form.h"
 
+#include "agw/frames.h"
+#include "app/callto.h"
+#include "app/channels.h"
+#include "app/filters.h"
 #include "app/zelk.h"
+#include "platform/dialogs.h"
 
-TForm4::TForm4(Zelk& z) : QDialog(z.Form1.get()), z_(z)
-{
-    setWindowTitle(QStringLiteral("Connect"));
+#include <QComboBox>
+#include <QEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QStyle>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+QString WidgetText(const QByteArray &bytes) { return QString::fromLatin1(bytes); }
+QByteArray Bytes(const QString &text) { return text.toLatin1(); }
+
+// Typed letters become capitals, as call signs are written.
+void KeepUpperCase(QLineEdit *edit) {
+    QObject::connect(edit, &QLineEdit::textChanged, edit, [edit](const QString &text) {
+        QString upper = text;
+        for (QChar &ch : upper)
+            if (ch >= QLatin1Char('a') && ch <= QLatin1Char('z'))
+                ch = QChar(ch.unicode() - 'a' + 'A');
+        if (upper == text)
+            return;
+        const int pos = edit->cursorPosition();
+        edit->setText(upper);
+        edit->setCursorPosition(pos);
+    });
 }
 
-void RxSpeedButton9Click(Zelk&) {}
-void RxSpeedButton10Click(Zelk&) {}
+QToolButton *HistoryButton(QWidget *parent, QStyle::StandardPixmap icon, const char *name) {
+    auto *b = new QToolButton(parent);
+    b->setAutoRaise(true);
+    b->setIcon(parent->style()->standardIcon(icon));
+    b->setAccessibleName(QString::fromLatin1(name));
+    return b;
+}
+
+} // namespace
+
+TForm4::TForm4(Zelk &z) : QDialog(z.Form1.get()), z_(z) {
+    setWindowTitle(QStringLiteral("Connect"));
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint);
+
+    auto *layout = new QVBoxLayout(this);
+    auto *grid = new QGridLayout;
+    Edit2 = new QLineEdit(this);
+    KeepUpperCase(Edit2);
+    ComboBox1 = new QComboBox(this);
+    ComboBox1->setEditable(true);
+    ComboBox1->setInsertPolicy(QComboBox::NoInsert);
+    ComboBox1->setCompleter(nullptr);
+    KeepUpperCase(ComboBox1->lineEdit());
+    RxSpeedButton1 = HistoryButton(this, QStyle::SP_FileDialogNewFolder, "Add callsign");
+    RxSpeedButton2 = HistoryButton(this, QStyle::SP_TrashIcon, "Delete callsign");
+    RxSpeedButton3 = HistoryButton(this, QStyle::SP_DialogSaveButton, "Update record");
+    Edit1 = new QLineEdit(this);
+    KeepUpperCase(Edit1);
+
+    grid->addWidget(new QLabel(QStringLiteral("CallFrom:"), this), 0, 0);
+    grid->addWidget(Edit2, 0, 1);
+    grid->addWidget(new QLabel(QStringLiteral("CallTo:"), this), 1, 0);
+    grid->addWidget(ComboBox1, 1, 1);
+    auto *history = new QHBoxLayout;
+    history->setSpacing(0);
+    history->addWidget(RxSpeedButton1);
+    history->addWidget(RxSpeedButton2);
+    history->addWidget(RxSpeedButton3);
+    grid->addLayout(history, 1, 2);
+    grid->addWidget(new QLabel(QStringLiteral("Digipeaters"), this), 2, 0);
+    grid->addWidget(Edit1, 2, 1);
+    grid->addWidget(new QLabel(QStringLiteral("(Separate with comma)"), this), 3, 1);
+    layout->addLayout(grid);
+
+    GroupBox1 = new QGroupBox(QStringLiteral("Radio Ports"), this);
+    auto *portsLayout = new QVBoxLayout(GroupBox1);
+    ListBox1 = new QListWidget(GroupBox1);
+    ListBox1->setSelectionMode(QAbstractItemView::SingleSelection);
+    portsLayout->addWidget(ListBox1);
+    layout->addWidget(GroupBox1);
+
+    auto *buttons = new QHBoxLayout;
+    Button1 = new QPushButton(QStringLiteral("Connect"), this);
+    Button2 = new QPushButton(QStringLiteral("Cancel"), this);
+    // Enter is taken by FormShortCut, never by a default button.
+    for (QPushButton *b : {Button1, Button2}) {
+        b->setAutoDefault(false);
+        b->setDefault(false);
+    }
+    buttons->addStretch();
+    buttons->addWidget(Button1);
+    buttons->addWidget(Button2);
+    layout->addLayout(buttons);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+
+    connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
+    connect(Button2, &QPushButton::clicked, this, [this] { Button2Click(); });
+    connect(RxSpeedButton1, &QToolButton::clicked, this, [this] { RxSpeedButton1Click(); });
+    connect(RxSpeedButton2, &QToolButton::clicked, this, [this] { RxSpeedButton2Click(); });
+    connect(RxSpeedButton3, &QToolButton::clicked, this, [this] { RxSpeedButton3Click(); });
+    connect(ComboBox1, &QComboBox::activated, this, [this] { ComboBox1Change(); });
+    connect(ComboBox1, &QComboBox::currentIndexChanged, this, [this] { ComboBox1Change(); });
+
+    for (QWidget *w : findChildren<QWidget *>())
+        w->installEventFilter(this);
+
+    // FormCreate: the history of earlier runs. A file that could not be read
+    // whole leaves the list to the next change of the history.
+    if (LoadCallToList(z_) && !z_.CallTo.CallToCalls.isEmpty())
+        FillCallToCombo();
+}
+
+QByteArray TForm4::CallFromText() const { return Bytes(Edit2->text()); }
+QByteArray TForm4::CallToText() const { return Bytes(ComboBox1->currentText()); }
+QByteArray TForm4::DigisText() const { return Bytes(Edit1->text()); }
+
+void TForm4::Button1Click() {
+    const QByteArray callTo = TrimText(CallToText());
+    const QByteArray callFrom = TrimText(CallFromText());
+    const char *fault = nullptr;
+    if (callTo.isEmpty())
+        fault = "Enter \"CallTo\" callsign!";
+    else if (callFrom.isEmpty())
+        fault = "Enter \"CallFrom\" callsign!";
+    else if (!IsValidCallsign(callTo))
+        fault = "Invalid \"CallTo\" callsign!";
+    else if (!IsValidCallsign(callFrom))
+        fault = "Invalid \"CallFrom\" callsign!";
+    else if (const QByteArray digis = DigisText(); !digis.isEmpty()) {
+        for (const QByteArray &piece : digis.split(','))
+            if (!IsValidCallsign(TrimText(piece))) {
+                fault = "Invalid digi callsign!";
+                break;
+            }
+    }
+    if (fault) {
+        z_.Dlg.Warning(QString::fromLatin1(fault));
+        return;
+    }
+    accept();
+}
+
+void TForm4::Button2Click() { reject(); }
+
+bool TForm4::FormShortCut(int key) {
+    if (key != Qt::Key_Return && key != Qt::Key_Enter)
+        return false;
+    Button1Click();
+    return true;
+}
+
+bool TForm4::eventFilter(QObject *watched, QEvent *event) {
+    if (event->type() == QEvent::KeyPress && FormShortCut(static_cast<QKeyEvent *>(event)->key()))
+        return true;
+    return QDialog::eventFilter(watched, event);
+}
+
+void TForm4::keyPressEvent(QKeyEvent *event) {
+    if (FormShortCut(event->key()))
+        return;
+    QDialog::keyPressEvent(event);
+}
+
+void TForm4::FillCallToCombo() {
+    const QString typed = ComboBox1->currentText();
+    const QSignalBlocker block(ComboBox1);
+    ComboBox1->clear();
+    for (const QByteArray &call : z_.CallTo.CallToCalls)
+        ComboBox1->addItem(WidgetText(call));
+    ComboBox1->setCurrentIndex(-1);
+    ComboBox1->setEditText(typed);
+}
+
+void TForm4::RxSpeedButton1Click() {
+    if (CallToText().isEmpty())
+        return;
+    AddCallTo(z_.CallTo, CallToText(), DigisText());
+    FillCallToCombo();
+    SaveCallToList(z_);
+}
+
+void TForm4::RxSpeedButton2Click() {
+    if (z_.CallTo.CallToCalls.isEmpty() || CallToText().isEmpty())
+        return;
+    if (DeleteCallTo(z_.CallTo, CallToText())) {
+        ComboBox1->setEditText(QString());
+        Edit1->clear();
+    }
+    FillCallToCombo();
+    SaveCallToList(z_);
+}
+
+void TForm4::RxSpeedButton3Click() {
+    if (UpdateCallToDigis(z_.CallTo, ComboBox1->currentIndex(), DigisText()))
+        SaveCallToList(z_);
+}
+
+void TForm4::ComboBox1Change() {
+    const int i = ComboBox1->currentIndex();
+    if (i >= 0 && i < z_.CallTo.CallToDigis.size())
+        Edit1->setText(WidgetText(z_.CallTo.CallToDigis[i]));
+}
+
+std::optional<TConnectRequest> ConnectDialogRequest(Zelk &z) {
+    TForm4 &f = *z.Form4;
+    TConnectRequest r;
+    r.Channel = CurrentChannel(z);
+    if (r.Channel == MonitorChannel)
+        r.Channel = FindFreeChannel(z);
+    if (r.Channel < 0) {
+        z.Dlg.Warning(QStringLiteral("There are no free channels!"));
+        return std::nullopt;
+    }
+    z.Cfg.LastCallFrom = StripSsidZero(TrimText(f.CallFromText()));
+    r.OwnCall = z.Cfg.LastCallFrom;
+    r.RemoteCall = StripSsidZero(TrimText(f.CallToText()));
+    r.Digipeaters = TrimText(f.DigisText());
+    const QList<QListWidgetItem *> picked = f.ListBox1->selectedItems();
+    r.Port = quint8(picked.isEmpty() ? f.ListBox1->currentRow() : f.ListBox1->row(picked.first()));
+    const char *refusal = nullptr;
+    if (r.RemoteCall == z.Cfg.TerminalCall)
+        refusal = "You can't connect to your own callsign!";
+    else if (r.RemoteCall == z.Cfg.MbxCall || r.OwnCall == z.Cfg.MbxCall)
+        refusal = "You can't connect to your own MBX callsign!";
+    else if (FindChannel(z, r.OwnCall, r.RemoteCall, r.Port) >= 0)
+        refusal = "Station is already connected!";
+    if (refusal) {
+        z.Dlg.Warning(QString::fromLatin1(refusal));
+        return std::nullopt;
+    }
+    return r;
+}
+
+void RxSpeedButton9Click(Zelk &z) {
+    if (!z.Form4)
+        return;
+    TForm4 &f = *z.Form4;
+    f.Edit2->setText(WidgetText(TrimText(z.Cfg.LastCallFrom)));
+
+    const QList<QByteArray> &ports = z.Link.RadioPorts;
+    bool same = f.ListBox1->count() == ports.size();
+    for (int i = 0; same && i < ports.size(); ++i)
+        same = f.ListBox1->item(i)->text() == WidgetText(ports[i]);
+    if (ports.isEmpty()) {
+        f.ListBox1->clear();
+    } else if (!same) {
+        f.ListBox1->clear();
+        for (const QByteArray &p : ports)
+            f.ListBox1->addItem(WidgetText(p));
+        f.ListBox1->setCurrentRow(0);
+    }
+
+    if (z.Dlg.Exec(&f) == QDialog::Accepted && !f.ListBox1->selectedItems().isEmpty()) {
+        const std::optional<TConnectRequest> r = ConnectDialogRequest(z);
+        if (!r)
+            return;
+        if (!r->OwnCall.isEmpty() && !r->RemoteCall.isEmpty())
+            ConnectChannel(z, r->Channel, r->OwnCall, r->RemoteCall, r->Digipeaters, r->Port);
+    }
+    z.Cfg.LastCallFrom = TrimText(f.CallFromText());
+    if (z.Form1)
+        z.Form1->Memo1->setFocus();
+}
+
+void RxSpeedButton10Click(Zelk &z) {
+    const int c = CurrentChannel(z);
+    // The monitor has no link to end.
+    if (c < LinkChannels)
+        DisconnectChannel(z, c);
+    if (z.Form1)
+        z.Form1->Memo1->setFocus();
+}

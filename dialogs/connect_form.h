@@ -1,17 +1,78 @@
 #pragma once
 
+#include <QByteArray>
 #include <QDialog>
 
+#include <optional>
+
+class QComboBox;
+class QGroupBox;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+class QToolButton;
 struct Zelk;
 
+// The "Connect" dialog: CallFrom, CallTo with the connect history, the
+// digipeaters and the radio port.
 class TForm4 : public QDialog {
     Q_OBJECT
 public:
-    explicit TForm4(Zelk& z);
+    explicit TForm4(Zelk &z);
+
+    // "Connect": checks the fields and closes with Accepted when all pass.
+    void Button1Click();
+    // "Cancel".
+    void Button2Click();
+    // Enter acts as "Connect"; true when the key was taken.
+    bool FormShortCut(int key);
+    // The history buttons: "Add callsign", "Delete callsign", "Update record".
+    void RxSpeedButton1Click();
+    void RxSpeedButton2Click();
+    void RxSpeedButton3Click();
+    // A pick from the CallTo list brings the stored path with it.
+    void ComboBox1Change();
+    // The CallTo list from the history, keeping the typed text.
+    void FillCallToCombo();
+
+    // The fields as bytes.
+    QByteArray CallFromText() const;
+    QByteArray CallToText() const;
+    QByteArray DigisText() const;
+
+    QLineEdit *Edit2 = nullptr;     // CallFrom
+    QComboBox *ComboBox1 = nullptr; // CallTo
+    QToolButton *RxSpeedButton1 = nullptr;
+    QToolButton *RxSpeedButton2 = nullptr;
+    QToolButton *RxSpeedButton3 = nullptr;
+    QLineEdit *Edit1 = nullptr; // digipeaters
+    QGroupBox *GroupBox1 = nullptr;
+    QListWidget *ListBox1 = nullptr; // radio ports; the row is the 0-based port
+    QPushButton *Button1 = nullptr;
+    QPushButton *Button2 = nullptr;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
-    Zelk& z_;
+    Zelk &z_;
 };
 
-void RxSpeedButton9Click(Zelk& z);  // Connect
-void RxSpeedButton10Click(Zelk& z); // Disconnect
+// A connect that the checks let through.
+struct TConnectRequest {
+    int Channel = -1;
+    QByteArray OwnCall;
+    QByteArray RemoteCall;
+    QByteArray Digipeaters;
+    quint8 Port = 0; // 0-based
+};
+
+// After the dialog closed with OK and a port is selected: picks the channel,
+// takes the calls (LastCallFrom without its "-0"), refuses what may not be
+// connected with its warning. Nothing when refused; the calls of the request
+// may still be empty, and then nothing is connected.
+std::optional<TConnectRequest> ConnectDialogRequest(Zelk &z);
+
+void RxSpeedButton9Click(Zelk &z);  // Connect
+void RxSpeedButton10Click(Zelk &z); // Disconnect

@@ -2,7 +2,43 @@
 
 #include "app/zelk.h"
 
-TForm3::TForm3(Zelk& z) : QDialog(z.Form1.get()), z_(z)
-{
-    setWindowTitle(QStringLiteral(""));
+#include <QHBoxLayout>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+TForm3::TForm3(Zelk &z) : QDialog(z.Form1.get()), z_(z) {
+    setWindowTitle(QString());
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint);
+    setFixedSize(467, 253);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    Memo1 = new QPlainTextEdit(this);
+    Memo1->setLineWrapMode(QPlainTextEdit::NoWrap);
+    Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    QFont font(QStringLiteral("Courier New"));
+    font.setStyleHint(QFont::TypeWriter);
+    font.setPixelSize(13);
+    Memo1->setFont(font);
+    layout->addWidget(Memo1, 1);
+
+    auto *bar = new QHBoxLayout;
+    bar->setContentsMargins(6, 4, 6, 6);
+    Button1 = new QPushButton(QStringLiteral("Save"), this);
+    Button2 = new QPushButton(QStringLiteral("Cancel"), this);
+    for (QPushButton *b : {Button1, Button2})
+        b->setAutoDefault(false);
+    bar->addStretch();
+    bar->addWidget(Button1);
+    bar->addWidget(Button2);
+    layout->addLayout(bar);
+
+    connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
+    connect(Button2, &QPushButton::clicked, this, [this] { Button2Click(); });
 }
+
+void TForm3::Button1Click() { accept(); }
+void TForm3::Button2Click() { reject(); }

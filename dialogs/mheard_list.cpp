@@ -1,10 +1,178 @@
 #include "dialogs/mheard_list.h"
 
+#include "app/channels.h"
+#include "app/filters.h"
+#include "app/heard_list.h"
 #include "app/zelk.h"
+#include "platform/dialogs.h"
 
-TForm5::TForm5(Zelk& z) : QDialog(z.Form1.get()), z_(z)
-{
-    setWindowTitle(QStringLiteral("MHeard list"));
+#include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QHeaderView>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+QString WidgetText(const QByteArray &bytes) { return QString::fromLatin1(bytes); }
+
+constexpr int kFixedWidths[3] = {29, 85, 121};
+
+QByteArray CellText(const QTableWidget *grid, int row, int column) {
+    const QTableWidgetItem *item = grid->item(row, column);
+    return item ? item->text().toLatin1() : QByteArray();
 }
 
-void MHeardList1Click(Zelk&) {}
+} // namespace
+
+TForm5::TForm5(Zelk &z) : QDialog(z.Form1.get()), z_(z) {
+    setWindowTitle(QStringLiteral("MHeard list"));
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    resize(534, 212);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto *menu = new QMenuBar(this);
+    CopytoClipboard1 = menu->addAction(QStringLiteral("Copy to Clipboard"));
+    Clearlist1 = menu->addAction(QStringLiteral("Clear list"));
+    layout->setMenuBar(menu);
+
+    StringGrid1 = new QTableWidget(1, 4, this);
+    StringGrid1->setHorizontalHeaderLabels({QStringLiteral("Port"), QStringLiteral("Callsign"),
+                                            QStringLiteral("Date/Time (UTC)"),
+                                            QStringLiteral("Digipeaters")});
+    StringGrid1->verticalHeader()->hide();
+    StringGrid1->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    StringGrid1->verticalHeader()->setDefaultSectionSize(18);
+    StringGrid1->setShowGrid(true);
+    StringGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
+    StringGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
+    StringGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    StringGrid1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    StringGrid1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    for (int c = 0; c < 3; ++c)
+        StringGrid1->setColumnWidth(c, kFixedWidths[c]);
+    layout->addWidget(StringGrid1);
+
+    Connecttostation1 = new QAction(QStringLiteral("Connect to station"), StringGrid1);
+    StringGrid1->addAction(Connecttostation1);
+    StringGrid1->setContextMenuPolicy(Qt::ActionsContextMenu);
+
+    connect(CopytoClipboard1, &QAction::triggered, this, [this] { CopytoClipboard1Click(); });
+    connect(Clearlist1, &QAction::triggered, this, [this] { Clearlist1Click(); });
+    connect(Connecttostation1, &QAction::triggered, this, [this] { Connecttostation1Click(); });
+    FormResize();
+}
+
+void TForm5::FormResize() {
+    const int rest = StringGrid1->width() - kFixedWidths[0] - kFixedWidths[1] - kFixedWidths[2] - 8;
+    StringGrid1->setColumnWidth(3, qMax(rest, 1));
+}
+
+void TForm5::resizeEvent(QResizeEvent *event) {
+    QDialog::resizeEvent(event);
+    FormResize();
+}
+
+void TForm5::EmptyGrid() {
+    StringGrid1->clearContents();
+    StringGrid1->setRowCount(1);
+}
+
+void TForm5::FillGrid() {
+    const THeardList &h = z_.HeardList;
+    if (h.Count() == 0)
+        return;
+    StringGrid1->clearContents();
+    StringGrid1->setRowCount(h.Count());
+    for (int r = 0; r < h.Count(); ++r) {
+        const QByteArray cells[4] = {h.Port[r], h.Call[r] + h.DigiFlag[r], h.Time[r], h.Via[r]};
+        for (int c = 0; c < 4; ++c)
+            StringGrid1->setItem(r, c, new QTableWidgetItem(WidgetText(cells[c])));
+    }
+}
+
+void TForm5::Connecttostation1Click() {
+    const int row = qMax(StringGrid1->currentRow(), 0);
+    ConnectToHeardStation(z_, CellText(StringGrid1, row, 0), CellText(StringGrid1, row, 1));
+    accept();
+    if (z_.Form1)
+        z_.Form1->Memo1->setFocus();
+}
+
+void TForm5::CopytoClipboard1Click() {
+    QGuiApplication::clipboard()->setText(WidgetText(HeardListClipboardText(z_.HeardList)));
+}
+
+void TForm5::Clearlist1Click() {
+    if (!z_.Dlg.Confirm(QStringLiteral("Do you want to delete all entries?")))
+        return;
+    z_.HeardList.Clear();
+    EmptyGrid();
+    setWindowTitle(QStringLiteral("MHeard List (0 stns)"));
+    SaveHeardList(z_);
+}
+
+std::optional<TConnectRequest> HeardConnectRequest(Zelk &z, const QByteArray &portText,
+                                                   const QByteArray &callText) {
+    if (portText.isEmpty())
+        return std::nullopt;
+    bool ok = false;
+    const int port = portText.toInt(&ok, 10) - 1;
+    if (!ok) {
+        z.Dlg.Warning(
+            QStringLiteral("'%1' is not a valid integer value").arg(WidgetText(portText)));
+        return std::nullopt;
+    }
+    QByteArray call = callText;
+    call.replace("*", "");
+    const QByteArray &own = z.Cfg.TerminalCall;
+    if (own.isEmpty() || call.isEmpty())
+        return std::nullopt;
+    const char *refusal = nullptr;
+    int channel = -1;
+    if (!IsValidCallsign(call))
+        refusal = "Invalid callsign!";
+    else if (call == own)
+        refusal = "You can't connect to your own callsign!";
+    else if (call == z.Cfg.MbxCall)
+        refusal = "You can't connect to your own MBX callsign!";
+    else if (port >= 0 && port <= 255 && FindChannel(z, own, call, quint8(port)) >= 0)
+        refusal = "Station is already connected!";
+    else if ((channel = FindFreeChannel(z)) < 0)
+        refusal = "There are no free channels!";
+    if (refusal) {
+        z.Dlg.Warning(QString::fromLatin1(refusal));
+        return std::nullopt;
+    }
+    // The row may name a port that the server does not have (a hand-edited
+    // file, or a port list that changed since the frame was heard): such a
+    // connect would go to a port that does not exist.
+    if (z.Link.TncState == TncActive && (port < 0 || port >= z.Link.RadioPorts.size())) {
+        z.Dlg.Warning(QStringLiteral("Radio port %1 does not exist!").arg(WidgetText(portText)));
+        return std::nullopt;
+    }
+    TConnectRequest r;
+    r.Channel = channel;
+    r.OwnCall = own;
+    r.RemoteCall = call;
+    r.Port = quint8(port);
+    return r;
+}
+
+void ConnectToHeardStation(Zelk &z, const QByteArray &portText, const QByteArray &callText) {
+    if (const std::optional<TConnectRequest> r = HeardConnectRequest(z, portText, callText))
+        ConnectChannel(z, r->Channel, r->OwnCall, r->RemoteCall, r->Digipeaters, r->Port);
+}
+
+void MHeardList1Click(Zelk &z) {
+    if (!z.Form5)
+        return;
+    TForm5 &f = *z.Form5;
+    f.setWindowTitle(QStringLiteral("MHeard List (%1 stns)").arg(z.HeardList.Count()));
+    f.FillGrid();
+    z.Dlg.Exec(&f);
+}

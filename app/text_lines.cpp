@@ -1,0 +1,41 @@
+#include "app/text_lines.h"
+
+#include <QSaveFile>
+
+QList<QByteArray> SplitTextLines(const QByteArray &text) {
+    QList<QByteArray> lines;
+    qsizetype start = 0;
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const char ch = text.at(i);
+        if (ch != '\r' && ch != '\n')
+            continue;
+        lines.append(text.mid(start, i - start));
+        if (ch == '\r' && i + 1 < n && text.at(i + 1) == '\n')
+            ++i;
+        start = i + 1;
+    }
+    if (start < n)
+        lines.append(text.mid(start));
+    return lines;
+}
+
+QByteArray DropFieldBreaks(const QByteArray &text) {
+    QByteArray out;
+    out.reserve(text.size());
+    for (char ch : text)
+        if (ch != ';' && ch != '\r' && ch != '\n')
+            out.append(ch);
+    return out;
+}
+
+bool WriteFileAtomically(const QString &path, const QByteArray &bytes) {
+    QSaveFile f(path);
+    if (!f.open(QIODevice::WriteOnly))
+        return false;
+    if (f.write(bytes) != bytes.size()) {
+        f.cancelWriting();
+        return false;
+    }
+    return f.commit();
+}

@@ -1,0 +1,236 @@
+#include "app/text_files.h"
+#include "dialogs/about.h"
+#include "dialogs/edit_winodw.h"
+#include "platform/colors.h"
+#include "support/program_fixture.h"
+
+#include <QDir>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QToolButton>
+
+using Kind = platform::ScriptedDialogs::Kind;
+
+using TextFiles = ProgramTest;
+
+TEST_F(TextFiles, StartLoadsTheFourTextsBeaconAndWelcomeFiltered) {
+    WriteFile("welcome.txt", "Hello\r\nthere\r\n");
+    WriteFile("beacon.txt", QByteArray("Bea\x01"
+                                       "con\r\nline\n"));
+    WriteFile("info.txt", "Info\r\nwith LF\n");
+    WriteFile("bye.txt", "Bye\n");
+    Start();
+    EXPECT_EQ(Z().Texts.WelcomeText, "Hello\rthere\r");
+    EXPECT_EQ(Z().Beacon.BeaconText, "Beacon\rline");
+    EXPECT_EQ(Z().Texts.InfoText, "Info\r\nwith LF\n");
+    EXPECT_EQ(Z().Texts.ByeText, "Bye\n");
+}
+
+TEST_F(TextFiles, ALongFileLoadsWhole) {
+    QByteArray big;
+    for (int i = 0; i < 4500; ++i)
+        big += char('A' + i % 26);
+    WriteFile("info.txt", big);
+    WriteFile("welcome.txt", big);
+    Start();
+    EXPECT_EQ(Z().Texts.InfoText, big);
+    EXPECT_EQ(Z().Texts.WelcomeText, big);
+}
+
+class TextEditor : public ProgramTest {
+protected:
+    void SetUp() override {
+        ProgramTest::SetUp();
+        Start();
+    }
+    // Opens the editor with the command; the editor gets the text and the
+    // given answer. Gives what the editor showed when it opened.
+    QString Edit(void (*command)(Zelk &), const QString &text, bool save) {
+        QString loaded;
+        dialogs.onExec = [&](QDialog *d) {
+            auto *f = static_cast<TForm3 *>(d);
+            loaded = f->Memo1->toPlainText();
+            f->Memo1->setPlainText(text);
+            if (save)
+                f->Button1Click();
+            else
+                f->Button2Click();
+            return f->result();
+        };
+        command(Z());
+        return loaded;
+    }
+};
+
+TEST_F(TextEditor, EachCommandEditsItsFileAndItsText) {
+    struct Target {
+        void (*command)(Zelk &);
+        QString file;
+        QByteArray *text;
+    };
+    const Target targets[] = {
+        {Editbeacontxt1Click, "welcome.txt", &Z().Texts.WelcomeText},
+        {Editbeacontxt2Click, "beacon.txt", &Z().Beacon.BeaconText},
+        {Editinfotxt1Click, "info.txt", &Z().Texts.InfoText},
+        {Editbyetxt1Click, "bye.txt", &Z().Texts.ByeText},
+    };
+    for (const Target &t : targets) {
+        SCOPED_TRACE(t.file.toStdString());
+        dialogs.Clear();
+        WriteFile(t.file, "old\r\nfile\r\n");
+        *t.text = "in memory";
+        EXPECT_EQ(Edit(t.command, "changed", false), "old\nfile\n");
+        EXPECT_EQ(dialogs.Texts(Kind::Dialog), QStringList{"Edit \"" + t.file + "\" file"});
+        EXPECT_EQ(*t.text, "in memory");
+        EXPECT_EQ(ReadFile(t.file), "old\r\nfile\r\n");
+
+        Edit(t.command, QString::fromLatin1("new\ntext\tend\x07\xe9"), true);
+        EXPECT_EQ(*t.text, "new\rtext\tend\xe9");
+        EXPECT_EQ(ReadFile(t.file), "new\r\ntext\tend\x07\xe9\r\n");
+        EXPECT_TRUE(dialogs.Texts(Kind::Warning).isEmpty());
+    }
+}
+
+TEST_F(TextEditor, LineEndsOfTheEditorTextAndTheFile) {
+    struct Case {
+        QString editor;
+        QByteArray memory, file;
+    };
+    const Case cases[] = {
+        {"A\nB", "A\rB", "A\r\nB\r\n"},
+        {"A\nB\n", "A\rB\r", "A\r\nB\r\n"},
+        {"A\n\nB", "A\r\rB", "A\r\n\r\nB\r\n"},
+        {"", "", ""},
+        {"\n", "\r", "\r\n"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.editor.toStdString());
+        Edit(Editbeacontxt2Click, c.editor, true);
+        EXPECT_EQ(Z().Beacon.BeaconText, c.memory);
+        EXPECT_EQ(ReadFile("beacon.txt"), c.file);
+    }
+}
+
+TEST_F(TextEditor, AFileThatIsGoneOpensAnEmptyEditor) {
+    QFile::remove(Path("bye.txt"));
+    EXPECT_EQ(Edit(Editbyetxt1Click, "Bye\n", true), "");
+    EXPECT_EQ(ReadFile("bye.txt"), "Bye\r\n");
+}
+
+TEST_F(TextEditor, AFileThatCannotBeSavedIsReportedAndTheTextStillChanges) {
+    QFile::remove(Path("info.txt"));
+    ASSERT_TRUE(QDir(dir.path()).mkdir("info.txt"));
+    Edit(Editinfotxt1Click, "New info", true);
+    EXPECT_EQ(dialogs.Texts(Kind::Warning), QStringList{"Can't write the \"info.txt\" file!"});
+    EXPECT_EQ(Z().Texts.InfoText, "New info");
+}
+
+using SaveChannel = TextFiles;
+
+TEST_F(SaveChannel, OffersTheShownChannelsNameAndWritesThePaneWithCrLf) {
+    Start();
+    Z().Form1->ChannelButton(2)->setChecked(true);
+    EXPECT_EQ(SaveChannelFileName(Z()), "Channel3.txt");
+    Z().Form1->ChannelButton(MonitorChannel)->setChecked(true);
+    EXPECT_EQ(SaveChannelFileName(Z()), "Monitor.txt");
+
+    Z().Form1->Memo3->setPlainText(QString::fromLatin1("first\nsecond \xe9"));
+    dialogs.fileAnswers = {Path("saved")};
+    SaveChannel1Click(Z());
+    EXPECT_EQ(ReadFile("saved.txt"), "first\r\nsecond \xe9\r\n");
+
+    WriteFile("old.txt", "much older and longer text");
+    dialogs.fileAnswers = {Path("old.txt")};
+    SaveChannel1Click(Z());
+    EXPECT_EQ(ReadFile("old.txt"), "first\r\nsecond \xe9\r\n");
+    EXPECT_TRUE(dialogs.Texts(Kind::Warning).isEmpty());
+
+    dialogs.fileAnswers.clear();
+    SaveChannel1Click(Z());
+    EXPECT_EQ(dialogs.Texts(Kind::SaveFile).size(), 3);
+}
+
+TEST_F(SaveChannel, AFileThatCannotBeWrittenIsReported) {
+    Start();
+    dialogs.fileAnswers = {Path("no such dir/x.txt")};
+    SaveChannel1Click(Z());
+    EXPECT_EQ(dialogs.Texts(Kind::Warning),
+              QStringList{"Cannot create file \"" + Path("no such dir/x.txt") + "\"."});
+}
+
+using PaneLook = TextFiles;
+
+TEST_F(PaneLook, ColourCommandsStoreTheChosenColourAndCancelKeepsIt) {
+    Start();
+    struct Target {
+        void (*command)(Zelk &);
+        qint32 *value;
+    };
+    const Target targets[] = {
+        {RXwindowcolor1Click, &Z().Cfg.RXWinColor},
+        {TXwindowcolor1Click, &Z().Cfg.TXWinColor},
+        {Monitorwindowcolor1Click, &Z().Cfg.MonWinColor},
+        {Selectedwindowcolor1Click, &Z().Cfg.SelWinColor},
+    };
+    for (const Target &t : targets) {
+        *t.value = 0x00EEF4F7;
+        QColor offered;
+        dialogs.onColor = [&](QColor &c) {
+            offered = c;
+            return false;
+        };
+        t.command(Z());
+        EXPECT_EQ(offered, QColor(0xF7, 0xF4, 0xEE));
+        EXPECT_EQ(*t.value, 0x00EEF4F7);
+        dialogs.onColor = [](QColor &c) {
+            c = QColor(0x12, 0x34, 0x56);
+            return true;
+        };
+        t.command(Z());
+        EXPECT_EQ(*t.value, 0x00563412);
+    }
+}
+
+TEST_F(PaneLook, FontCommandsStoreTheChosenFontAndKeepItsColour) {
+    Start();
+    struct Target {
+        void (*command)(Zelk &);
+        TPaneFont *font;
+    };
+    const Target targets[] = {
+        {RXWindowfont1Click, &Z().Cfg.RXWinFont},
+        {TXWindowfont1Click, &Z().Cfg.TXWinFont},
+        {Monitorfont1Click, &Z().Cfg.MonWinFont},
+    };
+    for (const Target &t : targets) {
+        *t.font = TPaneFont{"Courier New", 10, 0x0000FF, 4};
+        QFont offered;
+        dialogs.onFont = [&](QFont &f) {
+            offered = f;
+            return false;
+        };
+        t.command(Z());
+        EXPECT_EQ(offered.family(), "Courier New");
+        EXPECT_EQ(offered.pointSize(), 10);
+        EXPECT_TRUE(offered.underline());
+        EXPECT_EQ(t.font->Name, "Courier New");
+        dialogs.onFont = [](QFont &f) {
+            f = QFont("Monospace", 14);
+            f.setBold(true);
+            f.setItalic(true);
+            return true;
+        };
+        t.command(Z());
+        EXPECT_EQ(t.font->Name, "Monospace");
+        EXPECT_EQ(t.font->Size, 14);
+        EXPECT_EQ(t.font->Style, 3);
+        EXPECT_EQ(t.font->Color, 0x0000FF);
+    }
+}
+
+TEST_F(PaneLook, AboutBoxShowsTheProgramAndItsVersion) {
+    Start();
+    About2Click(Z());
+    EXPECT_EQ(dialogs.Texts(Kind::Dialog), QStringList{"About"});
+    EXPECT_EQ(Z().Form6->Label1->text(), "Marvolin by Dravik\nVer 0.41b");
+}

@@ -1,0 +1,361 @@
+#include "app/channels.h"
+#include "dialogs/connect_form.h"
+#include "support/program_fixture.h"
+
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QToolButton>
+
+using Kind = platform::ScriptedDialogs::Kind;
+
+namespace {
+
+struct Fields {
+    QByteArray callFrom, callTo, digis;
+};
+
+void Fill(TForm4 &f, const Fields &v) {
+    f.Edit2->setText(QString::fromLatin1(v.callFrom));
+    f.ComboBox1->setEditText(QString::fromLatin1(v.callTo));
+    f.Edit1->setText(QString::fromLatin1(v.digis));
+}
+
+// Presses "Connect" in the open dialog and gives its result, as closing it would.
+int PressConnect(TForm4 &f) {
+    f.setResult(QDialog::Rejected);
+    f.Button1Click();
+    return f.result();
+}
+
+} // namespace
+
+class ConnectDialog : public ProgramTest {
+protected:
+    void SetUp() override {
+        ProgramTest::SetUp();
+        Start();
+        Z().Cfg.TerminalCall = "N0CALL";
+        Z().Cfg.MbxCall = "N0CALL-7";
+        Z().Cfg.LastCallFrom = "N0CALL";
+    }
+    TForm4 &Form() { return *Z().Form4; }
+    void Show(int c) { Z().Form1->ChannelButton(c)->setChecked(true); }
+};
+
+TEST_F(ConnectDialog, ConnectChecksTheFieldsInOrder) {
+    struct Case {
+        Fields fields;
+        const char *warning; // nullptr: the dialog closes with OK
+    };
+    const Case cases[] = {
+        {{"N0CALL", "", ""}, "Enter \"CallTo\" callsign!"},
+        {{"", "  ", ""}, "Enter \"CallTo\" callsign!"},
+        {{"", "AB1CD", ""}, "Enter \"CallFrom\" callsign!"},
+        {{"N0 CALL", "AB1CD-16", ""}, "Invalid \"CallTo\" callsign!"},
+        {{"N0 CALL", "AB1CD", ""}, "Invalid \"CallFrom\" callsign!"},
+        {{"N0CALL", "AB1CD", "RELAY1,,RELAY2"}, "Invalid digi callsign!"},
+        {{"N0CALL", "AB1CD", "RELAY1,"}, "Invalid digi callsign!"},
+        {{"N0CALL", "AB1CD", ",RELAY1"}, "Invalid digi callsign!"},
+        {{"N0CALL", "AB1CD", "   "}, "Invalid digi callsign!"},
+        {{"N0CALL", "AB1CD", "RELAY1,RELAY2-16"}, "Invalid digi callsign!"},
+        {{"N0CALL", "AB1CD", "RELAY1, RELAY2"}, nullptr},
+        {{"N0CALL", "AB1CD", "R1,R2,R3,R4,R5,R6,R7,R8"}, nullptr},
+        {{" N0CALL-0 ", " AB1CD-05 ", ""}, nullptr},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(
+            (c.fields.callFrom + "|" + c.fields.callTo + "|" + c.fields.digis).constData());
+        dialogs.Clear();
+        Fill(Form(), c.fields);
+        const int result = PressConnect(Form());
+        if (c.warning) {
+            EXPECT_EQ(dialogs.Texts(Kind::Warning), QStringList{c.warning});
+            EXPECT_EQ(result, QDialog::Rejected);
+        } else {
+            EXPECT_TRUE(dialogs.Texts(Kind::Warning).isEmpty());
+            EXPECT_EQ(result, QDialog::Accepted);
+        }
+    }
+}
+
+TEST_F(ConnectDialog, TypedLettersBecomeCapitals) {
+    Fill(Form(), {"xy9zz-1", "ab1cd", "relay1,Relay2"});
+    EXPECT_EQ(Form().CallFromText(), "XY9ZZ-1");
+    EXPECT_EQ(Form().CallToText(), "AB1CD");
+    EXPECT_EQ(Form().DigisText(), "RELAY1,RELAY2");
+}
+
+TEST_F(ConnectDialog, EnterActsAsConnectAndNeverReachesAField) {
+    Fill(Form(), {"N0CALL", "AB1CD-99", "RELAY1"});
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+    Form().setResult(QDialog::Rejected);
+    QCoreApplication::sendEvent(Form().Edit1, &enter);
+    EXPECT_EQ(dialogs.Texts(Kind::Warning), QStringList{"Invalid \"CallTo\" callsign!"});
+    EXPECT_EQ(Form().result(), QDialog::Rejected);
+    EXPECT_EQ(Form().DigisText(), "RELAY1");
+
+    Form().ComboBox1->setEditText("AB1CD");
+    QKeyEvent enterPad(QEvent::KeyPress, Qt::Key_Enter, Qt::KeypadModifier);
+    QCoreApplication::sendEvent(Form().ComboBox1->lineEdit(), &enterPad);
+    EXPECT_EQ(Form().result(), QDialog::Accepted);
+    // An editable list would take the typed call as a new item on Enter.
+    EXPECT_EQ(Form().ComboBox1->count(), 0);
+}
+
+TEST_F(ConnectDialog, RequestAfterOkPicksTheChannelAndRefusesOwnCallsAndDuplicates) {
+    struct Case {
+        const char *name;
+        int shown;
+        int busy; // channels 0..busy-1 are linked
+        Fields fields;
+        const char *warning;
+        TConnectRequest want;
+    };
+    const Case cases[] = {
+        {"shown channel, -0 removed",
+         2,
+         0,
+         {"XY9ZZ-0", "AB1CD-0", ""},
+         nullptr,
+         {2, "XY9ZZ", "AB1CD", "", 1}},
+        {"monitor takes the first free",
+         MonitorChannel,
+         3,
+         {"N0CALL", "AB1CD", " R1,R2 "},
+         nullptr,
+         {3, "N0CALL", "AB1CD", "R1,R2", 1}},
+        {"monitor and all busy",
+         MonitorChannel,
+         8,
+         {"N0CALL", "AB1CD", ""},
+         "There are no free channels!",
+         {}},
+        {"own call", 0, 0, {"XY9ZZ", "N0CALL", ""}, "You can't connect to your own callsign!", {}},
+        {"own call with -0",
+         0,
+         0,
+         {"XY9ZZ", "N0CALL-0", ""},
+         "You can't connect to your own callsign!",
+         {}},
+        {"to the mailbox",
+         0,
+         0,
+         {"XY9ZZ", "N0CALL-7", ""},
+         "You can't connect to your own MBX callsign!",
+         {}},
+        {"from the mailbox",
+         0,
+         0,
+         {"N0CALL-7", "AB1CD", ""},
+         "You can't connect to your own MBX callsign!",
+         {}},
+    };
+    Z().Link.RadioPorts = {"P1", "P2"};
+    Form().ListBox1->addItems({"P1", "P2"});
+    Form().ListBox1->setCurrentRow(1);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        dialogs.Clear();
+        for (int ch = 0; ch < LinkChannels; ++ch)
+            Z().ChannelTable[ch].LinkState = ch < c.busy ? LinkLinked : LinkFree;
+        Show(c.shown);
+        Z().Cfg.LastCallFrom = "BEFORE";
+        Fill(Form(), c.fields);
+        const std::optional<TConnectRequest> r = ConnectDialogRequest(Z());
+        if (c.warning) {
+            EXPECT_FALSE(r);
+            EXPECT_EQ(dialogs.Texts(Kind::Warning), QStringList{c.warning});
+            continue;
+        }
+        ASSERT_TRUE(r);
+        EXPECT_TRUE(dialogs.shown.isEmpty());
+        EXPECT_EQ(r->Channel, c.want.Channel);
+        EXPECT_EQ(r->OwnCall, c.want.OwnCall);
+        EXPECT_EQ(r->RemoteCall, c.want.RemoteCall);
+        EXPECT_EQ(r->Digipeaters, c.want.Digipeaters);
+        EXPECT_EQ(r->Port, c.want.Port);
+        EXPECT_EQ(Z().Cfg.LastCallFrom, c.want.OwnCall);
+    }
+}
+
+TEST_F(ConnectDialog, AStationAlreadyConnectedOnThatPortIsRefused) {
+    Z().Link.RadioPorts = {"P1", "P2"};
+    Form().ListBox1->addItems({"P1", "P2"});
+    TZelkChannel &ch = Z().ChannelTable[4];
+    ch.LinkState = LinkLinked;
+    ch.OwnCall = "N0CALL";
+    ch.RemoteCall = "AB1CD";
+    ch.Port = 1;
+    Fill(Form(), {"N0CALL", "AB1CD", ""});
+    Form().ListBox1->setCurrentRow(0);
+    EXPECT_TRUE(ConnectDialogRequest(Z()));
+    Form().ListBox1->setCurrentRow(1);
+    EXPECT_FALSE(ConnectDialogRequest(Z()));
+    EXPECT_EQ(dialogs.Texts(Kind::Warning), QStringList{"Station is already connected!"});
+}
+
+TEST_F(ConnectDialog, CallFromOfferedNextTimeDependsOnHowTheDialogEnded) {
+    Z().Link.RadioPorts = {"P1"};
+    struct Case {
+        const char *name;
+        bool ok;
+        Fields fields;
+        QByteArray lastCallFrom;
+    };
+    const Case cases[] = {
+        {"cancel keeps what was typed", false, {"XY9ZZ-0 ", "AB1CD", ""}, "XY9ZZ-0"},
+        {"a connect keeps what was typed", true, {"XY9ZZ-0", "AB1CD", ""}, "XY9ZZ-0"},
+        {"a refusal keeps it without -0", true, {"XY9ZZ-0", "N0CALL", ""}, "XY9ZZ"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        Z().Cfg.LastCallFrom = "N0CALL";
+        QByteArray offered;
+        dialogs.onExec = [&](QDialog *d) {
+            auto *f = static_cast<TForm4 *>(d);
+            offered = f->CallFromText();
+            Fill(*f, c.fields);
+            return c.ok ? PressConnect(*f) : int(QDialog::Rejected);
+        };
+        RxSpeedButton9Click(Z());
+        EXPECT_EQ(offered, "N0CALL");
+        EXPECT_EQ(Z().Cfg.LastCallFrom, c.lastCallFrom);
+    }
+}
+
+TEST_F(ConnectDialog, NoFreeChannelKeepsTheCallFromOfBefore) {
+    Z().Link.RadioPorts = {"P1"};
+    for (int ch = 0; ch < LinkChannels; ++ch)
+        Z().ChannelTable[ch].LinkState = LinkLinked;
+    Show(MonitorChannel);
+    dialogs.onExec = [](QDialog *d) {
+        auto *f = static_cast<TForm4 *>(d);
+        Fill(*f, {"XY9ZZ-0", "AB1CD", ""});
+        return PressConnect(*f);
+    };
+    RxSpeedButton9Click(Z());
+    EXPECT_EQ(dialogs.Texts(Kind::Warning), QStringList{"There are no free channels!"});
+    EXPECT_EQ(Z().Cfg.LastCallFrom, "N0CALL");
+}
+
+TEST_F(ConnectDialog, PortListFollowsTheEngineAndKeepsTheChoiceWhileItIsUnchanged) {
+    QStringList shownPorts;
+    int selected = -2;
+    int pick = -1;
+    dialogs.onExec = [&](QDialog *d) {
+        auto *f = static_cast<TForm4 *>(d);
+        shownPorts.clear();
+        for (int i = 0; i < f->ListBox1->count(); ++i)
+            shownPorts << f->ListBox1->item(i)->text();
+        selected = f->ListBox1->currentRow();
+        if (pick >= 0)
+            f->ListBox1->setCurrentRow(pick);
+        return int(QDialog::Rejected);
+    };
+    Z().Link.RadioPorts = {"P1 first", "P2 second"};
+    pick = 1;
+    RxSpeedButton9Click(Z());
+    EXPECT_EQ(shownPorts, (QStringList{"P1 first", "P2 second"}));
+    EXPECT_EQ(selected, 0);
+    pick = -1;
+    RxSpeedButton9Click(Z());
+    EXPECT_EQ(selected, 1);
+    Z().Link.RadioPorts = {"P1 first", "P3"};
+    RxSpeedButton9Click(Z());
+    EXPECT_EQ(shownPorts, (QStringList{"P1 first", "P3"}));
+    EXPECT_EQ(selected, 0);
+    Z().Link.RadioPorts.clear();
+    RxSpeedButton9Click(Z());
+    EXPECT_TRUE(shownPorts.isEmpty());
+}
+
+TEST_F(ConnectDialog, OkWithoutAnyPortDoesNothingElse) {
+    Z().Link.RadioPorts.clear();
+    dialogs.onExec = [](QDialog *d) {
+        auto *f = static_cast<TForm4 *>(d);
+        Fill(*f, {"XY9ZZ", "N0CALL", ""});
+        return PressConnect(*f);
+    };
+    RxSpeedButton9Click(Z());
+    // Not even the refusal of the own call: no port, no connect.
+    EXPECT_EQ(dialogs.Texts(Kind::Warning), QStringList{});
+    EXPECT_EQ(Z().Cfg.LastCallFrom, "XY9ZZ");
+}
+
+class ConnectHistory : public ProgramTest {
+protected:
+    void SetUp() override {
+        ProgramTest::SetUp();
+        WriteFile("callto.lst", "AB1CD-5;RELAY1,RELAY2;\r\nXY9ZZ;;\r\nno entry\r\n");
+        Start();
+    }
+    TForm4 &Form() { return *Z().Form4; }
+    QStringList Items() {
+        QStringList out;
+        for (int i = 0; i < Form().ComboBox1->count(); ++i)
+            out << Form().ComboBox1->itemText(i);
+        return out;
+    }
+};
+
+TEST_F(ConnectHistory, TheFileFillsTheCallToListAtStart) {
+    EXPECT_EQ(Items(), (QStringList{"AB1CD-5", "XY9ZZ"}));
+    EXPECT_EQ(Z().CallTo.CallToDigis, (QList<QByteArray>{"RELAY1,RELAY2", ""}));
+}
+
+TEST_F(ConnectHistory, PickingACallBringsItsPathAndUpdateStoresANewOne) {
+    Form().ComboBox1->setCurrentIndex(0);
+    EXPECT_EQ(Form().CallToText(), "AB1CD-5");
+    EXPECT_EQ(Form().DigisText(), "RELAY1,RELAY2");
+    Form().Edit1->setText("RELAY3");
+    Form().RxSpeedButton3->click();
+    EXPECT_EQ(ReadFile("callto.lst"), "AB1CD-5;RELAY3;\r\nXY9ZZ;;\r\n");
+    Form().ComboBox1->setCurrentIndex(1);
+    EXPECT_EQ(Form().DigisText(), "");
+}
+
+TEST_F(ConnectHistory, UpdateWithoutAPickedCallDoesNothing) {
+    Form().ComboBox1->setEditText("AB1CD-5");
+    Form().Edit1->setText("RELAY3");
+    Form().RxSpeedButton3->click();
+    EXPECT_EQ(Z().CallTo.CallToDigis[0], "RELAY1,RELAY2");
+    EXPECT_EQ(ReadFile("callto.lst"), "AB1CD-5;RELAY1,RELAY2;\r\nXY9ZZ;;\r\nno entry\r\n");
+}
+
+TEST_F(ConnectHistory, AddAppendsANewCallAndIgnoresAKnownOneInOtherCase) {
+    Z().CallTo.CallToCalls[1] = "xy9zz";
+    Form().ComboBox1->setEditText("XY9ZZ");
+    Form().Edit1->setText("RELAY9");
+    Form().RxSpeedButton1->click();
+    EXPECT_EQ(ReadFile("callto.lst"), "AB1CD-5;RELAY1,RELAY2;\r\nxy9zz;;\r\n");
+
+    Form().ComboBox1->setEditText("NEW1");
+    Form().Edit1->setText("R1;R2");
+    Form().RxSpeedButton1->click();
+    EXPECT_EQ(ReadFile("callto.lst"), "AB1CD-5;RELAY1,RELAY2;\r\nxy9zz;;\r\nNEW1;R1R2;\r\n");
+    EXPECT_EQ(Items(), (QStringList{"AB1CD-5", "xy9zz", "NEW1"}));
+    EXPECT_EQ(Form().CallToText(), "NEW1");
+
+    Form().ComboBox1->setEditText("");
+    Form().RxSpeedButton1->click();
+    EXPECT_EQ(Z().CallTo.CallToCalls.size(), 3);
+}
+
+TEST_F(ConnectHistory, DeleteRemovesTheEntryAndEmptiesBothFields) {
+    Form().ComboBox1->setEditText("ab1cd-5");
+    Form().Edit1->setText("ANY");
+    Form().RxSpeedButton2->click();
+    EXPECT_EQ(ReadFile("callto.lst"), "XY9ZZ;;\r\n");
+    EXPECT_EQ(Items(), QStringList{"XY9ZZ"});
+    EXPECT_EQ(Form().CallToText(), "");
+    EXPECT_EQ(Form().DigisText(), "");
+
+    Form().ComboBox1->setEditText("UNKNOWN");
+    Form().Edit1->setText("KEPT");
+    Form().RxSpeedButton2->click();
+    EXPECT_EQ(Form().DigisText(), "KEPT");
+    EXPECT_EQ(ReadFile("callto.lst"), "XY9ZZ;;\r\n");
+}
