@@ -1,10 +1,64 @@
 #include "app/tick.h"
 
 #include "agw/engine_link.h"
+#include "app/beacon_cycle.h"
+#include "app/send_pump.h"
 #include "app/zelk.h"
+#include "mailbox/mbx_poll.h"
+#include "yapp/transfer_tick.h"
+
+namespace {
+
+void CountBeaconTicks(Zelk& z)
+{
+    TBeacon& b = z.Beacon;
+    if (b.BeaconInterval == 0) {
+        // A later interval counts from the start, not from an old count.
+        b.BeaconTicks = 0;
+        return;
+    }
+    ++b.BeaconTicks;
+    // "At least": an interval lowered below the seconds already counted
+    // runs the cycle at once.
+    if (b.BeaconTicks < quint32(b.BeaconInterval) * 60)
+        return;
+    BeaconCycle(z);
+    b.BeaconTicks = 0;
+}
+
+} // namespace
 
 void SecondTick(Zelk& z)
 {
+    // Only started here; the result arrives later as a socket event, so the
+    // rest of this tick still finds the link down.
     if (z.Link.TncState == TncInactive)
         OpenTnc(z);
+    // The steps below run whatever the link does; each checks it itself.
+    MbxPoll(z);
+    PollOutstandingFrames(z);
+    CheckTransferTimeouts(z);
+    SendChatKeepalive(z);
+    CountBeaconTicks(z);
+}
+
+void SendChatKeepalive(Zelk& z)
+{
+    if (!z.Options.ChatKeepalive)
+        return;
+    for (int c = 0; c < LinkChannels; ++c) {
+        TZelkChannel& ch = z.ChannelTable[c];
+        if (ch.LinkState != LinkLinked)
+            continue;
+        if (ch.ChannelMode != ModeTalk) {
+            // A transfer keeps the link busy by itself.
+            ch.KeepaliveTicks = 0;
+        } else if (ch.KeepaliveTicks >= KeepaliveTicksLimit) {
+            // The pump sends the byte and starts the count again.
+            ch.TxBuffer.append('\0');
+            SendQueuedData(z, c);
+        } else {
+            ++ch.KeepaliveTicks;
+        }
+    }
 }

@@ -1,10 +1,248 @@
 #include "dialogs/station_setup.h"
 
+#include "agw/engine_link.h"
+#include "agw/frames.h"
+#include "app/filters.h"
+#include "app/settings.h"
 #include "app/zelk.h"
+#include "platform/codepage.h"
+#include "platform/dialogs.h"
+
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+QByteArray Bytes(const QLineEdit* edit) { return platform::UnicodeToAnsi(edit->text()); }
+QByteArray Trimmed(const QLineEdit* edit) { return TrimText(Bytes(edit)); }
+QString Shown(const QByteArray& text) { return platform::AnsiToUnicode(text); }
+
+bool OnlyDigits(const QByteArray& text) { return text == KeepDigits(text); }
+
+// The value of a text of digits, false when it is empty, holds anything but
+// digits or is above highest. Any number of digits is looked at without
+// overflow.
+bool DigitsValue(const QByteArray& text, quint32 highest, quint32& value)
+{
+    if (text.isEmpty() || !OnlyDigits(text))
+        return false;
+    quint64 v = 0;
+    for (char c : text) {
+        v = v * 10 + quint64(c - '0');
+        if (v > highest)
+            return false;
+    }
+    value = quint32(v);
+    return true;
+}
+
+quint32 ValueOrZero(const QByteArray& text, quint32 highest)
+{
+    quint32 value = 0;
+    return DigitsValue(text, highest, value) ? value : 0;
+}
+
+// Typed letters a to z become capitals, as the call-sign fields want them.
+void UpperCaseField(QLineEdit* edit)
+{
+    QObject::connect(edit, &QLineEdit::textChanged, edit, [edit](const QString& text) {
+        QString upper = text;
+        for (QChar& ch : upper)
+            if (ch >= QLatin1Char('a') && ch <= QLatin1Char('z'))
+                ch = QChar(ch.unicode() - 'a' + 'A');
+        if (upper == text)
+            return;
+        const int cursor = edit->cursorPosition();
+        edit->setText(upper);
+        edit->setCursorPosition(cursor);
+    });
+}
+
+QWidget* WithNote(QLineEdit* edit, const QString& note, QWidget* parent)
+{
+    auto* row = new QWidget(parent);
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(edit);
+    layout->addWidget(new QLabel(note, row));
+    return row;
+}
+
+} // namespace
 
 TForm2::TForm2(Zelk& z) : QDialog(z.Form1.get()), z_(z)
 {
     setWindowTitle(QStringLiteral("Station Setup"));
+    setModal(true);
+
+    Edit1 = new QLineEdit(this);
+    Edit9 = new QLineEdit(this);
+    auto* calls = new QFormLayout;
+    calls->addRow(QStringLiteral("Terminal Callsign"), Edit1);
+    calls->addRow(QStringLiteral("Mailbox Callsign"), Edit9);
+
+    auto* beacon = new QGroupBox(QStringLiteral("Beacon Setup"), this);
+    Edit4 = new QLineEdit(beacon);
+    Edit3 = new QLineEdit(beacon);
+    Edit2 = new QLineEdit(beacon);
+    Edit5 = new QLineEdit(beacon);
+    auto* beaconLayout = new QFormLayout(beacon);
+    beaconLayout->addRow(QStringLiteral("Destination"), Edit4);
+    beaconLayout->addRow(QStringLiteral("Digipeaters"), Edit3);
+    beaconLayout->addRow(QStringLiteral("Interval"),
+                         WithNote(Edit2, QStringLiteral("Min.  (Info in beacon.txt)"), beacon));
+    beaconLayout->addRow(QStringLiteral("Ports"),
+                         WithNote(Edit5, QStringLiteral("(Separated with comma)"), beacon));
+
+    auto* tnc = new QGroupBox(QStringLiteral("TNC Setup"), this);
+    Edit6 = new QLineEdit(tnc);
+    Edit7 = new QLineEdit(tnc);
+    Edit8 = new QLineEdit(tnc);
+    auto* tncLayout = new QFormLayout(tnc);
+    tncLayout->addRow(QStringLiteral("Host"), Edit6);
+    tncLayout->addRow(QStringLiteral("Port"), Edit7);
+    tncLayout->addRow(QStringLiteral("Paclen"), Edit8);
+
+    for (QLineEdit* e : {Edit1, Edit9, Edit4, Edit3, Edit5})
+        UpperCaseField(e);
+
+    Button1 = new QPushButton(QStringLiteral("OK"), this);
+    Button1->setDefault(true);
+    Button2 = new QPushButton(QStringLiteral("Cancel"), this);
+    connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
+    connect(Button2, &QPushButton::clicked, this, [this] { Button2Click(); });
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(Button1);
+    buttons->addWidget(Button2);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(calls);
+    layout->addWidget(beacon);
+    layout->addWidget(tnc);
+    layout->addLayout(buttons);
+    // A fixed dialog; it grows only where the system's fonts need more room.
+    setFixedSize(QSize(269, 344).expandedTo(sizeHint()));
 }
 
-void Stationsetup1Click(Zelk&) {}
+QString TForm2::FirstFault() const
+{
+    const QByteArray terminal = Trimmed(Edit1);
+    const QByteArray mailbox = Trimmed(Edit9);
+    const QByteArray destination = Trimmed(Edit4);
+    const QByteArray digis = Bytes(Edit3);
+    const QByteArray interval = Trimmed(Edit2);
+    const QByteArray ports = Trimmed(Edit5);
+    const QByteArray host = Trimmed(Edit6);
+    const QByteArray port = Trimmed(Edit7);
+    const QByteArray paclen = Trimmed(Edit8);
+
+    if (terminal.isEmpty())
+        return QStringLiteral("Enter incoming callsign!");
+    if (interval.isEmpty())
+        return QStringLiteral("Enter beacon interval!");
+    if (destination.isEmpty())
+        return QStringLiteral("Enter beacon callsign!");
+    if (ports.isEmpty())
+        return QStringLiteral("Enter beacon ports!");
+    if (!IsValidCallsign(terminal))
+        return QStringLiteral("Invalid incoming callsign!");
+    if (!mailbox.isEmpty() && !IsValidCallsign(mailbox))
+        return QStringLiteral("Invalid incoming Mailbox callsign!");
+    // Compared as they go on the air: "TEST1" and "TEST1-0" are one station.
+    if (StripSsidZero(terminal) == StripSsidZero(mailbox))
+        return QStringLiteral("Mailbox and Terminal callsigns should have a different SSID!");
+    if (!IsValidCallsign(destination))
+        return QStringLiteral("Invalid beacon callsign!");
+    if (!digis.isEmpty())
+        for (const QByteArray& piece : digis.split(','))
+            if (!IsValidCallsign(TrimText(piece)))
+                return QStringLiteral("Invalid digi callsign!");
+    for (const QByteArray& piece : ports.split(',')) {
+        const QByteArray p = TrimText(piece);
+        if (!OnlyDigits(p))
+            return QStringLiteral("Invalid beacon port value!");
+        if (p.isEmpty())
+            return QStringLiteral("One of the beacon port values is empty!");
+    }
+    quint32 value = 0;
+    // The interval is kept in 16 bits: a larger one would silently become
+    // another.
+    if (!DigitsValue(interval, 65535, value))
+        return QStringLiteral("Invalid interval value!");
+    if (host.isEmpty())
+        return QStringLiteral("Enter host address!");
+    if (port.isEmpty())
+        return QStringLiteral("Enter port number!");
+    if (paclen.isEmpty())
+        return QStringLiteral("Enter PacLen value!");
+    // Port 0 and ports beyond 16 bits are no TCP port.
+    if (!DigitsValue(port, 65535, value) || value == 0)
+        return QStringLiteral("Invalid port value!");
+    if (!OnlyDigits(paclen))
+        return QStringLiteral("Invalid PacLen value!");
+    // Any number of digits is compared as a number, however large.
+    if (!DigitsValue(paclen, 255, value) || value < 20)
+        return QStringLiteral("PacLen value must be in range of [20..255] bytes!");
+    return {};
+}
+
+void TForm2::Button1Click()
+{
+    const QString fault = FirstFault();
+    if (!fault.isEmpty()) {
+        z_.Dlg.Warning(fault);
+        return;
+    }
+    if (Bytes(Edit1) != z_.Cfg.TerminalCall || Bytes(Edit9) != z_.Cfg.MbxCall)
+        z_.Dlg.Information(QStringLiteral("Restart needed for updates to take effect!"));
+    accept();
+}
+
+void TForm2::Button2Click() { reject(); }
+
+void Stationsetup1Click(Zelk& z)
+{
+    if (!z.Form2)
+        return;
+    TForm2& f = *z.Form2;
+    TSettings& s = z.Cfg;
+    TBeacon& b = z.Beacon;
+    f.Edit8->setText(QString::number(s.Paclen));
+    f.Edit7->setText(QString::number(s.TncPort));
+    f.Edit2->setText(QString::number(b.BeaconInterval));
+    f.Edit6->setText(Shown(s.TncHost));
+    f.Edit5->setText(Shown(b.BeaconPorts));
+    f.Edit4->setText(Shown(b.BeaconCall));
+    f.Edit3->setText(Shown(b.BeaconDigi));
+    f.Edit1->setText(Shown(s.IncomingCall));
+    f.Edit9->setText(Shown(s.MbxIncomingCall));
+    if (z.Dlg.Exec(&f) != QDialog::Accepted)
+        return;
+
+    const quint32 interval = ValueOrZero(Trimmed(f.Edit2), 0xFFFFFFFFu);
+    b.BeaconPorts = Trimmed(f.Edit5);
+    b.BeaconCall = Trimmed(f.Edit4);
+    b.BeaconDigi = Trimmed(f.Edit3);
+    s.IncomingCall = Trimmed(f.Edit1);
+    s.MbxIncomingCall = Trimmed(f.Edit9);
+    b.BeaconInterval = quint16(interval);
+    // Plain text comparisons: a blank typed before the host counts as a change.
+    const bool reopen =
+        Bytes(f.Edit6) != s.TncHost || Bytes(f.Edit7) != QByteArray::number(s.TncPort);
+    s.TncPort = quint16(ValueOrZero(Trimmed(f.Edit7), 0xFFFFFFFFu));
+    s.Paclen = quint16(ValueOrZero(Trimmed(f.Edit8), 0xFFFFFFFFu));
+    s.TncHost = Trimmed(f.Edit6);
+    QString error;
+    if (!SaveSettings(z, &error))
+        z.Dlg.Warning(error);
+    // The new address is in effect for this run even when it could not be
+    // kept in the file, so the link follows it.
+    if (reopen)
+        CloseTnc(z);
+}

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -36,6 +37,15 @@ TEST_P(Termination, SignalEndsTheProgramInOrder)
     EXPECT_EQ(p.exitCode(), 0);
     EXPECT_TRUE(QFileInfo(dir.path() + "/CHANNELS/channel1.txt").isFile());
     EXPECT_TRUE(server.FramesOfKind('d').isEmpty());
+    // The settings are written at the end, the hand-written keys kept.
+    QFile ini(dir.path() + "/zelk.ini");
+    ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
+    const QByteArray written = ini.readAll();
+    EXPECT_TRUE(written.startsWith("[TNC setup]\r\nHost=127.0.0.1\r\nPort=" +
+                                   QByteArray::number(server.Port()) + "\r\nPaclen=80\r\n"))
+        << written.constData();
+    EXPECT_TRUE(written.contains("\r\n[Station setup]\r\nMbxIncomingCall=\r\n"));
+    EXPECT_TRUE(written.contains("\r\nSelWinColor=16250094\r\n"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, Termination, ::testing::Values(SIGTERM, SIGINT, SIGHUP),

@@ -14,7 +14,6 @@ void ProgramTest::Start()
         WriteFile("zelk.ini", text);
     }
     program = std::make_unique<Zelk>(dir.path(), dialogs);
-    program->Cfg.TncPort = TncPort();
     program->CreateForms();
 }
 

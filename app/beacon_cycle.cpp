@@ -1,0 +1,3 @@
+#include "app/beacon_cycle.h"
+
+void BeaconCycle(Zelk&) {}

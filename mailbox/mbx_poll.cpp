@@ -1,0 +1,3 @@
+#include "mailbox/mbx_poll.h"
+
+void MbxPoll(Zelk&) {}

@@ -1,0 +1,3 @@
+#include "yapp/transfer_tick.h"
+
+void CheckTransferTimeouts(Zelk&) {}
