@@ -20,10 +20,6 @@ constexpr quint8 PidText = 0xF0;
 // The engine's connect text for a link that the other station started.
 const QByteArray IncomingConnectText = "*** CONNECTED To";
 
-// Heard-list kinds of the monitored frames.
-constexpr char HeardUi = 1;
-constexpr char HeardI = 2;
-constexpr char HeardS = 3;
 
 // Whether our call on a link is the mailbox call. Without a mailbox call
 // nothing belongs to the mailbox, not even a frame with an empty call.
@@ -190,7 +186,7 @@ void OnAgwMonitorI(Zelk &z, quint8 port, const QByteArray &callFrom, const QByte
 
 void OnAgwMonitorUI(Zelk &z, quint8 port, const QByteArray &callFrom, const QByteArray &data) {
     AddMonitorText(z, data);
-    UpdateHeardList(z, port, callFrom, data, HeardUi);
+    UpdateHeardList(z, port, callFrom, data, HeardUI);
 }
 
 void OnAgwMonitorS(Zelk &z, quint8 port, const QByteArray &callFrom, const QByteArray &data) {

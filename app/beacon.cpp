@@ -145,10 +145,13 @@ void SendHeardBeacon(Zelk &z) {
 void BeaconTick(Zelk &z) {
     TBeacon &b = z.Beacon;
     if (b.BeaconInterval == 0) {
+        // A later interval counts from the start, not from an old count.
         b.BeaconTicks = 0;
         return;
     }
     ++b.BeaconTicks;
+    // "At least": an interval lowered below the seconds already counted
+    // runs the cycle at once.
     if (b.BeaconTicks < qint32(b.BeaconInterval) * 60)
         return;
     BeaconCycle(z);

@@ -1,32 +1,11 @@
 #include "app/tick.h"
 
 #include "agw/engine_link.h"
-#include "app/beacon_cycle.h"
+#include "app/beacon.h"
 #include "app/send_pump.h"
 #include "app/zelk.h"
 #include "mailbox/mbx_poll.h"
 #include "yapp/transfer_tick.h"
-
-namespace {
-
-void CountBeaconTicks(Zelk& z)
-{
-    TBeacon& b = z.Beacon;
-    if (b.BeaconInterval == 0) {
-        // A later interval counts from the start, not from an old count.
-        b.BeaconTicks = 0;
-        return;
-    }
-    ++b.BeaconTicks;
-    // "At least": an interval lowered below the seconds already counted
-    // runs the cycle at once.
-    if (b.BeaconTicks < quint32(b.BeaconInterval) * 60)
-        return;
-    BeaconCycle(z);
-    b.BeaconTicks = 0;
-}
-
-} // namespace
 
 void SecondTick(Zelk& z)
 {
@@ -39,7 +18,7 @@ void SecondTick(Zelk& z)
     PollOutstandingFrames(z);
     CheckTransferTimeouts(z);
     SendChatKeepalive(z);
-    CountBeaconTicks(z);
+    BeaconTick(z);
 }
 
 void SendChatKeepalive(Zelk& z)

@@ -74,7 +74,7 @@ TEST_F(Tick, NothingRunsOnceTheProgramIsClosing)
     Z().Closing = true;
     Z().Form1->Timer1Timer();
     EXPECT_EQ(Z().Link.TncState, TncInactive);
-    EXPECT_EQ(Z().Beacon.BeaconTicks, 5u);
+    EXPECT_EQ(Z().Beacon.BeaconTicks, 5);
     Z().Closing = false;
 }
 
@@ -83,11 +83,11 @@ TEST_F(Tick, BeaconCycleComesEveryIntervalCountedInTicks)
     struct Step {
         quint16 interval; // set before the ticks
         int ticks;
-        quint32 beaconTicks; // after them; 0 right after a cycle
+        qint32 beaconTicks; // after them; 0 right after a cycle
     };
     struct Case {
         const char* name;
-        quint32 startTicks;
+        qint32 startTicks;
         QList<Step> steps;
     };
     const Case cases[] = {

@@ -1,3 +1,0 @@
-#include "app/beacon_cycle.h"
-
-void BeaconCycle(Zelk&) {}
