@@ -24,3 +24,6 @@ struct TBeacon {
 void InitBeacon(Zelk& z);
 void DoneBeacon(Zelk& z);
 void RxSpeedButton11Click(Zelk& z); // Beacon
+// Sends a text as unproto frames from the terminal call to the beacon
+// destination on every valid beacon port.
+void SendUnproto(Zelk& z, const QByteArray& text);
