@@ -1,16 +1,479 @@
 #include "app/panes.h"
 
+#include "app/channels.h"
+#include "app/filters.h"
 #include "app/zelk.h"
+#include "platform/codepage.h"
+#include "platform/colors.h"
+#include "yapp/yapp.h"
 
-void AddChannelText(Zelk&, int, const QByteArray&, bool) {}
-void AddMonitorText(Zelk&, const QByteArray&) {}
-void FlushChannelLog(Zelk&, int) {}
-void SelectChannel(Zelk&) {}
-void ShowChannelStatus(Zelk&) {}
-void ShowChannelMode(Zelk&) {}
-void UpdateConnectButtons(Zelk&, int) {}
-void UpdateChannelButton(Zelk&, int, bool) {}
-void SetAppIcon(Zelk&, int) {}
-void FormResize(Zelk&) {}
-void ApplyPaneColors(Zelk&) {}
-void ApplyPaneFonts(Zelk&) {}
+#include <QFile>
+#include <QIcon>
+#include <QPainter>
+#include <QPixmap>
+#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QToolButton>
+
+#include <algorithm>
+
+namespace {
+
+bool IsLinkChannel(int c) { return c >= 0 && c < LinkChannels; }
+
+// Appends to a stored text and keeps it at the limit: the oldest PaneTextCut
+// characters go as often as it takes (once for any append shorter than a
+// cut). Gives what was cut; empty when nothing was.
+QByteArray AppendCapped(QByteArray &stored, const QByteArray &text) {
+    stored += text;
+    if (stored.size() <= PaneTextLimit)
+        return {};
+    qsizetype cut = 0;
+    while (stored.size() - cut > PaneTextLimit)
+        cut += PaneTextCut;
+    QByteArray head = stored.left(cut);
+    stored.remove(0, cut);
+    return head;
+}
+
+// Characters that the bytes take in a pane: line feeds are not shown.
+qsizetype PaneLength(const QByteArray &bytes) { return bytes.size() - bytes.count('\n'); }
+
+// The bracket of a pane change: the pane repaints once afterwards instead of
+// scrolling its picture for every line.
+class PaneUpdate {
+public:
+    explicit PaneUpdate(QPlainTextEdit *pane) : pane_(pane) { pane_->setUpdatesEnabled(false); }
+    ~PaneUpdate() { pane_->setUpdatesEnabled(true); }
+    PaneUpdate(const PaneUpdate &) = delete;
+    PaneUpdate &operator=(const PaneUpdate &) = delete;
+
+private:
+    QPlainTextEdit *pane_;
+};
+
+void ScrollToEnd(QPlainTextEdit *pane) {
+    QScrollBar *bar = pane->verticalScrollBar();
+    bar->setValue(bar->maximum());
+}
+
+void ReloadPane(QPlainTextEdit *pane, const QByteArray &stored, bool oem) {
+    const PaneUpdate bracket(pane);
+    pane->setPlainText(PaneString(stored, oem));
+    ScrollToEnd(pane);
+}
+
+// Puts appended text at the end of a pane and, when the stored text was cut,
+// removes the same text at its start: the pane keeps showing the stored text
+// without being refilled, so an append costs the same whatever it holds.
+void AppendToPane(QPlainTextEdit *pane, const QByteArray &text, const QByteArray &cut,
+                  const QByteArray &stored, bool oem) {
+    const PaneUpdate bracket(pane);
+    QTextDocument *doc = pane->document();
+    QTextCursor cursor(doc);
+    cursor.beginEditBlock();
+    cursor.movePosition(QTextCursor::End);
+    cursor.insertText(PaneString(text, oem));
+    if (!cut.isEmpty()) {
+        const int length = doc->characterCount() - 1;
+        cursor.setPosition(0);
+        cursor.setPosition(int(std::min<qsizetype>(PaneLength(cut), length)),
+                           QTextCursor::KeepAnchor);
+        cursor.removeSelectedText();
+    }
+    cursor.endEditBlock();
+    // Should the pane ever have lost step with its stored text, a trim is the
+    // moment to show the stored text whole again.
+    if (!cut.isEmpty() && doc->characterCount() - 1 != PaneLength(stored)) {
+        ReloadPane(pane, stored, oem);
+        return;
+    }
+    ScrollToEnd(pane);
+}
+
+void SetPaneBackground(QPlainTextEdit *pane, qint32 value) {
+    QPalette p = pane->palette();
+    p.setColor(QPalette::Base, ColorFromValue(value));
+    pane->setPalette(p);
+}
+
+void SetPaneFont(QPlainTextEdit *pane, const TPaneFont &font) {
+    pane->setFont(MakeFont(font.Name, font.Size, font.Style));
+    QPalette p = pane->palette();
+    p.setColor(QPalette::Text, ColorFromValue(font.Color));
+    pane->setPalette(p);
+}
+
+QString Decode(const QByteArray &bytes, bool oem) {
+    return oem ? platform::OemToUnicode(bytes) : platform::AnsiToUnicode(bytes);
+}
+
+QByteArray Encode(const QString &text, bool oem) {
+    return oem ? platform::UnicodeToOem(text) : platform::UnicodeToAnsi(text);
+}
+
+} // namespace
+
+QString PaneString(const QByteArray &bytes, bool oem) {
+    QString out;
+    out.reserve(bytes.size());
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        const char ch = bytes.at(i);
+        if (ch != '\r' && ch != '\n')
+            continue;
+        if (i > start)
+            out += Decode(bytes.mid(start, i - start), oem);
+        if (ch == '\r')
+            out += QLatin1Char('\n');
+        start = i + 1;
+    }
+    if (start < bytes.size())
+        out += Decode(start == 0 ? bytes : bytes.mid(start), oem);
+    return out;
+}
+
+QByteArray PaneBytes(const QString &text, bool oem) {
+    QByteArray out;
+    out.reserve(text.size() + text.size() / 16);
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar ch = text.at(i);
+        if (ch != QLatin1Char('\n') && ch != QChar::ParagraphSeparator &&
+            ch != QChar::LineSeparator)
+            continue;
+        out += Encode(text.mid(start, i - start), oem);
+        out += "\r\n";
+        start = i + 1;
+    }
+    out += Encode(text.mid(start), oem);
+    return out;
+}
+
+QByteArray PaneText(const Zelk &z, const QPlainTextEdit *pane) {
+    if (!pane)
+        return {};
+    const bool oem = z.Form1 && pane == z.Form1->Memo1 ? false : z.Panes.OemPanes;
+    // The raw text: the plain text would give a no-break space as a blank.
+    return PaneBytes(pane->document()->toRawText(), oem);
+}
+
+void AddChannelText(Zelk &z, int c, const QByteArray &text, bool notice) {
+    if (c < 0 || c > MonitorChannel)
+        return;
+    TZelkChannel &ch = z.ChannelTable[c];
+    QByteArray t = FilterScreenText(text);
+    if (notice) {
+        QByteArray line;
+        line.reserve(t.size() + 6);
+        if (!ch.RxWinText.isEmpty() && !ch.RxWinText.endsWith('\n'))
+            line += "\r\n";
+        line += ":>" + t + "\r\n";
+        t = line;
+    }
+    const QByteArray cut = AppendCapped(ch.RxWinText, t);
+    const bool shown = c == CurrentChannel(z);
+    if (shown && !z.Panes.RxFrozen && z.Form1)
+        AppendToPane(z.Form1->Memo3, t, cut, ch.RxWinText, z.Panes.OemPanes);
+
+    const qsizetype n = t.size();
+    if (shown)
+        UpdateChannelButton(z, c, false);
+    else if (n > 0)
+        UpdateChannelButton(z, c, true);
+
+    if (!IsLinkChannel(c))
+        return;
+    if ((z.Panes.AppMinimized || z.Panes.AppInactive) && n > 0)
+        SetAppIcon(z, 1);
+    if (z.Options.AutosaveChannels) {
+        ch.AutosaveText += t;
+        if (ch.AutosaveText.size() > AutosaveLimit)
+            FlushChannelLog(z, c);
+    }
+}
+
+void AddMonitorText(Zelk &z, const QByteArray &text) {
+    AddChannelText(z, MonitorChannel, text, false);
+    const QByteArray t = FilterScreenText(text);
+    const QByteArray cut = AppendCapped(z.Panes.MonitorText, t);
+    if (!z.Panes.MonitorFrozen && CurrentChannel(z) != MonitorChannel && z.Form1)
+        AppendToPane(z.Form1->Memo2, t, cut, z.Panes.MonitorText, z.Panes.OemPanes);
+}
+
+void FlushChannelLog(Zelk &z, int c) {
+    if (!IsLinkChannel(c))
+        return;
+    TZelkChannel &ch = z.ChannelTable[c];
+    if (ch.AutosaveText.isEmpty())
+        return;
+    if (!z.AppDir.isEmpty()) {
+        // The log is never re-created while the program runs: a missing file
+        // takes nothing, and the text goes all the same.
+        QFile f(z.AppDir + QStringLiteral("CHANNELS/channel%1.txt").arg(c + 1));
+        if (f.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::ExistingOnly))
+            f.write(ch.AutosaveText);
+    }
+    ch.AutosaveText.clear();
+}
+
+void SelectChannel(Zelk &z) {
+    const int c = CurrentChannel(z);
+    TPaneState &p = z.Panes;
+    if (z.Form1) {
+        TForm1 &f = *z.Form1;
+        z.ChannelTable[p.ShownChannel].TxWinText = PaneText(z, f.Memo1);
+        f.Memo1->setPlainText(PaneString(z.ChannelTable[c].TxWinText, false));
+        f.Memo1->moveCursor(QTextCursor::End);
+        ScrollToEnd(f.Memo1);
+        ReloadPane(f.Memo3, z.ChannelTable[c].RxWinText, p.OemPanes);
+        if (c == MonitorChannel)
+            f.Memo2->clear();
+        else if (p.ShownChannel == MonitorChannel)
+            f.Memo2->setPlainText(PaneString(p.MonitorText, p.OemPanes));
+        ScrollToEnd(f.Memo2);
+        f.SetPanelText(5, QStringLiteral("Buffer: %1").arg(int(z.ChannelTable[c].Outstanding)));
+    }
+    UpdateConnectButtons(z, c);
+    UpdateChannelButton(z, c, false);
+    UpdateYappButtons(z);
+    ShowChannelStatus(z);
+    p.ShownChannel = quint8(c);
+    DrawYappProgress(z, c);
+    ShowChannelMode(z);
+    if (z.Form1)
+        z.Form1->Memo1->setFocus();
+}
+
+void ShowChannelStatus(Zelk &z) {
+    if (!z.Form1)
+        return;
+    const TZelkChannel &ch = z.ChannelTable[CurrentChannel(z)];
+    const QString link =
+        QString::number(ch.Port + 1) + QLatin1Char(':') + platform::AnsiToUnicode(ch.RemoteCall);
+    QString text;
+    switch (ch.LinkState) {
+    case LinkFree:
+        text = QStringLiteral("Not connected");
+        break;
+    case LinkConnecting:
+        text = QStringLiteral("Connecting to ") + link;
+        break;
+    case LinkLinked:
+        text = QStringLiteral("Link with ") + link;
+        break;
+    case LinkDisconnecting:
+        text = QStringLiteral("Disconnecting from ") + link;
+        break;
+    case LinkMonitoring:
+        text = QStringLiteral("Monitoring");
+        break;
+    default:
+        return;
+    }
+    z.Form1->SetPanelText(6, text);
+}
+
+void ShowChannelMode(Zelk &z) {
+    if (!z.Form1)
+        return;
+    static constexpr const char *YappStates[] = {"YAPP: ID", "YAPP: WH", "YAPP: DR",
+                                                 "YAPP: HA", "YAPP: DT", "YAPP: EA"};
+    const TZelkChannel &ch = z.ChannelTable[CurrentChannel(z)];
+    QString text;
+    if (ch.ChannelMode == ModeTalk)
+        text = QStringLiteral("TALK");
+    else if (ch.ChannelMode == ModeMonitor)
+        text = QStringLiteral("MONITOR");
+    else if (ch.ChannelMode == ModeYapp && ch.YappState < std::size(YappStates))
+        text = QLatin1String(YappStates[ch.YappState]);
+    z.Form1->SetPanelText(7, text);
+}
+
+void UpdateConnectButtons(Zelk &z, int c) {
+    if (!z.Form1 || c != CurrentChannel(z))
+        return;
+    switch (z.ChannelTable[c].LinkState) {
+    case LinkFree:
+    case LinkMonitoring:
+        z.Form1->RxSpeedButton9->setEnabled(true);
+        z.Form1->RxSpeedButton10->setEnabled(false);
+        break;
+    case LinkConnecting:
+    case LinkLinked:
+    case LinkDisconnecting:
+        z.Form1->RxSpeedButton9->setEnabled(false);
+        z.Form1->RxSpeedButton10->setEnabled(true);
+        break;
+    default:
+        break;
+    }
+}
+
+void UpdateChannelButton(Zelk &z, int c, bool unread) {
+    if (!z.Form1 || !IsLinkChannel(c) || z.ChannelTable[c].RemoteCall.isEmpty())
+        return;
+    QToolButton *b = z.Form1->ChannelButton(c);
+    QPalette p = b->palette();
+    p.setColor(QPalette::ButtonText, unread ? QColor(255, 0, 0) : QColor(0, 0, 0));
+    b->setPalette(p);
+    b->setText(platform::AnsiToUnicode(z.ChannelTable[c].RemoteCall));
+}
+
+void SetAppIcon(Zelk &z, int icon) {
+    if (icon < 0 || icon > 1 || icon == z.Panes.AppIconIndex || !z.Form1)
+        return;
+    z.Form1->setWindowIcon(z.Form1->ImageList1[icon]);
+    z.Panes.AppIconIndex = icon;
+}
+
+QIcon DrawAppIcon(int index) {
+    QIcon icon;
+    for (const int size : {16, 32, 48}) {
+        QPixmap pm(size, size);
+        pm.fill(Qt::transparent);
+        QPainter painter(&pm);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.scale(size / 32.0, size / 32.0);
+        // A mast sending waves: blue when all is read, orange for new text.
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(index == 1 ? QColor(0xE0, 0x7B, 0x00) : QColor(0x2A, 0x5D, 0x8F));
+        painter.drawRoundedRect(QRectF(1, 1, 30, 30), 6, 6);
+        QPen pen(Qt::white, 2.2, Qt::SolidLine, Qt::RoundCap);
+        painter.setPen(pen);
+        painter.setBrush(Qt::NoBrush);
+        painter.drawLine(QPointF(16, 13), QPointF(16, 27));
+        painter.drawLine(QPointF(16, 27), QPointF(11, 27));
+        painter.drawLine(QPointF(16, 27), QPointF(21, 27));
+        painter.setBrush(Qt::white);
+        painter.drawEllipse(QPointF(16, 11), 2, 2);
+        painter.setBrush(Qt::NoBrush);
+        painter.drawArc(QRectF(10, 5, 12, 12), 120 * 16, 120 * 16);
+        painter.drawArc(QRectF(10, 5, 12, 12), -60 * 16, 120 * 16);
+        painter.drawArc(QRectF(5, 0, 22, 22), 125 * 16, 110 * 16);
+        painter.drawArc(QRectF(5, 0, 22, 22), -55 * 16, 110 * 16);
+        if (index == 1) {
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(QColor(0xFF, 0xF0, 0x40));
+            painter.drawEllipse(QPointF(25, 7), 5, 5);
+        }
+        painter.end();
+        icon.addPixmap(pm);
+    }
+    return icon;
+}
+
+void FormResize(Zelk &z) {
+    if (!z.Form1)
+        return;
+    TForm1 &f = *z.Form1;
+    const int width = f.Panel1->width();
+    // Two margins of 5 and eight gaps of 3; a bar too narrow for that gives
+    // buttons of no width rather than of a negative one.
+    const int w = std::max(0, (width - 34) / 9);
+    const int h = f.Panel1->height() - 6;
+    for (int i = 0; i <= 8; ++i)
+        f.ChannelButton(i)->setGeometry(5 + i * (w + 3), 3, w, std::max(h, 0));
+}
+
+void ApplyPaneColors(Zelk &z) {
+    if (!z.Form1)
+        return;
+    const TSettings &s = z.Cfg;
+    SetPaneBackground(z.Form1->Memo1, s.TXWinColor);
+    SetPaneBackground(z.Form1->Memo2, z.Panes.MonitorFrozen ? s.SelWinColor : s.MonWinColor);
+    SetPaneBackground(z.Form1->Memo3, z.Panes.RxFrozen ? s.SelWinColor : s.RXWinColor);
+}
+
+void ApplyPaneFonts(Zelk &z) {
+    if (!z.Form1)
+        return;
+    SetPaneFont(z.Form1->Memo1, z.Cfg.TXWinFont);
+    SetPaneFont(z.Form1->Memo2, z.Cfg.MonWinFont);
+    SetPaneFont(z.Form1->Memo3, z.Cfg.RXWinFont);
+}
+
+void RxSpeedButton1Click(Zelk &z) { SelectChannel(z); }
+void RxSpeedButton2Click(Zelk &z) { SelectChannel(z); }
+void RxSpeedButton3Click(Zelk &z) { SelectChannel(z); }
+void RxSpeedButton4Click(Zelk &z) { SelectChannel(z); }
+void RxSpeedButton5Click(Zelk &z) { SelectChannel(z); }
+void RxSpeedButton6Click(Zelk &z) { SelectChannel(z); }
+void RxSpeedButton7Click(Zelk &z) { SelectChannel(z); }
+void RxSpeedButton8Click(Zelk &z) { SelectChannel(z); }
+void RxSpeedButton15Click(Zelk &z) { SelectChannel(z); }
+
+void ApplicationEvents1Activate(Zelk &z) {
+    z.Panes.AppInactive = false;
+    SetAppIcon(z, 0);
+}
+
+void ApplicationEvents1Deactivate(Zelk &z) { z.Panes.AppInactive = true; }
+
+void ApplicationEvents1Minimize(Zelk &z) { z.Panes.AppMinimized = true; }
+
+void ApplicationEvents1Restore(Zelk &z) {
+    z.Panes.AppMinimized = false;
+    SetAppIcon(z, 0);
+}
+
+void Memo2Enter(Zelk &z) {
+    z.Panes.MonitorFrozen = true;
+    if (z.Form1)
+        SetPaneBackground(z.Form1->Memo2, z.Cfg.SelWinColor);
+}
+
+void Memo2Exit(Zelk &z) {
+    z.Panes.MonitorFrozen = false;
+    if (!z.Form1)
+        return;
+    SetPaneBackground(z.Form1->Memo2, z.Cfg.MonWinColor);
+    if (CurrentChannel(z) != MonitorChannel)
+        ReloadPane(z.Form1->Memo2, z.Panes.MonitorText, z.Panes.OemPanes);
+}
+
+void Memo3Enter(Zelk &z) {
+    z.Panes.RxFrozen = true;
+    if (z.Form1)
+        SetPaneBackground(z.Form1->Memo3, z.Cfg.SelWinColor);
+}
+
+void Memo3Exit(Zelk &z) {
+    z.Panes.RxFrozen = false;
+    if (!z.Form1)
+        return;
+    SetPaneBackground(z.Form1->Memo3, z.Cfg.RXWinColor);
+    ReloadPane(z.Form1->Memo3, z.ChannelTable[CurrentChannel(z)].RxWinText, z.Panes.OemPanes);
+}
+
+void ClearRXwindow1Click(Zelk &z) {
+    const int c = CurrentChannel(z);
+    if (!IsLinkChannel(c))
+        return;
+    if (z.Form1)
+        z.Form1->Memo3->clear();
+    z.ChannelTable[c].RxWinText.clear();
+}
+
+void ClearTXwindow1Click(Zelk &z) {
+    const int c = CurrentChannel(z);
+    if (!IsLinkChannel(c))
+        return;
+    if (z.Form1)
+        z.Form1->Memo1->clear();
+    z.ChannelTable[c].TxWinText.clear();
+}
+
+void ClearMonitor1Click(Zelk &z) {
+    if (z.Form1) {
+        z.Form1->Memo2->clear();
+        if (CurrentChannel(z) == MonitorChannel)
+            z.Form1->Memo3->clear();
+    }
+    z.ChannelTable[MonitorChannel].RxWinText.clear();
+    z.Panes.MonitorText.clear();
+}
+
+void AutosaveChannels1Click(Zelk &z) { z.Options.AutosaveChannels = !z.Options.AutosaveChannels; }

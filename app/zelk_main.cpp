@@ -1,55 +1,144 @@
 #include "app/zelk_main.h"
 
+#include "app/beacon.h"
+#include "app/panes.h"
+#include "app/send_pump.h"
 #include "app/start_end.h"
+#include "app/text_files.h"
 #include "app/tick.h"
 #include "app/zelk.h"
+#include "dialogs/about.h"
+#include "dialogs/connect_form.h"
+#include "dialogs/mheard_list.h"
+#include "dialogs/station_setup.h"
+#include "mailbox/mbx_win.h"
+#include "platform/colors.h"
+#include "remote/remote_settings.h"
+#include "yapp/yapp.h"
 
+#include <QApplication>
 #include <QButtonGroup>
 #include <QCloseEvent>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QStatusBar>
+#include <QStyle>
 #include <QTimer>
+#include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
 
-TForm1::TForm1(Zelk& z) : z_(z)
-{
-    auto* central = new QWidget(this);
-    auto* layout = new QVBoxLayout(central);
-    auto* bar = new QWidget(central);
-    auto* barLayout = new QHBoxLayout(bar);
-    barLayout->setContentsMargins(0, 0, 0, 0);
-    channelGroup_ = new QButtonGroup(this);
-    channelGroup_->setExclusive(true);
-    for (int c = 0; c <= 8; ++c) {
-        auto* b = new QToolButton(bar);
-        b->setCheckable(true);
-        b->setText(c == 8 ? QStringLiteral("Monitor") : QStringLiteral("%1 ...").arg(c + 1));
-        channelGroup_->addButton(b, c);
-        barLayout->addWidget(b);
-        channelButtons_[c] = b;
-    }
-    Memo3 = new QPlainTextEdit(central);
-    Memo3->setReadOnly(true);
-    Memo1 = new QPlainTextEdit(central);
-    Memo2 = new QPlainTextEdit(central);
-    Memo2->setReadOnly(true);
-    layout->addWidget(Memo3, 1);
-    layout->addWidget(Memo1);
-    layout->addWidget(bar);
-    layout->addWidget(Memo2);
-    setCentralWidget(central);
+#include <algorithm>
 
-    for (int i = 0; i < 6; ++i) {
-        panels_[i] = new QLabel(this);
-        statusBar()->addWidget(panels_[i], 1);
+namespace {
+
+// Design sizes of the window and its panes.
+constexpr int DesignWidth = 879;
+constexpr int DesignHeight = 532;
+constexpr int DesignPaneHeight = 89;
+constexpr int MinPaneHeight = 20;
+constexpr int MaxPaneHeight = 2000;
+// The receive pane never shrinks below this while a border is dragged.
+constexpr int MinReceiveHeight = 40;
+constexpr int ChannelBarHeight = 30;
+
+// The border above the typing or the monitor pane: dragging it changes the
+// height of the pane below it, and the receive pane takes what is left, so
+// the channel bar and the other pane stay as they are.
+class PaneSplitter : public QWidget {
+public:
+    PaneSplitter(QWidget *parent, TForm1 &form, bool typingPane)
+        : QWidget(parent), form_(form), typingPane_(typingPane) {
+        setFixedHeight(5);
+        setCursor(Qt::SplitVCursor);
     }
 
-    QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
-    file->addAction(QStringLiteral("Exit"), this, [this] { Exit1Click(); });
+protected:
+    void mousePressEvent(QMouseEvent *e) override {
+        if (e->button() != Qt::LeftButton)
+            return;
+        startY_ = e->globalPosition().toPoint().y();
+        startHeight_ = Height();
+        maxHeight_ =
+            std::max(MinPaneHeight, startHeight_ + form_.Memo3->height() - MinReceiveHeight);
+        dragging_ = true;
+    }
+    void mouseMoveEvent(QMouseEvent *e) override {
+        if (!dragging_)
+            return;
+        const int dy = e->globalPosition().toPoint().y() - startY_;
+        const int h = std::clamp(startHeight_ - dy, MinPaneHeight, maxHeight_);
+        if (typingPane_)
+            form_.SetTxPaneHeight(h);
+        else
+            form_.SetMonPaneHeight(h);
+    }
+    void mouseReleaseEvent(QMouseEvent *) override { dragging_ = false; }
+
+private:
+    int Height() const { return typingPane_ ? form_.TxPaneHeight() : form_.MonPaneHeight(); }
+
+    TForm1 &form_;
+    bool typingPane_;
+    bool dragging_ = false;
+    int startY_ = 0;
+    int startHeight_ = 0;
+    int maxHeight_ = 0;
+};
+
+QPlainTextEdit *MakePane(QWidget *parent, const char *name, bool readOnly) {
+    auto *pane = new QPlainTextEdit(parent);
+    pane->setObjectName(QLatin1String(name));
+    pane->setFont(MakeFont("Courier New", 10, 0));
+    pane->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    if (readOnly) {
+        pane->setReadOnly(true);
+        pane->setFocusPolicy(Qt::ClickFocus); // not a tab stop
+        // The panes take a stream of text: nothing of it is ever undone.
+        pane->setUndoRedoEnabled(false);
+    }
+    return pane;
+}
+
+using Handler = void (*)(Zelk &);
+
+constexpr Handler ChannelButtonHandlers[9] = {
+    RxSpeedButton1Click, RxSpeedButton2Click, RxSpeedButton3Click,
+    RxSpeedButton4Click, RxSpeedButton5Click, RxSpeedButton6Click,
+    RxSpeedButton7Click, RxSpeedButton8Click, RxSpeedButton15Click,
+};
+
+} // namespace
+
+TForm1::TForm1(Zelk &z) : z_(z) {
+    setObjectName(QStringLiteral("Form1"));
+    resize(DesignWidth, DesignHeight);
+    setMinimumSize(480, 360);
+    ImageList1 = {DrawAppIcon(0), DrawAppIcon(1)};
+
+    BuildToolBar();
+    BuildPanes();
+    BuildStatusBar();
+    BuildMenu();
+    ShowOptions();
+
+    if (qApp) {
+        connect(qApp, &QGuiApplication::applicationStateChanged, this,
+                [this](Qt::ApplicationState state) {
+                    const bool active = state == Qt::ApplicationActive;
+                    if (!alive_ || active == appActive_)
+                        return;
+                    appActive_ = active;
+                    if (active)
+                        ApplicationEvents1Activate(z_);
+                    else
+                        ApplicationEvents1Deactivate(z_);
+                });
+    }
 
     // The tick is armed as soon as the window exists; it does nothing until
     // the start has run to its end.
@@ -59,11 +148,239 @@ TForm1::TForm1(Zelk& z) : z_(z)
     Timer1->start();
 }
 
-TForm1::~TForm1() = default;
+TForm1::~TForm1() {
+    alive_ = false;
+    Memo1->removeEventFilter(this);
+    Memo2->removeEventFilter(this);
+    Memo3->removeEventFilter(this);
+    Panel1->removeEventFilter(this);
+}
 
-void TForm1::FormCreate() { RunFormCreate(z_); }
+void TForm1::BuildToolBar() {
+    auto *bar = new QToolBar(QStringLiteral("Panel2"), this);
+    bar->setObjectName(QStringLiteral("Panel2"));
+    bar->setMovable(false);
+    bar->setFloatable(false);
+    bar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    bar->toggleViewAction()->setEnabled(false);
+    addToolBar(Qt::TopToolBarArea, bar);
 
-void TForm1::FormCloseQuery(bool& canClose) { canClose = CloseQuery(z_); }
+    const auto add = [&](const char *name, const char *caption, QStyle::StandardPixmap glyph,
+                         Handler handler) {
+        auto *b = new QToolButton(bar);
+        b->setObjectName(QLatin1String(name));
+        b->setText(QLatin1String(caption));
+        b->setIcon(style()->standardIcon(glyph));
+        b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+        b->setAutoRaise(true);
+        b->setFocusPolicy(Qt::NoFocus);
+        connect(b, &QToolButton::clicked, this, [this, handler] { handler(z_); });
+        bar->addWidget(b);
+        return b;
+    };
+    RxSpeedButton9 =
+        add("RxSpeedButton9", "Connect", QStyle::SP_DialogApplyButton, RxSpeedButton9Click);
+    RxSpeedButton10 =
+        add("RxSpeedButton10", "Disconnect", QStyle::SP_DialogCancelButton, RxSpeedButton10Click);
+    RxSpeedButton10->setEnabled(false);
+    bar->addSeparator();
+    RxSpeedButton11 =
+        add("RxSpeedButton11", "Beacon", QStyle::SP_MessageBoxInformation, RxSpeedButton11Click);
+    RxSpeedButton14 = add("RxSpeedButton14", "YAPP", QStyle::SP_ArrowUp, RxSpeedButton14Click);
+    bar->addSeparator();
+    RxSpeedButton12 =
+        add("RxSpeedButton12", "MHeard", QStyle::SP_FileDialogDetailedView, MHeardList1Click);
+    RxSpeedButton16 = add("RxSpeedButton16", "Mailbox", QStyle::SP_DirIcon, RxSpeedButton16Click);
+}
+
+void TForm1::BuildPanes() {
+    auto *central = new QWidget(this);
+    auto *layout = new QVBoxLayout(central);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    Memo3 = MakePane(central, "Memo3", true);
+    Memo1 = MakePane(central, "Memo1", false);
+    Memo1->setTabChangesFocus(true);
+    Memo2 = MakePane(central, "Memo2", true);
+    SetTxPaneHeight(DesignPaneHeight);
+    SetMonPaneHeight(DesignPaneHeight);
+
+    // The channel bar has no layout of its own: FormResize places the nine
+    // buttons from the bar's width.
+    Panel1 = new QWidget(central);
+    Panel1->setObjectName(QStringLiteral("Panel1"));
+    Panel1->setFixedHeight(ChannelBarHeight);
+    channelGroup_ = new QButtonGroup(this);
+    channelGroup_->setExclusive(true);
+    for (int c = 0; c <= 8; ++c) {
+        auto *b = new QToolButton(Panel1);
+        b->setObjectName(c == 8 ? QStringLiteral("RxSpeedButton15")
+                                : QStringLiteral("RxSpeedButton%1").arg(c + 1));
+        b->setCheckable(true);
+        b->setFocusPolicy(Qt::NoFocus);
+        b->setText(c == 8 ? QStringLiteral("Monitor") : QStringLiteral("%1 ...").arg(c + 1));
+        channelGroup_->addButton(b, c);
+        channelButtons_[c] = b;
+    }
+    connect(channelGroup_, &QButtonGroup::idClicked, this, [this](int id) {
+        if (id >= 0 && id <= 8)
+            ChannelButtonHandlers[id](z_);
+    });
+
+    layout->addWidget(Memo3, 1);
+    layout->addWidget(new PaneSplitter(central, *this, true));
+    layout->addWidget(Memo1);
+    layout->addWidget(Panel1);
+    layout->addWidget(new PaneSplitter(central, *this, false));
+    layout->addWidget(Memo2);
+    setCentralWidget(central);
+
+    Memo1->installEventFilter(this);
+    Memo2->installEventFilter(this);
+    Memo3->installEventFilter(this);
+    Panel1->installEventFilter(this);
+}
+
+void TForm1::BuildStatusBar() {
+    QStatusBar *bar = statusBar();
+    bar->setObjectName(QStringLiteral("Panel3"));
+    for (int i = 0; i < 6; ++i) {
+        auto *label = new QLabel(bar);
+        label->setObjectName(QStringLiteral("Panel%1").arg(i + 4));
+        label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        label->setTextFormat(Qt::PlainText);
+        label->setMargin(2);
+        panels_[i] = label;
+    }
+    QLabel *panel9 = panels_[5];
+    panel9->setFixedSize(26, 26);
+    auto *box9 = new QHBoxLayout(panel9);
+    box9->setContentsMargins(2, 2, 2, 2);
+    RxSpeedButton13 = new QToolButton(panel9);
+    RxSpeedButton13->setObjectName(QStringLiteral("RxSpeedButton13"));
+    RxSpeedButton13->setFixedSize(22, 22);
+    RxSpeedButton13->setAutoRaise(true);
+    RxSpeedButton13->setFocusPolicy(Qt::NoFocus);
+    RxSpeedButton13->setIcon(style()->standardIcon(QStyle::SP_BrowserStop));
+    RxSpeedButton13->setToolTip(QStringLiteral("Abort"));
+    RxSpeedButton13->setEnabled(false);
+    connect(RxSpeedButton13, &QToolButton::clicked, this, [this] { RxSpeedButton13Click(z_); });
+    box9->addWidget(RxSpeedButton13);
+
+    QLabel *panel8 = panels_[4];
+    panel8->setFixedSize(200, 26);
+    auto *box8 = new QHBoxLayout(panel8);
+    box8->setContentsMargins(1, 2, 1, 2);
+    Image1 = new QLabel(panel8);
+    Image1->setObjectName(QStringLiteral("Image1"));
+    Image1->setFixedSize(198, 22);
+    box8->addWidget(Image1);
+
+    panels_[3]->setMinimumWidth(100); // Panel7: mode
+    panels_[3]->setText(QStringLiteral("TALK"));
+    panels_[1]->setMinimumWidth(100); // Panel5: outstanding frames
+    panels_[1]->setText(QStringLiteral("Buffer: 0"));
+    panels_[0]->setMinimumWidth(110); // Panel4: link to the engine
+
+    bar->addWidget(panel9);
+    bar->addWidget(panel8);
+    bar->addWidget(panels_[3]);
+    bar->addWidget(panels_[2], 1); // Panel6: channel status
+    bar->addWidget(panels_[1]);
+    bar->addWidget(panels_[0]);
+}
+
+QAction *TForm1::AddItem(QMenu *menu, const char *objectName, const char *caption, Handler handler,
+                         bool checkable) {
+    QAction *a = menu->addAction(QLatin1String(caption));
+    a->setObjectName(QLatin1String(objectName));
+    a->setCheckable(checkable);
+    connect(a, &QAction::triggered, this, [this, handler, checkable] {
+        handler(z_);
+        // The options are the truth; a command that leaves one unchanged
+        // takes its check mark back.
+        if (checkable && alive_)
+            ShowOptions();
+    });
+    return a;
+}
+
+void TForm1::BuildMenu() {
+    QMenuBar *bar = menuBar();
+    QMenu *file = bar->addMenu(QStringLiteral("File"));
+    AddItem(file, "SendYAPP1", "Send YAPP file", SendYAPP1Click);
+    AddItem(file, "OpenYAPPdirectory1", "Open YAPP directory", OpenYAPPdirectory1Click);
+    YAPPautoreceive1 =
+        AddItem(file, "YAPPautoreceive1", "YAPP auto receive", YAPPautoreceive1Click, true);
+    file->addSeparator();
+    AddItem(file, "Editbeacontxt1", "Edit \"welcome.txt\"", Editbeacontxt1Click);
+    AddItem(file, "Editbeacontxt2", "Edit \"beacon.txt\"", Editbeacontxt2Click);
+    AddItem(file, "Editinfotxt1", "Edit \"info.txt\"", Editinfotxt1Click);
+    AddItem(file, "Editbyetxt1", "Edit \"bye.txt\"", Editbyetxt1Click);
+    file->addSeparator();
+    AddItem(file, "SaveChannel1", "Save Channel", SaveChannel1Click);
+    AutosaveChannels1 =
+        AddItem(file, "AutosaveChannels1", "Autosave Channels", AutosaveChannels1Click, true);
+    file->addSeparator();
+    QAction *exit = file->addAction(QStringLiteral("Exit"));
+    exit->setObjectName(QStringLiteral("Exit1"));
+    connect(exit, &QAction::triggered, this, [this] { Exit1Click(); });
+
+    QMenu *settings = bar->addMenu(QStringLiteral("Settings"));
+    AddItem(settings, "Stationsetup1", "Station Setup", Stationsetup1Click);
+    AddItem(settings, "RemoteCommands1", "Remote Commands", RemoteCommands1Click);
+    settings->addSeparator();
+    ChatKeepalive1 =
+        AddItem(settings, "ChatKeepalive1", "Chat Keepalive", ChatKeepalive1Click, true);
+
+    QMenu *view = bar->addMenu(QStringLiteral("View"));
+    AddItem(view, "RXWindowfont1", "RXWindow font", RXWindowfont1Click);
+    AddItem(view, "XWindowfont1", "TXWindow font", TXWindowfont1Click);
+    AddItem(view, "Monitorfont1", "Monitor font", Monitorfont1Click);
+    view->addSeparator();
+    AddItem(view, "RXwindowcolor1", "RXwindow color", RXwindowcolor1Click);
+    AddItem(view, "TXwindowcolor1", "TXwindow color", TXwindowcolor1Click);
+    AddItem(view, "Monitorwindowcolor1", "Monitor color", Monitorwindowcolor1Click);
+    AddItem(view, "Selectedwindowcolor1", "Selected window color", Selectedwindowcolor1Click);
+    view->addSeparator();
+    AddItem(view, "ClearRXwindow1", "Clear RX window", ClearRXwindow1Click);
+    AddItem(view, "ClearTXwindow1", "Clear TX window", ClearTXwindow1Click);
+    AddItem(view, "ClearMonitor1", "Clear Monitor", ClearMonitor1Click);
+    view->addSeparator();
+    OEM1 = AddItem(view, "OEM1", "OEM", OEM1Click, true);
+    Echo1 = AddItem(view, "Echo1", "Echo", Echo1Click, true);
+
+    QMenu *stations = bar->addMenu(QStringLiteral("Stations"));
+    AddItem(stations, "MHeardList1", "MHeard List", MHeardList1Click);
+
+    // "About" has no items: the click on the menu bar opens the about box.
+    QAction *about = bar->addAction(QStringLiteral("About"));
+    about->setObjectName(QStringLiteral("About2"));
+    connect(about, &QAction::triggered, this, [this] { About2Click(z_); });
+}
+
+void TForm1::ShowOptions() {
+    const TMenuOptions &o = z_.Options;
+    YAPPautoreceive1->setChecked(o.YappAutoReceive);
+    AutosaveChannels1->setChecked(o.AutosaveChannels);
+    ChatKeepalive1->setChecked(o.ChatKeepalive);
+    OEM1->setChecked(o.Oem);
+    Echo1->setChecked(o.Echo);
+}
+
+QAction *TForm1::MenuItem(const QString &name) const { return findChild<QAction *>(name); }
+
+void TForm1::FormCreate() {
+    RunFormCreate(z_);
+    // The configuration has set the options, fonts and colours by now.
+    ShowOptions();
+    ApplyPaneFonts(z_);
+    ApplyPaneColors(z_);
+    ApplyOemCharset(z_);
+}
+
+void TForm1::FormCloseQuery(bool &canClose) { canClose = CloseQuery(z_); }
 
 void TForm1::FormClose() { RunFormClose(z_); }
 
@@ -71,37 +388,38 @@ void TForm1::CloseTerminal() { RunCloseTerminal(z_); }
 
 void TForm1::Exit1Click() { close(); }
 
-void TForm1::Timer1Timer()
-{
+void TForm1::Timer1Timer() {
     if (z_.Closing || !z_.Started)
         return;
     SecondTick(z_);
 }
 
-void TForm1::SetPanelText(int panel, const QString& text)
-{
+void TForm1::SetPanelText(int panel, const QString &text) {
     if (panel >= 4 && panel <= 9)
         panels_[panel - 4]->setText(text);
 }
 
-QString TForm1::PanelText(int panel) const
-{
+QString TForm1::PanelText(int panel) const {
     return panel >= 4 && panel <= 9 ? panels_[panel - 4]->text() : QString();
 }
 
-int TForm1::TxPaneHeight() const { return Memo1->height(); }
-void TForm1::SetTxPaneHeight(int h) { Memo1->setFixedHeight(h); }
-int TForm1::MonPaneHeight() const { return Memo2->height(); }
-void TForm1::SetMonPaneHeight(int h) { Memo2->setFixedHeight(h); }
+// Heights come from the configuration too: whatever it holds, the panes stay
+// visible and leave room for the rest of the window.
+int TForm1::TxPaneHeight() const { return Memo1->maximumHeight(); }
+void TForm1::SetTxPaneHeight(int h) {
+    Memo1->setFixedHeight(std::clamp(h, MinPaneHeight, MaxPaneHeight));
+}
+int TForm1::MonPaneHeight() const { return Memo2->maximumHeight(); }
+void TForm1::SetMonPaneHeight(int h) {
+    Memo2->setFixedHeight(std::clamp(h, MinPaneHeight, MaxPaneHeight));
+}
 
-int TForm1::DownChannelButton() const
-{
+int TForm1::DownChannelButton() const {
     const int id = channelGroup_->checkedId();
     return id < 0 ? 0 : id;
 }
 
-void TForm1::closeEvent(QCloseEvent* event)
-{
+void TForm1::closeEvent(QCloseEvent *event) {
     if (!z_.Closing) {
         bool canClose = true;
         FormCloseQuery(canClose);
@@ -112,4 +430,62 @@ void TForm1::closeEvent(QCloseEvent* event)
         FormClose();
     }
     event->accept();
+}
+
+void TForm1::resizeEvent(QResizeEvent *event) {
+    QMainWindow::resizeEvent(event);
+    if (z_.Form1.get() == this)
+        FormResize(z_);
+}
+
+void TForm1::changeEvent(QEvent *event) {
+    QMainWindow::changeEvent(event);
+    if (event->type() != QEvent::WindowStateChange || !alive_)
+        return;
+    const bool minimized = windowState().testFlag(Qt::WindowMinimized);
+    if (minimized == wasMinimized_)
+        return;
+    wasMinimized_ = minimized;
+    if (minimized)
+        ApplicationEvents1Minimize(z_);
+    else
+        ApplicationEvents1Restore(z_);
+}
+
+bool TForm1::eventFilter(QObject *watched, QEvent *event) {
+    if (!alive_ || z_.Form1.get() != this)
+        return QMainWindow::eventFilter(watched, event);
+    switch (event->type()) {
+    case QEvent::KeyPress:
+        if (watched == Memo1) {
+            const auto *key = static_cast<QKeyEvent *>(event);
+            int code = 0;
+            if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
+                code = 13;
+            else if (key->key() >= Qt::Key_A && key->key() <= Qt::Key_Z)
+                code = key->key(); // the letters' key codes are their capitals
+            if (code != 0 && Memo1KeyDown(z_, code, key->modifiers().testFlag(Qt::ControlModifier)))
+                return true;
+        }
+        break;
+    case QEvent::FocusIn:
+        if (watched == Memo2)
+            Memo2Enter(z_);
+        else if (watched == Memo3)
+            Memo3Enter(z_);
+        break;
+    case QEvent::FocusOut:
+        if (watched == Memo2)
+            Memo2Exit(z_);
+        else if (watched == Memo3)
+            Memo3Exit(z_);
+        break;
+    case QEvent::Resize:
+        if (watched == Panel1)
+            FormResize(z_);
+        break;
+    default:
+        break;
+    }
+    return QMainWindow::eventFilter(watched, event);
 }

@@ -7,6 +7,7 @@ void YappFlushReceived(Zelk& z, int c) { YappFlushReceived(z.ChannelTable[c]); }
 void YappInput(Zelk&, int, const QByteArray&) {}
 void YappPumpSend(Zelk&, int) {}
 void UpdateYappButtons(Zelk&) {}
+void DrawYappProgress(Zelk&, int) {}
 void SendYAPP1Click(Zelk&) {}
 void OpenYAPPdirectory1Click(Zelk&) {}
 void RxSpeedButton13Click(Zelk&) {}

@@ -13,6 +13,8 @@ void YappInput(Zelk& z, int c, const QByteArray& data);
 void YappPumpSend(Zelk& z, int c);
 // The YAPP buttons of the tool bar and the status bar for the shown channel.
 void UpdateYappButtons(Zelk& z);
+// The transfer display of the status bar for a channel.
+void DrawYappProgress(Zelk& z, int c);
 // Menu and tool-bar commands.
 void SendYAPP1Click(Zelk& z);
 void OpenYAPPdirectory1Click(Zelk& z);

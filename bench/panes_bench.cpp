@@ -1,0 +1,132 @@
+// How fast monitor lines reach a live main window, with the monitor pane
+// nearly empty and with it full at its limit: an append should cost the same
+// whatever the pane already holds, since the pane is only added to at its end
+// and cut at its start, never refilled.
+
+#include "app/panes.h"
+#include "app/zelk.h"
+#include "platform/dialogs.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QPlainTextEdit>
+#include <QTemporaryDir>
+
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <string>
+
+namespace {
+
+constexpr int LinesPerRun = 100000;
+// The "empty" pane is cleared this often, so it never holds more than a few
+// kilobytes.
+constexpr int LinesBetweenClears = 50;
+// The window is painted now and then, as the event loop would.
+constexpr int LinesBetweenPaints = 1000;
+
+struct Program {
+    QTemporaryDir dir;
+    platform::ScriptedDialogs dialogs;
+    std::unique_ptr<Zelk> z;
+};
+
+QList<QByteArray> MakeLines() {
+    QList<QByteArray> lines;
+    lines.reserve(LinesPerRun);
+    for (int i = 0; i < LinesPerRun; ++i) {
+        lines << "1:Fm AB1CD-" + QByteArray::number(i % 16) +
+                     " To CQ <UI pid=F0 Len=28> [12:34:56]\rThe quick brown fox " +
+                     QByteArray::number(i) + "\r";
+    }
+    return lines;
+}
+
+void BM_MonitorEmptyPane(benchmark::State &state, Program *p, const QList<QByteArray> *lines) {
+    Zelk &z = *p->z;
+    for (auto _ : state) {
+        for (int i = 0; i < LinesPerRun; ++i) {
+            if (i % LinesBetweenClears == 0) {
+                state.PauseTiming();
+                ClearMonitor1Click(z);
+                state.ResumeTiming();
+            }
+            AddMonitorText(z, (*lines)[i]);
+            if (i % LinesBetweenPaints == 0)
+                QCoreApplication::processEvents();
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * LinesPerRun);
+}
+
+void BM_MonitorFullPane(benchmark::State &state, Program *p, const QList<QByteArray> *lines) {
+    Zelk &z = *p->z;
+    ClearMonitor1Click(z);
+    for (int i = 0; z.Panes.MonitorText.size() < PaneTextLimit - 100; ++i)
+        AddMonitorText(z, (*lines)[i % LinesPerRun]);
+    for (auto _ : state) {
+        for (int i = 0; i < LinesPerRun; ++i) {
+            AddMonitorText(z, (*lines)[i]);
+            if (i % LinesBetweenPaints == 0)
+                QCoreApplication::processEvents();
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * LinesPerRun);
+    state.counters["pane_chars"] = double(z.Form1->Memo2->document()->characterCount());
+}
+
+// Prints as usual and keeps each benchmark's rate for the comparison at the end.
+class RateReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run> &reports) override {
+        for (const Run &run : reports) {
+            const auto rate = run.counters.find("items_per_second");
+            if (run.run_type == Run::RT_Iteration && !run.error_occurred &&
+                rate != run.counters.end())
+                rates[run.run_name.function_name] = rate->second.value;
+        }
+        ConsoleReporter::ReportRuns(reports);
+    }
+
+    std::map<std::string, double> rates;
+};
+
+} // namespace
+
+int main(int argc, char **argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+
+    Program p;
+    p.z = std::make_unique<Zelk>(p.dir.path(), p.dialogs);
+    p.z->CreateForms();
+    p.z->Form1->show();
+    QCoreApplication::processEvents();
+    const QList<QByteArray> lines = MakeLines();
+
+    benchmark::RegisterBenchmark("BM_MonitorEmptyPane", BM_MonitorEmptyPane, &p, &lines)
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(3);
+    benchmark::RegisterBenchmark("BM_MonitorFullPane", BM_MonitorFullPane, &p, &lines)
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(3);
+
+    RateReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+
+    const auto empty = reporter.rates.find("BM_MonitorEmptyPane");
+    const auto full = reporter.rates.find("BM_MonitorFullPane");
+    if (empty != reporter.rates.end() && full != reporter.rates.end() && empty->second > 0) {
+        std::printf("Monitor lines per second: empty pane %.0f, full pane %.0f (full/empty %.2f)\n",
+                    empty->second, full->second, full->second / empty->second);
+    }
+    p.z->Terminate();
+    p.z.reset();
+    return 0;
+}

@@ -1,0 +1,457 @@
+#include "app/filters.h"
+#include "app/panes.h"
+#include "app/send_pump.h"
+#include "platform/colors.h"
+#include "support/program_fixture.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QFile>
+#include <QFocusEvent>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QToolButton>
+
+namespace {
+
+// Every byte a pane can show: TAB, 32..255, with the pane's line ends.
+QByteArray ShowableBytes() {
+    QByteArray b("\t");
+    for (int v = 32; v < 256; ++v) {
+        b.append(char(v));
+        if (v % 40 == 0)
+            b.append("\r\n");
+    }
+    return b;
+}
+
+// Text without line ends whose every position tells where it came from.
+QByteArray Filler(qsizetype n, char first = 'a') {
+    QByteArray b(n, Qt::Uninitialized);
+    for (qsizetype i = 0; i < n; ++i)
+        b[i] = char(first + (i % 26));
+    return b;
+}
+
+QColor ButtonColor(QToolButton *b) { return b->palette().color(QPalette::ButtonText); }
+QColor PaneBase(QPlainTextEdit *p) { return p->palette().color(QPalette::Base); }
+
+} // namespace
+
+TEST(PaneCodePage, EveryShowableByteSurvivesThePaneInBothPages) {
+    const QByteArray bytes = ShowableBytes();
+    for (const bool oem : {true, false}) {
+        const QString shown = PaneString(bytes, oem);
+        EXPECT_EQ(shown.size(), bytes.size() - bytes.count('\n')) << oem;
+        EXPECT_EQ(PaneBytes(shown, oem), bytes) << oem;
+    }
+}
+
+TEST(PaneCodePage, CarriageReturnsBreakLinesAndLineFeedsAreNotShown) {
+    EXPECT_EQ(PaneString("a\r\nb\rc\nd", false), QString("a\nb\ncd"));
+    EXPECT_EQ(PaneBytes(QString("a\nb") + QChar::ParagraphSeparator + "c", false), "a\r\nb\r\nc");
+}
+
+class PanesTest : public ProgramTest {
+protected:
+    void SetUp() override {
+        ProgramTest::SetUp();
+        StartConnected();
+    }
+    TForm1 &F() { return *Z().Form1; }
+    TZelkChannel &Ch(int c) { return Z().ChannelTable[c]; }
+    QByteArray Pane(QPlainTextEdit *p) { return PaneText(Z(), p); }
+    void Show(int c) { F().ChannelButton(c)->click(); }
+    QByteArray Log(int c) { return ReadFile(QString("CHANNELS/channel%1.txt").arg(c + 1)); }
+};
+
+struct TrimCase {
+    qsizetype stored;
+    qsizetype appended;
+    qsizetype expected;
+};
+
+TEST_F(PanesTest, StoredTextAndShownPaneAreCutAtTheLimit) {
+    const TrimCase cases[] = {
+        {100, 100, 200},
+        {32748, 20, 32768}, // exactly at the limit: kept whole
+        {32760, 20, 24588}, // 12 above: the first 8192 go
+        {0, 32769, 24577},
+        {30000, 20000, 25424}, // one append far above the limit still ends within it
+        {0, 100000, 26272},
+    };
+    for (const TrimCase &c : cases) {
+        const QByteArray old = Filler(c.stored, 'a');
+        const QByteArray text = Filler(c.appended, 'A');
+        Ch(0).RxWinText = old;
+        Show(0); // the pane shows the stored text
+        AddChannelText(Z(), 0, text, false);
+        const QByteArray all = old + text;
+        EXPECT_EQ(Ch(0).RxWinText, all.right(c.expected)) << c.stored << "+" << c.appended;
+        EXPECT_EQ(Pane(F().Memo3), Ch(0).RxWinText) << c.stored << "+" << c.appended;
+    }
+}
+
+TEST_F(PanesTest, MonitorPaneFollowsItsStoredTextThroughManyTrims) {
+    QByteArray lines;
+    for (int i = 0; i < 3000; ++i) {
+        const QByteArray line = "Fm AB1CD-1 To CQ <UI pid=F0 Len=" + QByteArray::number(i) + ">\r";
+        AddMonitorText(Z(), line);
+    }
+    const QByteArray &stored = Z().Panes.MonitorText;
+    EXPECT_LE(stored.size(), PaneTextLimit);
+    EXPECT_GT(stored.size(), PaneTextLimit - PaneTextCut);
+    EXPECT_TRUE(stored.endsWith("Len=2999>\r\n"));
+    EXPECT_EQ(Ch(8).RxWinText, stored);
+    // A cut that splits a line end leaves a lone line feed, which no pane shows.
+    QByteArray expected = stored;
+    if (expected.startsWith('\n'))
+        expected.remove(0, 1);
+    EXPECT_EQ(Pane(F().Memo2), expected);
+    EXPECT_TRUE(Pane(F().Memo3).isEmpty()); // channel 1 is shown
+}
+
+TEST_F(PanesTest, NoticesStandOnALineOfTheirOwn) {
+    const struct {
+        QByteArray stored;
+        QByteArray text;
+        bool notice;
+        QByteArray expected;
+    } cases[] = {
+        {"", "hello", true, ":>hello\r\n"},
+        {"abc\r\n", "hello", true, "abc\r\n:>hello\r\n"},
+        {"abc", "hello", true, "abc\r\n:>hello\r\n"},
+        {"", "one\rtwo", true, ":>one\r\ntwo\r\n"},
+        {"", "", true, ":>\r\n"},
+        {"abc", "x\ry\n", false, "abcx\r\ny"},
+    };
+    for (const auto &c : cases) {
+        Ch(0).RxWinText = c.stored;
+        AddChannelText(Z(), 0, c.text, c.notice);
+        EXPECT_EQ(Ch(0).RxWinText, c.expected) << c.stored.constData() << c.text.constData();
+    }
+}
+
+TEST_F(PanesTest, TextOnAHiddenChannelMarksItsButtonUntilItIsShown) {
+    Ch(2).RemoteCall = "AB1CD";
+    ApplicationEvents1Minimize(Z());
+    AddChannelText(Z(), 2, "hi\r", false);
+    EXPECT_EQ(F().ChannelButton(2)->text(), "AB1CD");
+    EXPECT_EQ(ButtonColor(F().ChannelButton(2)), QColor(255, 0, 0));
+    EXPECT_EQ(Z().Panes.AppIconIndex, 1);
+    EXPECT_EQ(F().windowIcon().cacheKey(), F().ImageList1[1].cacheKey());
+
+    ApplicationEvents1Restore(Z());
+    EXPECT_EQ(Z().Panes.AppIconIndex, 0);
+    EXPECT_EQ(ButtonColor(F().ChannelButton(2)), QColor(255, 0, 0));
+
+    Show(2);
+    EXPECT_EQ(ButtonColor(F().ChannelButton(2)), QColor(0, 0, 0));
+    EXPECT_EQ(Pane(F().Memo3), "hi\r\n");
+}
+
+TEST_F(PanesTest, TextThatFiltersToNothingOrHasNoStationMarksNothing) {
+    Ch(3).RemoteCall = "AB1CD";
+    ApplicationEvents1Deactivate(Z());
+    AddChannelText(Z(), 3, "\n\n\x01", false);
+    EXPECT_EQ(F().ChannelButton(3)->text(), "4 ...");
+    EXPECT_EQ(Z().Panes.AppIconIndex, 0);
+
+    AddMonitorText(Z(), "monitor\r"); // monitor text never changes the icon
+    EXPECT_EQ(Z().Panes.AppIconIndex, 0);
+
+    AddChannelText(Z(), 4, "text\r", false); // no remote station on channel 5
+    EXPECT_EQ(F().ChannelButton(4)->text(), "5 ...");
+    EXPECT_NE(ButtonColor(F().ChannelButton(4)), QColor(255, 0, 0));
+    EXPECT_EQ(Z().Panes.AppIconIndex, 1);
+}
+
+TEST_F(PanesTest, TheFirstIconIsSetAtStartAndASecondCallDoesNothing) {
+    EXPECT_EQ(Z().Panes.AppIconIndex, 0);
+    EXPECT_EQ(F().windowIcon().cacheKey(), F().ImageList1[0].cacheKey());
+    F().setWindowIcon(QIcon());
+    SetAppIcon(Z(), 0);
+    EXPECT_TRUE(F().windowIcon().isNull());
+    EXPECT_NE(F().ImageList1[0].cacheKey(), F().ImageList1[1].cacheKey());
+}
+
+TEST_F(PanesTest, LogIsWrittenOncePastItsThreshold) {
+    Ch(1).AutosaveText = Filler(3990);
+    AddChannelText(Z(), 1, "0123456789", false); // 4000: kept
+    EXPECT_EQ(Ch(1).AutosaveText.size(), 4000);
+    EXPECT_TRUE(Log(1).isEmpty());
+
+    AddChannelText(Z(), 1, "!", false); // 4001: written
+    EXPECT_TRUE(Ch(1).AutosaveText.isEmpty());
+    EXPECT_EQ(Log(1), Filler(3990) + "0123456789!");
+
+    AddChannelText(Z(), 1, "more\r", true);
+    FlushChannelLog(Z(), 1);
+    EXPECT_TRUE(Log(1).endsWith("!\r\n:>more\r\n\r\n"));
+    EXPECT_TRUE(Ch(1).AutosaveText.isEmpty());
+    // The monitor has no log.
+    AddMonitorText(Z(), Filler(5000));
+    EXPECT_TRUE(Ch(8).AutosaveText.isEmpty());
+}
+
+TEST_F(PanesTest, LogTextIsDroppedWhenCollectingIsOffOrTheFileIsGone) {
+    F().AutosaveChannels1->trigger();
+    EXPECT_FALSE(Z().Options.AutosaveChannels);
+    EXPECT_FALSE(F().AutosaveChannels1->isChecked());
+    AddChannelText(Z(), 0, "not kept\r", false);
+    EXPECT_TRUE(Ch(0).AutosaveText.isEmpty());
+
+    F().AutosaveChannels1->trigger();
+    ASSERT_TRUE(QFile::remove(Path("CHANNELS/channel1.txt")));
+    AddChannelText(Z(), 0, "lost\r", false);
+    FlushChannelLog(Z(), 0);
+    EXPECT_TRUE(Ch(0).AutosaveText.isEmpty());
+    EXPECT_FALSE(QFile::exists(Path("CHANNELS/channel1.txt")));
+}
+
+TEST_F(PanesTest, FocusedMonitorPaneHoldsStillAndShowsEverythingWhenLeft) {
+    Z().Cfg.SelWinColor = 0xEEF4F7;
+    Z().Cfg.MonWinColor = 0xFFFFFF;
+    AddMonitorText(Z(), "before\r");
+    QFocusEvent in(QEvent::FocusIn);
+    QCoreApplication::sendEvent(F().Memo2, &in);
+    EXPECT_TRUE(Z().Panes.MonitorFrozen);
+    EXPECT_EQ(PaneBase(F().Memo2), ColorFromValue(0xEEF4F7));
+    AddMonitorText(Z(), "during\r");
+    EXPECT_EQ(Pane(F().Memo2), "before\r\n");
+
+    QFocusEvent out(QEvent::FocusOut);
+    QCoreApplication::sendEvent(F().Memo2, &out);
+    EXPECT_FALSE(Z().Panes.MonitorFrozen);
+    EXPECT_EQ(PaneBase(F().Memo2), ColorFromValue(0xFFFFFF));
+    EXPECT_EQ(Pane(F().Memo2), "before\r\nduring\r\n");
+}
+
+TEST_F(PanesTest, FocusedReceivePaneHoldsStillAndShowsEverythingWhenLeft) {
+    AddChannelText(Z(), 0, "before\r", false);
+    Memo3Enter(Z());
+    AddChannelText(Z(), 0, Filler(PaneTextLimit), false); // even a cut waits
+    EXPECT_EQ(Pane(F().Memo3), "before\r\n");
+    Memo3Exit(Z());
+    EXPECT_EQ(Pane(F().Memo3), Ch(0).RxWinText);
+}
+
+TEST_F(PanesTest, ClearCommandsOfAChannelAndOfTheMonitor) {
+    Ch(0).AutosaveText = "kept";
+    AddChannelText(Z(), 0, "rx\r", false);
+    AddMonitorText(Z(), "mon\r");
+    F().Memo1->setPlainText("typed");
+
+    Show(8);
+    EXPECT_EQ(Pane(F().Memo3), "mon\r\n");
+    EXPECT_TRUE(Pane(F().Memo2).isEmpty());
+    F().Memo1->setPlainText("on monitor");
+    F().MenuItem("ClearRXwindow1")->trigger();
+    F().MenuItem("ClearTXwindow1")->trigger();
+    EXPECT_EQ(Pane(F().Memo3), "mon\r\n");
+    EXPECT_EQ(Pane(F().Memo1), "on monitor");
+    F().MenuItem("ClearMonitor1")->trigger();
+    EXPECT_TRUE(Pane(F().Memo3).isEmpty());
+    EXPECT_TRUE(Z().Panes.MonitorText.isEmpty());
+    EXPECT_TRUE(Ch(8).RxWinText.isEmpty());
+
+    Show(0);
+    EXPECT_EQ(Pane(F().Memo3), "rx\r\n");
+    EXPECT_EQ(Pane(F().Memo1), "typed");
+    F().MenuItem("ClearRXwindow1")->trigger();
+    F().MenuItem("ClearTXwindow1")->trigger();
+    EXPECT_TRUE(Pane(F().Memo3).isEmpty());
+    EXPECT_TRUE(Pane(F().Memo1).isEmpty());
+    EXPECT_TRUE(Ch(0).RxWinText.isEmpty());
+    EXPECT_TRUE(Ch(0).TxWinText.isEmpty());
+    EXPECT_EQ(Ch(0).AutosaveText, "kept"
+                                  "rx\r\n");
+}
+
+TEST_F(PanesTest, SwitchingChannelsKeepsEachChannelsTexts) {
+    F().Memo1->setPlainText("unsent on 2");
+    AddChannelText(Z(), 1, "for 2\r", false);
+    Show(1);
+    EXPECT_TRUE(Pane(F().Memo1).isEmpty()); // what was typed belongs to channel 1
+    F().Memo1->setPlainText("unsent on 2");
+    Show(4);
+    EXPECT_TRUE(Pane(F().Memo1).isEmpty());
+    EXPECT_TRUE(Pane(F().Memo3).isEmpty());
+    Show(1);
+    EXPECT_EQ(Pane(F().Memo1), "unsent on 2");
+    EXPECT_EQ(Pane(F().Memo3), "for 2\r\n");
+    EXPECT_EQ(Z().Panes.ShownChannel, 1);
+    EXPECT_EQ(F().Memo1->textCursor().position(), 11); // the caret stands at the end
+
+    AddMonitorText(Z(), "heard\r");
+    Show(8);
+    EXPECT_EQ(Pane(F().Memo3), "heard\r\n");
+    AddMonitorText(Z(), "more\r");
+    EXPECT_EQ(Pane(F().Memo3), "heard\r\nmore\r\n");
+    EXPECT_TRUE(Pane(F().Memo2).isEmpty());
+    Show(0);
+    EXPECT_EQ(Pane(F().Memo2), "heard\r\nmore\r\n");
+}
+
+TEST_F(PanesTest, StatusModeAndButtonsFollowTheShownChannel) {
+    const struct {
+        quint8 linkState;
+        const char *status;
+        bool connect;
+    } links[] = {
+        {0, "Not connected", true},        {1, "Connecting to 2:AB1CD-3", false},
+        {2, "Link with 2:AB1CD-3", false}, {3, "Disconnecting from 2:AB1CD-3", false},
+        {4, "Monitoring", true},
+    };
+    Ch(0).Port = 1;
+    Ch(0).RemoteCall = "AB1CD-3";
+    for (const auto &l : links) {
+        Ch(0).LinkState = l.linkState;
+        Show(0);
+        EXPECT_EQ(F().PanelText(6), l.status);
+        EXPECT_EQ(F().RxSpeedButton9->isEnabled(), l.connect) << l.status;
+        EXPECT_EQ(F().RxSpeedButton10->isEnabled(), !l.connect) << l.status;
+    }
+    Ch(0).LinkState = 9; // unknown: the texts and buttons stay
+    ShowChannelStatus(Z());
+    UpdateConnectButtons(Z(), 0);
+    EXPECT_EQ(F().PanelText(6), "Monitoring");
+    EXPECT_TRUE(F().RxSpeedButton9->isEnabled());
+    UpdateConnectButtons(Z(), 5); // not shown: nothing
+    EXPECT_TRUE(F().RxSpeedButton9->isEnabled());
+
+    const struct {
+        quint8 mode, yappState;
+        const char *text;
+    } modes[] = {
+        {0, 0, "TALK"},     {3, 0, "MONITOR"},  {2, 0, "YAPP: ID"}, {2, 1, "YAPP: WH"},
+        {2, 2, "YAPP: DR"}, {2, 3, "YAPP: HA"}, {2, 4, "YAPP: DT"}, {2, 5, "YAPP: EA"},
+        {2, 6, ""},         {1, 0, ""},
+    };
+    for (const auto &m : modes) {
+        Ch(0).ChannelMode = m.mode;
+        Ch(0).YappState = m.yappState;
+        ShowChannelMode(Z());
+        EXPECT_EQ(F().PanelText(7), m.text);
+    }
+    Ch(8).RxWinText.clear();
+    Show(8);
+    EXPECT_EQ(F().PanelText(7), "MONITOR");
+    EXPECT_EQ(F().PanelText(6), "Monitoring");
+}
+
+TEST_F(PanesTest, ChannelBarSharesItsWidthAmongTheNineButtons) {
+    F().Panel1->resize(871, F().Panel1->height());
+    FormResize(Z());
+    const int lefts[] = {5, 101, 197, 293, 389, 485, 581, 677, 773};
+    for (int i = 0; i <= 8; ++i) {
+        EXPECT_EQ(F().ChannelButton(i)->geometry().left(), lefts[i]);
+        EXPECT_EQ(F().ChannelButton(i)->width(), 93);
+    }
+    F().Panel1->resize(20, F().Panel1->height());
+    FormResize(Z());
+    EXPECT_EQ(F().ChannelButton(8)->width(), 0);
+    EXPECT_EQ(F().ChannelButton(8)->geometry().left(), 5 + 8 * 3);
+}
+
+TEST_F(PanesTest, EveryByteReceivedKeepsPaneLogAndChannelSound) {
+    QByteArray all;
+    for (int v = 0; v < 256; ++v)
+        all.append(char(v));
+    Ch(0).LinkState = 2;
+    Ch(0).RemoteCall = "AB1CD";
+    for (const bool oem : {true, false}) {
+        if (Z().Options.Oem != oem)
+            F().OEM1->trigger();
+        ASSERT_EQ(Z().Panes.OemPanes, oem);
+        Ch(0).RxWinText.clear();
+        Show(0);
+        AddChannelText(Z(), 0, all, false);
+        AddMonitorText(Z(), all);
+        const QByteArray filtered = FilterScreenText(all);
+        EXPECT_FALSE(filtered.contains('\0'));
+        EXPECT_EQ(Ch(0).RxWinText, filtered);
+        EXPECT_EQ(Pane(F().Memo3), filtered);
+        EXPECT_TRUE(Pane(F().Memo2).endsWith(filtered));
+        EXPECT_EQ(Ch(0).LinkState, 2);
+        EXPECT_EQ(Ch(0).RemoteCall, "AB1CD");
+    }
+    FlushChannelLog(Z(), 0);
+    EXPECT_EQ(Log(0), FilterScreenText(all) + FilterScreenText(all));
+}
+
+TEST_F(PanesTest, ChangingTheCodePageKeepsThePanesBytes) {
+    const QByteArray bytes = ShowableBytes();
+    AddChannelText(Z(), 0, bytes, false);
+    AddMonitorText(Z(), bytes);
+    F().OEM1->trigger();
+    EXPECT_FALSE(Z().Options.Oem);
+    EXPECT_FALSE(F().OEM1->isChecked());
+    EXPECT_EQ(Pane(F().Memo3), bytes);
+    EXPECT_EQ(Pane(F().Memo2), bytes);
+    F().OEM1->trigger();
+    EXPECT_TRUE(Z().Panes.OemPanes);
+    EXPECT_EQ(Pane(F().Memo3), bytes);
+}
+
+TEST_F(PanesTest, MenuHoldsEveryCommandInItsPlace) {
+    const QList<QStringList> expected = {
+        {"File", "Send YAPP file", "Open YAPP directory", "YAPP auto receive", "-",
+         "Edit \"welcome.txt\"", "Edit \"beacon.txt\"", "Edit \"info.txt\"", "Edit \"bye.txt\"",
+         "-", "Save Channel", "Autosave Channels", "-", "Exit"},
+        {"Settings", "Station Setup", "Remote Commands", "-", "Chat Keepalive"},
+        {"View", "RXWindow font", "TXWindow font", "Monitor font", "-", "RXwindow color",
+         "TXwindow color", "Monitor color", "Selected window color", "-", "Clear RX window",
+         "Clear TX window", "Clear Monitor", "-", "OEM", "Echo"},
+        {"Stations", "MHeard List"},
+        {"About"},
+    };
+    QList<QStringList> actual;
+    for (QAction *top : F().menuBar()->actions()) {
+        QStringList items{top->text()};
+        if (top->menu())
+            for (QAction *a : top->menu()->actions())
+                items << (a->isSeparator() ? QString("-") : a->text());
+        actual << items;
+    }
+    EXPECT_EQ(actual, expected);
+
+    const struct {
+        QAction *item;
+        bool checked;
+    } options[] = {{F().YAPPautoreceive1, true},
+                   {F().AutosaveChannels1, true},
+                   {F().ChatKeepalive1, false},
+                   {F().OEM1, true},
+                   {F().Echo1, true}};
+    for (const auto &o : options) {
+        EXPECT_TRUE(o.item->isCheckable()) << o.item->text().toStdString();
+        EXPECT_EQ(o.item->isChecked(), o.checked) << o.item->text().toStdString();
+    }
+    EXPECT_EQ(F().PanelText(7), "TALK");
+    EXPECT_EQ(F().PanelText(5), "Buffer: 0");
+    const QStringList tools{F().RxSpeedButton9->text(),  F().RxSpeedButton10->text(),
+                            F().RxSpeedButton11->text(), F().RxSpeedButton14->text(),
+                            F().RxSpeedButton12->text(), F().RxSpeedButton16->text()};
+    EXPECT_EQ(tools, (QStringList{"Connect", "Disconnect", "Beacon", "YAPP", "MHeard", "Mailbox"}));
+    EXPECT_FALSE(F().RxSpeedButton13->isEnabled());
+}
+
+TEST_F(PanesTest, PaneColoursAndFontsComeFromTheSettings) {
+    Z().Cfg.RXWinColor = 0x0000FF;
+    Z().Cfg.TXWinColor = 0x00FF00;
+    Z().Cfg.MonWinColor = 0xFF0000;
+    Z().Cfg.SelWinColor = 0x123456;
+    Z().Cfg.MonWinFont = {"Courier New", 14, 0x0000FF, 1};
+    Memo3Enter(Z());
+    ApplyPaneColors(Z());
+    ApplyPaneFonts(Z());
+    EXPECT_EQ(PaneBase(F().Memo3), ColorFromValue(0x123456)); // focused: selection colour
+    EXPECT_EQ(PaneBase(F().Memo1), QColor(0, 255, 0));
+    EXPECT_EQ(PaneBase(F().Memo2), QColor(0, 0, 255));
+    EXPECT_EQ(F().Memo2->font().pointSize(), 14);
+    EXPECT_TRUE(F().Memo2->font().bold());
+    EXPECT_EQ(F().Memo2->palette().color(QPalette::Text), QColor(255, 0, 0));
+    Memo3Exit(Z());
+    EXPECT_EQ(PaneBase(F().Memo3), QColor(255, 0, 0));
+}
