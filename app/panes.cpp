@@ -4,6 +4,7 @@
 #include "app/filters.h"
 #include "app/zelk.h"
 #include "platform/codepage.h"
+#include "yapp/file_routines.h"
 #include "platform/colors.h"
 #include "yapp/yapp.h"
 
@@ -209,13 +210,11 @@ void FlushChannelLog(Zelk &z, int c) {
     TZelkChannel &ch = z.ChannelTable[c];
     if (ch.AutosaveText.isEmpty())
         return;
-    if (!z.AppDir.isEmpty()) {
-        // The log is never re-created while the program runs: a missing file
-        // takes nothing, and the text goes all the same.
-        QFile f(z.AppDir + QStringLiteral("CHANNELS/channel%1.txt").arg(c + 1));
-        if (f.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::ExistingOnly))
-            f.write(ch.AutosaveText);
-    }
+    // The log is never re-created while the program runs: a missing file
+    // takes nothing, and the text goes all the same.
+    if (!z.AppDir.isEmpty())
+        AppendToFile(z.AppDir + QStringLiteral("CHANNELS/channel%1.txt").arg(c + 1),
+                     ch.AutosaveText);
     ch.AutosaveText.clear();
 }
 

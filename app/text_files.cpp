@@ -9,6 +9,8 @@
 #include "dialogs/edit_winodw.h"
 #include "platform/colors.h"
 #include "platform/dialogs.h"
+#include "platform/codepage.h"
+#include "yapp/file_routines.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -16,8 +18,6 @@
 
 namespace {
 
-QString WidgetText(const QByteArray &bytes) { return QString::fromLatin1(bytes); }
-QByteArray Bytes(const QString &text) { return text.toLatin1(); }
 
 QByteArray ReadTextFile(const Zelk &z, const char *name, bool *ok = nullptr) {
     QFile f(z.AppDir + QLatin1String(name));
@@ -33,7 +33,7 @@ QByteArray ReadTextFile(const Zelk &z, const char *name, bool *ok = nullptr) {
 QByteArray LinesWithCrLf(const QString &text) {
     if (text.isEmpty())
         return {};
-    QList<QByteArray> lines = Bytes(text).split('\n');
+    QList<QByteArray> lines = platform::UnicodeToAnsi(text).split('\n');
     if (lines.last().isEmpty())
         lines.removeLast();
     QByteArray out;
@@ -55,7 +55,7 @@ void EditTextFile(Zelk &z, const char *name, QByteArray &text) {
     if (z.Dlg.Exec(&f) != QDialog::Accepted)
         return;
     const QString edited = f.Memo1->toPlainText();
-    QByteArray whole = Bytes(edited);
+    QByteArray whole = platform::UnicodeToAnsi(edited);
     whole.replace("\n", "\r\n");
     text = FilterPlainText(whole);
     // The text in memory is in effect whatever happens to the file; the
@@ -69,7 +69,7 @@ void ChoosePaneFont(Zelk &z, TPaneFont &paneFont) {
     QFont font = MakeFont(paneFont.Name, paneFont.Size, paneFont.Style);
     if (!z.Dlg.ChooseFont(z.Form1.get(), font))
         return;
-    paneFont.Name = Bytes(font.family());
+    paneFont.Name = platform::UnicodeToAnsi(font.family());
     if (font.pointSize() > 0)
         paneFont.Size = font.pointSize();
     paneFont.Style = FontStyleBits(font);
@@ -95,19 +95,29 @@ QString EditorTextFromFile(const QByteArray &bytes) {
     QByteArray text = bytes;
     text.replace("\r\n", "\n");
     text.replace('\r', '\n');
-    return WidgetText(text);
+    return platform::AnsiToUnicode(text);
 }
 
 QByteArray EditorFileBytes(const QString &editorText) { return LinesWithCrLf(editorText); }
 
-void LoadBeaconText(Zelk &z) {
-    z.Beacon.BeaconText += FilterPlainText(ReadTextFile(z, "beacon.txt"));
+namespace {
+
+// Appends a text file to text chunk by chunk; a file that is missing or
+// cannot be read adds what was read before the failure.
+void LoadTextFile(const Zelk &z, const char *name, QByteArray &text, bool filter) {
+    const QString path = z.AppDir + QLatin1String(name);
+    qint64 offset = 0;
+    QByteArray chunk;
+    while (ReadFileChunk(path, offset, chunk) == FileChunkRead)
+        text += filter ? FilterPlainText(chunk) : chunk;
 }
-void LoadWelcomeText(Zelk &z) {
-    z.Texts.WelcomeText += FilterPlainText(ReadTextFile(z, "welcome.txt"));
-}
-void LoadByeText(Zelk &z) { z.Texts.ByeText += ReadTextFile(z, "bye.txt"); }
-void LoadInfoText(Zelk &z) { z.Texts.InfoText += ReadTextFile(z, "info.txt"); }
+
+} // namespace
+
+void LoadBeaconText(Zelk &z) { LoadTextFile(z, "beacon.txt", z.Beacon.BeaconText, true); }
+void LoadWelcomeText(Zelk &z) { LoadTextFile(z, "welcome.txt", z.Texts.WelcomeText, true); }
+void LoadByeText(Zelk &z) { LoadTextFile(z, "bye.txt", z.Texts.ByeText, false); }
+void LoadInfoText(Zelk &z) { LoadTextFile(z, "info.txt", z.Texts.InfoText, false); }
 
 void Editbeacontxt1Click(Zelk &z) { EditTextFile(z, "welcome.txt", z.Texts.WelcomeText); }
 void Editbeacontxt2Click(Zelk &z) { EditTextFile(z, "beacon.txt", z.Beacon.BeaconText); }

@@ -6,6 +6,7 @@
 #include "app/filters.h"
 #include "app/zelk.h"
 #include "platform/dialogs.h"
+#include "platform/codepage.h"
 
 #include <QComboBox>
 #include <QEvent>
@@ -24,8 +25,6 @@
 
 namespace {
 
-QString WidgetText(const QByteArray &bytes) { return QString::fromLatin1(bytes); }
-QByteArray Bytes(const QString &text) { return text.toLatin1(); }
 
 // Typed letters become capitals, as call signs are written.
 void KeepUpperCase(QLineEdit *edit) {
@@ -125,9 +124,9 @@ TForm4::TForm4(Zelk &z) : QDialog(z.Form1.get()), z_(z) {
         FillCallToCombo();
 }
 
-QByteArray TForm4::CallFromText() const { return Bytes(Edit2->text()); }
-QByteArray TForm4::CallToText() const { return Bytes(ComboBox1->currentText()); }
-QByteArray TForm4::DigisText() const { return Bytes(Edit1->text()); }
+QByteArray TForm4::CallFromText() const { return platform::UnicodeToAnsi(Edit2->text()); }
+QByteArray TForm4::CallToText() const { return platform::UnicodeToAnsi(ComboBox1->currentText()); }
+QByteArray TForm4::DigisText() const { return platform::UnicodeToAnsi(Edit1->text()); }
 
 void TForm4::Button1Click() {
     const QByteArray callTo = TrimText(CallToText());
@@ -181,7 +180,7 @@ void TForm4::FillCallToCombo() {
     const QSignalBlocker block(ComboBox1);
     ComboBox1->clear();
     for (const QByteArray &call : z_.CallTo.CallToCalls)
-        ComboBox1->addItem(WidgetText(call));
+        ComboBox1->addItem(platform::AnsiToUnicode(call));
     ComboBox1->setCurrentIndex(-1);
     ComboBox1->setEditText(typed);
 }
@@ -213,7 +212,7 @@ void TForm4::RxSpeedButton3Click() {
 void TForm4::ComboBox1Change() {
     const int i = ComboBox1->currentIndex();
     if (i >= 0 && i < z_.CallTo.CallToDigis.size())
-        Edit1->setText(WidgetText(z_.CallTo.CallToDigis[i]));
+        Edit1->setText(platform::AnsiToUnicode(z_.CallTo.CallToDigis[i]));
 }
 
 std::optional<TConnectRequest> ConnectDialogRequest(Zelk &z) {
@@ -250,18 +249,18 @@ void RxSpeedButton9Click(Zelk &z) {
     if (!z.Form4)
         return;
     TForm4 &f = *z.Form4;
-    f.Edit2->setText(WidgetText(TrimText(z.Cfg.LastCallFrom)));
+    f.Edit2->setText(platform::AnsiToUnicode(TrimText(z.Cfg.LastCallFrom)));
 
     const QList<QByteArray> &ports = z.Link.RadioPorts;
     bool same = f.ListBox1->count() == ports.size();
     for (int i = 0; same && i < ports.size(); ++i)
-        same = f.ListBox1->item(i)->text() == WidgetText(ports[i]);
+        same = f.ListBox1->item(i)->text() == platform::AnsiToUnicode(ports[i]);
     if (ports.isEmpty()) {
         f.ListBox1->clear();
     } else if (!same) {
         f.ListBox1->clear();
         for (const QByteArray &p : ports)
-            f.ListBox1->addItem(WidgetText(p));
+            f.ListBox1->addItem(platform::AnsiToUnicode(p));
         f.ListBox1->setCurrentRow(0);
     }
 

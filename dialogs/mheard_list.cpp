@@ -5,6 +5,7 @@
 #include "app/heard_list.h"
 #include "app/zelk.h"
 #include "platform/dialogs.h"
+#include "platform/codepage.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -17,13 +18,12 @@
 
 namespace {
 
-QString WidgetText(const QByteArray &bytes) { return QString::fromLatin1(bytes); }
 
 constexpr int kFixedWidths[3] = {29, 85, 121};
 
 QByteArray CellText(const QTableWidget *grid, int row, int column) {
     const QTableWidgetItem *item = grid->item(row, column);
-    return item ? item->text().toLatin1() : QByteArray();
+    return item ? platform::UnicodeToAnsi(item->text()) : QByteArray();
 }
 
 } // namespace
@@ -91,7 +91,7 @@ void TForm5::FillGrid() {
     for (int r = 0; r < h.Count(); ++r) {
         const QByteArray cells[4] = {h.Port[r], h.Call[r] + h.DigiFlag[r], h.Time[r], h.Via[r]};
         for (int c = 0; c < 4; ++c)
-            StringGrid1->setItem(r, c, new QTableWidgetItem(WidgetText(cells[c])));
+            StringGrid1->setItem(r, c, new QTableWidgetItem(platform::AnsiToUnicode(cells[c])));
     }
 }
 
@@ -104,7 +104,7 @@ void TForm5::Connecttostation1Click() {
 }
 
 void TForm5::CopytoClipboard1Click() {
-    QGuiApplication::clipboard()->setText(WidgetText(HeardListClipboardText(z_.HeardList)));
+    QGuiApplication::clipboard()->setText(platform::AnsiToUnicode(HeardListClipboardText(z_.HeardList)));
 }
 
 void TForm5::Clearlist1Click() {
@@ -124,7 +124,7 @@ std::optional<TConnectRequest> HeardConnectRequest(Zelk &z, const QByteArray &po
     const int port = portText.toInt(&ok, 10) - 1;
     if (!ok) {
         z.Dlg.Warning(
-            QStringLiteral("'%1' is not a valid integer value").arg(WidgetText(portText)));
+            QStringLiteral("'%1' is not a valid integer value").arg(platform::AnsiToUnicode(portText)));
         return std::nullopt;
     }
     QByteArray call = callText;
@@ -152,7 +152,7 @@ std::optional<TConnectRequest> HeardConnectRequest(Zelk &z, const QByteArray &po
     // file, or a port list that changed since the frame was heard): such a
     // connect would go to a port that does not exist.
     if (z.Link.TncState == TncActive && (port < 0 || port >= z.Link.RadioPorts.size())) {
-        z.Dlg.Warning(QStringLiteral("Radio port %1 does not exist!").arg(WidgetText(portText)));
+        z.Dlg.Warning(QStringLiteral("Radio port %1 does not exist!").arg(platform::AnsiToUnicode(portText)));
         return std::nullopt;
     }
     TConnectRequest r;

@@ -202,7 +202,7 @@ TEST_F(Channels, LosingTheServerFreesEveryChannelAndSessionAndForgetsThePorts) {
 
 // Needs the channel log writer: the text a link had not yet logged reaches
 // its file when the server goes away, as it does when the link ends.
-TEST_F(Channels, DISABLED_LosingTheServerWritesEachChannelsLogFirst) {
+TEST_F(Channels, LosingTheServerWritesEachChannelsLogFirst) {
     StartConnected();
     Z().Options.AutosaveChannels = true;
     Hold(Z().ChannelTable[2], LinkLinked, "N0CALL", "AB1CD", 0);

@@ -359,3 +359,54 @@ TEST_F(ConnectHistory, DeleteRemovesTheEntryAndEmptiesBothFields) {
     EXPECT_EQ(Form().DigisText(), "KEPT");
     EXPECT_EQ(ReadFile("callto.lst"), "XY9ZZ;;\r\n");
 }
+
+// The whole road: the Connect button, the dialog, and the frame at the server.
+class ConnectOnTheAir : public ProgramTest {};
+
+TEST_F(ConnectOnTheAir, ConnectButtonSendsTheConnectFrameForTheShownChannel)
+{
+    struct Case {
+        QByteArray callTo, sent; // as typed, as it goes on the air
+        QByteArray digis;
+        char kind;
+        QByteArray data;
+    } cases[] = {
+        {"AB1CD-05", "AB1CD-5", "", 'C', {}},
+        {"AB2CD-0", "AB2CD", "RELAY1, RELAY2-0", 'v',
+         QByteArray(1, '\2') + QByteArray("RELAY1\0\0\0\0RELAY2\0\0\0\0", 20)},
+    };
+    SetIni("[Station setup]\r\nIncomingCall=N0CALL\r\n");
+    StartConnected();
+    server.SendFrame('G', 0, "", "", "2;Port1;Port2;");
+    ASSERT_TRUE(WaitUntil([this] { return Z().Link.RadioPorts.size() == 2; }));
+    int channel = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        Z().Form1->ChannelButton(channel)->setChecked(true);
+        const int before = server.frames.size();
+        dialogs.onExec = [&](QDialog* d) {
+            auto* f = static_cast<TForm4*>(d);
+            Fill(*f, {"N0CALL-0", c.callTo, c.digis});
+            f->ListBox1->setCurrentRow(1);
+            return PressConnect(*f);
+        };
+        RxSpeedButton9Click(Z());
+        ASSERT_TRUE(server.WaitForFrames(before + 1));
+        const ReceivedFrame& f = server.frames[before];
+        EXPECT_EQ(f.kind, c.kind);
+        EXPECT_EQ(f.port, 1);
+        EXPECT_EQ(f.pid, 0xF0);
+        EXPECT_EQ(f.callFrom, "N0CALL");
+        EXPECT_EQ(f.callTo, c.sent);
+        EXPECT_EQ(f.data, c.data);
+        EXPECT_EQ(Z().ChannelTable[channel].LinkState, LinkConnecting);
+        EXPECT_TRUE(dialogs.Texts(Kind::Warning).isEmpty());
+        ++channel;
+    }
+    // Disconnect on the shown channel asks the server to end that link.
+    const int before = server.frames.size();
+    RxSpeedButton10Click(Z());
+    ASSERT_TRUE(server.WaitForFrames(before + 1));
+    EXPECT_EQ(server.frames[before].kind, 'd');
+    EXPECT_EQ(server.frames[before].callTo, "AB2CD");
+}
