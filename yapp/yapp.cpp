@@ -13,4 +13,4 @@ void OpenYAPPdirectory1Click(Zelk&) {}
 void RxSpeedButton13Click(Zelk&) {}
 void RxSpeedButton14Click(Zelk&) {}
 void YappFileDropped(Zelk&, const QString&) {}
-void YAPPautoreceive1Click(Zelk&) {}
+void YAPPautoreceive1Click(Zelk& z) { z.Options.YappAutoReceive = !z.Options.YappAutoReceive; }

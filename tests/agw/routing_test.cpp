@@ -376,3 +376,45 @@ INSTANTIATE_TEST_SUITE_P(
                       StrayCase{"MonitorOwn", 'T', 1, "N0CALL", "AB1CD", "N0CALL>AB1CD"},
                       StrayCase{"MonitorUi", 'U', 1, "AB1CD", "N0CALL", "AB1CD>ID"}),
     [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(Routing, TalkShowsTheLinkItsTextsAndItsEndOnTheChannel) {
+    StartLinked();
+    Z().Texts.WelcomeText = "Welcome\r";
+    server.SendFrame('C', 0, "AB1CD", "N0CALL", kIncoming);
+    server.SendFrame('D', 0, "AB1CD", "N0CALL", "hello\r");
+    server.SendFrame('d', 0, "AB1CD", "N0CALL", "*** DISCONNECTED From Station AB1CD\r");
+    Settle();
+    const QByteArray text = Z().ChannelTable[0].RxWinText;
+    const qsizetype connected = text.indexOf("*** Connected to station AB1CD ");
+    const qsizetype welcome = text.indexOf("Welcome");
+    const qsizetype hello = text.indexOf("hello");
+    const qsizetype ended = text.indexOf("*** Disconnected from station AB1CD ");
+    EXPECT_EQ(connected, 0) << text.constData();
+    EXPECT_GT(welcome, connected);
+    EXPECT_GT(hello, welcome);
+    EXPECT_GT(ended, hello);
+    EXPECT_EQ(Z().ChannelTable[0].LinkState, LinkFree);
+}
+
+TEST_F(Routing, MonitoredFramesGoToTheMonitorAndValidCallsToTheHeardList) {
+    StartLinked();
+    struct Case {
+        char kind;
+        QByteArray call;
+        bool heard;
+    } cases[] = {
+        {'U', "AB1CD", true},
+        {'I', "K1XYZ-7", true},
+        {'S', "W2AAA", true},
+        {'U', "not a call", false},
+        {'T', "N0CALL", false}, // our own frames are shown only
+    };
+    for (const Case& c : cases)
+        server.SendFrame(c.kind, 0, c.call, "CQ",
+                         " 1:Fm " + c.call + " To CQ <UI pid=F0 Len=4 >[10:00:00]\rtest\r");
+    Settle();
+    for (const Case& c : cases) {
+        EXPECT_TRUE(Z().Panes.MonitorText.contains("Fm " + c.call)) << c.call.constData();
+        EXPECT_EQ(Z().HeardList.Call.contains(c.call), c.heard) << c.call.constData();
+    }
+}
