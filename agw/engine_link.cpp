@@ -68,7 +68,8 @@ void AgwSend(Zelk& z, const QByteArray& frame)
 
 void AgwReceive(Zelk& z, const QByteArray& chunk)
 {
-    z.Link.AgwRxBuffer.Receive(chunk, [&z](const QByteArray& frame) { DispatchAgwFrame(z, frame); });
+    z.Link.AgwRxBuffer.Receive(chunk,
+                               [&z](const QByteArray& frame) { DispatchAgwFrame(z, frame); });
 }
 
 void AgwRegisterAll(Zelk& z)
@@ -84,17 +85,38 @@ void DispatchAgwFrame(Zelk& z, const QByteArray& raw)
 {
     const AgwFrame f = ParseAgwFrame(raw);
     switch (f.DataKind) {
-    case 'C': OnAgwConnected(z, f.Port, f.CallFrom, f.CallTo, f.Data); break;
-    case 'D': OnAgwData(z, f.Port, f.CallFrom, f.CallTo, f.Data); break;
-    case 'd': OnAgwDisconnected(z, f.Port, f.CallFrom, f.CallTo); break;
-    case 'Y': OnAgwOutstanding(z, f.Port, f.CallFrom, f.CallTo, f.Data); break;
-    case 'I': OnAgwMonitorI(z, f.Port, f.CallFrom, f.Data); break;
-    case 'U': OnAgwMonitorUI(z, f.Port, f.CallFrom, f.Data); break;
-    case 'S': OnAgwMonitorS(z, f.Port, f.CallFrom, f.Data); break;
-    case 'T': OnAgwMonitorOwn(z, f.Data); break;
-    case 'X': OnAgwRegistered(z, f.Data); break;
-    case 'G': OnAgwPortInfo(z, f.Data); break;
-    default: break; // "R", "g", "y", "H", "K" and unknown kinds are dropped
+    case 'C':
+        OnAgwConnected(z, f.Port, f.CallFrom, f.CallTo, f.Data);
+        break;
+    case 'D':
+        OnAgwData(z, f.Port, f.CallFrom, f.CallTo, f.Data);
+        break;
+    case 'd':
+        OnAgwDisconnected(z, f.Port, f.CallFrom, f.CallTo);
+        break;
+    case 'Y':
+        OnAgwOutstanding(z, f.Port, f.CallFrom, f.CallTo, f.Data);
+        break;
+    case 'I':
+        OnAgwMonitorI(z, f.Port, f.CallFrom, f.Data);
+        break;
+    case 'U':
+        OnAgwMonitorUI(z, f.Port, f.CallFrom, f.Data);
+        break;
+    case 'S':
+        OnAgwMonitorS(z, f.Port, f.CallFrom, f.Data);
+        break;
+    case 'T':
+        OnAgwMonitorOwn(z, f.Data);
+        break;
+    case 'X':
+        OnAgwRegistered(z, f.Data);
+        break;
+    case 'G':
+        OnAgwPortInfo(z, f.Data);
+        break;
+    default:
+        break; // "R", "g", "y", "H", "K" and unknown kinds are dropped
     }
 }
 

@@ -8,7 +8,8 @@ bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 // Trimming removes every byte of 32 and below, not only what isspace() calls
 // blank: control bytes around a call are as meaningless as spaces.
-QByteArray TrimControls(const QByteArray &text) {
+QByteArray TrimControls(const QByteArray& text)
+{
     qsizetype begin = 0;
     qsizetype end = text.size();
     while (begin < end && static_cast<uchar>(text[begin]) <= 32)
@@ -18,13 +19,15 @@ QByteArray TrimControls(const QByteArray &text) {
     return text.mid(begin, end - begin);
 }
 
-quint8 ByteAt(const QByteArray &bytes, qsizetype index) {
+quint8 ByteAt(const QByteArray& bytes, qsizetype index)
+{
     return index < bytes.size() ? static_cast<quint8>(bytes[index]) : 0;
 }
 
 // Header and data as one frame, or nothing when the data cannot be framed.
-QByteArray Frame(quint8 port, char kind, quint8 pid, const QByteArray &from, const QByteArray &to,
-                 const QByteArray &data = {}) {
+QByteArray Frame(quint8 port, char kind, quint8 pid, const QByteArray& from, const QByteArray& to,
+                 const QByteArray& data = {})
+{
     if (data.size() > AgwMaxDataLen)
         return {};
     return BuildAgwHeader(port, kind, pid, from, to, int(data.size())) + data;
@@ -37,7 +40,8 @@ constexpr qsizetype NestedCompactThreshold = 1024 * 1024;
 
 } // namespace
 
-QByteArray StripSsidZero(const QByteArray &call) {
+QByteArray StripSsidZero(const QByteArray& call)
+{
     const qsizetype dash = call.lastIndexOf('-');
     if (dash < 0 || dash + 1 >= call.size())
         return call;
@@ -54,8 +58,9 @@ QByteArray StripSsidZero(const QByteArray &call) {
     return call.left(dash + 1) + call.mid(firstSignificant);
 }
 
-QByteArray BuildAgwHeader(quint8 port, char kind, quint8 pid, const QByteArray &callFrom,
-                          const QByteArray &callTo, int dataLen) {
+QByteArray BuildAgwHeader(quint8 port, char kind, quint8 pid, const QByteArray& callFrom,
+                          const QByteArray& callTo, int dataLen)
+{
     if (dataLen < 0 || dataLen > AgwMaxDataLen)
         return {};
     QByteArray header(AgwHeaderSize, '\0');
@@ -69,16 +74,18 @@ QByteArray BuildAgwHeader(quint8 port, char kind, quint8 pid, const QByteArray &
     return header;
 }
 
-QByteArray CallField(const QByteArray &call) {
+QByteArray CallField(const QByteArray& call)
+{
     QByteArray field = StripSsidZero(call).left(AgwCallFieldSize);
     field.append(AgwCallFieldSize - field.size(), '\0');
     return field;
 }
 
-QByteArray DigipeaterBlock(const QByteArray &digis) {
+QByteArray DigipeaterBlock(const QByteArray& digis)
+{
     QByteArray fields;
     int count = 0;
-    for (const QByteArray &piece : digis.split(',')) {
+    for (const QByteArray& piece : digis.split(',')) {
         const QByteArray call = TrimControls(piece);
         if (call.isEmpty())
             continue;
@@ -91,7 +98,8 @@ QByteArray DigipeaterBlock(const QByteArray &digis) {
     return char(count) + fields;
 }
 
-QByteArray CleanCallField(const QByteArray &field) {
+QByteArray CleanCallField(const QByteArray& field)
+{
     QByteArray text = field;
     const qsizetype nul = text.indexOf('\0');
     if (nul > 0)
@@ -100,46 +108,53 @@ QByteArray CleanCallField(const QByteArray &field) {
     return text;
 }
 
-QByteArray AgwRegisterFrame(const QByteArray &call) { return Frame(0, 'X', 0, call, {}); }
+QByteArray AgwRegisterFrame(const QByteArray& call) { return Frame(0, 'X', 0, call, {}); }
 
 QByteArray AgwPortInfoFrame() { return Frame(0, 'G', 0, {}, {}); }
 
 QByteArray AgwMonitorOnFrame() { return Frame(0, 'm', 0, {}, {}); }
 
-QByteArray AgwOutstandingFrame(quint8 port, const QByteArray &from, const QByteArray &to) {
+QByteArray AgwOutstandingFrame(quint8 port, const QByteArray& from, const QByteArray& to)
+{
     return Frame(port, 'Y', 0, from, to);
 }
 
-QByteArray AgwUnprotoFrame(quint8 port, const QByteArray &from, const QByteArray &to, quint8 pid,
-                           const QByteArray &text) {
+QByteArray AgwUnprotoFrame(quint8 port, const QByteArray& from, const QByteArray& to, quint8 pid,
+                           const QByteArray& text)
+{
     return Frame(port, 'M', pid, from, to, text);
 }
 
-QByteArray AgwConnectFrame(quint8 port, const QByteArray &from, const QByteArray &to, quint8 pid) {
+QByteArray AgwConnectFrame(quint8 port, const QByteArray& from, const QByteArray& to, quint8 pid)
+{
     return Frame(port, 'C', pid, from, to);
 }
 
-QByteArray AgwDataFrame(quint8 port, const QByteArray &from, const QByteArray &to, quint8 pid,
-                        const QByteArray &data) {
+QByteArray AgwDataFrame(quint8 port, const QByteArray& from, const QByteArray& to, quint8 pid,
+                        const QByteArray& data)
+{
     return Frame(port, 'D', pid, from, to, data);
 }
 
-QByteArray AgwDisconnectFrame(quint8 port, const QByteArray &from, const QByteArray &to,
-                              quint8 pid) {
+QByteArray AgwDisconnectFrame(quint8 port, const QByteArray& from, const QByteArray& to, quint8 pid)
+{
     return Frame(port, 'd', pid, from, to);
 }
 
-QByteArray AgwConnectViaFrame(quint8 port, const QByteArray &from, const QByteArray &to,
-                              const QByteArray &digis, quint8 pid) {
+QByteArray AgwConnectViaFrame(quint8 port, const QByteArray& from, const QByteArray& to,
+                              const QByteArray& digis, quint8 pid)
+{
     return Frame(port, 'v', pid, from, to, DigipeaterBlock(digis));
 }
 
-QByteArray AgwUnprotoViaFrame(quint8 port, const QByteArray &from, const QByteArray &to,
-                              const QByteArray &digis, quint8 pid, const QByteArray &text) {
+QByteArray AgwUnprotoViaFrame(quint8 port, const QByteArray& from, const QByteArray& to,
+                              const QByteArray& digis, quint8 pid, const QByteArray& text)
+{
     return Frame(port, 'V', pid, from, to, DigipeaterBlock(digis) + text);
 }
 
-AgwFrame ParseAgwFrame(const QByteArray &frame) {
+AgwFrame ParseAgwFrame(const QByteArray& frame)
+{
     AgwFrame parsed;
     parsed.Port = ByteAt(frame, 0);
     parsed.DataKind = char(ByteAt(frame, 4));
@@ -152,8 +167,9 @@ AgwFrame ParseAgwFrame(const QByteArray &frame) {
     return parsed;
 }
 
-void AgwStream::Receive(const QByteArray &chunk,
-                        const std::function<void(const QByteArray &frame)> &dispatch) {
+void AgwStream::Receive(const QByteArray& chunk,
+                        const std::function<void(const QByteArray& frame)>& dispatch)
+{
     AgwRxBuffer += chunk;
     ++depth;
     // Every pass reads the buffer and the offset afresh: a nested Receive or
@@ -181,12 +197,14 @@ void AgwStream::Receive(const QByteArray &chunk,
         Compact();
 }
 
-void AgwStream::Clear() {
+void AgwStream::Clear()
+{
     AgwRxBuffer.clear();
     readPos = 0;
 }
 
-void AgwStream::Compact() {
+void AgwStream::Compact()
+{
     if (readPos == 0)
         return;
     AgwRxBuffer.remove(0, readPos);

@@ -24,45 +24,45 @@ constexpr int AgwMaxDigipeaters = 7;
 // is dropped and the leading zeros of an SSID are removed ("AB1CD-05" gives
 // "AB1CD-5"). Only an SSID of digits at the end counts; every other text
 // comes back unchanged.
-QByteArray StripSsidZero(const QByteArray &call);
+QByteArray StripSsidZero(const QByteArray& call);
 
 // The 36 header bytes. dataLen must be 0 to AgwMaxDataLen; any other value
 // gives an empty result, since it cannot be written into the length field.
-QByteArray BuildAgwHeader(quint8 port, char kind, quint8 pid, const QByteArray &callFrom,
-                          const QByteArray &callTo, int dataLen);
+QByteArray BuildAgwHeader(quint8 port, char kind, quint8 pid, const QByteArray& callFrom,
+                          const QByteArray& callTo, int dataLen);
 
 // A 10-byte call-sign field: the call after StripSsidZero, cut to 10 bytes
 // and padded with NUL bytes.
-QByteArray CallField(const QByteArray &call);
+QByteArray CallField(const QByteArray& call);
 
 // The digipeater block of a v or V frame from a comma-separated list of
 // calls: a count byte and one call field per call, at most 7 calls (the rest
 // of the list is ignored). Blank pieces are skipped; with no call at all the
 // block is empty, without a count byte.
-QByteArray DigipeaterBlock(const QByteArray &digis);
+QByteArray DigipeaterBlock(const QByteArray& digis);
 
 // A received call-sign field reduced to printable text: cut before the first
 // NUL unless the NUL is the first byte, then every byte below 32 dropped.
-QByteArray CleanCallField(const QByteArray &field);
+QByteArray CleanCallField(const QByteArray& field);
 
 // The frames the program sends, header and data. A frame whose data part
 // would exceed AgwMaxDataLen cannot be framed and comes back empty (nothing
 // to send); every caller keeps its data far below that.
-QByteArray AgwRegisterFrame(const QByteArray &call);
+QByteArray AgwRegisterFrame(const QByteArray& call);
 QByteArray AgwPortInfoFrame();
 QByteArray AgwMonitorOnFrame();
-QByteArray AgwOutstandingFrame(quint8 port, const QByteArray &from, const QByteArray &to);
-QByteArray AgwUnprotoFrame(quint8 port, const QByteArray &from, const QByteArray &to, quint8 pid,
-                           const QByteArray &text);
-QByteArray AgwConnectFrame(quint8 port, const QByteArray &from, const QByteArray &to, quint8 pid);
-QByteArray AgwDataFrame(quint8 port, const QByteArray &from, const QByteArray &to, quint8 pid,
-                        const QByteArray &data);
-QByteArray AgwDisconnectFrame(quint8 port, const QByteArray &from, const QByteArray &to,
+QByteArray AgwOutstandingFrame(quint8 port, const QByteArray& from, const QByteArray& to);
+QByteArray AgwUnprotoFrame(quint8 port, const QByteArray& from, const QByteArray& to, quint8 pid,
+                           const QByteArray& text);
+QByteArray AgwConnectFrame(quint8 port, const QByteArray& from, const QByteArray& to, quint8 pid);
+QByteArray AgwDataFrame(quint8 port, const QByteArray& from, const QByteArray& to, quint8 pid,
+                        const QByteArray& data);
+QByteArray AgwDisconnectFrame(quint8 port, const QByteArray& from, const QByteArray& to,
                               quint8 pid);
-QByteArray AgwConnectViaFrame(quint8 port, const QByteArray &from, const QByteArray &to,
-                              const QByteArray &digis, quint8 pid);
-QByteArray AgwUnprotoViaFrame(quint8 port, const QByteArray &from, const QByteArray &to,
-                              const QByteArray &digis, quint8 pid, const QByteArray &text);
+QByteArray AgwConnectViaFrame(quint8 port, const QByteArray& from, const QByteArray& to,
+                              const QByteArray& digis, quint8 pid);
+QByteArray AgwUnprotoViaFrame(quint8 port, const QByteArray& from, const QByteArray& to,
+                              const QByteArray& digis, quint8 pid, const QByteArray& text);
 
 // One frame split into its fields.
 struct AgwFrame {
@@ -76,7 +76,7 @@ struct AgwFrame {
 
 // Splits a received frame. A frame shorter than the header gives its missing
 // fields as zero or empty; Data holds at most DataLen bytes from offset 36.
-AgwFrame ParseAgwFrame(const QByteArray &frame);
+AgwFrame ParseAgwFrame(const QByteArray& frame);
 
 // Cuts the byte stream from the engine into whole frames.
 class AgwStream {
@@ -86,8 +86,8 @@ public:
     // run a nested event loop that calls Receive (or Clear) again on this
     // stream: the inner call takes what is whole, and the outer one goes on
     // with whatever is left. No frame is dispatched twice or lost.
-    void Receive(const QByteArray &chunk,
-                 const std::function<void(const QByteArray &frame)> &dispatch);
+    void Receive(const QByteArray& chunk,
+                 const std::function<void(const QByteArray& frame)>& dispatch);
     // Forgets the bytes of an unfinished frame, for a new connection.
     void Clear();
     // Bytes received and not yet cut into a frame.

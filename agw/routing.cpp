@@ -20,30 +20,33 @@ constexpr quint8 PidText = 0xF0;
 // The engine's connect text for a link that the other station started.
 const QByteArray IncomingConnectText = "*** CONNECTED To";
 
-
 // Whether our call on a link is the mailbox call. Without a mailbox call
 // nothing belongs to the mailbox, not even a frame with an empty call.
-bool IsMailboxCall(const Zelk &z, const QByteArray &call) {
+bool IsMailboxCall(const Zelk& z, const QByteArray& call)
+{
     return !z.Cfg.MbxCall.isEmpty() && call == z.Cfg.MbxCall;
 }
 
 // The channel that holds this link. A free channel has empty calls and
 // port 0, so a frame with empty calls would match it: it holds no link.
-int FindLinkChannel(const Zelk &z, const QByteArray &ownCall, const QByteArray &remoteCall,
-                    quint8 port) {
+int FindLinkChannel(const Zelk& z, const QByteArray& ownCall, const QByteArray& remoteCall,
+                    quint8 port)
+{
     const int c = FindChannel(z, ownCall, remoteCall, port);
     if (c < 0 || z.ChannelTable[c].LinkState == LinkFree)
         return -1;
     return c;
 }
 
-void Refuse(Zelk &z, quint8 port, const QByteArray &callFrom, const QByteArray &callTo) {
+void Refuse(Zelk& z, quint8 port, const QByteArray& callFrom, const QByteArray& callTo)
+{
     AgwSend(z, AgwDisconnectFrame(port, callTo, callFrom, PidText));
 }
 
 // The long time format without its time zone, as the regional settings
 // write the time of day.
-QString TimeFormatWithoutZone(const QLocale &locale) {
+QString TimeFormatWithoutZone(const QLocale& locale)
+{
     const QString format = locale.timeFormat(QLocale::LongFormat);
     QString out;
     bool quoted = false;
@@ -57,7 +60,8 @@ QString TimeFormatWithoutZone(const QLocale &locale) {
     return out.simplified();
 }
 
-QByteArray LinkDateTime(const QDateTime &when) {
+QByteArray LinkDateTime(const QDateTime& when)
+{
     const QLocale locale = QLocale::system();
     const QString text = locale.toString(when.date(), QLocale::ShortFormat) + QLatin1Char(' ') +
                          locale.toString(when.time(), TimeFormatWithoutZone(locale));
@@ -66,12 +70,13 @@ QByteArray LinkDateTime(const QDateTime &when) {
 
 // The count of a "Y" reply: the low byte of a 32-bit number, or -1 when the
 // reply is not exactly that long.
-int OutstandingCount(const QByteArray &data) { return data.size() == 4 ? quint8(data[0]) : -1; }
+int OutstandingCount(const QByteArray& data) { return data.size() == 4 ? quint8(data[0]) : -1; }
 
 } // namespace
 
-void OnAgwConnected(Zelk &z, quint8 port, const QByteArray &callFrom, const QByteArray &callTo,
-                    const QByteArray &data) {
+void OnAgwConnected(Zelk& z, quint8 port, const QByteArray& callFrom, const QByteArray& callTo,
+                    const QByteArray& data)
+{
     // A link without both calls cannot be served or ended: there is nothing to hold.
     if (callFrom.isEmpty() || callTo.isEmpty())
         return;
@@ -99,13 +104,13 @@ void OnAgwConnected(Zelk &z, quint8 port, const QByteArray &callFrom, const QByt
         return;
     }
     ChannelLinked(z, c, port, callTo, callFrom);
-    TZelkChannel &ch = z.ChannelTable[c];
+    TZelkChannel& ch = z.ChannelTable[c];
     ch.ConnectTime = QDateTime::currentDateTime();
     AddChannelText(
         z, c, "*** Connected to station " + callFrom + ' ' + LinkDateTime(ch.ConnectTime) + '\r',
         false);
     ch.Outgoing = !incoming;
-    const QByteArray &welcome = z.Texts.WelcomeText;
+    const QByteArray& welcome = z.Texts.WelcomeText;
     if (!ch.Outgoing && !welcome.isEmpty()) {
         ch.TxBuffer += welcome;
         SendQueuedData(z, c);
@@ -113,8 +118,9 @@ void OnAgwConnected(Zelk &z, quint8 port, const QByteArray &callFrom, const QByt
     }
 }
 
-void OnAgwData(Zelk &z, quint8 port, const QByteArray &callFrom, const QByteArray &callTo,
-               const QByteArray &data) {
+void OnAgwData(Zelk& z, quint8 port, const QByteArray& callFrom, const QByteArray& callTo,
+               const QByteArray& data)
+{
     if (IsMailboxCall(z, callTo)) {
         const int s = MbxFind(z, callTo, callFrom, port);
         if (s >= 0) {
@@ -133,7 +139,8 @@ void OnAgwData(Zelk &z, quint8 port, const QByteArray &callFrom, const QByteArra
     YappInput(z, c, data);
 }
 
-void OnAgwDisconnected(Zelk &z, quint8 port, const QByteArray &callFrom, const QByteArray &callTo) {
+void OnAgwDisconnected(Zelk& z, quint8 port, const QByteArray& callFrom, const QByteArray& callTo)
+{
     if (IsMailboxCall(z, callTo)) {
         const int s = MbxFind(z, callTo, callFrom, port);
         if (s >= 0) {
@@ -151,8 +158,9 @@ void OnAgwDisconnected(Zelk &z, quint8 port, const QByteArray &callFrom, const Q
     ChannelClosed(z, c);
 }
 
-void OnAgwOutstanding(Zelk &z, quint8 port, const QByteArray &callFrom, const QByteArray &callTo,
-                      const QByteArray &data) {
+void OnAgwOutstanding(Zelk& z, quint8 port, const QByteArray& callFrom, const QByteArray& callTo,
+                      const QByteArray& data)
+{
     const int count = OutstandingCount(data);
     if (count < 0)
         return;
@@ -161,7 +169,7 @@ void OnAgwOutstanding(Zelk &z, quint8 port, const QByteArray &callFrom, const QB
     if (IsMailboxCall(z, callFrom)) {
         const int s = MbxFind(z, callFrom, callTo, port);
         if (s >= 0) {
-            TMailBox &m = z.Mbx.MailBoxes[s];
+            TMailBox& m = z.Mbx.MailBoxes[s];
             m.Outstanding = quint8(count);
             MbxPump(z, s);
             if (m.Outstanding == 0 && m.DisconnectWhenSent && m.LinkState != LinkDisconnecting)
@@ -172,26 +180,29 @@ void OnAgwOutstanding(Zelk &z, quint8 port, const QByteArray &callFrom, const QB
     const int c = FindLinkChannel(z, callFrom, callTo, port);
     if (c < 0)
         return;
-    TZelkChannel &ch = z.ChannelTable[c];
+    TZelkChannel& ch = z.ChannelTable[c];
     ch.Outstanding = quint8(count);
     SendQueuedData(z, c);
     if (ch.Outstanding == 0 && ch.DisconnectWhenSent && ch.LinkState != LinkDisconnecting)
         DisconnectChannel(z, c);
 }
 
-void OnAgwMonitorI(Zelk &z, quint8 port, const QByteArray &callFrom, const QByteArray &data) {
+void OnAgwMonitorI(Zelk& z, quint8 port, const QByteArray& callFrom, const QByteArray& data)
+{
     AddMonitorText(z, data);
     UpdateHeardList(z, port, callFrom, data, HeardI);
 }
 
-void OnAgwMonitorUI(Zelk &z, quint8 port, const QByteArray &callFrom, const QByteArray &data) {
+void OnAgwMonitorUI(Zelk& z, quint8 port, const QByteArray& callFrom, const QByteArray& data)
+{
     AddMonitorText(z, data);
     UpdateHeardList(z, port, callFrom, data, HeardUI);
 }
 
-void OnAgwMonitorS(Zelk &z, quint8 port, const QByteArray &callFrom, const QByteArray &data) {
+void OnAgwMonitorS(Zelk& z, quint8 port, const QByteArray& callFrom, const QByteArray& data)
+{
     AddMonitorText(z, data);
     UpdateHeardList(z, port, callFrom, data, HeardS);
 }
 
-void OnAgwMonitorOwn(Zelk &z, const QByteArray &data) { AddMonitorText(z, data); }
+void OnAgwMonitorOwn(Zelk& z, const QByteArray& data) { AddMonitorText(z, data); }

@@ -9,8 +9,7 @@ void OnAgwConnected(Zelk& z, quint8 port, const QByteArray& callFrom, const QByt
                     const QByteArray& data);
 void OnAgwData(Zelk& z, quint8 port, const QByteArray& callFrom, const QByteArray& callTo,
                const QByteArray& data);
-void OnAgwDisconnected(Zelk& z, quint8 port, const QByteArray& callFrom,
-                       const QByteArray& callTo);
+void OnAgwDisconnected(Zelk& z, quint8 port, const QByteArray& callFrom, const QByteArray& callTo);
 void OnAgwOutstanding(Zelk& z, quint8 port, const QByteArray& callFrom, const QByteArray& callTo,
                       const QByteArray& data);
 void OnAgwMonitorI(Zelk& z, quint8 port, const QByteArray& callFrom, const QByteArray& data);

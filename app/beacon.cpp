@@ -10,36 +10,40 @@
 
 #include <algorithm>
 
-void InitBeacon(Zelk &z) {
-    TBeacon &b = z.Beacon;
+void InitBeacon(Zelk& z)
+{
+    TBeacon& b = z.Beacon;
     b = TBeacon();
 }
 
-void DoneBeacon(Zelk &z) { z.Beacon.HeardBeaconCalls.clear(); }
+void DoneBeacon(Zelk& z) { z.Beacon.HeardBeaconCalls.clear(); }
 
 namespace {
 
 constexpr quint8 kPidText = 0xF0;
 constexpr int kUnprotoPiece = 255;
 
-void SendUnprotoFrame(Zelk &z, quint8 port, const QByteArray &from, const QByteArray &to,
-                      const QByteArray &text) {
-    const QByteArray &digis = z.Beacon.BeaconDigi;
+void SendUnprotoFrame(Zelk& z, quint8 port, const QByteArray& from, const QByteArray& to,
+                      const QByteArray& text)
+{
+    const QByteArray& digis = z.Beacon.BeaconDigi;
     AgwSend(z, digis.isEmpty() ? AgwUnprotoFrame(port, from, to, kPidText, text)
                                : AgwUnprotoViaFrame(port, from, to, digis, kPidText, text));
 }
 
-bool CanSendBeacon(const Zelk &z) {
+bool CanSendBeacon(const Zelk& z)
+{
     return !z.Link.RadioPorts.isEmpty() && z.Link.TncState == TncActive &&
            !z.Beacon.BeaconPorts.isEmpty();
 }
 
 } // namespace
 
-QList<TBeaconPort> BeaconPortList(const Zelk &z) {
+QList<TBeaconPort> BeaconPortList(const Zelk& z)
+{
     QList<TBeaconPort> ports;
     const qsizetype count = z.Link.RadioPorts.size();
-    for (const QByteArray &item : z.Beacon.BeaconPorts.split(',')) {
+    for (const QByteArray& item : z.Beacon.BeaconPorts.split(',')) {
         const QByteArray digits = KeepDigits(item);
         if (digits.isEmpty())
             continue;
@@ -52,33 +56,37 @@ QList<TBeaconPort> BeaconPortList(const Zelk &z) {
     return ports;
 }
 
-void SendUnproto(Zelk &z, const QByteArray &text) {
+void SendUnproto(Zelk& z, const QByteArray& text)
+{
     qsizetype pos = 0;
     do {
         const QByteArray piece = text.mid(pos, kUnprotoPiece);
         pos += kUnprotoPiece;
         if (piece.isEmpty() || !CanSendBeacon(z))
             continue;
-        for (const TBeaconPort &p : BeaconPortList(z))
+        for (const TBeaconPort& p : BeaconPortList(z))
             SendUnprotoFrame(z, p.Port, z.Cfg.TerminalCall, z.Beacon.BeaconCall, piece);
     } while (pos < text.size());
 }
 
-QByteArray FormatHeardCall(const QByteArray &call) {
+QByteArray FormatHeardCall(const QByteArray& call)
+{
     const qsizetype dash = call.indexOf('-');
     const QByteArray base = dash < 0 ? call : call.left(dash);
     return (base + "      ").left(6);
 }
 
-bool IsNewHeardCall(const Zelk &z, const QByteArray &call) {
+bool IsNewHeardCall(const Zelk& z, const QByteArray& call)
+{
     const QByteArray key = UpperCaseText(call);
-    for (const QByteArray &c : z.Beacon.HeardBeaconCalls)
+    for (const QByteArray& c : z.Beacon.HeardBeaconCalls)
         if (UpperCaseText(c) == key)
             return false;
     return true;
 }
 
-bool IsWithinHeardPeriod(const Zelk &z, const QByteArray &now, const QByteArray &heard) {
+bool IsWithinHeardPeriod(const Zelk& z, const QByteArray& now, const QByteArray& heard)
+{
     const quint16 period = z.Beacon.TimePeriod;
     if (period == 0)
         return true;
@@ -89,16 +97,17 @@ bool IsWithinHeardPeriod(const Zelk &z, const QByteArray &now, const QByteArray 
     return hours <= period;
 }
 
-void SendHeardBeacon(Zelk &z) {
-    TBeacon &b = z.Beacon;
+void SendHeardBeacon(Zelk& z)
+{
+    TBeacon& b = z.Beacon;
     if (!b.BeaconHeard)
         return;
     const QByteArray source =
         IsValidCallsign(b.BeaconCallsign) ? b.BeaconCallsign : z.Cfg.TerminalCall;
     if (!CanSendBeacon(z))
         return;
-    const THeardList &h = z.HeardList;
-    for (const TBeaconPort &p : BeaconPortList(z)) {
+    const THeardList& h = z.HeardList;
+    for (const TBeaconPort& p : BeaconPortList(z)) {
         b.HeardBeaconCalls.clear();
         if (h.Count() > 0) {
             const QByteArray now = FormatHeardTime(0, z.Clock.NowUtc());
@@ -116,13 +125,13 @@ void SendHeardBeacon(Zelk &z) {
             continue;
         if (b.SortedList)
             std::stable_sort(b.HeardBeaconCalls.begin(), b.HeardBeaconCalls.end(),
-                             [](const QByteArray &x, const QByteArray &y) {
+                             [](const QByteArray& x, const QByteArray& y) {
                                  return UpperCaseText(x) < UpperCaseText(y);
                              });
         QByteArray text;
         quint8 c = 0;
         for (int i = 0; i < b.HeardBeaconCalls.size(); ++i) {
-            const QByteArray &call = b.HeardBeaconCalls[i];
+            const QByteArray& call = b.HeardBeaconCalls[i];
             ++c;
             const int r = c % 11;
             if (r == 1)
@@ -142,8 +151,9 @@ void SendHeardBeacon(Zelk &z) {
     }
 }
 
-void BeaconTick(Zelk &z) {
-    TBeacon &b = z.Beacon;
+void BeaconTick(Zelk& z)
+{
+    TBeacon& b = z.Beacon;
     if (b.BeaconInterval == 0) {
         // A later interval counts from the start, not from an old count.
         b.BeaconTicks = 0;
@@ -158,13 +168,15 @@ void BeaconTick(Zelk &z) {
     b.BeaconTicks = 0;
 }
 
-void BeaconCycle(Zelk &z) {
+void BeaconCycle(Zelk& z)
+{
     SendUnproto(z, z.Beacon.BeaconText);
     // The mailbox's "Mail for:" beacon (SendMailForBeacon) belongs between these two.
     SendHeardBeacon(z);
 }
 
-void RxSpeedButton11Click(Zelk &z) {
+void RxSpeedButton11Click(Zelk& z)
+{
     SendUnproto(z, z.Beacon.BeaconText);
     if (z.Form1)
         z.Form1->Memo1->setFocus();

@@ -6,18 +6,20 @@
 
 #include <QFile>
 
-void CreateCallToLists(Zelk &z) {
+void CreateCallToLists(Zelk& z)
+{
     z.CallTo.CallToCalls.clear();
     z.CallTo.CallToDigis.clear();
 }
 
-void FreeCallToLists(Zelk &z) { CreateCallToLists(z); }
+void FreeCallToLists(Zelk& z) { CreateCallToLists(z); }
 
 namespace {
-QString CallToPath(const Zelk &z) { return z.AppDir + QStringLiteral("callto.lst"); }
+QString CallToPath(const Zelk& z) { return z.AppDir + QStringLiteral("callto.lst"); }
 } // namespace
 
-bool ParseCallToLine(const QByteArray &line, QByteArray &call, QByteArray &digis) {
+bool ParseCallToLine(const QByteArray& line, QByteArray& call, QByteArray& digis)
+{
     call.clear();
     digis.clear();
     const qsizetype first = line.indexOf(';');
@@ -31,13 +33,14 @@ bool ParseCallToLine(const QByteArray &line, QByteArray &call, QByteArray &digis
     return !call.isEmpty();
 }
 
-bool LoadCallToList(Zelk &z) {
+bool LoadCallToList(Zelk& z)
+{
     QFile f(CallToPath(z));
     if (!f.open(QIODevice::ReadOnly))
         return false;
     const QByteArray text = f.readAll();
     const bool whole = f.error() == QFileDevice::NoError;
-    for (const QByteArray &line : SplitTextLines(text)) {
+    for (const QByteArray& line : SplitTextLines(text)) {
         QByteArray call, digis;
         if (!line.isEmpty() && ParseCallToLine(line, call, digis)) {
             z.CallTo.CallToCalls.append(call);
@@ -47,10 +50,11 @@ bool LoadCallToList(Zelk &z) {
     return whole;
 }
 
-bool SaveCallToList(Zelk &z) {
+bool SaveCallToList(Zelk& z)
+{
     if (z.AppDir.isEmpty())
         return false;
-    const TCallToHistory &h = z.CallTo;
+    const TCallToHistory& h = z.CallTo;
     QByteArray text;
     for (int i = 0; i < h.CallToCalls.size(); ++i)
         text += DropFieldBreaks(h.CallToCalls[i]) + ';' + DropFieldBreaks(h.CallToDigis.value(i)) +
@@ -58,7 +62,8 @@ bool SaveCallToList(Zelk &z) {
     return WriteFileAtomically(CallToPath(z), text);
 }
 
-int FindCallTo(const TCallToHistory &h, const QByteArray &call) {
+int FindCallTo(const TCallToHistory& h, const QByteArray& call)
+{
     const QByteArray key = UpperCaseText(call);
     for (int i = 0; i < h.CallToCalls.size(); ++i)
         if (UpperCaseText(h.CallToCalls[i]) == key)
@@ -66,7 +71,8 @@ int FindCallTo(const TCallToHistory &h, const QByteArray &call) {
     return -1;
 }
 
-void AddCallTo(TCallToHistory &h, const QByteArray &call, const QByteArray &digis) {
+void AddCallTo(TCallToHistory& h, const QByteArray& call, const QByteArray& digis)
+{
     const QByteArray storedCall = DropFieldBreaks(call);
     if (storedCall.isEmpty() || FindCallTo(h, storedCall) >= 0)
         return;
@@ -74,7 +80,8 @@ void AddCallTo(TCallToHistory &h, const QByteArray &call, const QByteArray &digi
     h.CallToDigis.append(DropFieldBreaks(digis));
 }
 
-bool DeleteCallTo(TCallToHistory &h, const QByteArray &call) {
+bool DeleteCallTo(TCallToHistory& h, const QByteArray& call)
+{
     const int i = FindCallTo(h, DropFieldBreaks(call));
     if (i < 0)
         return false;
@@ -84,7 +91,8 @@ bool DeleteCallTo(TCallToHistory &h, const QByteArray &call) {
     return true;
 }
 
-bool UpdateCallToDigis(TCallToHistory &h, int i, const QByteArray &digis) {
+bool UpdateCallToDigis(TCallToHistory& h, int i, const QByteArray& digis)
+{
     if (i < 0 || i >= h.CallToDigis.size())
         return false;
     h.CallToDigis[i] = DropFieldBreaks(digis);

@@ -11,23 +11,23 @@ struct TCallToHistory {
     QList<QByteArray> CallToDigis; // item i belongs to CallToCalls item i
 };
 
-void CreateCallToLists(Zelk &z);
-void FreeCallToLists(Zelk &z);
+void CreateCallToLists(Zelk& z);
+void FreeCallToLists(Zelk& z);
 
 // Reads "callto.lst" into the history; false when the file could not be read
 // (the entries read so far stay).
-bool LoadCallToList(Zelk &z);
+bool LoadCallToList(Zelk& z);
 // Rewrites "callto.lst" from the history; a failed write keeps the old file.
-bool SaveCallToList(Zelk &z);
+bool SaveCallToList(Zelk& z);
 // One line of "callto.lst"; false when it gives no entry.
-bool ParseCallToLine(const QByteArray &line, QByteArray &call, QByteArray &digis);
+bool ParseCallToLine(const QByteArray& line, QByteArray& call, QByteArray& digis);
 
 // The first entry with this call sign, letter case ignored, or -1.
-int FindCallTo(const TCallToHistory &h, const QByteArray &call);
+int FindCallTo(const TCallToHistory& h, const QByteArray& call);
 // Appends the pair unless the call sign is there already; the texts lose any
 // ";", carriage return and line feed, which the file cannot hold.
-void AddCallTo(TCallToHistory &h, const QByteArray &call, const QByteArray &digis);
+void AddCallTo(TCallToHistory& h, const QByteArray& call, const QByteArray& digis);
 // Removes the entry of this call sign; false when there is none.
-bool DeleteCallTo(TCallToHistory &h, const QByteArray &call);
+bool DeleteCallTo(TCallToHistory& h, const QByteArray& call);
 // New digipeaters for entry i; false when there is no such entry.
-bool UpdateCallToDigis(TCallToHistory &h, int i, const QByteArray &digis);
+bool UpdateCallToDigis(TCallToHistory& h, int i, const QByteArray& digis);

@@ -14,17 +14,19 @@ namespace {
 constexpr quint8 PidText = 0xF0;
 
 // A free channel's button: its number and three dots, in black (no unread text).
-void ShowStartCaption(Zelk &z, int c) {
+void ShowStartCaption(Zelk& z, int c)
+{
     if (!z.Form1)
         return;
-    QToolButton *b = z.Form1->ChannelButton(c);
+    QToolButton* b = z.Form1->ChannelButton(c);
     b->setText(QStringLiteral("%1 ...").arg(c + 1));
     QPalette p = b->palette();
     p.setColor(QPalette::ButtonText, Qt::black);
     b->setPalette(p);
 }
 
-void RefreshChannelControls(Zelk &z, int c) {
+void RefreshChannelControls(Zelk& z, int c)
+{
     UpdateConnectButtons(z, c);
     UpdateChannelButton(z, c, false);
     UpdateYappButtons(z);
@@ -36,10 +38,11 @@ bool IsLinkChannel(int c) { return c >= 0 && c < LinkChannels; }
 
 } // namespace
 
-void ResetChannel(Zelk &z, int c) {
+void ResetChannel(Zelk& z, int c)
+{
     if (c < 0 || c > MonitorChannel)
         return;
-    TZelkChannel &ch = z.ChannelTable[c];
+    TZelkChannel& ch = z.ChannelTable[c];
     TZelkChannel fresh;
     fresh.TxWinText = ch.TxWinText;
     fresh.RxWinText = ch.RxWinText;
@@ -53,7 +56,8 @@ void ResetChannel(Zelk &z, int c) {
         ShowStartCaption(z, c);
 }
 
-void ResetAllChannels(Zelk &z) {
+void ResetAllChannels(Zelk& z)
+{
     const int shown = CurrentChannel(z);
     // The engine link ending must not lose what was received: the log text
     // and file data of each link go out as they do when a link ends normally.
@@ -70,31 +74,33 @@ void ResetAllChannels(Zelk &z) {
     ApplyOemCharset(z);
 }
 
-int FindChannel(const Zelk &z, const QByteArray &ownCall, const QByteArray &remoteCall,
-                quint8 port) {
+int FindChannel(const Zelk& z, const QByteArray& ownCall, const QByteArray& remoteCall, quint8 port)
+{
     for (int c = 0; c < LinkChannels; ++c) {
-        const TZelkChannel &ch = z.ChannelTable[c];
+        const TZelkChannel& ch = z.ChannelTable[c];
         if (ch.OwnCall == ownCall && ch.RemoteCall == remoteCall && ch.Port == port)
             return c;
     }
     return -1;
 }
 
-int FindFreeChannel(const Zelk &z) {
+int FindFreeChannel(const Zelk& z)
+{
     for (int c = 0; c < LinkChannels; ++c)
         if (z.ChannelTable[c].LinkState == LinkFree)
             return c;
     return -1;
 }
 
-int CurrentChannel(const Zelk &z) { return z.Form1 ? z.Form1->DownChannelButton() : 0; }
+int CurrentChannel(const Zelk& z) { return z.Form1 ? z.Form1->DownChannelButton() : 0; }
 
-void ConnectChannel(Zelk &z, int c, const QByteArray &ownCall, const QByteArray &remoteCall,
-                    const QByteArray &digipeaters, quint8 port) {
+void ConnectChannel(Zelk& z, int c, const QByteArray& ownCall, const QByteArray& remoteCall,
+                    const QByteArray& digipeaters, quint8 port)
+{
     if (!IsLinkChannel(c) || z.Link.TncState != TncActive ||
         z.ChannelTable[c].LinkState != LinkFree)
         return;
-    TZelkChannel &ch = z.ChannelTable[c];
+    TZelkChannel& ch = z.ChannelTable[c];
     ch.LinkState = LinkConnecting;
     ch.OwnCall = ownCall;
     ch.RemoteCall = remoteCall;
@@ -106,11 +112,12 @@ void ConnectChannel(Zelk &z, int c, const QByteArray &ownCall, const QByteArray 
     RefreshChannelControls(z, c);
 }
 
-void DisconnectChannel(Zelk &z, int c) {
+void DisconnectChannel(Zelk& z, int c)
+{
     if (!IsLinkChannel(c) || z.Link.TncState != TncActive ||
         z.ChannelTable[c].LinkState == LinkFree)
         return;
-    TZelkChannel &ch = z.ChannelTable[c];
+    TZelkChannel& ch = z.ChannelTable[c];
     AgwSend(z, AgwDisconnectFrame(ch.Port, ch.OwnCall, ch.RemoteCall, PidText));
     YappFlushReceived(z, c);
     FlushChannelLog(z, c);
@@ -123,11 +130,12 @@ void DisconnectChannel(Zelk &z, int c) {
     RefreshChannelControls(z, c);
 }
 
-void ChannelLinked(Zelk &z, int c, quint8 port, const QByteArray &ownCall,
-                   const QByteArray &remoteCall) {
+void ChannelLinked(Zelk& z, int c, quint8 port, const QByteArray& ownCall,
+                   const QByteArray& remoteCall)
+{
     if (!IsLinkChannel(c))
         return;
-    TZelkChannel &ch = z.ChannelTable[c];
+    TZelkChannel& ch = z.ChannelTable[c];
     ch.LinkState = LinkLinked;
     ch.OwnCall = ownCall;
     ch.RemoteCall = remoteCall;
@@ -139,7 +147,8 @@ void ChannelLinked(Zelk &z, int c, quint8 port, const QByteArray &ownCall,
     UpdateChannelButton(z, c, c != CurrentChannel(z));
 }
 
-void ChannelClosed(Zelk &z, int c) {
+void ChannelClosed(Zelk& z, int c)
+{
     if (!IsLinkChannel(c))
         return;
     YappFlushReceived(z, c);

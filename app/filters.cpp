@@ -6,7 +6,8 @@ bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 bool IsCallChar(char c) { return IsDigit(c) || (c >= 'A' && c <= 'Z'); }
 
-template <typename Keep> QByteArray KeepIf(const QByteArray &text, Keep keep) {
+template <typename Keep> QByteArray KeepIf(const QByteArray& text, Keep keep)
+{
     QByteArray out;
     out.reserve(text.size());
     for (char c : text)
@@ -17,11 +18,12 @@ template <typename Keep> QByteArray KeepIf(const QByteArray &text, Keep keep) {
 
 } // namespace
 
-QByteArray KeepCallChars(const QByteArray &text) { return KeepIf(text, IsCallChar); }
+QByteArray KeepCallChars(const QByteArray& text) { return KeepIf(text, IsCallChar); }
 
-QByteArray KeepDigits(const QByteArray &text) { return KeepIf(text, IsDigit); }
+QByteArray KeepDigits(const QByteArray& text) { return KeepIf(text, IsDigit); }
 
-QByteArray FilterScreenText(const QByteArray &text) {
+QByteArray FilterScreenText(const QByteArray& text)
+{
     QByteArray out;
     out.reserve(text.size() + text.size() / 8);
     for (char c : text) {
@@ -34,14 +36,16 @@ QByteArray FilterScreenText(const QByteArray &text) {
     return out;
 }
 
-QByteArray FilterPlainText(const QByteArray &text) {
+QByteArray FilterPlainText(const QByteArray& text)
+{
     return KeepIf(text, [](char c) {
         const auto b = static_cast<unsigned char>(c);
         return b == '\t' || b == '\r' || b >= 32;
     });
 }
 
-bool IsValidCallsign(const QByteArray &text) {
+bool IsValidCallsign(const QByteArray& text)
+{
     if (text.isEmpty())
         return false;
     const qsizetype dash = text.indexOf('-');
@@ -69,7 +73,8 @@ bool IsValidCallsign(const QByteArray &text) {
     return significant.size() <= 2 && significant.toInt() <= 15;
 }
 
-QByteArray TrimText(const QByteArray &text) {
+QByteArray TrimText(const QByteArray& text)
+{
     qsizetype begin = 0;
     qsizetype end = text.size();
     while (begin < end && static_cast<unsigned char>(text[begin]) <= 32)
@@ -79,9 +84,10 @@ QByteArray TrimText(const QByteArray &text) {
     return text.mid(begin, end - begin);
 }
 
-QByteArray UpperCaseText(const QByteArray &text) {
+QByteArray UpperCaseText(const QByteArray& text)
+{
     QByteArray out = text;
-    for (char &c : out)
+    for (char& c : out)
         if (c >= 'a' && c <= 'z')
             c = static_cast<char>(c - 'a' + 'A');
     return out;

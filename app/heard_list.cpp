@@ -8,33 +8,37 @@
 
 #include <limits>
 
-void THeardList::Clear() {
-    for (QList<QByteArray> *column :
+void THeardList::Clear()
+{
+    for (QList<QByteArray>* column :
          {&Call, &Via, &Port, &Time, &DigiFlag, &ShortTime, &SCount, &UICount, &ICount})
         column->clear();
 }
 
-void THeardList::RemoveRow(int i) {
-    for (QList<QByteArray> *column :
+void THeardList::RemoveRow(int i)
+{
+    for (QList<QByteArray>* column :
          {&Call, &Via, &Port, &Time, &DigiFlag, &ShortTime, &SCount, &UICount, &ICount})
         column->removeAt(i);
 }
 
-void CreateHeardList(Zelk &z) { z.HeardList.Clear(); }
-void FreeHeardList(Zelk &z) { z.HeardList.Clear(); }
+void CreateHeardList(Zelk& z) { z.HeardList.Clear(); }
+void FreeHeardList(Zelk& z) { z.HeardList.Clear(); }
 
 namespace {
 
-QString HeardFilePath(const Zelk &z) { return z.AppDir + QStringLiteral("mheard.lst"); }
+QString HeardFilePath(const Zelk& z) { return z.AppDir + QStringLiteral("mheard.lst"); }
 
-QByteArray TwoDigits(quint16 v) {
+QByteArray TwoDigits(quint16 v)
+{
     QByteArray s = QByteArray::number(v);
     return v < 10 ? "0" + s : s;
 }
 
 // A counter text plus one; a text that is no decimal whole number counts as 0,
 // and a counter at the top of the range stays there.
-QByteArray CountUp(const QByteArray &counter) {
+QByteArray CountUp(const QByteArray& counter)
+{
     bool ok = false;
     qint64 n = counter.toLongLong(&ok, 10);
     if (!ok)
@@ -46,8 +50,9 @@ QByteArray CountUp(const QByteArray &counter) {
 
 } // namespace
 
-void UpdateHeardList(Zelk &z, quint8 port, const QByteArray &callFrom, const QByteArray &data,
-                     quint8 kind) {
+void UpdateHeardList(Zelk& z, quint8 port, const QByteArray& callFrom, const QByteArray& data,
+                     quint8 kind)
+{
     if (!IsValidCallsign(callFrom))
         return;
     const QDateTime now = z.Clock.NowUtc();
@@ -69,7 +74,7 @@ void UpdateHeardList(Zelk &z, quint8 port, const QByteArray &callFrom, const QBy
     }
 
     QByteArray ui = "0", i = "0", s = "0";
-    THeardList &h = z.HeardList;
+    THeardList& h = z.HeardList;
     for (int r = 0; r < h.Count();) {
         if (h.Call[r] == callFrom && h.Port[r] == portText) {
             ui = h.UICount[r];
@@ -110,8 +115,9 @@ void UpdateHeardList(Zelk &z, quint8 port, const QByteArray &callFrom, const QBy
     TrimHeardList(z, portText);
 }
 
-void TrimHeardList(Zelk &z, const QByteArray &port) {
-    THeardList &h = z.HeardList;
+void TrimHeardList(Zelk& z, const QByteArray& port)
+{
+    THeardList& h = z.HeardList;
     int seen = 0;
     for (int r = 0; r < h.Count();) {
         if (h.Port[r] == port && ++seen > HeardRowsPerPort)
@@ -122,7 +128,8 @@ void TrimHeardList(Zelk &z, const QByteArray &port) {
 }
 
 QByteArray FormatHeardTime(quint8 kind, quint16 year, quint16 month, quint16 day, quint16 hour,
-                           quint16 minute, quint16 second) {
+                           quint16 minute, quint16 second)
+{
     if (kind == 1)
         return TwoDigits(day) + '.' + TwoDigits(month) + ' ' + TwoDigits(hour) + ':' +
                TwoDigits(minute);
@@ -130,7 +137,8 @@ QByteArray FormatHeardTime(quint8 kind, quint16 year, quint16 month, quint16 day
            TwoDigits(hour) + ':' + TwoDigits(minute) + ':' + TwoDigits(second);
 }
 
-QByteArray FormatHeardTime(quint8 kind, const QDateTime &utc) {
+QByteArray FormatHeardTime(quint8 kind, const QDateTime& utc)
+{
     const QDateTime t = utc.toUTC();
     const QDate d = t.date();
     const QTime tm = t.time();
@@ -142,12 +150,13 @@ namespace {
 
 // Whole numbers of 1 to maxDigits digits separated by sep; false when the
 // text is anything else.
-bool SplitNumbers(const QByteArray &text, char sep, int minParts, int maxParts, int maxDigits,
-                  QList<int> &out) {
+bool SplitNumbers(const QByteArray& text, char sep, int minParts, int maxParts, int maxDigits,
+                  QList<int>& out)
+{
     const QList<QByteArray> parts = text.split(sep);
     if (parts.size() < minParts || parts.size() > maxParts)
         return false;
-    for (const QByteArray &p : parts) {
+    for (const QByteArray& p : parts) {
         if (p.isEmpty() || p.size() > maxDigits || KeepDigits(p) != p)
             return false;
         out.append(p.toInt());
@@ -157,7 +166,8 @@ bool SplitNumbers(const QByteArray &text, char sep, int minParts, int maxParts, 
 
 } // namespace
 
-QDateTime ParseHeardTime(const QByteArray &text) {
+QDateTime ParseHeardTime(const QByteArray& text)
+{
     const QList<QByteArray> parts = TrimText(text).split(' ');
     if (parts.isEmpty() || parts.size() > 2)
         return {};
@@ -175,7 +185,8 @@ QDateTime ParseHeardTime(const QByteArray &text) {
     return QDateTime(date, time, Qt::UTC);
 }
 
-void ParseHeardLine(Zelk &z, const QByteArray &line) {
+void ParseHeardLine(Zelk& z, const QByteArray& line)
+{
     QList<QByteArray> fields;
     qsizetype start = 0;
     while (fields.size() < 9) {
@@ -185,10 +196,10 @@ void ParseHeardLine(Zelk &z, const QByteArray &line) {
         fields.append(TrimText(line.mid(start, end - start)));
         start = end + 1;
     }
-    auto field = [&fields](int n, const char *missing) {
+    auto field = [&fields](int n, const char* missing) {
         return n <= fields.size() ? fields[n - 1] : QByteArray(missing);
     };
-    THeardList &h = z.HeardList;
+    THeardList& h = z.HeardList;
     h.Port.append(field(1, ""));
     h.Call.append(field(2, ""));
     h.Time.append(field(3, ""));
@@ -200,25 +211,28 @@ void ParseHeardLine(Zelk &z, const QByteArray &line) {
     h.SCount.append(field(9, "0"));
 }
 
-void LoadHeardList(Zelk &z) {
+void LoadHeardList(Zelk& z)
+{
     QFile f(HeardFilePath(z));
     if (!f.open(QIODevice::ReadOnly))
         return;
     const QByteArray text = f.readAll();
-    for (const QByteArray &line : SplitTextLines(text))
+    for (const QByteArray& line : SplitTextLines(text))
         if (!line.isEmpty())
             ParseHeardLine(z, line);
 }
 
-QByteArray HeardLine(const THeardList &h, int i) {
+QByteArray HeardLine(const THeardList& h, int i)
+{
     QByteArray line;
-    for (const QByteArray *field : {&h.Port[i], &h.Call[i], &h.Time[i], &h.Via[i], &h.ShortTime[i],
+    for (const QByteArray* field : {&h.Port[i], &h.Call[i], &h.Time[i], &h.Via[i], &h.ShortTime[i],
                                     &h.DigiFlag[i], &h.UICount[i], &h.ICount[i], &h.SCount[i]})
         line += DropFieldBreaks(*field) + ';';
     return line + "\r\n";
 }
 
-void SaveHeardList(Zelk &z) {
+void SaveHeardList(Zelk& z)
+{
     if (z.AppDir.isEmpty())
         return;
     QByteArray text;
@@ -227,7 +241,8 @@ void SaveHeardList(Zelk &z) {
     WriteFileAtomically(HeardFilePath(z), text);
 }
 
-QByteArray HeardListClipboardText(const THeardList &h) {
+QByteArray HeardListClipboardText(const THeardList& h)
+{
     if (h.Count() == 0)
         return {};
     QByteArray text = "Callsign    Date       Time     Digi\r\n"

@@ -34,31 +34,31 @@ struct THeardList {
     void RemoveRow(int i);
 };
 
-void CreateHeardList(Zelk &z);
-void FreeHeardList(Zelk &z);
+void CreateHeardList(Zelk& z);
+void FreeHeardList(Zelk& z);
 // Reads "mheard.lst" into the (empty) list; a damaged file loads what it can.
-void LoadHeardList(Zelk &z);
+void LoadHeardList(Zelk& z);
 // Rewrites "mheard.lst" from the list; a failed write keeps the old file.
-void SaveHeardList(Zelk &z);
+void SaveHeardList(Zelk& z);
 // One line of "mheard.lst", appended as the bottom row without any test.
-void ParseHeardLine(Zelk &z, const QByteArray &line);
+void ParseHeardLine(Zelk& z, const QByteArray& line);
 // The line of "mheard.lst" for row i, with its CR LF.
-QByteArray HeardLine(const THeardList &list, int i);
+QByteArray HeardLine(const THeardList& list, int i);
 
 // Records one monitored frame: port is the engine's 0-based port (the list
 // keeps port + 1), kind HeardUI, HeardI or HeardS, data the monitor text.
-void UpdateHeardList(Zelk &z, quint8 port, const QByteArray &callFrom, const QByteArray &data,
+void UpdateHeardList(Zelk& z, quint8 port, const QByteArray& callFrom, const QByteArray& data,
                      quint8 kind);
 // Keeps the first HeardRowsPerPort rows of the port (1-based decimal text).
-void TrimHeardList(Zelk &z, const QByteArray &port);
+void TrimHeardList(Zelk& z, const QByteArray& port);
 
 // kind 0: "dd.mm.yyyy hh:mm:ss"; kind 1: "dd.mm hh:mm".
 QByteArray FormatHeardTime(quint8 kind, quint16 year, quint16 month, quint16 day, quint16 hour,
                            quint16 minute, quint16 second);
-QByteArray FormatHeardTime(quint8 kind, const QDateTime &utc);
+QByteArray FormatHeardTime(quint8 kind, const QDateTime& utc);
 // Reads a text in the long form back ("d.m.y h:m[:s]"); invalid when it is
 // not a valid date and time in that order.
-QDateTime ParseHeardTime(const QByteArray &text);
+QDateTime ParseHeardTime(const QByteArray& text);
 
 // The heard list as the text table that "Copy to Clipboard" puts on the clipboard.
-QByteArray HeardListClipboardText(const THeardList &list);
+QByteArray HeardListClipboardText(const THeardList& list);

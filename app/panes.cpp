@@ -4,8 +4,8 @@
 #include "app/filters.h"
 #include "app/zelk.h"
 #include "platform/codepage.h"
-#include "yapp/file_routines.h"
 #include "platform/colors.h"
+#include "yapp/file_routines.h"
 #include "yapp/yapp.h"
 
 #include <QFile>
@@ -27,7 +27,8 @@ bool IsLinkChannel(int c) { return c >= 0 && c < LinkChannels; }
 // Appends to a stored text and keeps it at the limit: the oldest PaneTextCut
 // characters go as often as it takes (once for any append shorter than a
 // cut). Gives what was cut; empty when nothing was.
-QByteArray AppendCapped(QByteArray &stored, const QByteArray &text) {
+QByteArray AppendCapped(QByteArray& stored, const QByteArray& text)
+{
     stored += text;
     if (stored.size() <= PaneTextLimit)
         return {};
@@ -40,27 +41,29 @@ QByteArray AppendCapped(QByteArray &stored, const QByteArray &text) {
 }
 
 // Characters that the bytes take in a pane: line feeds are not shown.
-qsizetype PaneLength(const QByteArray &bytes) { return bytes.size() - bytes.count('\n'); }
+qsizetype PaneLength(const QByteArray& bytes) { return bytes.size() - bytes.count('\n'); }
 
 // The bracket of a pane change: the pane repaints once afterwards instead of
 // scrolling its picture for every line.
 class PaneUpdate {
 public:
-    explicit PaneUpdate(QPlainTextEdit *pane) : pane_(pane) { pane_->setUpdatesEnabled(false); }
+    explicit PaneUpdate(QPlainTextEdit* pane) : pane_(pane) { pane_->setUpdatesEnabled(false); }
     ~PaneUpdate() { pane_->setUpdatesEnabled(true); }
-    PaneUpdate(const PaneUpdate &) = delete;
-    PaneUpdate &operator=(const PaneUpdate &) = delete;
+    PaneUpdate(const PaneUpdate&) = delete;
+    PaneUpdate& operator=(const PaneUpdate&) = delete;
 
 private:
-    QPlainTextEdit *pane_;
+    QPlainTextEdit* pane_;
 };
 
-void ScrollToEnd(QPlainTextEdit *pane) {
-    QScrollBar *bar = pane->verticalScrollBar();
+void ScrollToEnd(QPlainTextEdit* pane)
+{
+    QScrollBar* bar = pane->verticalScrollBar();
     bar->setValue(bar->maximum());
 }
 
-void ReloadPane(QPlainTextEdit *pane, const QByteArray &stored, bool oem) {
+void ReloadPane(QPlainTextEdit* pane, const QByteArray& stored, bool oem)
+{
     const PaneUpdate bracket(pane);
     pane->setPlainText(PaneString(stored, oem));
     ScrollToEnd(pane);
@@ -69,10 +72,11 @@ void ReloadPane(QPlainTextEdit *pane, const QByteArray &stored, bool oem) {
 // Puts appended text at the end of a pane and, when the stored text was cut,
 // removes the same text at its start: the pane keeps showing the stored text
 // without being refilled, so an append costs the same whatever it holds.
-void AppendToPane(QPlainTextEdit *pane, const QByteArray &text, const QByteArray &cut,
-                  const QByteArray &stored, bool oem) {
+void AppendToPane(QPlainTextEdit* pane, const QByteArray& text, const QByteArray& cut,
+                  const QByteArray& stored, bool oem)
+{
     const PaneUpdate bracket(pane);
-    QTextDocument *doc = pane->document();
+    QTextDocument* doc = pane->document();
     QTextCursor cursor(doc);
     cursor.beginEditBlock();
     cursor.movePosition(QTextCursor::End);
@@ -94,30 +98,35 @@ void AppendToPane(QPlainTextEdit *pane, const QByteArray &text, const QByteArray
     ScrollToEnd(pane);
 }
 
-void SetPaneBackground(QPlainTextEdit *pane, qint32 value) {
+void SetPaneBackground(QPlainTextEdit* pane, qint32 value)
+{
     QPalette p = pane->palette();
     p.setColor(QPalette::Base, ColorFromValue(value));
     pane->setPalette(p);
 }
 
-void SetPaneFont(QPlainTextEdit *pane, const TPaneFont &font) {
+void SetPaneFont(QPlainTextEdit* pane, const TPaneFont& font)
+{
     pane->setFont(MakeFont(font.Name, font.Size, font.Style));
     QPalette p = pane->palette();
     p.setColor(QPalette::Text, ColorFromValue(font.Color));
     pane->setPalette(p);
 }
 
-QString Decode(const QByteArray &bytes, bool oem) {
+QString Decode(const QByteArray& bytes, bool oem)
+{
     return oem ? platform::OemToUnicode(bytes) : platform::AnsiToUnicode(bytes);
 }
 
-QByteArray Encode(const QString &text, bool oem) {
+QByteArray Encode(const QString& text, bool oem)
+{
     return oem ? platform::UnicodeToOem(text) : platform::UnicodeToAnsi(text);
 }
 
 } // namespace
 
-QString PaneString(const QByteArray &bytes, bool oem) {
+QString PaneString(const QByteArray& bytes, bool oem)
+{
     QString out;
     out.reserve(bytes.size());
     qsizetype start = 0;
@@ -136,7 +145,8 @@ QString PaneString(const QByteArray &bytes, bool oem) {
     return out;
 }
 
-QByteArray PaneBytes(const QString &text, bool oem) {
+QByteArray PaneBytes(const QString& text, bool oem)
+{
     QByteArray out;
     out.reserve(text.size() + text.size() / 16);
     qsizetype start = 0;
@@ -153,7 +163,8 @@ QByteArray PaneBytes(const QString &text, bool oem) {
     return out;
 }
 
-QByteArray PaneText(const Zelk &z, const QPlainTextEdit *pane) {
+QByteArray PaneText(const Zelk& z, const QPlainTextEdit* pane)
+{
     if (!pane)
         return {};
     const bool oem = z.Form1 && pane == z.Form1->Memo1 ? false : z.Panes.OemPanes;
@@ -161,10 +172,11 @@ QByteArray PaneText(const Zelk &z, const QPlainTextEdit *pane) {
     return PaneBytes(pane->document()->toRawText(), oem);
 }
 
-void AddChannelText(Zelk &z, int c, const QByteArray &text, bool notice) {
+void AddChannelText(Zelk& z, int c, const QByteArray& text, bool notice)
+{
     if (c < 0 || c > MonitorChannel)
         return;
-    TZelkChannel &ch = z.ChannelTable[c];
+    TZelkChannel& ch = z.ChannelTable[c];
     QByteArray t = FilterScreenText(text);
     if (notice) {
         QByteArray line;
@@ -196,7 +208,8 @@ void AddChannelText(Zelk &z, int c, const QByteArray &text, bool notice) {
     }
 }
 
-void AddMonitorText(Zelk &z, const QByteArray &text) {
+void AddMonitorText(Zelk& z, const QByteArray& text)
+{
     AddChannelText(z, MonitorChannel, text, false);
     const QByteArray t = FilterScreenText(text);
     const QByteArray cut = AppendCapped(z.Panes.MonitorText, t);
@@ -204,10 +217,11 @@ void AddMonitorText(Zelk &z, const QByteArray &text) {
         AppendToPane(z.Form1->Memo2, t, cut, z.Panes.MonitorText, z.Panes.OemPanes);
 }
 
-void FlushChannelLog(Zelk &z, int c) {
+void FlushChannelLog(Zelk& z, int c)
+{
     if (!IsLinkChannel(c))
         return;
-    TZelkChannel &ch = z.ChannelTable[c];
+    TZelkChannel& ch = z.ChannelTable[c];
     if (ch.AutosaveText.isEmpty())
         return;
     // The log is never re-created while the program runs: a missing file
@@ -218,11 +232,12 @@ void FlushChannelLog(Zelk &z, int c) {
     ch.AutosaveText.clear();
 }
 
-void SelectChannel(Zelk &z) {
+void SelectChannel(Zelk& z)
+{
     const int c = CurrentChannel(z);
-    TPaneState &p = z.Panes;
+    TPaneState& p = z.Panes;
     if (z.Form1) {
-        TForm1 &f = *z.Form1;
+        TForm1& f = *z.Form1;
         z.ChannelTable[p.ShownChannel].TxWinText = PaneText(z, f.Memo1);
         f.Memo1->setPlainText(PaneString(z.ChannelTable[c].TxWinText, false));
         f.Memo1->moveCursor(QTextCursor::End);
@@ -246,10 +261,11 @@ void SelectChannel(Zelk &z) {
         z.Form1->Memo1->setFocus();
 }
 
-void ShowChannelStatus(Zelk &z) {
+void ShowChannelStatus(Zelk& z)
+{
     if (!z.Form1)
         return;
-    const TZelkChannel &ch = z.ChannelTable[CurrentChannel(z)];
+    const TZelkChannel& ch = z.ChannelTable[CurrentChannel(z)];
     const QString link =
         QString::number(ch.Port + 1) + QLatin1Char(':') + platform::AnsiToUnicode(ch.RemoteCall);
     QString text;
@@ -275,12 +291,13 @@ void ShowChannelStatus(Zelk &z) {
     z.Form1->SetPanelText(6, text);
 }
 
-void ShowChannelMode(Zelk &z) {
+void ShowChannelMode(Zelk& z)
+{
     if (!z.Form1)
         return;
-    static constexpr const char *YappStates[] = {"YAPP: ID", "YAPP: WH", "YAPP: DR",
+    static constexpr const char* YappStates[] = {"YAPP: ID", "YAPP: WH", "YAPP: DR",
                                                  "YAPP: HA", "YAPP: DT", "YAPP: EA"};
-    const TZelkChannel &ch = z.ChannelTable[CurrentChannel(z)];
+    const TZelkChannel& ch = z.ChannelTable[CurrentChannel(z)];
     QString text;
     if (ch.ChannelMode == ModeTalk)
         text = QStringLiteral("TALK");
@@ -291,7 +308,8 @@ void ShowChannelMode(Zelk &z) {
     z.Form1->SetPanelText(7, text);
 }
 
-void UpdateConnectButtons(Zelk &z, int c) {
+void UpdateConnectButtons(Zelk& z, int c)
+{
     if (!z.Form1 || c != CurrentChannel(z))
         return;
     switch (z.ChannelTable[c].LinkState) {
@@ -311,24 +329,27 @@ void UpdateConnectButtons(Zelk &z, int c) {
     }
 }
 
-void UpdateChannelButton(Zelk &z, int c, bool unread) {
+void UpdateChannelButton(Zelk& z, int c, bool unread)
+{
     if (!z.Form1 || !IsLinkChannel(c) || z.ChannelTable[c].RemoteCall.isEmpty())
         return;
-    QToolButton *b = z.Form1->ChannelButton(c);
+    QToolButton* b = z.Form1->ChannelButton(c);
     QPalette p = b->palette();
     p.setColor(QPalette::ButtonText, unread ? QColor(255, 0, 0) : QColor(0, 0, 0));
     b->setPalette(p);
     b->setText(platform::AnsiToUnicode(z.ChannelTable[c].RemoteCall));
 }
 
-void SetAppIcon(Zelk &z, int icon) {
+void SetAppIcon(Zelk& z, int icon)
+{
     if (icon < 0 || icon > 1 || icon == z.Panes.AppIconIndex || !z.Form1)
         return;
     z.Form1->setWindowIcon(z.Form1->ImageList1[icon]);
     z.Panes.AppIconIndex = icon;
 }
 
-QIcon DrawAppIcon(int index) {
+QIcon DrawAppIcon(int index)
+{
     QIcon icon;
     for (const int size : {16, 32, 48}) {
         QPixmap pm(size, size);
@@ -364,10 +385,11 @@ QIcon DrawAppIcon(int index) {
     return icon;
 }
 
-void FormResize(Zelk &z) {
+void FormResize(Zelk& z)
+{
     if (!z.Form1)
         return;
-    TForm1 &f = *z.Form1;
+    TForm1& f = *z.Form1;
     const int width = f.Panel1->width();
     // Two margins of 5 and eight gaps of 3; a bar too narrow for that gives
     // buttons of no width rather than of a negative one.
@@ -377,16 +399,18 @@ void FormResize(Zelk &z) {
         f.ChannelButton(i)->setGeometry(5 + i * (w + 3), 3, w, std::max(h, 0));
 }
 
-void ApplyPaneColors(Zelk &z) {
+void ApplyPaneColors(Zelk& z)
+{
     if (!z.Form1)
         return;
-    const TSettings &s = z.Cfg;
+    const TSettings& s = z.Cfg;
     SetPaneBackground(z.Form1->Memo1, s.TXWinColor);
     SetPaneBackground(z.Form1->Memo2, z.Panes.MonitorFrozen ? s.SelWinColor : s.MonWinColor);
     SetPaneBackground(z.Form1->Memo3, z.Panes.RxFrozen ? s.SelWinColor : s.RXWinColor);
 }
 
-void ApplyPaneFonts(Zelk &z) {
+void ApplyPaneFonts(Zelk& z)
+{
     if (!z.Form1)
         return;
     SetPaneFont(z.Form1->Memo1, z.Cfg.TXWinFont);
@@ -394,37 +418,41 @@ void ApplyPaneFonts(Zelk &z) {
     SetPaneFont(z.Form1->Memo3, z.Cfg.RXWinFont);
 }
 
-void RxSpeedButton1Click(Zelk &z) { SelectChannel(z); }
-void RxSpeedButton2Click(Zelk &z) { SelectChannel(z); }
-void RxSpeedButton3Click(Zelk &z) { SelectChannel(z); }
-void RxSpeedButton4Click(Zelk &z) { SelectChannel(z); }
-void RxSpeedButton5Click(Zelk &z) { SelectChannel(z); }
-void RxSpeedButton6Click(Zelk &z) { SelectChannel(z); }
-void RxSpeedButton7Click(Zelk &z) { SelectChannel(z); }
-void RxSpeedButton8Click(Zelk &z) { SelectChannel(z); }
-void RxSpeedButton15Click(Zelk &z) { SelectChannel(z); }
+void RxSpeedButton1Click(Zelk& z) { SelectChannel(z); }
+void RxSpeedButton2Click(Zelk& z) { SelectChannel(z); }
+void RxSpeedButton3Click(Zelk& z) { SelectChannel(z); }
+void RxSpeedButton4Click(Zelk& z) { SelectChannel(z); }
+void RxSpeedButton5Click(Zelk& z) { SelectChannel(z); }
+void RxSpeedButton6Click(Zelk& z) { SelectChannel(z); }
+void RxSpeedButton7Click(Zelk& z) { SelectChannel(z); }
+void RxSpeedButton8Click(Zelk& z) { SelectChannel(z); }
+void RxSpeedButton15Click(Zelk& z) { SelectChannel(z); }
 
-void ApplicationEvents1Activate(Zelk &z) {
+void ApplicationEvents1Activate(Zelk& z)
+{
     z.Panes.AppInactive = false;
     SetAppIcon(z, 0);
 }
 
-void ApplicationEvents1Deactivate(Zelk &z) { z.Panes.AppInactive = true; }
+void ApplicationEvents1Deactivate(Zelk& z) { z.Panes.AppInactive = true; }
 
-void ApplicationEvents1Minimize(Zelk &z) { z.Panes.AppMinimized = true; }
+void ApplicationEvents1Minimize(Zelk& z) { z.Panes.AppMinimized = true; }
 
-void ApplicationEvents1Restore(Zelk &z) {
+void ApplicationEvents1Restore(Zelk& z)
+{
     z.Panes.AppMinimized = false;
     SetAppIcon(z, 0);
 }
 
-void Memo2Enter(Zelk &z) {
+void Memo2Enter(Zelk& z)
+{
     z.Panes.MonitorFrozen = true;
     if (z.Form1)
         SetPaneBackground(z.Form1->Memo2, z.Cfg.SelWinColor);
 }
 
-void Memo2Exit(Zelk &z) {
+void Memo2Exit(Zelk& z)
+{
     z.Panes.MonitorFrozen = false;
     if (!z.Form1)
         return;
@@ -433,13 +461,15 @@ void Memo2Exit(Zelk &z) {
         ReloadPane(z.Form1->Memo2, z.Panes.MonitorText, z.Panes.OemPanes);
 }
 
-void Memo3Enter(Zelk &z) {
+void Memo3Enter(Zelk& z)
+{
     z.Panes.RxFrozen = true;
     if (z.Form1)
         SetPaneBackground(z.Form1->Memo3, z.Cfg.SelWinColor);
 }
 
-void Memo3Exit(Zelk &z) {
+void Memo3Exit(Zelk& z)
+{
     z.Panes.RxFrozen = false;
     if (!z.Form1)
         return;
@@ -447,7 +477,8 @@ void Memo3Exit(Zelk &z) {
     ReloadPane(z.Form1->Memo3, z.ChannelTable[CurrentChannel(z)].RxWinText, z.Panes.OemPanes);
 }
 
-void ClearRXwindow1Click(Zelk &z) {
+void ClearRXwindow1Click(Zelk& z)
+{
     const int c = CurrentChannel(z);
     if (!IsLinkChannel(c))
         return;
@@ -456,7 +487,8 @@ void ClearRXwindow1Click(Zelk &z) {
     z.ChannelTable[c].RxWinText.clear();
 }
 
-void ClearTXwindow1Click(Zelk &z) {
+void ClearTXwindow1Click(Zelk& z)
+{
     const int c = CurrentChannel(z);
     if (!IsLinkChannel(c))
         return;
@@ -465,7 +497,8 @@ void ClearTXwindow1Click(Zelk &z) {
     z.ChannelTable[c].TxWinText.clear();
 }
 
-void ClearMonitor1Click(Zelk &z) {
+void ClearMonitor1Click(Zelk& z)
+{
     if (z.Form1) {
         z.Form1->Memo2->clear();
         if (CurrentChannel(z) == MonitorChannel)
@@ -475,4 +508,4 @@ void ClearMonitor1Click(Zelk &z) {
     z.Panes.MonitorText.clear();
 }
 
-void AutosaveChannels1Click(Zelk &z) { z.Options.AutosaveChannels = !z.Options.AutosaveChannels; }
+void AutosaveChannels1Click(Zelk& z) { z.Options.AutosaveChannels = !z.Options.AutosaveChannels; }

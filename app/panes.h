@@ -27,59 +27,59 @@ struct TPaneState {
     bool OemPanes = true;
 };
 
-void AddChannelText(Zelk &z, int c, const QByteArray &text, bool notice);
-void AddMonitorText(Zelk &z, const QByteArray &text);
-void FlushChannelLog(Zelk &z, int c);
-void SelectChannel(Zelk &z);
-void ShowChannelStatus(Zelk &z);
-void ShowChannelMode(Zelk &z);
-void UpdateConnectButtons(Zelk &z, int c);
-void UpdateChannelButton(Zelk &z, int c, bool unread);
-void SetAppIcon(Zelk &z, int icon);
+void AddChannelText(Zelk& z, int c, const QByteArray& text, bool notice);
+void AddMonitorText(Zelk& z, const QByteArray& text);
+void FlushChannelLog(Zelk& z, int c);
+void SelectChannel(Zelk& z);
+void ShowChannelStatus(Zelk& z);
+void ShowChannelMode(Zelk& z);
+void UpdateConnectButtons(Zelk& z, int c);
+void UpdateChannelButton(Zelk& z, int c, bool unread);
+void SetAppIcon(Zelk& z, int icon);
 // The two application icons: 0 the normal one, 1 the one for new channel text.
 QIcon DrawAppIcon(int index);
-void FormResize(Zelk &z);
+void FormResize(Zelk& z);
 // Background colours of the three panes from the settings (the focused pane
 // keeps the selection colour).
-void ApplyPaneColors(Zelk &z);
+void ApplyPaneColors(Zelk& z);
 // Fonts of the three panes from the settings.
-void ApplyPaneFonts(Zelk &z);
+void ApplyPaneFonts(Zelk& z);
 
 // The channel bar: each button shows its channel.
-void RxSpeedButton1Click(Zelk &z);
-void RxSpeedButton2Click(Zelk &z);
-void RxSpeedButton3Click(Zelk &z);
-void RxSpeedButton4Click(Zelk &z);
-void RxSpeedButton5Click(Zelk &z);
-void RxSpeedButton6Click(Zelk &z);
-void RxSpeedButton7Click(Zelk &z);
-void RxSpeedButton8Click(Zelk &z);
-void RxSpeedButton15Click(Zelk &z); // Monitor
+void RxSpeedButton1Click(Zelk& z);
+void RxSpeedButton2Click(Zelk& z);
+void RxSpeedButton3Click(Zelk& z);
+void RxSpeedButton4Click(Zelk& z);
+void RxSpeedButton5Click(Zelk& z);
+void RxSpeedButton6Click(Zelk& z);
+void RxSpeedButton7Click(Zelk& z);
+void RxSpeedButton8Click(Zelk& z);
+void RxSpeedButton15Click(Zelk& z); // Monitor
 
 // The application becomes active or inactive, is minimised or restored.
-void ApplicationEvents1Activate(Zelk &z);
-void ApplicationEvents1Deactivate(Zelk &z);
-void ApplicationEvents1Minimize(Zelk &z);
-void ApplicationEvents1Restore(Zelk &z);
+void ApplicationEvents1Activate(Zelk& z);
+void ApplicationEvents1Deactivate(Zelk& z);
+void ApplicationEvents1Minimize(Zelk& z);
+void ApplicationEvents1Restore(Zelk& z);
 
 // Focus on the monitor (Memo2) and receive (Memo3) panes freezes them.
-void Memo2Enter(Zelk &z);
-void Memo2Exit(Zelk &z);
-void Memo3Enter(Zelk &z);
-void Memo3Exit(Zelk &z);
+void Memo2Enter(Zelk& z);
+void Memo2Exit(Zelk& z);
+void Memo3Enter(Zelk& z);
+void Memo3Exit(Zelk& z);
 
 // The Clear commands and the autosave option of the menus.
-void ClearRXwindow1Click(Zelk &z);
-void ClearTXwindow1Click(Zelk &z);
-void ClearMonitor1Click(Zelk &z);
-void AutosaveChannels1Click(Zelk &z);
+void ClearRXwindow1Click(Zelk& z);
+void ClearTXwindow1Click(Zelk& z);
+void ClearMonitor1Click(Zelk& z);
+void AutosaveChannels1Click(Zelk& z);
 
 // Pane text <-> bytes through a code page (OEM or ANSI). A carriage return
 // is a line break of the pane; line feeds are not shown. A pane's line
 // breaks read back as carriage return and line feed, so every byte 32 to
 // 255, TAB and the pane's line ends survive the way through a pane.
-QString PaneString(const QByteArray &bytes, bool oem);
-QByteArray PaneBytes(const QString &text, bool oem);
+QString PaneString(const QByteArray& bytes, bool oem);
+QByteArray PaneBytes(const QString& text, bool oem);
 // The whole text of a pane as bytes: the receive and monitor panes through
 // the code page they show, the typing pane through the ANSI page.
-QByteArray PaneText(const Zelk &z, const QPlainTextEdit *pane);
+QByteArray PaneText(const Zelk& z, const QPlainTextEdit* pane);

@@ -23,10 +23,11 @@ constexpr int KeyZ = 90;
 
 } // namespace
 
-void SendQueuedData(Zelk &z, int c) {
+void SendQueuedData(Zelk& z, int c)
+{
     if (c < 0 || c >= LinkChannels)
         return;
-    TZelkChannel &ch = z.ChannelTable[c];
+    TZelkChannel& ch = z.ChannelTable[c];
     ch.KeepaliveTicks = 0;
     YappPumpSend(z, c);
     const quint8 port = ch.Port;
@@ -57,12 +58,13 @@ void SendQueuedData(Zelk &z, int c) {
     } while (ch.Outstanding < MaxOutstanding && !ch.TxBuffer.isEmpty());
 }
 
-void PollOutstandingFrames(Zelk &z) {
+void PollOutstandingFrames(Zelk& z)
+{
     const int shown = CurrentChannel(z);
     if (z.Link.TncState != TncActive)
         return;
     for (int c = 0; c < LinkChannels; ++c) {
-        TZelkChannel &ch = z.ChannelTable[c];
+        TZelkChannel& ch = z.ChannelTable[c];
         if (ch.Outstanding != 0)
             AgwSend(z, AgwOutstandingFrame(ch.Port, ch.OwnCall, ch.RemoteCall));
         if (c == shown && z.Form1)
@@ -74,14 +76,15 @@ void PollOutstandingFrames(Zelk &z) {
     }
 }
 
-void ApplyOemCharset(Zelk &z) {
+void ApplyOemCharset(Zelk& z)
+{
     const bool oem = z.Options.Oem;
     if (z.Panes.OemPanes == oem)
         return;
     if (z.Form1) {
         // The panes keep their bytes: they are only shown through the other
         // code page now.
-        for (QPlainTextEdit *pane : {z.Form1->Memo2, z.Form1->Memo3}) {
+        for (QPlainTextEdit* pane : {z.Form1->Memo2, z.Form1->Memo3}) {
             const QByteArray bytes = PaneText(z, pane);
             pane->setPlainText(PaneString(bytes, oem));
             pane->moveCursor(QTextCursor::End);
@@ -90,10 +93,11 @@ void ApplyOemCharset(Zelk &z) {
     z.Panes.OemPanes = oem;
 }
 
-bool Memo1KeyDown(Zelk &z, int key, bool ctrl) {
+bool Memo1KeyDown(Zelk& z, int key, bool ctrl)
+{
     if (!z.Form1)
         return false;
-    QPlainTextEdit *pane = z.Form1->Memo1;
+    QPlainTextEdit* pane = z.Form1->Memo1;
     QByteArray line;
     if (key == KeyEnter && !ctrl) {
         line = PaneText(z, pane);
@@ -107,7 +111,7 @@ bool Memo1KeyDown(Zelk &z, int key, bool ctrl) {
 
     pane->clear();
     const int c = CurrentChannel(z);
-    TZelkChannel &ch = z.ChannelTable[c];
+    TZelkChannel& ch = z.ChannelTable[c];
     if (ch.ChannelMode == ModeYapp) {
         z.Dlg.Warning(QStringLiteral("The terminal operates in the YAPP mode!"));
         return true;
@@ -125,11 +129,12 @@ bool Memo1KeyDown(Zelk &z, int key, bool ctrl) {
     return true;
 }
 
-void ChatKeepalive1Click(Zelk &z) { z.Options.ChatKeepalive = !z.Options.ChatKeepalive; }
+void ChatKeepalive1Click(Zelk& z) { z.Options.ChatKeepalive = !z.Options.ChatKeepalive; }
 
-void OEM1Click(Zelk &z) {
+void OEM1Click(Zelk& z)
+{
     z.Options.Oem = !z.Options.Oem;
     ApplyOemCharset(z);
 }
 
-void Echo1Click(Zelk &z) { z.Options.Echo = !z.Options.Echo; }
+void Echo1Click(Zelk& z) { z.Options.Echo = !z.Options.Echo; }

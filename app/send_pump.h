@@ -9,17 +9,17 @@ constexpr int MaxOutstanding = 20;
 
 // The send pump of channel c (0..7): cuts its transmit buffer into data
 // frames of at most Paclen bytes while fewer than MaxOutstanding are out.
-void SendQueuedData(Zelk &z, int c);
+void SendQueuedData(Zelk& z, int c);
 // Asks the engine how many frames of each busy channel are still out.
-void PollOutstandingFrames(Zelk &z);
+void PollOutstandingFrames(Zelk& z);
 // The fonts of the receive and monitor panes follow the "OEM" option.
-void ApplyOemCharset(Zelk &z);
+void ApplyOemCharset(Zelk& z);
 
 // A key pressed in the typing pane (key codes: 13 Enter, 65..90 the
 // letters). True when the key sent a line: the pane must not take it.
-bool Memo1KeyDown(Zelk &z, int key, bool ctrl);
+bool Memo1KeyDown(Zelk& z, int key, bool ctrl);
 
 // The toggles "Chat Keepalive", "OEM" and "Echo".
-void ChatKeepalive1Click(Zelk &z);
-void OEM1Click(Zelk &z);
-void Echo1Click(Zelk &z);
+void ChatKeepalive1Click(Zelk& z);
+void OEM1Click(Zelk& z);
+void Echo1Click(Zelk& z);

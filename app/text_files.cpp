@@ -7,9 +7,9 @@
 #include "app/text_lines.h"
 #include "app/zelk.h"
 #include "dialogs/edit_winodw.h"
+#include "platform/codepage.h"
 #include "platform/colors.h"
 #include "platform/dialogs.h"
-#include "platform/codepage.h"
 #include "yapp/file_routines.h"
 
 #include <QFile>
@@ -18,8 +18,8 @@
 
 namespace {
 
-
-QByteArray ReadTextFile(const Zelk &z, const char *name, bool *ok = nullptr) {
+QByteArray ReadTextFile(const Zelk& z, const char* name, bool* ok = nullptr)
+{
     QFile f(z.AppDir + QLatin1String(name));
     const bool opened = f.open(QIODevice::ReadOnly);
     const QByteArray bytes = opened ? f.readAll() : QByteArray();
@@ -30,22 +30,24 @@ QByteArray ReadTextFile(const Zelk &z, const char *name, bool *ok = nullptr) {
 
 // Lines of a widget's text as a file keeps them: each ended by CR LF; a
 // final line end starts no further line.
-QByteArray LinesWithCrLf(const QString &text) {
+QByteArray LinesWithCrLf(const QString& text)
+{
     if (text.isEmpty())
         return {};
     QList<QByteArray> lines = platform::UnicodeToAnsi(text).split('\n');
     if (lines.last().isEmpty())
         lines.removeLast();
     QByteArray out;
-    for (const QByteArray &line : lines)
+    for (const QByteArray& line : lines)
         out += line + "\r\n";
     return out;
 }
 
-void EditTextFile(Zelk &z, const char *name, QByteArray &text) {
+void EditTextFile(Zelk& z, const char* name, QByteArray& text)
+{
     if (!z.Form3)
         return;
-    TForm3 &f = *z.Form3;
+    TForm3& f = *z.Form3;
     f.setWindowTitle(QStringLiteral("Edit \"%1\" file").arg(QLatin1String(name)));
     f.Memo1->clear();
     bool ok = false;
@@ -64,7 +66,8 @@ void EditTextFile(Zelk &z, const char *name, QByteArray &text) {
         z.Dlg.Warning(QStringLiteral("Can't write the \"%1\" file!").arg(QLatin1String(name)));
 }
 
-void ChoosePaneFont(Zelk &z, TPaneFont &paneFont) {
+void ChoosePaneFont(Zelk& z, TPaneFont& paneFont)
+{
     // The settings hold what the pane shows; ApplyPaneFonts puts it there.
     QFont font = MakeFont(paneFont.Name, paneFont.Size, paneFont.Style);
     if (!z.Dlg.ChooseFont(z.Form1.get(), font))
@@ -77,7 +80,8 @@ void ChoosePaneFont(Zelk &z, TPaneFont &paneFont) {
     ApplyOemCharset(z);
 }
 
-void ChoosePaneColor(Zelk &z, qint32 &value, bool applyNow) {
+void ChoosePaneColor(Zelk& z, qint32& value, bool applyNow)
+{
     QColor color = ColorFromValue(value);
     if (!z.Dlg.ChooseColor(z.Form1.get(), color))
         return;
@@ -91,20 +95,22 @@ void ChoosePaneColor(Zelk &z, qint32 &value, bool applyNow) {
 
 } // namespace
 
-QString EditorTextFromFile(const QByteArray &bytes) {
+QString EditorTextFromFile(const QByteArray& bytes)
+{
     QByteArray text = bytes;
     text.replace("\r\n", "\n");
     text.replace('\r', '\n');
     return platform::AnsiToUnicode(text);
 }
 
-QByteArray EditorFileBytes(const QString &editorText) { return LinesWithCrLf(editorText); }
+QByteArray EditorFileBytes(const QString& editorText) { return LinesWithCrLf(editorText); }
 
 namespace {
 
 // Appends a text file to text chunk by chunk; a file that is missing or
 // cannot be read adds what was read before the failure.
-void LoadTextFile(const Zelk &z, const char *name, QByteArray &text, bool filter) {
+void LoadTextFile(const Zelk& z, const char* name, QByteArray& text, bool filter)
+{
     const QString path = z.AppDir + QLatin1String(name);
     qint64 offset = 0;
     QByteArray chunk;
@@ -114,23 +120,25 @@ void LoadTextFile(const Zelk &z, const char *name, QByteArray &text, bool filter
 
 } // namespace
 
-void LoadBeaconText(Zelk &z) { LoadTextFile(z, "beacon.txt", z.Beacon.BeaconText, true); }
-void LoadWelcomeText(Zelk &z) { LoadTextFile(z, "welcome.txt", z.Texts.WelcomeText, true); }
-void LoadByeText(Zelk &z) { LoadTextFile(z, "bye.txt", z.Texts.ByeText, false); }
-void LoadInfoText(Zelk &z) { LoadTextFile(z, "info.txt", z.Texts.InfoText, false); }
+void LoadBeaconText(Zelk& z) { LoadTextFile(z, "beacon.txt", z.Beacon.BeaconText, true); }
+void LoadWelcomeText(Zelk& z) { LoadTextFile(z, "welcome.txt", z.Texts.WelcomeText, true); }
+void LoadByeText(Zelk& z) { LoadTextFile(z, "bye.txt", z.Texts.ByeText, false); }
+void LoadInfoText(Zelk& z) { LoadTextFile(z, "info.txt", z.Texts.InfoText, false); }
 
-void Editbeacontxt1Click(Zelk &z) { EditTextFile(z, "welcome.txt", z.Texts.WelcomeText); }
-void Editbeacontxt2Click(Zelk &z) { EditTextFile(z, "beacon.txt", z.Beacon.BeaconText); }
-void Editinfotxt1Click(Zelk &z) { EditTextFile(z, "info.txt", z.Texts.InfoText); }
-void Editbyetxt1Click(Zelk &z) { EditTextFile(z, "bye.txt", z.Texts.ByeText); }
+void Editbeacontxt1Click(Zelk& z) { EditTextFile(z, "welcome.txt", z.Texts.WelcomeText); }
+void Editbeacontxt2Click(Zelk& z) { EditTextFile(z, "beacon.txt", z.Beacon.BeaconText); }
+void Editinfotxt1Click(Zelk& z) { EditTextFile(z, "info.txt", z.Texts.InfoText); }
+void Editbyetxt1Click(Zelk& z) { EditTextFile(z, "bye.txt", z.Texts.ByeText); }
 
-QString SaveChannelFileName(const Zelk &z) {
+QString SaveChannelFileName(const Zelk& z)
+{
     const int c = CurrentChannel(z);
     return c == MonitorChannel ? QStringLiteral("Monitor.txt")
                                : QStringLiteral("Channel%1.txt").arg(c + 1);
 }
 
-void SaveChannel1Click(Zelk &z) {
+void SaveChannel1Click(Zelk& z)
+{
     if (!z.Form1)
         return;
     QString path = z.Dlg.SaveFileName(z.Form1.get(), QStringLiteral("Save Channel"),
@@ -143,12 +151,12 @@ void SaveChannel1Click(Zelk &z) {
         z.Dlg.Warning(QStringLiteral("Cannot create file \"%1\".").arg(path));
 }
 
-void RXWindowfont1Click(Zelk &z) { ChoosePaneFont(z, z.Cfg.RXWinFont); }
-void TXWindowfont1Click(Zelk &z) { ChoosePaneFont(z, z.Cfg.TXWinFont); }
-void Monitorfont1Click(Zelk &z) { ChoosePaneFont(z, z.Cfg.MonWinFont); }
+void RXWindowfont1Click(Zelk& z) { ChoosePaneFont(z, z.Cfg.RXWinFont); }
+void TXWindowfont1Click(Zelk& z) { ChoosePaneFont(z, z.Cfg.TXWinFont); }
+void Monitorfont1Click(Zelk& z) { ChoosePaneFont(z, z.Cfg.MonWinFont); }
 
-void RXwindowcolor1Click(Zelk &z) { ChoosePaneColor(z, z.Cfg.RXWinColor, true); }
-void TXwindowcolor1Click(Zelk &z) { ChoosePaneColor(z, z.Cfg.TXWinColor, true); }
-void Monitorwindowcolor1Click(Zelk &z) { ChoosePaneColor(z, z.Cfg.MonWinColor, true); }
+void RXwindowcolor1Click(Zelk& z) { ChoosePaneColor(z, z.Cfg.RXWinColor, true); }
+void TXwindowcolor1Click(Zelk& z) { ChoosePaneColor(z, z.Cfg.TXWinColor, true); }
+void Monitorwindowcolor1Click(Zelk& z) { ChoosePaneColor(z, z.Cfg.MonWinColor, true); }
 // The selection colour shows at the next change of focus.
-void Selectedwindowcolor1Click(Zelk &z) { ChoosePaneColor(z, z.Cfg.SelWinColor, false); }
+void Selectedwindowcolor1Click(Zelk& z) { ChoosePaneColor(z, z.Cfg.SelWinColor, false); }

@@ -2,7 +2,8 @@
 
 #include <QSaveFile>
 
-QList<QByteArray> SplitTextLines(const QByteArray &text) {
+QList<QByteArray> SplitTextLines(const QByteArray& text)
+{
     QList<QByteArray> lines;
     qsizetype start = 0;
     const qsizetype n = text.size();
@@ -20,7 +21,8 @@ QList<QByteArray> SplitTextLines(const QByteArray &text) {
     return lines;
 }
 
-QByteArray DropFieldBreaks(const QByteArray &text) {
+QByteArray DropFieldBreaks(const QByteArray& text)
+{
     QByteArray out;
     out.reserve(text.size());
     for (char ch : text)
@@ -29,7 +31,8 @@ QByteArray DropFieldBreaks(const QByteArray &text) {
     return out;
 }
 
-bool WriteFileAtomically(const QString &path, const QByteArray &bytes) {
+bool WriteFileAtomically(const QString& path, const QByteArray& bytes)
+{
     QSaveFile f(path);
     if (!f.open(QIODevice::WriteOnly))
         return false;

@@ -51,14 +51,16 @@ constexpr int ChannelBarHeight = 30;
 // the channel bar and the other pane stay as they are.
 class PaneSplitter : public QWidget {
 public:
-    PaneSplitter(QWidget *parent, TForm1 &form, bool typingPane)
-        : QWidget(parent), form_(form), typingPane_(typingPane) {
+    PaneSplitter(QWidget* parent, TForm1& form, bool typingPane)
+        : QWidget(parent), form_(form), typingPane_(typingPane)
+    {
         setFixedHeight(5);
         setCursor(Qt::SplitVCursor);
     }
 
 protected:
-    void mousePressEvent(QMouseEvent *e) override {
+    void mousePressEvent(QMouseEvent* e) override
+    {
         if (e->button() != Qt::LeftButton)
             return;
         startY_ = e->globalPosition().toPoint().y();
@@ -67,7 +69,8 @@ protected:
             std::max(MinPaneHeight, startHeight_ + form_.Memo3->height() - MinReceiveHeight);
         dragging_ = true;
     }
-    void mouseMoveEvent(QMouseEvent *e) override {
+    void mouseMoveEvent(QMouseEvent* e) override
+    {
         if (!dragging_)
             return;
         const int dy = e->globalPosition().toPoint().y() - startY_;
@@ -77,12 +80,12 @@ protected:
         else
             form_.SetMonPaneHeight(h);
     }
-    void mouseReleaseEvent(QMouseEvent *) override { dragging_ = false; }
+    void mouseReleaseEvent(QMouseEvent*) override { dragging_ = false; }
 
 private:
     int Height() const { return typingPane_ ? form_.TxPaneHeight() : form_.MonPaneHeight(); }
 
-    TForm1 &form_;
+    TForm1& form_;
     bool typingPane_;
     bool dragging_ = false;
     int startY_ = 0;
@@ -90,8 +93,9 @@ private:
     int maxHeight_ = 0;
 };
 
-QPlainTextEdit *MakePane(QWidget *parent, const char *name, bool readOnly) {
-    auto *pane = new QPlainTextEdit(parent);
+QPlainTextEdit* MakePane(QWidget* parent, const char* name, bool readOnly)
+{
+    auto* pane = new QPlainTextEdit(parent);
     pane->setObjectName(QLatin1String(name));
     pane->setFont(MakeFont("Courier New", 10, 0));
     pane->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -104,7 +108,7 @@ QPlainTextEdit *MakePane(QWidget *parent, const char *name, bool readOnly) {
     return pane;
 }
 
-using Handler = void (*)(Zelk &);
+using Handler = void (*)(Zelk&);
 
 constexpr Handler ChannelButtonHandlers[9] = {
     RxSpeedButton1Click, RxSpeedButton2Click, RxSpeedButton3Click,
@@ -114,7 +118,8 @@ constexpr Handler ChannelButtonHandlers[9] = {
 
 } // namespace
 
-TForm1::TForm1(Zelk &z) : z_(z) {
+TForm1::TForm1(Zelk& z) : z_(z)
+{
     setObjectName(QStringLiteral("Form1"));
     resize(DesignWidth, DesignHeight);
     setMinimumSize(480, 360);
@@ -148,7 +153,8 @@ TForm1::TForm1(Zelk &z) : z_(z) {
     Timer1->start();
 }
 
-TForm1::~TForm1() {
+TForm1::~TForm1()
+{
     alive_ = false;
     Memo1->removeEventFilter(this);
     Memo2->removeEventFilter(this);
@@ -156,8 +162,9 @@ TForm1::~TForm1() {
     Panel1->removeEventFilter(this);
 }
 
-void TForm1::BuildToolBar() {
-    auto *bar = new QToolBar(QStringLiteral("Panel2"), this);
+void TForm1::BuildToolBar()
+{
+    auto* bar = new QToolBar(QStringLiteral("Panel2"), this);
     bar->setObjectName(QStringLiteral("Panel2"));
     bar->setMovable(false);
     bar->setFloatable(false);
@@ -165,9 +172,9 @@ void TForm1::BuildToolBar() {
     bar->toggleViewAction()->setEnabled(false);
     addToolBar(Qt::TopToolBarArea, bar);
 
-    const auto add = [&](const char *name, const char *caption, QStyle::StandardPixmap glyph,
+    const auto add = [&](const char* name, const char* caption, QStyle::StandardPixmap glyph,
                          Handler handler) {
-        auto *b = new QToolButton(bar);
+        auto* b = new QToolButton(bar);
         b->setObjectName(QLatin1String(name));
         b->setText(QLatin1String(caption));
         b->setIcon(style()->standardIcon(glyph));
@@ -193,9 +200,10 @@ void TForm1::BuildToolBar() {
     RxSpeedButton16 = add("RxSpeedButton16", "Mailbox", QStyle::SP_DirIcon, RxSpeedButton16Click);
 }
 
-void TForm1::BuildPanes() {
-    auto *central = new QWidget(this);
-    auto *layout = new QVBoxLayout(central);
+void TForm1::BuildPanes()
+{
+    auto* central = new QWidget(this);
+    auto* layout = new QVBoxLayout(central);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
 
@@ -214,7 +222,7 @@ void TForm1::BuildPanes() {
     channelGroup_ = new QButtonGroup(this);
     channelGroup_->setExclusive(true);
     for (int c = 0; c <= 8; ++c) {
-        auto *b = new QToolButton(Panel1);
+        auto* b = new QToolButton(Panel1);
         b->setObjectName(c == 8 ? QStringLiteral("RxSpeedButton15")
                                 : QStringLiteral("RxSpeedButton%1").arg(c + 1));
         b->setCheckable(true);
@@ -242,20 +250,21 @@ void TForm1::BuildPanes() {
     Panel1->installEventFilter(this);
 }
 
-void TForm1::BuildStatusBar() {
-    QStatusBar *bar = statusBar();
+void TForm1::BuildStatusBar()
+{
+    QStatusBar* bar = statusBar();
     bar->setObjectName(QStringLiteral("Panel3"));
     for (int i = 0; i < 6; ++i) {
-        auto *label = new QLabel(bar);
+        auto* label = new QLabel(bar);
         label->setObjectName(QStringLiteral("Panel%1").arg(i + 4));
         label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
         label->setTextFormat(Qt::PlainText);
         label->setMargin(2);
         panels_[i] = label;
     }
-    QLabel *panel9 = panels_[5];
+    QLabel* panel9 = panels_[5];
     panel9->setFixedSize(26, 26);
-    auto *box9 = new QHBoxLayout(panel9);
+    auto* box9 = new QHBoxLayout(panel9);
     box9->setContentsMargins(2, 2, 2, 2);
     RxSpeedButton13 = new QToolButton(panel9);
     RxSpeedButton13->setObjectName(QStringLiteral("RxSpeedButton13"));
@@ -268,9 +277,9 @@ void TForm1::BuildStatusBar() {
     connect(RxSpeedButton13, &QToolButton::clicked, this, [this] { RxSpeedButton13Click(z_); });
     box9->addWidget(RxSpeedButton13);
 
-    QLabel *panel8 = panels_[4];
+    QLabel* panel8 = panels_[4];
     panel8->setFixedSize(200, 26);
-    auto *box8 = new QHBoxLayout(panel8);
+    auto* box8 = new QHBoxLayout(panel8);
     box8->setContentsMargins(1, 2, 1, 2);
     Image1 = new QLabel(panel8);
     Image1->setObjectName(QStringLiteral("Image1"));
@@ -291,9 +300,10 @@ void TForm1::BuildStatusBar() {
     bar->addWidget(panels_[0]);
 }
 
-QAction *TForm1::AddItem(QMenu *menu, const char *objectName, const char *caption, Handler handler,
-                         bool checkable) {
-    QAction *a = menu->addAction(QLatin1String(caption));
+QAction* TForm1::AddItem(QMenu* menu, const char* objectName, const char* caption, Handler handler,
+                         bool checkable)
+{
+    QAction* a = menu->addAction(QLatin1String(caption));
     a->setObjectName(QLatin1String(objectName));
     a->setCheckable(checkable);
     connect(a, &QAction::triggered, this, [this, handler, checkable] {
@@ -306,9 +316,10 @@ QAction *TForm1::AddItem(QMenu *menu, const char *objectName, const char *captio
     return a;
 }
 
-void TForm1::BuildMenu() {
-    QMenuBar *bar = menuBar();
-    QMenu *file = bar->addMenu(QStringLiteral("File"));
+void TForm1::BuildMenu()
+{
+    QMenuBar* bar = menuBar();
+    QMenu* file = bar->addMenu(QStringLiteral("File"));
     AddItem(file, "SendYAPP1", "Send YAPP file", SendYAPP1Click);
     AddItem(file, "OpenYAPPdirectory1", "Open YAPP directory", OpenYAPPdirectory1Click);
     YAPPautoreceive1 =
@@ -323,18 +334,18 @@ void TForm1::BuildMenu() {
     AutosaveChannels1 =
         AddItem(file, "AutosaveChannels1", "Autosave Channels", AutosaveChannels1Click, true);
     file->addSeparator();
-    QAction *exit = file->addAction(QStringLiteral("Exit"));
+    QAction* exit = file->addAction(QStringLiteral("Exit"));
     exit->setObjectName(QStringLiteral("Exit1"));
     connect(exit, &QAction::triggered, this, [this] { Exit1Click(); });
 
-    QMenu *settings = bar->addMenu(QStringLiteral("Settings"));
+    QMenu* settings = bar->addMenu(QStringLiteral("Settings"));
     AddItem(settings, "Stationsetup1", "Station Setup", Stationsetup1Click);
     AddItem(settings, "RemoteCommands1", "Remote Commands", RemoteCommands1Click);
     settings->addSeparator();
     ChatKeepalive1 =
         AddItem(settings, "ChatKeepalive1", "Chat Keepalive", ChatKeepalive1Click, true);
 
-    QMenu *view = bar->addMenu(QStringLiteral("View"));
+    QMenu* view = bar->addMenu(QStringLiteral("View"));
     AddItem(view, "RXWindowfont1", "RXWindow font", RXWindowfont1Click);
     AddItem(view, "XWindowfont1", "TXWindow font", TXWindowfont1Click);
     AddItem(view, "Monitorfont1", "Monitor font", Monitorfont1Click);
@@ -351,17 +362,18 @@ void TForm1::BuildMenu() {
     OEM1 = AddItem(view, "OEM1", "OEM", OEM1Click, true);
     Echo1 = AddItem(view, "Echo1", "Echo", Echo1Click, true);
 
-    QMenu *stations = bar->addMenu(QStringLiteral("Stations"));
+    QMenu* stations = bar->addMenu(QStringLiteral("Stations"));
     AddItem(stations, "MHeardList1", "MHeard List", MHeardList1Click);
 
     // "About" has no items: the click on the menu bar opens the about box.
-    QAction *about = bar->addAction(QStringLiteral("About"));
+    QAction* about = bar->addAction(QStringLiteral("About"));
     about->setObjectName(QStringLiteral("About2"));
     connect(about, &QAction::triggered, this, [this] { About2Click(z_); });
 }
 
-void TForm1::ShowOptions() {
-    const TMenuOptions &o = z_.Options;
+void TForm1::ShowOptions()
+{
+    const TMenuOptions& o = z_.Options;
     YAPPautoreceive1->setChecked(o.YappAutoReceive);
     AutosaveChannels1->setChecked(o.AutosaveChannels);
     ChatKeepalive1->setChecked(o.ChatKeepalive);
@@ -369,9 +381,10 @@ void TForm1::ShowOptions() {
     Echo1->setChecked(o.Echo);
 }
 
-QAction *TForm1::MenuItem(const QString &name) const { return findChild<QAction *>(name); }
+QAction* TForm1::MenuItem(const QString& name) const { return findChild<QAction*>(name); }
 
-void TForm1::FormCreate() {
+void TForm1::FormCreate()
+{
     RunFormCreate(z_);
     // The configuration has set the options, fonts and colours by now.
     ShowOptions();
@@ -380,7 +393,7 @@ void TForm1::FormCreate() {
     ApplyOemCharset(z_);
 }
 
-void TForm1::FormCloseQuery(bool &canClose) { canClose = CloseQuery(z_); }
+void TForm1::FormCloseQuery(bool& canClose) { canClose = CloseQuery(z_); }
 
 void TForm1::FormClose() { RunFormClose(z_); }
 
@@ -388,38 +401,45 @@ void TForm1::CloseTerminal() { RunCloseTerminal(z_); }
 
 void TForm1::Exit1Click() { close(); }
 
-void TForm1::Timer1Timer() {
+void TForm1::Timer1Timer()
+{
     if (z_.Closing || !z_.Started)
         return;
     SecondTick(z_);
 }
 
-void TForm1::SetPanelText(int panel, const QString &text) {
+void TForm1::SetPanelText(int panel, const QString& text)
+{
     if (panel >= 4 && panel <= 9)
         panels_[panel - 4]->setText(text);
 }
 
-QString TForm1::PanelText(int panel) const {
+QString TForm1::PanelText(int panel) const
+{
     return panel >= 4 && panel <= 9 ? panels_[panel - 4]->text() : QString();
 }
 
 // Heights come from the configuration too: whatever it holds, the panes stay
 // visible and leave room for the rest of the window.
 int TForm1::TxPaneHeight() const { return Memo1->maximumHeight(); }
-void TForm1::SetTxPaneHeight(int h) {
+void TForm1::SetTxPaneHeight(int h)
+{
     Memo1->setFixedHeight(std::clamp(h, MinPaneHeight, MaxPaneHeight));
 }
 int TForm1::MonPaneHeight() const { return Memo2->maximumHeight(); }
-void TForm1::SetMonPaneHeight(int h) {
+void TForm1::SetMonPaneHeight(int h)
+{
     Memo2->setFixedHeight(std::clamp(h, MinPaneHeight, MaxPaneHeight));
 }
 
-int TForm1::DownChannelButton() const {
+int TForm1::DownChannelButton() const
+{
     const int id = channelGroup_->checkedId();
     return id < 0 ? 0 : id;
 }
 
-void TForm1::closeEvent(QCloseEvent *event) {
+void TForm1::closeEvent(QCloseEvent* event)
+{
     if (!z_.Closing) {
         bool canClose = true;
         FormCloseQuery(canClose);
@@ -432,13 +452,15 @@ void TForm1::closeEvent(QCloseEvent *event) {
     event->accept();
 }
 
-void TForm1::resizeEvent(QResizeEvent *event) {
+void TForm1::resizeEvent(QResizeEvent* event)
+{
     QMainWindow::resizeEvent(event);
     if (z_.Form1.get() == this)
         FormResize(z_);
 }
 
-void TForm1::changeEvent(QEvent *event) {
+void TForm1::changeEvent(QEvent* event)
+{
     QMainWindow::changeEvent(event);
     if (event->type() != QEvent::WindowStateChange || !alive_)
         return;
@@ -452,13 +474,14 @@ void TForm1::changeEvent(QEvent *event) {
         ApplicationEvents1Restore(z_);
 }
 
-bool TForm1::eventFilter(QObject *watched, QEvent *event) {
+bool TForm1::eventFilter(QObject* watched, QEvent* event)
+{
     if (!alive_ || z_.Form1.get() != this)
         return QMainWindow::eventFilter(watched, event);
     switch (event->type()) {
     case QEvent::KeyPress:
         if (watched == Memo1) {
-            const auto *key = static_cast<QKeyEvent *>(event);
+            const auto* key = static_cast<QKeyEvent*>(event);
             int code = 0;
             if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
                 code = 13;

@@ -19,13 +19,13 @@ struct Zelk;
 class TForm1 : public QMainWindow {
     Q_OBJECT
 public:
-    explicit TForm1(Zelk &z);
+    explicit TForm1(Zelk& z);
     ~TForm1() override;
 
     // The start of the program, run once right after the window is made.
     void FormCreate();
     // Whether closing may go on; asks the operator about active links.
-    void FormCloseQuery(bool &canClose);
+    void FormCloseQuery(bool& canClose);
     // The orderly end.
     void FormClose();
     void CloseTerminal();
@@ -33,11 +33,11 @@ public:
     void Timer1Timer();
 
     // Status-bar panels 4 to 9.
-    void SetPanelText(int panel, const QString &text);
+    void SetPanelText(int panel, const QString& text);
     QString PanelText(int panel) const;
     // 0..7 for the down channel button 1..8, 8 for "Monitor", 0 when none is down.
     int DownChannelButton() const;
-    QToolButton *ChannelButton(int c) const { return channelButtons_[c]; }
+    QToolButton* ChannelButton(int c) const { return channelButtons_[c]; }
 
     // Heights of the typing and monitor panes, as the configuration keeps them.
     int TxPaneHeight() const;
@@ -48,41 +48,41 @@ public:
     // The check marks of the option items from the program's options.
     void ShowOptions();
     // The menu item with this object name ("Echo1", "ClearMonitor1", ...).
-    QAction *MenuItem(const QString &name) const;
+    QAction* MenuItem(const QString& name) const;
 
-    QTimer *Timer1 = nullptr;
-    QPlainTextEdit *Memo1 = nullptr; // typing pane
-    QPlainTextEdit *Memo2 = nullptr; // monitor pane
-    QPlainTextEdit *Memo3 = nullptr; // receive pane
-    QWidget *Panel1 = nullptr;       // channel bar
+    QTimer* Timer1 = nullptr;
+    QPlainTextEdit* Memo1 = nullptr; // typing pane
+    QPlainTextEdit* Memo2 = nullptr; // monitor pane
+    QPlainTextEdit* Memo3 = nullptr; // receive pane
+    QWidget* Panel1 = nullptr;       // channel bar
 
     // Tool bar: Connect, Disconnect, Beacon, MHeard, YAPP, Mailbox.
-    QToolButton *RxSpeedButton9 = nullptr;
-    QToolButton *RxSpeedButton10 = nullptr;
-    QToolButton *RxSpeedButton11 = nullptr;
-    QToolButton *RxSpeedButton12 = nullptr;
-    QToolButton *RxSpeedButton14 = nullptr;
-    QToolButton *RxSpeedButton16 = nullptr;
+    QToolButton* RxSpeedButton9 = nullptr;
+    QToolButton* RxSpeedButton10 = nullptr;
+    QToolButton* RxSpeedButton11 = nullptr;
+    QToolButton* RxSpeedButton12 = nullptr;
+    QToolButton* RxSpeedButton14 = nullptr;
+    QToolButton* RxSpeedButton16 = nullptr;
     // Status bar: the YAPP abort button (in Panel9) and the transfer display
     // (in Panel8, 198 by 22 pixels).
-    QToolButton *RxSpeedButton13 = nullptr;
-    QLabel *Image1 = nullptr;
+    QToolButton* RxSpeedButton13 = nullptr;
+    QLabel* Image1 = nullptr;
 
     // The option items; each check mark mirrors its field of Zelk::Options.
-    QAction *YAPPautoreceive1 = nullptr;
-    QAction *AutosaveChannels1 = nullptr;
-    QAction *ChatKeepalive1 = nullptr;
-    QAction *OEM1 = nullptr;
-    QAction *Echo1 = nullptr;
+    QAction* YAPPautoreceive1 = nullptr;
+    QAction* AutosaveChannels1 = nullptr;
+    QAction* ChatKeepalive1 = nullptr;
+    QAction* OEM1 = nullptr;
+    QAction* Echo1 = nullptr;
 
     // The application icons: 0 normal, 1 new channel text.
     std::array<QIcon, 2> ImageList1;
 
 protected:
-    void closeEvent(QCloseEvent *event) override;
-    void resizeEvent(QResizeEvent *event) override;
-    void changeEvent(QEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void BuildToolBar();
@@ -90,13 +90,13 @@ private:
     void BuildStatusBar();
     void BuildMenu();
     // Runs a menu command, then shows the options as the command left them.
-    QAction *AddItem(QMenu *menu, const char *objectName, const char *caption,
-                     void (*handler)(Zelk &), bool checkable = false);
+    QAction* AddItem(QMenu* menu, const char* objectName, const char* caption,
+                     void (*handler)(Zelk&), bool checkable = false);
 
-    Zelk &z_;
-    std::array<QLabel *, 6> panels_{};
-    std::array<QToolButton *, 9> channelButtons_{};
-    QButtonGroup *channelGroup_ = nullptr;
+    Zelk& z_;
+    std::array<QLabel*, 6> panels_{};
+    std::array<QToolButton*, 9> channelButtons_{};
+    QButtonGroup* channelGroup_ = nullptr;
     bool wasMinimized_ = false;
     bool appActive_ = true;
     bool alive_ = true; // false while the window is being destroyed

@@ -19,7 +19,8 @@ constexpr qsizetype ChunkSize = 64 * 1024;
 
 // A busy link: data frames of 20 to 80 bytes, cut into socket-sized chunks
 // that split frames anywhere.
-QList<QByteArray> MakeChunks() {
+QList<QByteArray> MakeChunks()
+{
     QByteArray stream;
     stream.reserve(StreamSize + 200);
     quint32 seed = 12345;
@@ -35,22 +36,24 @@ QList<QByteArray> MakeChunks() {
     return chunks;
 }
 
-qint64 TotalSize(const QList<QByteArray> &chunks) {
+qint64 TotalSize(const QList<QByteArray>& chunks)
+{
     qint64 total = 0;
-    for (const QByteArray &chunk : chunks)
+    for (const QByteArray& chunk : chunks)
         total += chunk.size();
     return total;
 }
 
-void BM_AgwReceive(benchmark::State &state, const QList<QByteArray> *chunks) {
+void BM_AgwReceive(benchmark::State& state, const QList<QByteArray>* chunks)
+{
     qint64 frames = 0;
-    const auto dispatch = [&frames](const QByteArray &frame) {
+    const auto dispatch = [&frames](const QByteArray& frame) {
         benchmark::DoNotOptimize(frame.constData());
         ++frames;
     };
     for (auto _ : state) {
         AgwStream stream;
-        for (const QByteArray &chunk : *chunks)
+        for (const QByteArray& chunk : *chunks)
             stream.Receive(chunk, dispatch);
         benchmark::DoNotOptimize(stream.Pending());
     }
@@ -59,11 +62,12 @@ void BM_AgwReceive(benchmark::State &state, const QList<QByteArray> *chunks) {
         benchmark::Counter(double(frames), benchmark::Counter::kAvgIterations);
 }
 
-void BM_PlainCopy(benchmark::State &state, const QList<QByteArray> *chunks) {
+void BM_PlainCopy(benchmark::State& state, const QList<QByteArray>* chunks)
+{
     QByteArray buffer;
     buffer.reserve(ChunkSize);
     for (auto _ : state) {
-        for (const QByteArray &chunk : *chunks) {
+        for (const QByteArray& chunk : *chunks) {
             buffer.append(chunk);
             benchmark::DoNotOptimize(buffer.data());
             buffer.truncate(0);
@@ -76,8 +80,9 @@ void BM_PlainCopy(benchmark::State &state, const QList<QByteArray> *chunks) {
 // Prints as usual and keeps each benchmark's rate for the ratio at the end.
 class RateReporter : public benchmark::ConsoleReporter {
 public:
-    void ReportRuns(const std::vector<Run> &reports) override {
-        for (const Run &run : reports) {
+    void ReportRuns(const std::vector<Run>& reports) override
+    {
+        for (const Run& run : reports) {
             const auto rate = run.counters.find("bytes_per_second");
             if (run.run_type == Run::RT_Iteration && !run.error_occurred &&
                 rate != run.counters.end())
@@ -91,7 +96,8 @@ public:
 
 } // namespace
 
-int main(int argc, char **argv) {
+int main(int argc, char** argv)
+{
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;

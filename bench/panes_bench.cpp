@@ -33,7 +33,8 @@ struct Program {
     std::unique_ptr<Zelk> z;
 };
 
-QList<QByteArray> MakeLines() {
+QList<QByteArray> MakeLines()
+{
     QList<QByteArray> lines;
     lines.reserve(LinesPerRun);
     for (int i = 0; i < LinesPerRun; ++i) {
@@ -44,8 +45,9 @@ QList<QByteArray> MakeLines() {
     return lines;
 }
 
-void BM_MonitorEmptyPane(benchmark::State &state, Program *p, const QList<QByteArray> *lines) {
-    Zelk &z = *p->z;
+void BM_MonitorEmptyPane(benchmark::State& state, Program* p, const QList<QByteArray>* lines)
+{
+    Zelk& z = *p->z;
     for (auto _ : state) {
         for (int i = 0; i < LinesPerRun; ++i) {
             if (i % LinesBetweenClears == 0) {
@@ -61,8 +63,9 @@ void BM_MonitorEmptyPane(benchmark::State &state, Program *p, const QList<QByteA
     state.SetItemsProcessed(state.iterations() * LinesPerRun);
 }
 
-void BM_MonitorFullPane(benchmark::State &state, Program *p, const QList<QByteArray> *lines) {
-    Zelk &z = *p->z;
+void BM_MonitorFullPane(benchmark::State& state, Program* p, const QList<QByteArray>* lines)
+{
+    Zelk& z = *p->z;
     ClearMonitor1Click(z);
     for (int i = 0; z.Panes.MonitorText.size() < PaneTextLimit - 100; ++i)
         AddMonitorText(z, (*lines)[i % LinesPerRun]);
@@ -80,8 +83,9 @@ void BM_MonitorFullPane(benchmark::State &state, Program *p, const QList<QByteAr
 // Prints as usual and keeps each benchmark's rate for the comparison at the end.
 class RateReporter : public benchmark::ConsoleReporter {
 public:
-    void ReportRuns(const std::vector<Run> &reports) override {
-        for (const Run &run : reports) {
+    void ReportRuns(const std::vector<Run>& reports) override
+    {
+        for (const Run& run : reports) {
             const auto rate = run.counters.find("items_per_second");
             if (run.run_type == Run::RT_Iteration && !run.error_occurred &&
                 rate != run.counters.end())
@@ -95,7 +99,8 @@ public:
 
 } // namespace
 
-int main(int argc, char **argv) {
+int main(int argc, char** argv)
+{
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);

@@ -6,12 +6,13 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-TForm6::TForm6(Zelk &z) : QDialog(z.Form1.get()), z_(z) {
+TForm6::TForm6(Zelk& z) : QDialog(z.Form1.get()), z_(z)
+{
     setWindowTitle(QStringLiteral("About"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     setFixedSize(311, 121);
-    auto *layout = new QVBoxLayout(this);
+    auto* layout = new QVBoxLayout(this);
     Label1 = new QLabel(this);
     Label1->setAlignment(Qt::AlignCenter);
     QFont font(QStringLiteral("MS Sans Serif"));
@@ -25,7 +26,8 @@ TForm6::TForm6(Zelk &z) : QDialog(z.Form1.get()), z_(z) {
 
 void TForm6::FormCreate() { Label1->setText(QStringLiteral("Marvolin by Dravik\nVer 0.41b")); }
 
-void About2Click(Zelk &z) {
+void About2Click(Zelk& z)
+{
     if (z.Form6)
         z.Dlg.Exec(z.Form6.get());
 }

@@ -9,14 +9,14 @@ struct Zelk;
 class TForm6 : public QDialog {
     Q_OBJECT
 public:
-    explicit TForm6(Zelk &z);
+    explicit TForm6(Zelk& z);
 
     void FormCreate();
 
-    QLabel *Label1 = nullptr;
+    QLabel* Label1 = nullptr;
 
 private:
-    Zelk &z_;
+    Zelk& z_;
 };
 
-void About2Click(Zelk &z);
+void About2Click(Zelk& z);

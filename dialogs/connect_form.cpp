@@ -5,8 +5,8 @@
 #include "app/channels.h"
 #include "app/filters.h"
 #include "app/zelk.h"
-#include "platform/dialogs.h"
 #include "platform/codepage.h"
+#include "platform/dialogs.h"
 
 #include <QComboBox>
 #include <QEvent>
@@ -25,12 +25,12 @@
 
 namespace {
 
-
 // Typed letters become capitals, as call signs are written.
-void KeepUpperCase(QLineEdit *edit) {
-    QObject::connect(edit, &QLineEdit::textChanged, edit, [edit](const QString &text) {
+void KeepUpperCase(QLineEdit* edit)
+{
+    QObject::connect(edit, &QLineEdit::textChanged, edit, [edit](const QString& text) {
         QString upper = text;
-        for (QChar &ch : upper)
+        for (QChar& ch : upper)
             if (ch >= QLatin1Char('a') && ch <= QLatin1Char('z'))
                 ch = QChar(ch.unicode() - 'a' + 'A');
         if (upper == text)
@@ -41,8 +41,9 @@ void KeepUpperCase(QLineEdit *edit) {
     });
 }
 
-QToolButton *HistoryButton(QWidget *parent, QStyle::StandardPixmap icon, const char *name) {
-    auto *b = new QToolButton(parent);
+QToolButton* HistoryButton(QWidget* parent, QStyle::StandardPixmap icon, const char* name)
+{
+    auto* b = new QToolButton(parent);
     b->setAutoRaise(true);
     b->setIcon(parent->style()->standardIcon(icon));
     b->setAccessibleName(QString::fromLatin1(name));
@@ -51,13 +52,14 @@ QToolButton *HistoryButton(QWidget *parent, QStyle::StandardPixmap icon, const c
 
 } // namespace
 
-TForm4::TForm4(Zelk &z) : QDialog(z.Form1.get()), z_(z) {
+TForm4::TForm4(Zelk& z) : QDialog(z.Form1.get()), z_(z)
+{
     setWindowTitle(QStringLiteral("Connect"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint);
 
-    auto *layout = new QVBoxLayout(this);
-    auto *grid = new QGridLayout;
+    auto* layout = new QVBoxLayout(this);
+    auto* grid = new QGridLayout;
     Edit2 = new QLineEdit(this);
     KeepUpperCase(Edit2);
     ComboBox1 = new QComboBox(this);
@@ -75,7 +77,7 @@ TForm4::TForm4(Zelk &z) : QDialog(z.Form1.get()), z_(z) {
     grid->addWidget(Edit2, 0, 1);
     grid->addWidget(new QLabel(QStringLiteral("CallTo:"), this), 1, 0);
     grid->addWidget(ComboBox1, 1, 1);
-    auto *history = new QHBoxLayout;
+    auto* history = new QHBoxLayout;
     history->setSpacing(0);
     history->addWidget(RxSpeedButton1);
     history->addWidget(RxSpeedButton2);
@@ -87,17 +89,17 @@ TForm4::TForm4(Zelk &z) : QDialog(z.Form1.get()), z_(z) {
     layout->addLayout(grid);
 
     GroupBox1 = new QGroupBox(QStringLiteral("Radio Ports"), this);
-    auto *portsLayout = new QVBoxLayout(GroupBox1);
+    auto* portsLayout = new QVBoxLayout(GroupBox1);
     ListBox1 = new QListWidget(GroupBox1);
     ListBox1->setSelectionMode(QAbstractItemView::SingleSelection);
     portsLayout->addWidget(ListBox1);
     layout->addWidget(GroupBox1);
 
-    auto *buttons = new QHBoxLayout;
+    auto* buttons = new QHBoxLayout;
     Button1 = new QPushButton(QStringLiteral("Connect"), this);
     Button2 = new QPushButton(QStringLiteral("Cancel"), this);
     // Enter is taken by FormShortCut, never by a default button.
-    for (QPushButton *b : {Button1, Button2}) {
+    for (QPushButton* b : {Button1, Button2}) {
         b->setAutoDefault(false);
         b->setDefault(false);
     }
@@ -115,7 +117,7 @@ TForm4::TForm4(Zelk &z) : QDialog(z.Form1.get()), z_(z) {
     connect(ComboBox1, &QComboBox::activated, this, [this] { ComboBox1Change(); });
     connect(ComboBox1, &QComboBox::currentIndexChanged, this, [this] { ComboBox1Change(); });
 
-    for (QWidget *w : findChildren<QWidget *>())
+    for (QWidget* w : findChildren<QWidget*>())
         w->installEventFilter(this);
 
     // FormCreate: the history of earlier runs. A file that could not be read
@@ -128,10 +130,11 @@ QByteArray TForm4::CallFromText() const { return platform::UnicodeToAnsi(Edit2->
 QByteArray TForm4::CallToText() const { return platform::UnicodeToAnsi(ComboBox1->currentText()); }
 QByteArray TForm4::DigisText() const { return platform::UnicodeToAnsi(Edit1->text()); }
 
-void TForm4::Button1Click() {
+void TForm4::Button1Click()
+{
     const QByteArray callTo = TrimText(CallToText());
     const QByteArray callFrom = TrimText(CallFromText());
-    const char *fault = nullptr;
+    const char* fault = nullptr;
     if (callTo.isEmpty())
         fault = "Enter \"CallTo\" callsign!";
     else if (callFrom.isEmpty())
@@ -141,7 +144,7 @@ void TForm4::Button1Click() {
     else if (!IsValidCallsign(callFrom))
         fault = "Invalid \"CallFrom\" callsign!";
     else if (const QByteArray digis = DigisText(); !digis.isEmpty()) {
-        for (const QByteArray &piece : digis.split(','))
+        for (const QByteArray& piece : digis.split(','))
             if (!IsValidCallsign(TrimText(piece))) {
                 fault = "Invalid digi callsign!";
                 break;
@@ -156,36 +159,41 @@ void TForm4::Button1Click() {
 
 void TForm4::Button2Click() { reject(); }
 
-bool TForm4::FormShortCut(int key) {
+bool TForm4::FormShortCut(int key)
+{
     if (key != Qt::Key_Return && key != Qt::Key_Enter)
         return false;
     Button1Click();
     return true;
 }
 
-bool TForm4::eventFilter(QObject *watched, QEvent *event) {
-    if (event->type() == QEvent::KeyPress && FormShortCut(static_cast<QKeyEvent *>(event)->key()))
+bool TForm4::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress && FormShortCut(static_cast<QKeyEvent*>(event)->key()))
         return true;
     return QDialog::eventFilter(watched, event);
 }
 
-void TForm4::keyPressEvent(QKeyEvent *event) {
+void TForm4::keyPressEvent(QKeyEvent* event)
+{
     if (FormShortCut(event->key()))
         return;
     QDialog::keyPressEvent(event);
 }
 
-void TForm4::FillCallToCombo() {
+void TForm4::FillCallToCombo()
+{
     const QString typed = ComboBox1->currentText();
     const QSignalBlocker block(ComboBox1);
     ComboBox1->clear();
-    for (const QByteArray &call : z_.CallTo.CallToCalls)
+    for (const QByteArray& call : z_.CallTo.CallToCalls)
         ComboBox1->addItem(platform::AnsiToUnicode(call));
     ComboBox1->setCurrentIndex(-1);
     ComboBox1->setEditText(typed);
 }
 
-void TForm4::RxSpeedButton1Click() {
+void TForm4::RxSpeedButton1Click()
+{
     if (CallToText().isEmpty())
         return;
     AddCallTo(z_.CallTo, CallToText(), DigisText());
@@ -193,7 +201,8 @@ void TForm4::RxSpeedButton1Click() {
     SaveCallToList(z_);
 }
 
-void TForm4::RxSpeedButton2Click() {
+void TForm4::RxSpeedButton2Click()
+{
     if (z_.CallTo.CallToCalls.isEmpty() || CallToText().isEmpty())
         return;
     if (DeleteCallTo(z_.CallTo, CallToText())) {
@@ -204,19 +213,22 @@ void TForm4::RxSpeedButton2Click() {
     SaveCallToList(z_);
 }
 
-void TForm4::RxSpeedButton3Click() {
+void TForm4::RxSpeedButton3Click()
+{
     if (UpdateCallToDigis(z_.CallTo, ComboBox1->currentIndex(), DigisText()))
         SaveCallToList(z_);
 }
 
-void TForm4::ComboBox1Change() {
+void TForm4::ComboBox1Change()
+{
     const int i = ComboBox1->currentIndex();
     if (i >= 0 && i < z_.CallTo.CallToDigis.size())
         Edit1->setText(platform::AnsiToUnicode(z_.CallTo.CallToDigis[i]));
 }
 
-std::optional<TConnectRequest> ConnectDialogRequest(Zelk &z) {
-    TForm4 &f = *z.Form4;
+std::optional<TConnectRequest> ConnectDialogRequest(Zelk& z)
+{
+    TForm4& f = *z.Form4;
     TConnectRequest r;
     r.Channel = CurrentChannel(z);
     if (r.Channel == MonitorChannel)
@@ -229,9 +241,9 @@ std::optional<TConnectRequest> ConnectDialogRequest(Zelk &z) {
     r.OwnCall = z.Cfg.LastCallFrom;
     r.RemoteCall = StripSsidZero(TrimText(f.CallToText()));
     r.Digipeaters = TrimText(f.DigisText());
-    const QList<QListWidgetItem *> picked = f.ListBox1->selectedItems();
+    const QList<QListWidgetItem*> picked = f.ListBox1->selectedItems();
     r.Port = quint8(picked.isEmpty() ? f.ListBox1->currentRow() : f.ListBox1->row(picked.first()));
-    const char *refusal = nullptr;
+    const char* refusal = nullptr;
     if (r.RemoteCall == z.Cfg.TerminalCall)
         refusal = "You can't connect to your own callsign!";
     else if (r.RemoteCall == z.Cfg.MbxCall || r.OwnCall == z.Cfg.MbxCall)
@@ -245,13 +257,14 @@ std::optional<TConnectRequest> ConnectDialogRequest(Zelk &z) {
     return r;
 }
 
-void RxSpeedButton9Click(Zelk &z) {
+void RxSpeedButton9Click(Zelk& z)
+{
     if (!z.Form4)
         return;
-    TForm4 &f = *z.Form4;
+    TForm4& f = *z.Form4;
     f.Edit2->setText(platform::AnsiToUnicode(TrimText(z.Cfg.LastCallFrom)));
 
-    const QList<QByteArray> &ports = z.Link.RadioPorts;
+    const QList<QByteArray>& ports = z.Link.RadioPorts;
     bool same = f.ListBox1->count() == ports.size();
     for (int i = 0; same && i < ports.size(); ++i)
         same = f.ListBox1->item(i)->text() == platform::AnsiToUnicode(ports[i]);
@@ -259,7 +272,7 @@ void RxSpeedButton9Click(Zelk &z) {
         f.ListBox1->clear();
     } else if (!same) {
         f.ListBox1->clear();
-        for (const QByteArray &p : ports)
+        for (const QByteArray& p : ports)
             f.ListBox1->addItem(platform::AnsiToUnicode(p));
         f.ListBox1->setCurrentRow(0);
     }
@@ -276,7 +289,8 @@ void RxSpeedButton9Click(Zelk &z) {
         z.Form1->Memo1->setFocus();
 }
 
-void RxSpeedButton10Click(Zelk &z) {
+void RxSpeedButton10Click(Zelk& z)
+{
     const int c = CurrentChannel(z);
     // The monitor has no link to end.
     if (c < LinkChannels)

@@ -18,7 +18,7 @@ struct Zelk;
 class TForm4 : public QDialog {
     Q_OBJECT
 public:
-    explicit TForm4(Zelk &z);
+    explicit TForm4(Zelk& z);
 
     // "Connect": checks the fields and closes with Accepted when all pass.
     void Button1Click();
@@ -40,23 +40,23 @@ public:
     QByteArray CallToText() const;
     QByteArray DigisText() const;
 
-    QLineEdit *Edit2 = nullptr;     // CallFrom
-    QComboBox *ComboBox1 = nullptr; // CallTo
-    QToolButton *RxSpeedButton1 = nullptr;
-    QToolButton *RxSpeedButton2 = nullptr;
-    QToolButton *RxSpeedButton3 = nullptr;
-    QLineEdit *Edit1 = nullptr; // digipeaters
-    QGroupBox *GroupBox1 = nullptr;
-    QListWidget *ListBox1 = nullptr; // radio ports; the row is the 0-based port
-    QPushButton *Button1 = nullptr;
-    QPushButton *Button2 = nullptr;
+    QLineEdit* Edit2 = nullptr;     // CallFrom
+    QComboBox* ComboBox1 = nullptr; // CallTo
+    QToolButton* RxSpeedButton1 = nullptr;
+    QToolButton* RxSpeedButton2 = nullptr;
+    QToolButton* RxSpeedButton3 = nullptr;
+    QLineEdit* Edit1 = nullptr; // digipeaters
+    QGroupBox* GroupBox1 = nullptr;
+    QListWidget* ListBox1 = nullptr; // radio ports; the row is the 0-based port
+    QPushButton* Button1 = nullptr;
+    QPushButton* Button2 = nullptr;
 
 protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-    void keyPressEvent(QKeyEvent *event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    Zelk &z_;
+    Zelk& z_;
 };
 
 // A connect that the checks let through.
@@ -72,7 +72,7 @@ struct TConnectRequest {
 // takes the calls (LastCallFrom without its "-0"), refuses what may not be
 // connected with its warning. Nothing when refused; the calls of the request
 // may still be empty, and then nothing is connected.
-std::optional<TConnectRequest> ConnectDialogRequest(Zelk &z);
+std::optional<TConnectRequest> ConnectDialogRequest(Zelk& z);
 
-void RxSpeedButton9Click(Zelk &z);  // Connect
-void RxSpeedButton10Click(Zelk &z); // Disconnect
+void RxSpeedButton9Click(Zelk& z);  // Connect
+void RxSpeedButton10Click(Zelk& z); // Disconnect

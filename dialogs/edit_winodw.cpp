@@ -7,13 +7,14 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-TForm3::TForm3(Zelk &z) : QDialog(z.Form1.get()), z_(z) {
+TForm3::TForm3(Zelk& z) : QDialog(z.Form1.get()), z_(z)
+{
     setWindowTitle(QString());
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint);
     setFixedSize(467, 253);
 
-    auto *layout = new QVBoxLayout(this);
+    auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     Memo1 = new QPlainTextEdit(this);
     Memo1->setLineWrapMode(QPlainTextEdit::NoWrap);
@@ -25,11 +26,11 @@ TForm3::TForm3(Zelk &z) : QDialog(z.Form1.get()), z_(z) {
     Memo1->setFont(font);
     layout->addWidget(Memo1, 1);
 
-    auto *bar = new QHBoxLayout;
+    auto* bar = new QHBoxLayout;
     bar->setContentsMargins(6, 4, 6, 6);
     Button1 = new QPushButton(QStringLiteral("Save"), this);
     Button2 = new QPushButton(QStringLiteral("Cancel"), this);
-    for (QPushButton *b : {Button1, Button2})
+    for (QPushButton* b : {Button1, Button2})
         b->setAutoDefault(false);
     bar->addStretch();
     bar->addWidget(Button1);

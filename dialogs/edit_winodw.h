@@ -10,15 +10,15 @@ struct Zelk;
 class TForm3 : public QDialog {
     Q_OBJECT
 public:
-    explicit TForm3(Zelk &z);
+    explicit TForm3(Zelk& z);
 
     void Button1Click(); // "Save"
     void Button2Click(); // "Cancel"
 
-    QPlainTextEdit *Memo1 = nullptr;
-    QPushButton *Button1 = nullptr;
-    QPushButton *Button2 = nullptr;
+    QPlainTextEdit* Memo1 = nullptr;
+    QPushButton* Button1 = nullptr;
+    QPushButton* Button2 = nullptr;
 
 private:
-    Zelk &z_;
+    Zelk& z_;
 };

@@ -4,8 +4,8 @@
 #include "app/filters.h"
 #include "app/heard_list.h"
 #include "app/zelk.h"
-#include "platform/dialogs.h"
 #include "platform/codepage.h"
+#include "platform/dialogs.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -18,24 +18,25 @@
 
 namespace {
 
-
 constexpr int kFixedWidths[3] = {29, 85, 121};
 
-QByteArray CellText(const QTableWidget *grid, int row, int column) {
-    const QTableWidgetItem *item = grid->item(row, column);
+QByteArray CellText(const QTableWidget* grid, int row, int column)
+{
+    const QTableWidgetItem* item = grid->item(row, column);
     return item ? platform::UnicodeToAnsi(item->text()) : QByteArray();
 }
 
 } // namespace
 
-TForm5::TForm5(Zelk &z) : QDialog(z.Form1.get()), z_(z) {
+TForm5::TForm5(Zelk& z) : QDialog(z.Form1.get()), z_(z)
+{
     setWindowTitle(QStringLiteral("MHeard list"));
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     resize(534, 212);
 
-    auto *layout = new QVBoxLayout(this);
+    auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    auto *menu = new QMenuBar(this);
+    auto* menu = new QMenuBar(this);
     CopytoClipboard1 = menu->addAction(QStringLiteral("Copy to Clipboard"));
     Clearlist1 = menu->addAction(QStringLiteral("Clear list"));
     layout->setMenuBar(menu);
@@ -67,23 +68,27 @@ TForm5::TForm5(Zelk &z) : QDialog(z.Form1.get()), z_(z) {
     FormResize();
 }
 
-void TForm5::FormResize() {
+void TForm5::FormResize()
+{
     const int rest = StringGrid1->width() - kFixedWidths[0] - kFixedWidths[1] - kFixedWidths[2] - 8;
     StringGrid1->setColumnWidth(3, qMax(rest, 1));
 }
 
-void TForm5::resizeEvent(QResizeEvent *event) {
+void TForm5::resizeEvent(QResizeEvent* event)
+{
     QDialog::resizeEvent(event);
     FormResize();
 }
 
-void TForm5::EmptyGrid() {
+void TForm5::EmptyGrid()
+{
     StringGrid1->clearContents();
     StringGrid1->setRowCount(1);
 }
 
-void TForm5::FillGrid() {
-    const THeardList &h = z_.HeardList;
+void TForm5::FillGrid()
+{
+    const THeardList& h = z_.HeardList;
     if (h.Count() == 0)
         return;
     StringGrid1->clearContents();
@@ -95,7 +100,8 @@ void TForm5::FillGrid() {
     }
 }
 
-void TForm5::Connecttostation1Click() {
+void TForm5::Connecttostation1Click()
+{
     const int row = qMax(StringGrid1->currentRow(), 0);
     ConnectToHeardStation(z_, CellText(StringGrid1, row, 0), CellText(StringGrid1, row, 1));
     accept();
@@ -103,11 +109,14 @@ void TForm5::Connecttostation1Click() {
         z_.Form1->Memo1->setFocus();
 }
 
-void TForm5::CopytoClipboard1Click() {
-    QGuiApplication::clipboard()->setText(platform::AnsiToUnicode(HeardListClipboardText(z_.HeardList)));
+void TForm5::CopytoClipboard1Click()
+{
+    QGuiApplication::clipboard()->setText(
+        platform::AnsiToUnicode(HeardListClipboardText(z_.HeardList)));
 }
 
-void TForm5::Clearlist1Click() {
+void TForm5::Clearlist1Click()
+{
     if (!z_.Dlg.Confirm(QStringLiteral("Do you want to delete all entries?")))
         return;
     z_.HeardList.Clear();
@@ -116,23 +125,24 @@ void TForm5::Clearlist1Click() {
     SaveHeardList(z_);
 }
 
-std::optional<TConnectRequest> HeardConnectRequest(Zelk &z, const QByteArray &portText,
-                                                   const QByteArray &callText) {
+std::optional<TConnectRequest> HeardConnectRequest(Zelk& z, const QByteArray& portText,
+                                                   const QByteArray& callText)
+{
     if (portText.isEmpty())
         return std::nullopt;
     bool ok = false;
     const int port = portText.toInt(&ok, 10) - 1;
     if (!ok) {
-        z.Dlg.Warning(
-            QStringLiteral("'%1' is not a valid integer value").arg(platform::AnsiToUnicode(portText)));
+        z.Dlg.Warning(QStringLiteral("'%1' is not a valid integer value")
+                          .arg(platform::AnsiToUnicode(portText)));
         return std::nullopt;
     }
     QByteArray call = callText;
     call.replace("*", "");
-    const QByteArray &own = z.Cfg.TerminalCall;
+    const QByteArray& own = z.Cfg.TerminalCall;
     if (own.isEmpty() || call.isEmpty())
         return std::nullopt;
-    const char *refusal = nullptr;
+    const char* refusal = nullptr;
     int channel = -1;
     if (!IsValidCallsign(call))
         refusal = "Invalid callsign!";
@@ -152,7 +162,8 @@ std::optional<TConnectRequest> HeardConnectRequest(Zelk &z, const QByteArray &po
     // file, or a port list that changed since the frame was heard): such a
     // connect would go to a port that does not exist.
     if (z.Link.TncState == TncActive && (port < 0 || port >= z.Link.RadioPorts.size())) {
-        z.Dlg.Warning(QStringLiteral("Radio port %1 does not exist!").arg(platform::AnsiToUnicode(portText)));
+        z.Dlg.Warning(
+            QStringLiteral("Radio port %1 does not exist!").arg(platform::AnsiToUnicode(portText)));
         return std::nullopt;
     }
     TConnectRequest r;
@@ -163,15 +174,17 @@ std::optional<TConnectRequest> HeardConnectRequest(Zelk &z, const QByteArray &po
     return r;
 }
 
-void ConnectToHeardStation(Zelk &z, const QByteArray &portText, const QByteArray &callText) {
+void ConnectToHeardStation(Zelk& z, const QByteArray& portText, const QByteArray& callText)
+{
     if (const std::optional<TConnectRequest> r = HeardConnectRequest(z, portText, callText))
         ConnectChannel(z, r->Channel, r->OwnCall, r->RemoteCall, r->Digipeaters, r->Port);
 }
 
-void MHeardList1Click(Zelk &z) {
+void MHeardList1Click(Zelk& z)
+{
     if (!z.Form5)
         return;
-    TForm5 &f = *z.Form5;
+    TForm5& f = *z.Form5;
     f.setWindowTitle(QStringLiteral("MHeard List (%1 stns)").arg(z.HeardList.Count()));
     f.FillGrid();
     z.Dlg.Exec(&f);

@@ -15,7 +15,7 @@ struct Zelk;
 class TForm5 : public QDialog {
     Q_OBJECT
 public:
-    explicit TForm5(Zelk &z);
+    explicit TForm5(Zelk& z);
 
     // Fills the grid from the heard list (left as it is when the list is empty).
     void FillGrid();
@@ -27,23 +27,23 @@ public:
     // Width of the fourth column: the rest of the grid.
     void FormResize();
 
-    QTableWidget *StringGrid1 = nullptr;
-    QAction *CopytoClipboard1 = nullptr;
-    QAction *Clearlist1 = nullptr;
-    QAction *Connecttostation1 = nullptr;
+    QTableWidget* StringGrid1 = nullptr;
+    QAction* CopytoClipboard1 = nullptr;
+    QAction* Clearlist1 = nullptr;
+    QAction* Connecttostation1 = nullptr;
 
 protected:
-    void resizeEvent(QResizeEvent *event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
-    Zelk &z_;
+    Zelk& z_;
 };
 
 // Checks a connect to a heard station from its grid cells (the call as shown,
 // with its digipeater mark); shows the refusal, if any, and gives the direct
 // connect from the terminal call sign that may be made.
-std::optional<TConnectRequest> HeardConnectRequest(Zelk &z, const QByteArray &portText,
-                                                   const QByteArray &callText);
-void ConnectToHeardStation(Zelk &z, const QByteArray &portText, const QByteArray &callText);
+std::optional<TConnectRequest> HeardConnectRequest(Zelk& z, const QByteArray& portText,
+                                                   const QByteArray& callText);
+void ConnectToHeardStation(Zelk& z, const QByteArray& portText, const QByteArray& callText);
 
-void MHeardList1Click(Zelk &z); // also the MHeard tool button
+void MHeardList1Click(Zelk& z); // also the MHeard tool button

@@ -11,12 +11,14 @@ constexpr int MaxOutstanding = 20;
 
 bool IsSession(int s) { return s >= 0 && s < MailBoxCount; }
 
-QByteArray ConnectionItem(const TMailBox &m) {
+QByteArray ConnectionItem(const TMailBox& m)
+{
     return QByteArray::number(m.Port) + ':' + m.RemoteCall;
 }
 
 // The caller's identity: the call before its first "-", trimmed, upper-cased.
-QByteArray BaseCallUpper(const QByteArray &call) {
+QByteArray BaseCallUpper(const QByteArray& call)
+{
     const qsizetype dash = call.indexOf('-');
     QByteArray base = (dash < 0 ? call : call.left(dash));
     qsizetype from = 0, to = base.size();
@@ -25,7 +27,7 @@ QByteArray BaseCallUpper(const QByteArray &call) {
     while (to > from && quint8(base[to - 1]) <= 32)
         --to;
     base = base.mid(from, to - from);
-    for (char &ch : base)
+    for (char& ch : base)
         if (ch >= 'a' && ch <= 'z')
             ch = char(ch - 'a' + 'A');
     return base;
@@ -33,18 +35,20 @@ QByteArray BaseCallUpper(const QByteArray &call) {
 
 } // namespace
 
-void MailboxInit(Zelk &z) {
+void MailboxInit(Zelk& z)
+{
     for (int i = 0; i < MailBoxCount; ++i)
         MbxReset(z, i);
 }
 
-void MailboxDone(Zelk &) {}
+void MailboxDone(Zelk&) {}
 
-void MbxReset(Zelk &z, int session) {
+void MbxReset(Zelk& z, int session)
+{
     if (!IsSession(session))
         return;
-    TMailBox &m = z.Mbx.MailBoxes[session];
-    QList<QByteArray> &list = z.Mbx.ActiveConnections;
+    TMailBox& m = z.Mbx.MailBoxes[session];
+    QList<QByteArray>& list = z.Mbx.ActiveConnections;
     const QByteArray item = ConnectionItem(m);
     for (qsizetype i = 0; i < list.size(); ++i) {
         if (list[i].compare(item, Qt::CaseInsensitive) == 0) {
@@ -57,29 +61,32 @@ void MbxReset(Zelk &z, int session) {
     m = fresh;
 }
 
-void UpdateMailInfo(Zelk &) {}
+void UpdateMailInfo(Zelk&) {}
 
-int MbxFind(const Zelk &z, const QByteArray &ownCall, const QByteArray &remoteCall, quint8 port) {
+int MbxFind(const Zelk& z, const QByteArray& ownCall, const QByteArray& remoteCall, quint8 port)
+{
     for (int s = 0; s < MailBoxCount; ++s) {
-        const TMailBox &m = z.Mbx.MailBoxes[s];
+        const TMailBox& m = z.Mbx.MailBoxes[s];
         if (m.OwnCall == ownCall && m.RemoteCall == remoteCall && m.Port == port)
             return s;
     }
     return -1;
 }
 
-int MbxFindFree(const Zelk &z) {
+int MbxFindFree(const Zelk& z)
+{
     for (int s = 0; s < MailBoxCount; ++s)
         if (z.Mbx.MailBoxes[s].LinkState == 0)
             return s;
     return -1;
 }
 
-void MbxOpen(Zelk &z, int session, quint8 port, const QByteArray &ownCall,
-             const QByteArray &remoteCall) {
+void MbxOpen(Zelk& z, int session, quint8 port, const QByteArray& ownCall,
+             const QByteArray& remoteCall)
+{
     if (!IsSession(session))
         return;
-    TMailBox &m = z.Mbx.MailBoxes[session];
+    TMailBox& m = z.Mbx.MailBoxes[session];
     // A connect reported again for an open session is the same link: its
     // item is listed already, and a reset removes only one.
     const bool wasOpen = m.LinkState != 0;
@@ -92,12 +99,13 @@ void MbxOpen(Zelk &z, int session, quint8 port, const QByteArray &ownCall,
         z.Mbx.ActiveConnections.append(ConnectionItem(m));
 }
 
-void MbxClosed(Zelk &z, int session) { MbxReset(z, session); }
+void MbxClosed(Zelk& z, int session) { MbxReset(z, session); }
 
-void MbxDisconnect(Zelk &z, int session) {
+void MbxDisconnect(Zelk& z, int session)
+{
     if (!IsSession(session) || z.Link.TncState != TncActive)
         return;
-    TMailBox &m = z.Mbx.MailBoxes[session];
+    TMailBox& m = z.Mbx.MailBoxes[session];
     if (m.LinkState == 0)
         return;
     AgwSend(z, AgwDisconnectFrame(m.Port, m.OwnCall, m.RemoteCall, PidText));
@@ -107,17 +115,19 @@ void MbxDisconnect(Zelk &z, int session) {
         m.LinkState = 3;
 }
 
-void MbxSendText(Zelk &z, int session, const QByteArray &text) {
+void MbxSendText(Zelk& z, int session, const QByteArray& text)
+{
     if (!IsSession(session))
         return;
     z.Mbx.MailBoxes[session].TxBuffer += text;
     MbxPump(z, session);
 }
 
-void MbxPump(Zelk &z, int session) {
+void MbxPump(Zelk& z, int session)
+{
     if (!IsSession(session))
         return;
-    TMailBox &m = z.Mbx.MailBoxes[session];
+    TMailBox& m = z.Mbx.MailBoxes[session];
     // A hand-edited packet length of 0 would never empty the buffer.
     const int paclen = z.Cfg.Paclen > 0 ? z.Cfg.Paclen : 80;
     while (m.Outstanding < MaxOutstanding && !m.TxBuffer.isEmpty()) {
@@ -130,6 +140,6 @@ void MbxPump(Zelk &z, int session) {
     }
 }
 
-void MbxGreeting(Zelk &, int) {}
+void MbxGreeting(Zelk&, int) {}
 
-void MbxReceive(Zelk &, int, const QByteArray &) {}
+void MbxReceive(Zelk&, int, const QByteArray&) {}

@@ -40,24 +40,24 @@ struct TMailboxState {
     QList<QByteArray> ActiveConnections;
 };
 
-void MailboxInit(Zelk &z);
-void MailboxDone(Zelk &z);
-void MbxReset(Zelk &z, int session);
-void UpdateMailInfo(Zelk &z);
+void MailboxInit(Zelk& z);
+void MailboxDone(Zelk& z);
+void MbxReset(Zelk& z, int session);
+void UpdateMailInfo(Zelk& z);
 
 // The session (0..7) of a link, matched exactly on both calls and the port, or -1.
-int MbxFind(const Zelk &z, const QByteArray &ownCall, const QByteArray &remoteCall, quint8 port);
+int MbxFind(const Zelk& z, const QByteArray& ownCall, const QByteArray& remoteCall, quint8 port);
 // The lowest free session, or -1.
-int MbxFindFree(const Zelk &z);
-void MbxOpen(Zelk &z, int session, quint8 port, const QByteArray &ownCall,
-             const QByteArray &remoteCall);
+int MbxFindFree(const Zelk& z);
+void MbxOpen(Zelk& z, int session, quint8 port, const QByteArray& ownCall,
+             const QByteArray& remoteCall);
 // The engine reported the end of the link.
-void MbxClosed(Zelk &z, int session);
+void MbxClosed(Zelk& z, int session);
 // Asks the engine to end the link; a second request frees the session at once.
-void MbxDisconnect(Zelk &z, int session);
-void MbxSendText(Zelk &z, int session, const QByteArray &text);
+void MbxDisconnect(Zelk& z, int session);
+void MbxSendText(Zelk& z, int session, const QByteArray& text);
 // Sends the session's pending text within the limit of outstanding frames.
-void MbxPump(Zelk &z, int session);
+void MbxPump(Zelk& z, int session);
 // The dialogue: the greeting for a caller, and received data.
-void MbxGreeting(Zelk &z, int session);
-void MbxReceive(Zelk &z, int session, const QByteArray &data);
+void MbxGreeting(Zelk& z, int session);
+void MbxReceive(Zelk& z, int session, const QByteArray& data);

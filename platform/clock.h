@@ -10,7 +10,7 @@ class Clock {
 public:
     QDateTime NowUtc() const { return fixed_.isValid() ? fixed_ : QDateTime::currentDateTimeUtc(); }
     // From now on NowUtc gives this moment (an invalid one restores the system time).
-    void SetUtc(const QDateTime &utc) { fixed_ = utc.toUTC(); }
+    void SetUtc(const QDateTime& utc) { fixed_ = utc.toUTC(); }
 
 private:
     QDateTime fixed_;

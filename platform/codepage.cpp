@@ -62,9 +62,10 @@ constexpr HighHalf OemHigh = {
     0x00B0, 0x2219, 0x00B7, 0x221A, 0x207F, 0x00B2, 0x25A0, 0x00A0, //
 };
 
-QString ToUnicode(const QByteArray &bytes, const HighHalf &high) {
+QString ToUnicode(const QByteArray& bytes, const HighHalf& high)
+{
     QString text(bytes.size(), Qt::Uninitialized);
-    QChar *out = text.data();
+    QChar* out = text.data();
     for (char c : bytes) {
         const auto b = static_cast<unsigned char>(c);
         *out++ = QChar(b < 0x80 ? char16_t(b) : high[b - 0x80]);
@@ -73,7 +74,8 @@ QString ToUnicode(const QByteArray &bytes, const HighHalf &high) {
 }
 
 // The byte of a character in a page, or -1.
-int ByteOf(char32_t ch, const HighHalf &high) {
+int ByteOf(char32_t ch, const HighHalf& high)
+{
     if (ch < 0x80)
         return int(ch);
     for (int i = 0; i < 128; ++i)
@@ -82,7 +84,8 @@ int ByteOf(char32_t ch, const HighHalf &high) {
     return -1;
 }
 
-QByteArray FromUnicode(const QString &text, const HighHalf &high) {
+QByteArray FromUnicode(const QString& text, const HighHalf& high)
+{
     QByteArray bytes;
     bytes.reserve(text.size());
     // By code point, so that a character outside the BMP gives one '?', not two.
@@ -97,7 +100,8 @@ QByteArray FromUnicode(const QString &text, const HighHalf &high) {
 // printable look-alikes are taken: the picture glyphs that IBM 437 shows for
 // 0..31 are control bytes here, and a typed character must never turn into
 // one.
-int OemLookAlike(char16_t ch) {
+int OemLookAlike(char16_t ch)
+{
     switch (ch) {
     case 0x201A: // single low quote
         return ',';
@@ -161,17 +165,18 @@ int OemLookAlike(char16_t ch) {
 
 } // namespace
 
-QString AnsiToUnicode(const QByteArray &bytes) { return ToUnicode(bytes, AnsiHigh); }
+QString AnsiToUnicode(const QByteArray& bytes) { return ToUnicode(bytes, AnsiHigh); }
 
-QByteArray UnicodeToAnsi(const QString &text) { return FromUnicode(text, AnsiHigh); }
+QByteArray UnicodeToAnsi(const QString& text) { return FromUnicode(text, AnsiHigh); }
 
-QString OemToUnicode(const QByteArray &bytes) { return ToUnicode(bytes, OemHigh); }
+QString OemToUnicode(const QByteArray& bytes) { return ToUnicode(bytes, OemHigh); }
 
-QByteArray UnicodeToOem(const QString &text) { return FromUnicode(text, OemHigh); }
+QByteArray UnicodeToOem(const QString& text) { return FromUnicode(text, OemHigh); }
 
-QByteArray AnsiToOem(const QByteArray &text) {
+QByteArray AnsiToOem(const QByteArray& text)
+{
     QByteArray out = text;
-    for (char &c : out) {
+    for (char& c : out) {
         const auto b = static_cast<unsigned char>(c);
         if (b < 0x80)
             continue;

@@ -17,18 +17,18 @@
 
 namespace platform {
 
-QString AnsiToUnicode(const QByteArray &bytes);
+QString AnsiToUnicode(const QByteArray& bytes);
 // Characters the page lacks become '?'.
-QByteArray UnicodeToAnsi(const QString &text);
+QByteArray UnicodeToAnsi(const QString& text);
 
-QString OemToUnicode(const QByteArray &bytes);
+QString OemToUnicode(const QByteArray& bytes);
 // Characters the page lacks become '?'.
-QByteArray UnicodeToOem(const QString &text);
+QByteArray UnicodeToOem(const QString& text);
 
 // The typed line from the ANSI page to the OEM page, byte for byte: each
 // byte becomes the OEM byte of the same character, else of a look-alike
 // (the letter without its accent, a plain quote for a curly one), else '?'.
 // The length never changes.
-QByteArray AnsiToOem(const QByteArray &text);
+QByteArray AnsiToOem(const QByteArray& text);
 
 } // namespace platform

@@ -9,15 +9,24 @@ QColor ColorFromValue(qint32 value)
     if (v & 0x80000000u) {
         const QPalette pal = QGuiApplication::palette();
         switch (v & 0xFF) {
-        case 5: return pal.color(QPalette::Base);        // window background
-        case 8: return pal.color(QPalette::Text);        // window text
-        case 15: return pal.color(QPalette::Button);     // button face
-        case 18: return pal.color(QPalette::ButtonText); // button text
-        case 13: return pal.color(QPalette::Highlight);
-        case 14: return pal.color(QPalette::HighlightedText);
-        case 4: return pal.color(QPalette::Window);      // menu
-        case 7: return pal.color(QPalette::WindowText);  // menu text
-        default: return pal.color(QPalette::Base);
+        case 5:
+            return pal.color(QPalette::Base); // window background
+        case 8:
+            return pal.color(QPalette::Text); // window text
+        case 15:
+            return pal.color(QPalette::Button); // button face
+        case 18:
+            return pal.color(QPalette::ButtonText); // button text
+        case 13:
+            return pal.color(QPalette::Highlight);
+        case 14:
+            return pal.color(QPalette::HighlightedText);
+        case 4:
+            return pal.color(QPalette::Window); // menu
+        case 7:
+            return pal.color(QPalette::WindowText); // menu text
+        default:
+            return pal.color(QPalette::Base);
         }
     }
     return QColor(int(v & 0xFF), int((v >> 8) & 0xFF), int((v >> 16) & 0xFF));

@@ -70,10 +70,7 @@ void ScriptedDialogs::Warning(const QString& text)
         onWarning(text);
 }
 
-void ScriptedDialogs::Information(const QString& text)
-{
-    shown.append({Kind::Information, text});
-}
+void ScriptedDialogs::Information(const QString& text) { shown.append({Kind::Information, text}); }
 
 bool ScriptedDialogs::Confirm(const QString& text)
 {

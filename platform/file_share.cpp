@@ -9,7 +9,8 @@
 
 namespace platform {
 
-bool OpenShared(QFile &file, QIODevice::OpenMode mode, FileShare share) {
+bool OpenShared(QFile& file, QIODevice::OpenMode mode, FileShare share)
+{
     const QFileInfo info(file.fileName());
     if (info.exists()) {
         if (!info.isFile())

@@ -29,6 +29,6 @@ enum class FileShare {
 
 // QFile::open with a sharing mode; false when the open fails or the file is
 // held in a way the mode does not allow. The file is closed then.
-bool OpenShared(QFile &file, QIODevice::OpenMode mode, FileShare share);
+bool OpenShared(QFile& file, QIODevice::OpenMode mode, FileShare share);
 
 } // namespace platform

@@ -8,7 +8,8 @@ namespace {
 
 bool IsBlank(char c) { return static_cast<unsigned char>(c) <= 32; }
 
-QByteArray Trimmed(const QByteArray &text) {
+QByteArray Trimmed(const QByteArray& text)
+{
     qsizetype begin = 0;
     qsizetype end = text.size();
     while (begin < end && IsBlank(text[begin]))
@@ -20,7 +21,8 @@ QByteArray Trimmed(const QByteArray &text) {
 
 char AsciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
-bool SameName(const QByteArray &a, const QByteArray &b) {
+bool SameName(const QByteArray& a, const QByteArray& b)
+{
     if (a.size() != b.size())
         return false;
     for (qsizetype i = 0; i < a.size(); ++i)
@@ -31,7 +33,8 @@ bool SameName(const QByteArray &a, const QByteArray &b) {
 
 int DecimalDigit(char c) { return c >= '0' && c <= '9' ? c - '0' : -1; }
 
-int HexDigit(char c) {
+int HexDigit(char c)
+{
     if (DecimalDigit(c) >= 0)
         return DecimalDigit(c);
     c = AsciiLower(c);
@@ -42,7 +45,8 @@ int HexDigit(char c) {
 
 // The whole text must be the number; a magnitude is built in 64 bits and
 // checked digit by digit, so no length of digits can overflow it.
-bool ParseInteger(const QByteArray &raw, qint32 &result) {
+bool ParseInteger(const QByteArray& raw, qint32& result)
+{
     const QByteArray text = Trimmed(raw);
     qsizetype i = 0;
     bool negative = false;
@@ -74,7 +78,8 @@ bool ParseInteger(const QByteArray &raw, qint32 &result) {
 
 } // namespace
 
-bool IniFile::Load(const QString &filePath, QString *error) {
+bool IniFile::Load(const QString& filePath, QString* error)
+{
     path = filePath;
     lines.clear();
     unreadable = false;
@@ -98,7 +103,8 @@ bool IniFile::Load(const QString &filePath, QString *error) {
     return true;
 }
 
-void IniFile::SetContents(const QByteArray &contents) {
+void IniFile::SetContents(const QByteArray& contents)
+{
     lines.clear();
     qsizetype start = 0;
     const qsizetype size = contents.size();
@@ -115,14 +121,16 @@ void IniFile::SetContents(const QByteArray &contents) {
         lines.append(ParseLine(contents.mid(start), QByteArray()));
 }
 
-QByteArray IniFile::Contents() const {
+QByteArray IniFile::Contents() const
+{
     QByteArray out;
-    for (const Line &line : lines)
+    for (const Line& line : lines)
         out += line.text + line.ending;
     return out;
 }
 
-IniFile::Line IniFile::ParseLine(const QByteArray &text, const QByteArray &ending) {
+IniFile::Line IniFile::ParseLine(const QByteArray& text, const QByteArray& ending)
+{
     Line line;
     line.text = text;
     line.ending = ending;
@@ -156,10 +164,11 @@ IniFile::Line IniFile::ParseLine(const QByteArray &text, const QByteArray &endin
     return line;
 }
 
-qsizetype IniFile::FindKey(const QByteArray &section, const QByteArray &key) const {
+qsizetype IniFile::FindKey(const QByteArray& section, const QByteArray& key) const
+{
     bool inSection = false;
     for (qsizetype i = 0; i < lines.size(); ++i) {
-        const Line &line = lines[i];
+        const Line& line = lines[i];
         if (line.kind == Kind::Section)
             inSection = SameName(line.name, section);
         else if (inSection && line.kind == Kind::Key && SameName(line.name, key))
@@ -168,25 +177,29 @@ qsizetype IniFile::FindKey(const QByteArray &section, const QByteArray &key) con
     return -1;
 }
 
-qsizetype IniFile::FindSection(const QByteArray &section) const {
+qsizetype IniFile::FindSection(const QByteArray& section) const
+{
     for (qsizetype i = 0; i < lines.size(); ++i)
         if (lines[i].kind == Kind::Section && SameName(lines[i].name, section))
             return i;
     return -1;
 }
 
-bool IniFile::HasKey(const QByteArray &section, const QByteArray &key) const {
+bool IniFile::HasKey(const QByteArray& section, const QByteArray& key) const
+{
     return FindKey(section, key) >= 0;
 }
 
-QByteArray IniFile::ReadString(const QByteArray &section, const QByteArray &key,
-                               const QByteArray &defaultValue) const {
+QByteArray IniFile::ReadString(const QByteArray& section, const QByteArray& key,
+                               const QByteArray& defaultValue) const
+{
     const qsizetype at = FindKey(section, key);
     return at < 0 ? defaultValue : lines[at].value;
 }
 
-qint32 IniFile::ReadInteger(const QByteArray &section, const QByteArray &key,
-                            qint32 defaultValue) const {
+qint32 IniFile::ReadInteger(const QByteArray& section, const QByteArray& key,
+                            qint32 defaultValue) const
+{
     const qsizetype at = FindKey(section, key);
     qint32 value = 0;
     if (at < 0 || !ParseInteger(lines[at].value, value))
@@ -194,35 +207,38 @@ qint32 IniFile::ReadInteger(const QByteArray &section, const QByteArray &key,
     return value;
 }
 
-bool IniFile::ReadBool(const QByteArray &section, const QByteArray &key, bool defaultValue) const {
+bool IniFile::ReadBool(const QByteArray& section, const QByteArray& key, bool defaultValue) const
+{
     return ReadInteger(section, key, defaultValue ? 1 : 0) != 0;
 }
 
-QByteArray IniFile::NewLineEnding() const {
+QByteArray IniFile::NewLineEnding() const
+{
     // New lines follow the file's own line ends; a new file gets the
     // platform's.
-    for (const Line &line : lines)
+    for (const Line& line : lines)
         if (!line.ending.isEmpty())
             return line.ending;
     return QByteArrayLiteral("\n");
 }
 
-void IniFile::InsertLine(qsizetype at, const QByteArray &text) {
+void IniFile::InsertLine(qsizetype at, const QByteArray& text)
+{
     const QByteArray ending = NewLineEnding();
     if (at > 0 && lines[at - 1].ending.isEmpty())
         lines[at - 1].ending = ending;
     lines.insert(at, ParseLine(text, ending));
 }
 
-void IniFile::WriteString(const QByteArray &section, const QByteArray &key,
-                          const QByteArray &value) {
+void IniFile::WriteString(const QByteArray& section, const QByteArray& key, const QByteArray& value)
+{
     // A line break in a value would start a new line, and could forge keys.
     QByteArray oneLine = value;
     oneLine.replace('\r', QByteArray()).replace('\n', QByteArray());
 
     const qsizetype at = FindKey(section, key);
     if (at >= 0) {
-        Line &line = lines[at];
+        Line& line = lines[at];
         if (line.value == oneLine)
             return; // the line stays as the file had it, spacing and all
         // Keep the key as spelt in the file and the blanks after "=".
@@ -251,15 +267,18 @@ void IniFile::WriteString(const QByteArray &section, const QByteArray &key,
     InsertLine(lines.size(), keyLine);
 }
 
-void IniFile::WriteInteger(const QByteArray &section, const QByteArray &key, qint32 value) {
+void IniFile::WriteInteger(const QByteArray& section, const QByteArray& key, qint32 value)
+{
     WriteString(section, key, QByteArray::number(value));
 }
 
-void IniFile::WriteBool(const QByteArray &section, const QByteArray &key, bool value) {
+void IniFile::WriteBool(const QByteArray& section, const QByteArray& key, bool value)
+{
     WriteString(section, key, value ? "1" : "0");
 }
 
-bool IniFile::Save(QString *error) {
+bool IniFile::Save(QString* error)
+{
     const auto fail = [&] {
         if (error)
             *error = QStringLiteral("Unable to write to %1").arg(path);

@@ -22,36 +22,36 @@ public:
     // Reads the file. A missing file reads as empty and is no error. A file
     // that exists but cannot be read gives false, and Save then refuses to
     // write: the settings that could not be read must not be overwritten.
-    bool Load(const QString &path, QString *error = nullptr);
-    const QString &Path() const { return path; }
+    bool Load(const QString& path, QString* error = nullptr);
+    const QString& Path() const { return path; }
 
     // Takes the text of a file as if it had been read from Path().
-    void SetContents(const QByteArray &contents);
+    void SetContents(const QByteArray& contents);
     // The file as Save would write it.
     QByteArray Contents() const;
 
-    bool HasKey(const QByteArray &section, const QByteArray &key) const;
-    QByteArray ReadString(const QByteArray &section, const QByteArray &key,
-                          const QByteArray &defaultValue) const;
+    bool HasKey(const QByteArray& section, const QByteArray& key) const;
+    QByteArray ReadString(const QByteArray& section, const QByteArray& key,
+                          const QByteArray& defaultValue) const;
     // Signed decimal or "0x" hexadecimal (up to 0xFFFFFFFF, taken as its
     // 32-bit pattern, as colours are). Anything else, or a number outside
     // 32 bits, gives the default.
-    qint32 ReadInteger(const QByteArray &section, const QByteArray &key, qint32 defaultValue) const;
+    qint32 ReadInteger(const QByteArray& section, const QByteArray& key, qint32 defaultValue) const;
     // Read as an integer: 0 is false, every other number true.
-    bool ReadBool(const QByteArray &section, const QByteArray &key, bool defaultValue) const;
+    bool ReadBool(const QByteArray& section, const QByteArray& key, bool defaultValue) const;
 
     // The value's line breaks are dropped: a value is one line.
-    void WriteString(const QByteArray &section, const QByteArray &key, const QByteArray &value);
+    void WriteString(const QByteArray& section, const QByteArray& key, const QByteArray& value);
     // Signed decimal.
-    void WriteInteger(const QByteArray &section, const QByteArray &key, qint32 value);
+    void WriteInteger(const QByteArray& section, const QByteArray& key, qint32 value);
     // "1" or "0".
-    void WriteBool(const QByteArray &section, const QByteArray &key, bool value);
+    void WriteBool(const QByteArray& section, const QByteArray& key, bool value);
 
     // Writes the whole file to Path() through a temporary file in the same
     // directory that replaces the old file only once it is complete, so a
     // crash or a full disk leaves the old file whole. False, with "Unable to
     // write to " and the path in error, when the file was not written.
-    bool Save(QString *error = nullptr);
+    bool Save(QString* error = nullptr);
 
 private:
     enum class Kind { Blank, Comment, Section, Key, Other };
@@ -63,13 +63,13 @@ private:
         QByteArray value; // key value, trimmed
     };
 
-    static Line ParseLine(const QByteArray &text, const QByteArray &ending);
+    static Line ParseLine(const QByteArray& text, const QByteArray& ending);
     // Index of the key's first line, or -1.
-    qsizetype FindKey(const QByteArray &section, const QByteArray &key) const;
+    qsizetype FindKey(const QByteArray& section, const QByteArray& key) const;
     // Index of the section's first header, or -1.
-    qsizetype FindSection(const QByteArray &section) const;
+    qsizetype FindSection(const QByteArray& section) const;
     QByteArray NewLineEnding() const;
-    void InsertLine(qsizetype at, const QByteArray &text);
+    void InsertLine(qsizetype at, const QByteArray& text);
 
     QString path;
     QList<Line> lines;

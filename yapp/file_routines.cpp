@@ -8,7 +8,8 @@
 using platform::FileShare;
 using platform::OpenShared;
 
-quint8 YappOpenReceiveFile(const QString &path, qint64 &length) {
+quint8 YappOpenReceiveFile(const QString& path, qint64& length)
+{
     length = 0;
     QFile file(path);
     if (QFileInfo::exists(path)) {
@@ -25,7 +26,8 @@ quint8 YappOpenReceiveFile(const QString &path, qint64 &length) {
     return ReceiveFileEmpty;
 }
 
-quint8 YappOpenSendFile(const QString &path, qint64 &size) {
+quint8 YappOpenSendFile(const QString& path, qint64& size)
+{
     size = 0;
     QFile file(path);
     if (!QFileInfo::exists(path) || !OpenShared(file, QIODevice::ReadOnly, FileShare::Shared))
@@ -34,7 +36,8 @@ quint8 YappOpenSendFile(const QString &path, qint64 &size) {
     return SendFileOpened;
 }
 
-quint8 AppendToFile(const QString &path, const QByteArray &data) {
+quint8 AppendToFile(const QString& path, const QByteArray& data)
+{
     QFile file(path);
     if (!QFileInfo::exists(path) ||
         !OpenShared(file, QIODevice::WriteOnly | QIODevice::Append | QIODevice::ExistingOnly,
@@ -47,7 +50,8 @@ quint8 AppendToFile(const QString &path, const QByteArray &data) {
     return written ? FileAppended : FileFailed;
 }
 
-quint8 ReadFileChunk(const QString &path, qint64 &offset, QByteArray &data) {
+quint8 ReadFileChunk(const QString& path, qint64& offset, QByteArray& data)
+{
     data.clear();
     QFile file(path);
     if (!OpenShared(file, QIODevice::ReadOnly, FileShare::Shared))
@@ -74,7 +78,8 @@ quint8 ReadFileChunk(const QString &path, qint64 &offset, QByteArray &data) {
     return FileChunkRead;
 }
 
-void YappFlushReceived(TZelkChannel &channel) {
+void YappFlushReceived(TZelkChannel& channel)
+{
     if (channel.YappWriteBuffer.isEmpty())
         return;
     AppendToFile(channel.YappFilePath, channel.YappWriteBuffer);

@@ -30,23 +30,23 @@ constexpr qint64 FileChunkSize = 2000;
 // measured, unchanged, with an exclusive open (so a read-only file or one in
 // use gives FileFailed); a missing one is created empty. length is the
 // existing file's size, else 0.
-quint8 YappOpenReceiveFile(const QString &path, qint64 &length);
+quint8 YappOpenReceiveFile(const QString& path, qint64& length);
 
 // SendFileOpened with the size when the file can be opened for reading
 // (an empty file too), else FileFailed with size 0.
-quint8 YappOpenSendFile(const QString &path, qint64 &size);
+quint8 YappOpenSendFile(const QString& path, qint64& size);
 
 // Appends all of data to an existing file: FileAppended once every byte has
 // reached the file, else FileFailed. A missing file is not created. Empty
 // data leaves the file as it was and gives FileAppended.
-quint8 AppendToFile(const QString &path, const QByteArray &data);
+quint8 AppendToFile(const QString& path, const QByteArray& data);
 
 // Reads up to FileChunkSize bytes from offset: FileChunkRead with data and
 // offset moved on by its size; FileAtEnd with empty data when nothing is
 // left from offset on; FileFailed when the file cannot be read or the offset
 // is negative. Offset stays unless a chunk was read.
-quint8 ReadFileChunk(const QString &path, qint64 &offset, QByteArray &data);
+quint8 ReadFileChunk(const QString& path, qint64& offset, QByteArray& data);
 
 // Appends the channel's YappWriteBuffer to YappFilePath and empties the
 // buffer, whether the append worked or not. An empty buffer touches no file.
-void YappFlushReceived(TZelkChannel &channel);
+void YappFlushReceived(TZelkChannel& channel);

@@ -83,6 +83,7 @@ TEST_F(DirewolfLink, LinkComesUpRegistersAndLearnsTheRadioPorts)
     // direwolf answers "G" with its port list: one radio port on channel 0,
     // then descriptions of the channels it does not serve.
     ASSERT_TRUE(WaitUntil([this] { return !Z().Link.RadioPorts.isEmpty(); }, 5000));
-    EXPECT_TRUE(Z().Link.RadioPorts.first().startsWith("Port1")) << Z().Link.RadioPorts.first().constData();
+    EXPECT_TRUE(Z().Link.RadioPorts.first().startsWith("Port1"))
+        << Z().Link.RadioPorts.first().constData();
     EXPECT_TRUE(dialogs.Texts(platform::ScriptedDialogs::Kind::Warning).isEmpty());
 }

@@ -43,7 +43,8 @@ TEST_F(EngineLink, ServerCloseMakesTheLinkInactiveAndTheNextTickReconnects)
     EXPECT_EQ(Z().Form1->PanelText(4), "TNC Inactive");
     EXPECT_TRUE(Z().Link.RadioPorts.isEmpty());
     Z().Form1->Timer1Timer();
-    ASSERT_TRUE(WaitUntil([this] { return server.connections == 2 && Z().Link.TncState == TncActive; }));
+    ASSERT_TRUE(
+        WaitUntil([this] { return server.connections == 2 && Z().Link.TncState == TncActive; }));
 }
 
 TEST_F(EngineLink, PortListRepliesAddTheirDescriptions)
@@ -182,8 +183,7 @@ QByteArray HugeG()
 INSTANTIATE_TEST_SUITE_P(
     Cases, EngineLinkStreams,
     ::testing::Values(
-        StreamCase{"Empty", {}, 0},
-        StreamCase{"HeaderOnlyHalf", QByteArray(20, '\x7f'), 0},
+        StreamCase{"Empty", {}, 0}, StreamCase{"HeaderOnlyHalf", QByteArray(20, '\x7f'), 0},
         StreamCase{"Length65535Whole", HugeG(), 1},
         StreamCase{"Length65535Cut", HugeG().left(40000), 0},
         StreamCase{"HighLengthBytesIgnored",

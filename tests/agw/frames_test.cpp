@@ -8,17 +8,18 @@
 
 namespace {
 
-QByteArray Bytes(const char *text, qsizetype size) { return QByteArray(text, size); }
+QByteArray Bytes(const char* text, qsizetype size) { return QByteArray(text, size); }
 
 QByteArray Nuls(qsizetype count) { return QByteArray(count, '\0'); }
 
-QByteArray Padded(const QByteArray &call) { return call + Nuls(10 - call.size()); }
+QByteArray Padded(const QByteArray& call) { return call + Nuls(10 - call.size()); }
 
 // A header laid out by hand, so that the builders are checked against the
 // wire format and not against themselves.
-QByteArray RawHeader(quint8 port, char kind, quint8 pid, const QByteArray &fromField,
-                     const QByteArray &toField, quint8 len28, quint8 len29, quint8 len30 = 0,
-                     quint8 len31 = 0) {
+QByteArray RawHeader(quint8 port, char kind, quint8 pid, const QByteArray& fromField,
+                     const QByteArray& toField, quint8 len28, quint8 len29, quint8 len30 = 0,
+                     quint8 len31 = 0)
+{
     QByteArray h;
     h += char(port);
     h += Nuls(3);
@@ -36,14 +37,16 @@ QByteArray RawHeader(quint8 port, char kind, quint8 pid, const QByteArray &fromF
     return h;
 }
 
-QByteArray RawFrame(char kind, const QByteArray &data) {
+QByteArray RawFrame(char kind, const QByteArray& data)
+{
     const int n = int(data.size());
     return RawHeader(0, kind, 0, Padded("AB1CD"), Padded("XY9ZZ"), quint8(n & 0xFF),
                      quint8(n >> 8)) +
            data;
 }
 
-QByteArray Filler(int size, char seed) {
+QByteArray Filler(int size, char seed)
+{
     QByteArray data(size, '\0');
     for (int i = 0; i < size; ++i)
         data[i] = char(seed + i * 7);
@@ -55,11 +58,12 @@ QByteArray Filler(int size, char seed) {
 // --- Call signs ---------------------------------------------------------
 
 struct SsidCase {
-    const char *call;
-    const char *expected;
+    const char* call;
+    const char* expected;
 };
 
-TEST(StripSsidZero, ShortensOnlyATrailingSsid) {
+TEST(StripSsidZero, ShortensOnlyATrailingSsid)
+{
     const SsidCase cases[] = {
         {"AB1CD-0", "AB1CD"},
         {"AB1CD-00", "AB1CD"},
@@ -78,7 +82,7 @@ TEST(StripSsidZero, ShortensOnlyATrailingSsid) {
         {"", ""},
         {"A0-B", "A0-B"},
     };
-    for (const SsidCase &c : cases)
+    for (const SsidCase& c : cases)
         EXPECT_EQ(StripSsidZero(c.call), QByteArray(c.expected)) << c.call;
 }
 
@@ -87,7 +91,8 @@ struct FieldCase {
     QByteArray field;
 };
 
-TEST(CallField, IsTenBytesCutAndNulPadded) {
+TEST(CallField, IsTenBytesCutAndNulPadded)
+{
     const FieldCase cases[] = {
         {"", Nuls(10)},
         {"AB1CD", Bytes("AB1CD\0\0\0\0\0", 10)},
@@ -98,11 +103,12 @@ TEST(CallField, IsTenBytesCutAndNulPadded) {
         // The SSID is shortened before the cut, so the call still fits.
         {"ABCDEFGH-00", Bytes("ABCDEFGH\0\0", 10)},
     };
-    for (const FieldCase &c : cases)
+    for (const FieldCase& c : cases)
         EXPECT_EQ(CallField(c.call), c.field) << c.call.constData();
 }
 
-TEST(CleanCallField, CutsAtTheFirstNulAndDropsControlBytes) {
+TEST(CleanCallField, CutsAtTheFirstNulAndDropsControlBytes)
+{
     const FieldCase cases[] = {
         {Bytes("AB1CD\0XYZ\0", 10), "AB1CD"},
         // A leading NUL does not cut the field: what follows is kept.
@@ -118,14 +124,15 @@ TEST(CleanCallField, CutsAtTheFirstNulAndDropsControlBytes) {
         {Bytes("\r\nAB\0\x01", 6), "AB"},
         {"", ""},
     };
-    for (const FieldCase &c : cases)
+    for (const FieldCase& c : cases)
         EXPECT_EQ(CleanCallField(c.call), c.field) << c.call.toHex().constData();
 }
 
-TEST(DigipeaterBlock, CountsTheCallsTakenAndSkipsBlankPieces) {
+TEST(DigipeaterBlock, CountsTheCallsTakenAndSkipsBlankPieces)
+{
     const QByteArray nine = "D1,D2,D3,D4,D5,D6,D7,D8,D9";
     QByteArray firstSeven(1, char(7));
-    for (const char *call : {"D1", "D2", "D3", "D4", "D5", "D6", "D7"})
+    for (const char* call : {"D1", "D2", "D3", "D4", "D5", "D6", "D7"})
         firstSeven += Padded(call);
 
     const FieldCase cases[] = {
@@ -139,19 +146,20 @@ TEST(DigipeaterBlock, CountsTheCallsTakenAndSkipsBlankPieces) {
         // Blank pieces are not counted towards the seven.
         {",D1,,D2,D3, ,D4,D5,D6,,D7,D8", firstSeven},
     };
-    for (const FieldCase &c : cases)
+    for (const FieldCase& c : cases)
         EXPECT_EQ(DigipeaterBlock(c.call), c.field) << c.call.constData();
 }
 
 // --- Builders -----------------------------------------------------------
 
 struct BuilderCase {
-    const char *name;
+    const char* name;
     QByteArray built;
     QByteArray expected;
 };
 
-TEST(FrameBuilders, LayOutHeaderAndDataByteForByte) {
+TEST(FrameBuilders, LayOutHeaderAndDataByteForByte)
+{
     const QByteArray ab = Padded("AB1CD");
     const QByteArray xy = Padded("XY9ZZ-3");
     const QByteArray digis = char(2) + Padded("X1AA") + Padded("X2BB");
@@ -183,11 +191,12 @@ TEST(FrameBuilders, LayOutHeaderAndDataByteForByte) {
         {"unproto via, no digipeaters", AgwUnprotoViaFrame(1, "AB1CD", "CQ", "", 0xF0, "hi"),
          RawHeader(1, 'V', 0xF0, ab, Padded("CQ"), 2, 0) + "hi"},
     };
-    for (const BuilderCase &c : cases)
+    for (const BuilderCase& c : cases)
         EXPECT_EQ(c.built.toHex(' '), c.expected.toHex(' ')) << c.name;
 }
 
-TEST(FrameBuilders, RegisterFrameMatchesTheWireBytes) {
+TEST(FrameBuilders, RegisterFrameMatchesTheWireBytes)
+{
     const QByteArray expected = QByteArray::fromHex("00000000 58 00 00 00"
                                                     "4142314344 0000000000"
                                                     "00000000000000000000"
@@ -195,7 +204,8 @@ TEST(FrameBuilders, RegisterFrameMatchesTheWireBytes) {
     EXPECT_EQ(AgwRegisterFrame("AB1CD-0"), expected);
 }
 
-TEST(FrameBuilders, DataPartBeyondSixteenBitsIsNotFramed) {
+TEST(FrameBuilders, DataPartBeyondSixteenBitsIsNotFramed)
+{
     const QByteArray largest = AgwDataFrame(0, "A", "B", 0xF0, QByteArray(65535, 'x'));
     ASSERT_EQ(largest.size(), 36 + 65535);
     EXPECT_EQ(quint8(largest[28]), 0xFF);
@@ -214,7 +224,8 @@ TEST(FrameBuilders, DataPartBeyondSixteenBitsIsNotFramed) {
 
 // --- Parsing ------------------------------------------------------------
 
-TEST(ParseAgwFrame, SplitsABuiltFrameIntoItsFields) {
+TEST(ParseAgwFrame, SplitsABuiltFrameIntoItsFields)
+{
     const AgwFrame f = ParseAgwFrame(AgwDataFrame(3, "AB1CD-1", "XY9ZZ-05", 0xF0, "text\r"));
     EXPECT_EQ(f.Port, 3);
     EXPECT_EQ(f.DataKind, 'D');
@@ -225,7 +236,8 @@ TEST(ParseAgwFrame, SplitsABuiltFrameIntoItsFields) {
     EXPECT_EQ(f.Data, "text\r");
 }
 
-TEST(ParseAgwFrame, ReadsSixteenBitsOfLengthAndCleansCalls) {
+TEST(ParseAgwFrame, ReadsSixteenBitsOfLengthAndCleansCalls)
+{
     const QByteArray frame =
         RawHeader(1, 'U', 0, Bytes("\0XYZ\0\0\0\0\0\0", 10), "ABCDEFGHIJ", 0x05, 0x00, 0x01, 0x00) +
         "12345" + "tail";
@@ -237,7 +249,7 @@ TEST(ParseAgwFrame, ReadsSixteenBitsOfLengthAndCleansCalls) {
 }
 
 struct ShortFrameCase {
-    const char *name;
+    const char* name;
     QByteArray frame;
     quint8 port;
     char kind;
@@ -246,7 +258,8 @@ struct ShortFrameCase {
     QByteArray data;
 };
 
-TEST(ParseAgwFrame, TreatsMissingBytesAsAbsent) {
+TEST(ParseAgwFrame, TreatsMissingBytesAsAbsent)
+{
     const QByteArray full = RawHeader(2, 'D', 0xF0, Padded("AB1CD"), Padded("XY9ZZ"), 10, 0);
     const ShortFrameCase cases[] = {
         {"empty", {}, 0, 0, "", 0, ""},
@@ -256,7 +269,7 @@ TEST(ParseAgwFrame, TreatsMissingBytesAsAbsent) {
         {"header only", full, 2, 'D', "AB1CD", 10, ""},
         {"data cut short", full + "abc", 2, 'D', "AB1CD", 10, "abc"},
     };
-    for (const ShortFrameCase &c : cases) {
+    for (const ShortFrameCase& c : cases) {
         const AgwFrame f = ParseAgwFrame(c.frame);
         EXPECT_EQ(f.Port, c.port) << c.name;
         EXPECT_EQ(f.DataKind, c.kind) << c.name;
@@ -274,20 +287,22 @@ struct Cut {
     AgwStream stream;
     QList<QByteArray> frames;
 
-    void Feed(const QByteArray &chunk) {
-        stream.Receive(chunk, [this](const QByteArray &frame) { frames += frame; });
+    void Feed(const QByteArray& chunk)
+    {
+        stream.Receive(chunk, [this](const QByteArray& frame) { frames += frame; });
     }
 };
 
 struct StreamCase {
-    const char *name;
+    const char* name;
     QByteArray stream;
     QList<QByteArray> frames;
     qsizetype pending;
     bool everySplit; // feed it split at every offset (too slow for huge frames)
 };
 
-QList<StreamCase> StreamCases() {
+QList<StreamCase> StreamCases()
+{
     const QByteArray f1 = RawFrame('D', "first");
     const QByteArray f2 = RawFrame('I', Filler(80, 'x'));
     const QByteArray f3 = RawFrame('C', "third frame");
@@ -313,7 +328,8 @@ QList<StreamCase> StreamCases() {
 }
 
 // Every way of cutting the stream into chunks must give the same frames.
-QList<QList<QByteArray>> Chunkings(const StreamCase &c) {
+QList<QList<QByteArray>> Chunkings(const StreamCase& c)
+{
     QList<QList<QByteArray>> result;
     result.append({c.stream});
     const qsizetype n = c.stream.size();
@@ -338,12 +354,13 @@ QList<QList<QByteArray>> Chunkings(const StreamCase &c) {
 
 } // namespace
 
-TEST(AgwStream, CutsEveryStreamIntoTheSameFramesHoweverItIsChunked) {
-    for (const StreamCase &c : StreamCases()) {
+TEST(AgwStream, CutsEveryStreamIntoTheSameFramesHoweverItIsChunked)
+{
+    for (const StreamCase& c : StreamCases()) {
         int chunking = 0;
-        for (const QList<QByteArray> &chunks : Chunkings(c)) {
+        for (const QList<QByteArray>& chunks : Chunkings(c)) {
             Cut cut;
-            for (const QByteArray &chunk : chunks)
+            for (const QByteArray& chunk : chunks)
                 cut.Feed(chunk);
             ASSERT_EQ(cut.frames, c.frames) << c.name << ", chunking " << chunking;
             ASSERT_EQ(cut.stream.Pending(), c.pending) << c.name << ", chunking " << chunking;
@@ -352,7 +369,8 @@ TEST(AgwStream, CutsEveryStreamIntoTheSameFramesHoweverItIsChunked) {
     }
 }
 
-TEST(AgwStream, ClearDropsAFrameCutOffByTheConnection) {
+TEST(AgwStream, ClearDropsAFrameCutOffByTheConnection)
+{
     const QByteArray f1 = RawFrame('D', "old");
     const QByteArray f2 = RawFrame('D', "old, never finished");
     const QByteArray f3 = RawFrame('X', Bytes("\x01", 1));
@@ -365,7 +383,8 @@ TEST(AgwStream, ClearDropsAFrameCutOffByTheConnection) {
     EXPECT_EQ(cut.stream.Pending(), 0);
 }
 
-TEST(AgwStream, NestedReceiveTakesTheRestOfTheStreamInOrder) {
+TEST(AgwStream, NestedReceiveTakesTheRestOfTheStreamInOrder)
+{
     const QByteArray f1 = RawFrame('X', Bytes("\0", 1));
     const QByteArray f2 = RawFrame('D', "second");
     const QByteArray f3 = RawFrame('D', "third");
@@ -379,7 +398,7 @@ TEST(AgwStream, NestedReceiveTakesTheRestOfTheStreamInOrder) {
         AgwStream stream_;
         QList<QByteArray> frames;
         bool nested = false;
-        std::function<void(const QByteArray &)> dispatch = [&](const QByteArray &frame) {
+        std::function<void(const QByteArray&)> dispatch = [&](const QByteArray& frame) {
             frames += frame;
             if (!nested) {
                 nested = true;
@@ -392,7 +411,8 @@ TEST(AgwStream, NestedReceiveTakesTheRestOfTheStreamInOrder) {
     }
 }
 
-TEST(AgwStream, DeeplyNestedReceivesLoseAndRepeatNothing) {
+TEST(AgwStream, DeeplyNestedReceivesLoseAndRepeatNothing)
+{
     QByteArray stream;
     QList<QByteArray> sent;
     for (int i = 0; i < 200; ++i) {
@@ -405,7 +425,7 @@ TEST(AgwStream, DeeplyNestedReceivesLoseAndRepeatNothing) {
     QList<QByteArray> frames;
     qsizetype fed = 0;
     const qsizetype chunk = 29;
-    std::function<void(const QByteArray &)> dispatch = [&](const QByteArray &frame) {
+    std::function<void(const QByteArray&)> dispatch = [&](const QByteArray& frame) {
         frames += frame;
         if (fed < stream.size()) {
             const QByteArray piece = stream.mid(fed, chunk);
@@ -422,7 +442,8 @@ TEST(AgwStream, DeeplyNestedReceivesLoseAndRepeatNothing) {
     EXPECT_EQ(agw.Pending(), 0);
 }
 
-TEST(AgwStream, LongNestedLoopKeepsEveryFrame) {
+TEST(AgwStream, LongNestedLoopKeepsEveryFrame)
+{
     // Megabytes arriving while one handler waits: enough for the buffer to
     // be compacted under the waiting outer call.
     const QByteArray first = RawFrame('X', Bytes("\0", 1));
@@ -438,7 +459,7 @@ TEST(AgwStream, LongNestedLoopKeepsEveryFrame) {
     AgwStream agw;
     int count = 0;
     QByteArray seen;
-    std::function<void(const QByteArray &)> dispatch = [&](const QByteArray &frame) {
+    std::function<void(const QByteArray&)> dispatch = [&](const QByteArray& frame) {
         ++count;
         seen += frame;
         if (count == 1) {
@@ -452,13 +473,14 @@ TEST(AgwStream, LongNestedLoopKeepsEveryFrame) {
     EXPECT_EQ(agw.Pending(), 0);
 }
 
-TEST(AgwStream, ClearInsideDispatchEndsTheOldStream) {
+TEST(AgwStream, ClearInsideDispatchEndsTheOldStream)
+{
     const QByteArray f1 = RawFrame('X', Bytes("\0", 1));
     const QByteArray oldRest = RawFrame('D', "old") + RawFrame('D', "older");
     const QByteArray fresh = RawFrame('G', "1;Port1;");
     AgwStream agw;
     QList<QByteArray> frames;
-    std::function<void(const QByteArray &)> dispatch = [&](const QByteArray &frame) {
+    std::function<void(const QByteArray&)> dispatch = [&](const QByteArray& frame) {
         frames += frame;
         if (frames.size() == 1) {
             // The link broke and came up again while the handler waited.

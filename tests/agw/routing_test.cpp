@@ -11,7 +11,8 @@ namespace {
 const QByteArray kIncoming = "*** CONNECTED To Station N0CALL\r";
 const QByteArray kOutgoing = "*** CONNECTED With Station AB1CD\r";
 
-QByteArray Count(quint8 b0, quint8 b1 = 0, quint8 b2 = 0, quint8 b3 = 0) {
+QByteArray Count(quint8 b0, quint8 b1 = 0, quint8 b2 = 0, quint8 b3 = 0)
+{
     QByteArray d(4, '\0');
     d[0] = char(b0);
     d[1] = char(b1);
@@ -26,23 +27,26 @@ QByteArray Count(quint8 b0, quint8 b1 = 0, quint8 b2 = 0, quint8 b3 = 0) {
 // test sets it, a mailbox call.
 class Routing : public ProgramTest {
 protected:
-    void StartLinked(const QByteArray &mbxCall = {}) {
+    void StartLinked(const QByteArray& mbxCall = {})
+    {
         StartConnected();
         Z().Cfg.TerminalCall = "N0CALL";
         Z().Cfg.MbxCall = mbxCall;
     }
 
-    void Hold(int c, quint8 state, const QByteArray &remote, quint8 port = 0,
-              const QByteArray &own = "N0CALL") {
-        TZelkChannel &ch = Z().ChannelTable[c];
+    void Hold(int c, quint8 state, const QByteArray& remote, quint8 port = 0,
+              const QByteArray& own = "N0CALL")
+    {
+        TZelkChannel& ch = Z().ChannelTable[c];
         ch.LinkState = state;
         ch.OwnCall = own;
         ch.RemoteCall = remote;
         ch.Port = port;
     }
 
-    void OpenSession(int s, const QByteArray &remote, quint8 port = 0) {
-        TMailBox &m = Z().Mbx.MailBoxes[s];
+    void OpenSession(int s, const QByteArray& remote, quint8 port = 0)
+    {
+        TMailBox& m = Z().Mbx.MailBoxes[s];
         m.LinkState = 2;
         m.OwnCall = Z().Cfg.MbxCall;
         m.RemoteCall = remote;
@@ -50,7 +54,8 @@ protected:
     }
 
     // Every frame the server sent before this has been handled once it returns.
-    void Settle() {
+    void Settle()
+    {
         const qsizetype ports = Z().Link.RadioPorts.size();
         server.SendFrame('G', 0, "", "", "1;MARK;");
         ASSERT_TRUE(WaitUntil([&] { return Z().Link.RadioPorts.size() == ports + 1; }));
@@ -60,9 +65,10 @@ protected:
     QList<ReceivedFrame> SentSince(int from) const { return server.frames.mid(from); }
 
     // The welcome text that went out or waits to go: the pump may have sent it already.
-    QByteArray WelcomeGoingOut(int c, int from) const {
+    QByteArray WelcomeGoingOut(int c, int from) const
+    {
         QByteArray out;
-        for (const ReceivedFrame &f : server.frames.mid(from))
+        for (const ReceivedFrame& f : server.frames.mid(from))
             if (f.kind == 'D')
                 out += f.data;
         return out + program->ChannelTable[c].TxBuffer;
@@ -70,7 +76,7 @@ protected:
 };
 
 struct ConnectCase {
-    const char *name;
+    const char* name;
     quint8 states[LinkChannels]; // link state of each channel before the frame
     int holder;                  // channel that already holds the link, or -1
     quint8 port;
@@ -79,12 +85,13 @@ struct ConnectCase {
     bool outgoing;
 };
 
-void PrintTo(const ConnectCase &k, std::ostream *os) { *os << k.name; }
+void PrintTo(const ConnectCase& k, std::ostream* os) { *os << k.name; }
 
 class RoutingConnect : public Routing, public ::testing::WithParamInterface<ConnectCase> {};
 
-TEST_P(RoutingConnect, TakesTheHolderElseTheLowestFreeChannel) {
-    const ConnectCase &k = GetParam();
+TEST_P(RoutingConnect, TakesTheHolderElseTheLowestFreeChannel)
+{
+    const ConnectCase& k = GetParam();
     StartLinked();
     Z().Texts.WelcomeText = "Welcome to N0CALL\r";
     for (int c = 0; c < LinkChannels; ++c)
@@ -97,7 +104,7 @@ TEST_P(RoutingConnect, TakesTheHolderElseTheLowestFreeChannel) {
     server.SendFrame('C', k.port, "AB1CD", "N0CALL", k.connectText);
     Settle();
 
-    const TZelkChannel &ch = Z().ChannelTable[k.channel];
+    const TZelkChannel& ch = Z().ChannelTable[k.channel];
     EXPECT_EQ(ch.LinkState, LinkLinked);
     EXPECT_EQ(ch.OwnCall, "N0CALL");
     EXPECT_EQ(ch.RemoteCall, "AB1CD");
@@ -109,7 +116,7 @@ TEST_P(RoutingConnect, TakesTheHolderElseTheLowestFreeChannel) {
     for (int c = 0; c < LinkChannels; ++c)
         if (c != k.channel)
             EXPECT_EQ(Z().ChannelTable[c].LinkState, k.states[c]) << c;
-    for (const ReceivedFrame &f : SentSince(before))
+    for (const ReceivedFrame& f : SentSince(before))
         EXPECT_NE(f.kind, 'd');
 }
 
@@ -136,9 +143,10 @@ INSTANTIATE_TEST_SUITE_P(
                     QByteArray("\0\xff*** CONNECTED To", 18),
                     0,
                     true}),
-    [](const auto &info) { return std::string(info.param.name); });
+    [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(Routing, AnEmptyWelcomeTextQueuesNothing) {
+TEST_F(Routing, AnEmptyWelcomeTextQueuesNothing)
+{
     StartLinked();
     Z().Texts.WelcomeText.clear();
     const int before = server.frames.size();
@@ -148,14 +156,15 @@ TEST_F(Routing, AnEmptyWelcomeTextQueuesNothing) {
     EXPECT_TRUE(WelcomeGoingOut(0, before).isEmpty());
 }
 
-TEST_F(Routing, ANinthConnectIsRefusedWithTheCallsSwapped) {
+TEST_F(Routing, ANinthConnectIsRefusedWithTheCallsSwapped)
+{
     StartLinked();
     for (int c = 0; c < LinkChannels; ++c)
         Hold(c, LinkLinked, "OTHER" + QByteArray::number(c));
     const int before = server.frames.size();
     server.SendFrame('C', 1, "AB1CD", "N0CALL", kIncoming);
     ASSERT_TRUE(server.WaitForFrames(before + 1));
-    const ReceivedFrame &d = server.frames[before];
+    const ReceivedFrame& d = server.frames[before];
     EXPECT_EQ(d.kind, 'd');
     EXPECT_EQ(d.port, 1);
     EXPECT_EQ(d.pid, 0xF0);
@@ -165,12 +174,13 @@ TEST_F(Routing, ANinthConnectIsRefusedWithTheCallsSwapped) {
         EXPECT_EQ(Z().ChannelTable[c].RemoteCall, "OTHER" + QByteArray::number(c));
 }
 
-TEST_F(Routing, AConnectToTheMailboxCallOpensASessionAndNoChannel) {
+TEST_F(Routing, AConnectToTheMailboxCallOpensASessionAndNoChannel)
+{
     StartLinked("N0CALL-7");
     server.SendFrame('C', 2, "ab1cd-3", "N0CALL-7", kIncoming);
     server.SendFrame('C', 0, "EF2GH", "N0CALL-7", kOutgoing);
     Settle();
-    const TMailBox &in = Z().Mbx.MailBoxes[0];
+    const TMailBox& in = Z().Mbx.MailBoxes[0];
     EXPECT_EQ(in.LinkState, 2);
     EXPECT_EQ(in.OwnCall, "N0CALL-7");
     EXPECT_EQ(in.RemoteCall, "ab1cd-3");
@@ -192,7 +202,8 @@ TEST_F(Routing, AConnectToTheMailboxCallOpensASessionAndNoChannel) {
     EXPECT_EQ(MbxFindFree(Z()), 1);
 }
 
-TEST_F(Routing, ANinthMailboxCallerGetsOnlyADisconnect) {
+TEST_F(Routing, ANinthMailboxCallerGetsOnlyADisconnect)
+{
     StartLinked("N0CALL-7");
     for (int s = 0; s < MailBoxCount; ++s)
         OpenSession(s, "CALL" + QByteArray::number(s));
@@ -208,7 +219,8 @@ TEST_F(Routing, ANinthMailboxCallerGetsOnlyADisconnect) {
     EXPECT_EQ(Z().Mbx.ActiveConnections.size(), 0);
 }
 
-TEST_F(Routing, ADisconnectFreesTheChannelThatHoldsTheLink) {
+TEST_F(Routing, ADisconnectFreesTheChannelThatHoldsTheLink)
+{
     StartLinked();
     Hold(2, LinkLinked, "AB1CD", 1);
     Hold(4, LinkLinked, "AB1CD", 0);
@@ -222,7 +234,8 @@ TEST_F(Routing, ADisconnectFreesTheChannelThatHoldsTheLink) {
     EXPECT_EQ(Z().ChannelTable[4].LinkState, LinkLinked);
 }
 
-TEST_F(Routing, DataInYappModeIsNeitherShownNorTakenForACommand) {
+TEST_F(Routing, DataInYappModeIsNeitherShownNorTakenForACommand)
+{
     StartLinked();
     Hold(1, LinkLinked, "AB1CD");
     Z().ChannelTable[1].ChannelMode = ModeYapp;
@@ -235,16 +248,17 @@ TEST_F(Routing, DataInYappModeIsNeitherShownNorTakenForACommand) {
 }
 
 struct CountCase {
-    const char *name;
+    const char* name;
     QByteArray data;
     int count; // the new count, or the old one (9) when the reply is ignored
 };
 
-void PrintTo(const CountCase &k, std::ostream *os) { *os << k.name; }
+void PrintTo(const CountCase& k, std::ostream* os) { *os << k.name; }
 
 class RoutingCount : public Routing, public ::testing::WithParamInterface<CountCase> {};
 
-TEST_P(RoutingCount, OnlyAFourByteReplySetsTheCountFromItsLowByte) {
+TEST_P(RoutingCount, OnlyAFourByteReplySetsTheCountFromItsLowByte)
+{
     StartLinked("N0CALL-7");
     Hold(3, LinkLinked, "AB1CD", 1);
     OpenSession(2, "EF2GH", 1);
@@ -264,9 +278,10 @@ INSTANTIATE_TEST_SUITE_P(Cases, RoutingCount,
                                            CountCase{"ThreeBytes", Count(5).left(3), 9},
                                            CountCase{"FiveBytes", Count(5) + '\0', 9},
                                            CountCase{"Empty", QByteArray(), 9}),
-                         [](const auto &info) { return std::string(info.param.name); });
+                         [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(Routing, AClosingChannelAsksForTheDisconnectOnceAndWaitsForTheServer) {
+TEST_F(Routing, AClosingChannelAsksForTheDisconnectOnceAndWaitsForTheServer)
+{
     StartLinked();
     Hold(0, LinkLinked, "AB1CD");
     Hold(1, LinkLinked, "EF2GH");
@@ -290,7 +305,8 @@ TEST_F(Routing, AClosingChannelAsksForTheDisconnectOnceAndWaitsForTheServer) {
     EXPECT_EQ(Z().ChannelTable[0].LinkState, LinkFree);
 }
 
-TEST_F(Routing, AClosingMailboxSessionAsksForTheDisconnectOnce) {
+TEST_F(Routing, AClosingMailboxSessionAsksForTheDisconnectOnce)
+{
     StartLinked("N0CALL-7");
     OpenSession(4, "AB1CD");
     Z().Mbx.MailBoxes[4].DisconnectWhenSent = 1;
@@ -305,7 +321,8 @@ TEST_F(Routing, AClosingMailboxSessionAsksForTheDisconnectOnce) {
     EXPECT_EQ(Z().Mbx.MailBoxes[4].LinkState, 3);
 }
 
-TEST_F(Routing, AClosingMailboxSessionSendsItsQueuedTextFirst) {
+TEST_F(Routing, AClosingMailboxSessionSendsItsQueuedTextFirst)
+{
     StartLinked("N0CALL-7");
     OpenSession(0, "AB1CD");
     Z().Mbx.MailBoxes[0].DisconnectWhenSent = 1;
@@ -325,18 +342,19 @@ TEST_F(Routing, AClosingMailboxSessionSendsItsQueuedTextFirst) {
 
 // Frames that belong to no link: nothing changes and nothing is sent.
 struct StrayCase {
-    const char *name;
+    const char* name;
     char kind;
     quint8 port;
     QByteArray callFrom, callTo, data;
 };
 
-void PrintTo(const StrayCase &k, std::ostream *os) { *os << k.name; }
+void PrintTo(const StrayCase& k, std::ostream* os) { *os << k.name; }
 
 class RoutingStray : public Routing, public ::testing::WithParamInterface<StrayCase> {};
 
-TEST_P(RoutingStray, ChangesNoChannelAndNoSession) {
-    const StrayCase &k = GetParam();
+TEST_P(RoutingStray, ChangesNoChannelAndNoSession)
+{
+    const StrayCase& k = GetParam();
     StartLinked(); // no mailbox call: empty calls must not reach a free session
     Hold(1, LinkLinked, "AB1CD", 1);
     Z().ChannelTable[1].DisconnectWhenSent = true;
@@ -346,14 +364,14 @@ TEST_P(RoutingStray, ChangesNoChannelAndNoSession) {
     Settle();
     EXPECT_EQ(SentSince(before).size(), 0);
     for (int c = 0; c < LinkChannels; ++c) {
-        const TZelkChannel &ch = Z().ChannelTable[c];
+        const TZelkChannel& ch = Z().ChannelTable[c];
         EXPECT_EQ(ch.LinkState, c == 1 ? LinkLinked : LinkFree) << c;
         EXPECT_EQ(ch.Outstanding, c == 1 ? 4 : 0) << c;
         EXPECT_TRUE(ch.RxWinText.isEmpty()) << c;
         EXPECT_TRUE(ch.TxBuffer.isEmpty()) << c;
     }
     EXPECT_EQ(Z().ChannelTable[1].RemoteCall, "AB1CD");
-    for (const TMailBox &m : Z().Mbx.MailBoxes) {
+    for (const TMailBox& m : Z().Mbx.MailBoxes) {
         EXPECT_EQ(m.LinkState, 0);
         EXPECT_EQ(m.Outstanding, 0);
     }
@@ -375,9 +393,10 @@ INSTANTIATE_TEST_SUITE_P(
                       StrayCase{"CountCallsSwapped", 'Y', 1, "AB1CD", "N0CALL", Count(0)},
                       StrayCase{"MonitorOwn", 'T', 1, "N0CALL", "AB1CD", "N0CALL>AB1CD"},
                       StrayCase{"MonitorUi", 'U', 1, "AB1CD", "N0CALL", "AB1CD>ID"}),
-    [](const auto &info) { return std::string(info.param.name); });
+    [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(Routing, TalkShowsTheLinkItsTextsAndItsEndOnTheChannel) {
+TEST_F(Routing, TalkShowsTheLinkItsTextsAndItsEndOnTheChannel)
+{
     StartLinked();
     Z().Texts.WelcomeText = "Welcome\r";
     server.SendFrame('C', 0, "AB1CD", "N0CALL", kIncoming);
@@ -396,18 +415,16 @@ TEST_F(Routing, TalkShowsTheLinkItsTextsAndItsEndOnTheChannel) {
     EXPECT_EQ(Z().ChannelTable[0].LinkState, LinkFree);
 }
 
-TEST_F(Routing, MonitoredFramesGoToTheMonitorAndValidCallsToTheHeardList) {
+TEST_F(Routing, MonitoredFramesGoToTheMonitorAndValidCallsToTheHeardList)
+{
     StartLinked();
     struct Case {
         char kind;
         QByteArray call;
         bool heard;
     } cases[] = {
-        {'U', "AB1CD", true},
-        {'I', "K1XYZ-7", true},
-        {'S', "W2AAA", true},
-        {'U', "not a call", false},
-        {'T', "N0CALL", false}, // our own frames are shown only
+        {'U', "AB1CD", true},       {'I', "K1XYZ-7", true}, {'S', "W2AAA", true},
+        {'U', "not a call", false}, {'T', "N0CALL", false}, // our own frames are shown only
     };
     for (const Case& c : cases)
         server.SendFrame(c.kind, 0, c.call, "CQ",

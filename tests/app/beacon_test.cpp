@@ -22,7 +22,8 @@ QByteArray Calls(int from, int to) // the padded calls C00.. joined as a beacon 
 
 using BeaconPorts = BareProgram;
 
-TEST_F(BeaconPorts, ItemsAreDigitsOfAByteWithinTheReportedPorts) {
+TEST_F(BeaconPorts, ItemsAreDigitsOfAByteWithinTheReportedPorts)
+{
     struct Case {
         QByteArray list;
         int reported;
@@ -41,14 +42,14 @@ TEST_F(BeaconPorts, ItemsAreDigitsOfAByteWithinTheReportedPorts) {
         {"", 2, {}, {}},
         {"1", 0, {}, {}},
     };
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         z.Beacon.BeaconPorts = c.list;
         z.Link.RadioPorts.clear();
         for (int i = 0; i < c.reported; ++i)
             z.Link.RadioPorts << "P";
         QList<int> ports;
         QList<QByteArray> digits;
-        for (const TBeaconPort &p : BeaconPortList(z)) {
+        for (const TBeaconPort& p : BeaconPortList(z)) {
             ports << p.Port;
             digits << p.Digits;
         }
@@ -57,7 +58,8 @@ TEST_F(BeaconPorts, ItemsAreDigitsOfAByteWithinTheReportedPorts) {
     }
 }
 
-TEST(HeardCall, BaseWithoutSsidPaddedOrCutToSix) {
+TEST(HeardCall, BaseWithoutSsidPaddedOrCutToSix)
+{
     EXPECT_EQ(FormatHeardCall("AB1CD-5"), "AB1CD ");
     EXPECT_EQ(FormatHeardCall("AB1C"), "AB1C  ");
     EXPECT_EQ(FormatHeardCall("ABCDEFGH"), "ABCDEF");
@@ -68,7 +70,8 @@ TEST(HeardCall, BaseWithoutSsidPaddedOrCutToSix) {
 
 using HeardPeriod = BareProgram;
 
-TEST_F(HeardPeriod, OnlyStationsHeardWithinTheHoursPass) {
+TEST_F(HeardPeriod, OnlyStationsHeardWithinTheHoursPass)
+{
     struct Case {
         quint16 period;
         QByteArray heard;
@@ -82,7 +85,7 @@ TEST_F(HeardPeriod, OnlyStationsHeardWithinTheHoursPass) {
         {1, "05.03.2024 10:59:00", false},
     };
     const QByteArray now = FormatHeardTime(0, kNow);
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         z.Beacon.TimePeriod = c.period;
         EXPECT_EQ(IsWithinHeardPeriod(z, now, c.heard), c.pass)
             << c.period << " " << c.heard.constData();
@@ -93,12 +96,13 @@ TEST_F(HeardPeriod, OnlyStationsHeardWithinTheHoursPass) {
 
 class Beacons : public ProgramTest {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         ProgramTest::SetUp();
         StartConnected();
         Z().Cfg.TerminalCall = "N0CALL";
         Z().Link.RadioPorts = {"P1", "P2"};
-        TBeacon &b = Z().Beacon;
+        TBeacon& b = Z().Beacon;
         b.BeaconCall = "BEACON";
         b.BeaconPorts = "1";
         b.NrCallsInBcn = 33;
@@ -110,7 +114,8 @@ protected:
     }
 
     // The frames sent since the last call; n of them are expected, and no more.
-    QList<ReceivedFrame> Sent(int n) {
+    QList<ReceivedFrame> Sent(int n)
+    {
         EXPECT_TRUE(server.WaitForFrames(n));
         PumpEvents(30);
         QList<ReceivedFrame> got = server.frames;
@@ -119,7 +124,8 @@ protected:
         return got;
     }
     // Nothing was sent: a marker beacon is the first frame to arrive.
-    void ExpectNothingSent() {
+    void ExpectNothingSent()
+    {
         Z().Beacon.BeaconPorts = "1";
         Z().Beacon.BeaconDigi.clear();
         SendUnproto(Z(), "marker");
@@ -128,15 +134,17 @@ protected:
         EXPECT_EQ(got[0].data, "marker");
     }
     // Heard rows of a port, newest first, all heard at kNow unless told.
-    void HeardRows(const QByteArray &port, int count, const QByteArray &time = {}) {
+    void HeardRows(const QByteArray& port, int count, const QByteArray& time = {})
+    {
         const QByteArray t = time.isEmpty() ? FormatHeardTime(0, kNow) : time;
         for (int n = 0; n < count; ++n)
             ParseHeardLine(Z(), port + ";C" + QByteArray::number(n).rightJustified(2, '0') + ";" +
                                     t + ";");
     }
-    QList<QByteArray> HeardTexts(const QList<ReceivedFrame> &frames) {
+    QList<QByteArray> HeardTexts(const QList<ReceivedFrame>& frames)
+    {
         QList<QByteArray> out;
-        for (const ReceivedFrame &f : frames) {
+        for (const ReceivedFrame& f : frames) {
             EXPECT_EQ(f.kind, 'M');
             EXPECT_EQ(f.callTo, "HEARD");
             out << f.data;
@@ -145,7 +153,8 @@ protected:
     }
 };
 
-TEST_F(Beacons, TextGoesInPiecesOf255OnEveryValidPortInOrder) {
+TEST_F(Beacons, TextGoesInPiecesOf255OnEveryValidPortInOrder)
+{
     Z().Beacon.BeaconPorts = "1,3,x,,2";
     QByteArray text;
     for (int i = 0; i < 600; ++i)
@@ -165,7 +174,8 @@ TEST_F(Beacons, TextGoesInPiecesOf255OnEveryValidPortInOrder) {
     }
 }
 
-TEST_F(Beacons, ByteOfPort257IsPortOne) {
+TEST_F(Beacons, ByteOfPort257IsPortOne)
+{
     Z().Link.RadioPorts = {"P1"};
     Z().Beacon.BeaconPorts = "257";
     HeardRows("1", 3);
@@ -178,7 +188,8 @@ TEST_F(Beacons, ByteOfPort257IsPortOne) {
     ExpectNothingSent();
 }
 
-TEST_F(Beacons, WithDigipeatersEveryBeaconGoesVia) {
+TEST_F(Beacons, WithDigipeatersEveryBeaconGoesVia)
+{
     Z().Beacon.BeaconDigi = "RELAY1,RELAY2";
     HeardRows("1", 1);
     SendUnproto(Z(), "B");
@@ -195,7 +206,8 @@ TEST_F(Beacons, WithDigipeatersEveryBeaconGoesVia) {
     EXPECT_EQ(got[1].data, via + Calls(0, 1) + '\r');
 }
 
-TEST_F(Beacons, NothingGoesWithoutTextPortsOrLink) {
+TEST_F(Beacons, NothingGoesWithoutTextPortsOrLink)
+{
     SendUnproto(Z(), "");
     ExpectNothingSent();
     Z().Beacon.BeaconPorts.clear();
@@ -212,7 +224,8 @@ TEST_F(Beacons, NothingGoesWithoutTextPortsOrLink) {
     ExpectNothingSent();
 }
 
-TEST_F(Beacons, HeardCallsGoElevenALineAndNrCallsInBcnAFrame) {
+TEST_F(Beacons, HeardCallsGoElevenALineAndNrCallsInBcnAFrame)
+{
     struct Case {
         int calls;
         quint8 perFrame;
@@ -225,7 +238,7 @@ TEST_F(Beacons, HeardCallsGoElevenALineAndNrCallsInBcnAFrame) {
         {12, 5, {Calls(0, 5) + '\r', Calls(5, 10) + '\r', Calls(10, 12) + '\r'}},
         {22, 11, {Calls(0, 11) + '\r', Calls(11, 22) + '\r'}},
     };
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.calls);
         Z().HeardList.Clear();
         HeardRows("1", c.calls);
@@ -233,14 +246,15 @@ TEST_F(Beacons, HeardCallsGoElevenALineAndNrCallsInBcnAFrame) {
         SendHeardBeacon(Z());
         const QList<ReceivedFrame> got = Sent(int(c.frames.size()));
         EXPECT_EQ(HeardTexts(got), c.frames);
-        for (const ReceivedFrame &f : got) {
+        for (const ReceivedFrame& f : got) {
             EXPECT_EQ(f.callFrom, "N0CALL");
             EXPECT_EQ(f.port, 0);
         }
     }
 }
 
-TEST_F(Beacons, NrCallsInBcnZeroSendsAPortsCallsInOneFrame) {
+TEST_F(Beacons, NrCallsInBcnZeroSendsAPortsCallsInOneFrame)
+{
     HeardRows("1", 100);
     Z().Beacon.NrCallsInBcn = 0;
     Z().Beacon.LimCallsHrd = 0;
@@ -251,7 +265,8 @@ TEST_F(Beacons, NrCallsInBcnZeroSendsAPortsCallsInOneFrame) {
     EXPECT_TRUE(got[0].data.endsWith("C99   \r"));
 }
 
-TEST_F(Beacons, EachPortSendsItsOwnRowsInListOrder) {
+TEST_F(Beacons, EachPortSendsItsOwnRowsInListOrder)
+{
     Z().Beacon.BeaconPorts = "2,1";
     ParseHeardLine(Z(), "1;AB1CD-1;" + FormatHeardTime(0, kNow) + ";");
     ParseHeardLine(Z(), "2;XY9ZZ;" + FormatHeardTime(0, kNow) + ";");
@@ -266,7 +281,8 @@ TEST_F(Beacons, EachPortSendsItsOwnRowsInListOrder) {
     EXPECT_EQ(got[1].data, "AB1CD  AB1C  \r");
 }
 
-TEST_F(Beacons, PeriodLimitAndSortingChooseTheCalls) {
+TEST_F(Beacons, PeriodLimitAndSortingChooseTheCalls)
+{
     const QByteArray fresh = FormatHeardTime(0, kNow.addSecs(-3600));
     const QByteArray stale = FormatHeardTime(0, kNow.addSecs(-25 * 3600));
     ParseHeardLine(Z(), "1;OLD1;" + stale + ";");
@@ -292,14 +308,15 @@ TEST_F(Beacons, PeriodLimitAndSortingChooseTheCalls) {
     EXPECT_EQ(HeardTexts(Sent(1)), QList<QByteArray>{"OLD1   c2     B3     a4    \r"});
 }
 
-TEST_F(Beacons, HeardBeaconComesFromItsOwnCallWhenThatIsValid) {
+TEST_F(Beacons, HeardBeaconComesFromItsOwnCallWhenThatIsValid)
+{
     HeardRows("1", 1);
     struct Case {
         QByteArray callsign, from;
     };
     const Case cases[] = {
         {"HB9XX-1", "HB9XX-1"}, {"", "N0CALL"}, {"BAD CALL", "N0CALL"}, {"hb9xx", "N0CALL"}};
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         Z().Beacon.BeaconCallsign = c.callsign;
         SendHeardBeacon(Z());
         const QList<ReceivedFrame> got = Sent(1);
@@ -308,8 +325,9 @@ TEST_F(Beacons, HeardBeaconComesFromItsOwnCallWhenThatIsValid) {
     }
 }
 
-TEST_F(Beacons, TheCycleRunsEveryIntervalMinutesOfTicks) {
-    TBeacon &b = Z().Beacon;
+TEST_F(Beacons, TheCycleRunsEveryIntervalMinutesOfTicks)
+{
+    TBeacon& b = Z().Beacon;
     b.BeaconText = "B\r";
     b.BeaconHeard = false;
     b.BeaconInterval = 1;
@@ -338,7 +356,8 @@ TEST_F(Beacons, TheCycleRunsEveryIntervalMinutesOfTicks) {
     ExpectNothingSent();
 }
 
-TEST_F(Beacons, TheBeaconButtonSendsAtOnceAndLeavesTheCount) {
+TEST_F(Beacons, TheBeaconButtonSendsAtOnceAndLeavesTheCount)
+{
     Z().Beacon.BeaconText = "Now\r";
     Z().Beacon.BeaconTicks = 17;
     RxSpeedButton11Click(Z());

@@ -1,7 +1,8 @@
 #include "app/callto.h"
 #include "support/bare_program.h"
 
-TEST(CallToLine, CallBeforeTheFirstSemicolonAndPathBeforeTheSecond) {
+TEST(CallToLine, CallBeforeTheFirstSemicolonAndPathBeforeTheSecond)
+{
     struct Case {
         QByteArray line;
         bool entry;
@@ -18,7 +19,7 @@ TEST(CallToLine, CallBeforeTheFirstSemicolonAndPathBeforeTheSecond) {
         {"   ;x;", false, "", ""},
         {QByteArray("\x01\xfe;\0;", 5), true, "\xfe", ""},
     };
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         QByteArray call = "stale", digis = "stale";
         EXPECT_EQ(ParseCallToLine(c.line, call, digis), c.entry) << c.line.constData();
         if (c.entry) {
@@ -30,7 +31,8 @@ TEST(CallToLine, CallBeforeTheFirstSemicolonAndPathBeforeTheSecond) {
 
 using CallToFile = BareProgram;
 
-TEST_F(CallToFile, SaveWritesOneLinePerEntryAndLoadReadsItBack) {
+TEST_F(CallToFile, SaveWritesOneLinePerEntryAndLoadReadsItBack)
+{
     AddCallTo(z.CallTo, "AB1CD-5", "RELAY1,RELAY2");
     AddCallTo(z.CallTo, "XY9ZZ", "");
     ASSERT_TRUE(SaveCallToList(z));
@@ -44,7 +46,8 @@ TEST_F(CallToFile, SaveWritesOneLinePerEntryAndLoadReadsItBack) {
     EXPECT_EQ(other.CallTo.CallToDigis, z.CallTo.CallToDigis);
 }
 
-TEST_F(CallToFile, TypedFieldBreaksNeverReachTheFile) {
+TEST_F(CallToFile, TypedFieldBreaksNeverReachTheFile)
+{
     AddCallTo(z.CallTo, "AB;1CD", "RELAY1;\r\nRELAY2");
     AddCallTo(z.CallTo, ";", "x");
     ASSERT_EQ(z.CallTo.CallToCalls.size(), 1);
@@ -53,7 +56,8 @@ TEST_F(CallToFile, TypedFieldBreaksNeverReachTheFile) {
     EXPECT_EQ(ReadFile("callto.lst"), "AB1CD;R1,R2;\r\n");
 }
 
-TEST_F(CallToFile, DamagedFileLoadsEveryLineThatNamesACall) {
+TEST_F(CallToFile, DamagedFileLoadsEveryLineThatNamesACall)
+{
     QByteArray damaged = "AB1CD;RELAY1;\r\n"
                          "no semicolon\r\n"
                          "\r\n"
@@ -75,12 +79,14 @@ TEST_F(CallToFile, DamagedFileLoadsEveryLineThatNamesACall) {
     EXPECT_EQ(z.CallTo.CallToDigis.size(), 5);
 }
 
-TEST_F(CallToFile, MissingFileLoadsNothing) {
+TEST_F(CallToFile, MissingFileLoadsNothing)
+{
     EXPECT_FALSE(LoadCallToList(z));
     EXPECT_TRUE(z.CallTo.CallToCalls.isEmpty());
 }
 
-TEST(CallToHistory, LookupIgnoresLetterCaseAndAddKeepsTheFirstEntry) {
+TEST(CallToHistory, LookupIgnoresLetterCaseAndAddKeepsTheFirstEntry)
+{
     TCallToHistory h;
     AddCallTo(h, "AB1CD", "RELAY1");
     AddCallTo(h, "ab1cd", "OTHER");

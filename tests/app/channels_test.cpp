@@ -6,8 +6,9 @@
 
 namespace {
 
-void Hold(TZelkChannel &ch, quint8 state, const QByteArray &own, const QByteArray &remote,
-          quint8 port) {
+void Hold(TZelkChannel& ch, quint8 state, const QByteArray& own, const QByteArray& remote,
+          quint8 port)
+{
     ch.LinkState = state;
     ch.OwnCall = own;
     ch.RemoteCall = remote;
@@ -18,10 +19,11 @@ void Hold(TZelkChannel &ch, quint8 state, const QByteArray &own, const QByteArra
 
 using Channels = ProgramTest;
 
-TEST_F(Channels, AtStartEveryLinkChannelIsFreeAndTheMonitorMonitors) {
+TEST_F(Channels, AtStartEveryLinkChannelIsFreeAndTheMonitorMonitors)
+{
     Start();
     for (int c = 0; c < LinkChannels; ++c) {
-        const QToolButton *b = Z().Form1->ChannelButton(c);
+        const QToolButton* b = Z().Form1->ChannelButton(c);
         EXPECT_EQ(b->text(), QString("%1 ...").arg(c + 1));
         EXPECT_EQ(b->palette().color(QPalette::ButtonText), QColor(Qt::black)) << c;
         EXPECT_EQ(Z().ChannelTable[c].LinkState, LinkFree);
@@ -31,9 +33,10 @@ TEST_F(Channels, AtStartEveryLinkChannelIsFreeAndTheMonitorMonitors) {
     EXPECT_EQ(Z().ChannelTable[MonitorChannel].ChannelMode, ModeMonitor);
 }
 
-TEST_F(Channels, ResetKeepsOnlyThePaneTextsAndTheConnectTime) {
+TEST_F(Channels, ResetKeepsOnlyThePaneTextsAndTheConnectTime)
+{
     Start();
-    TZelkChannel &ch = Z().ChannelTable[2];
+    TZelkChannel& ch = Z().ChannelTable[2];
     const QDateTime when = QDateTime::currentDateTime();
     Hold(ch, LinkLinked, "N0CALL", "AB1CD", 1);
     ch.TxWinText = "typed";
@@ -84,7 +87,8 @@ TEST_F(Channels, ResetKeepsOnlyThePaneTextsAndTheConnectTime) {
     EXPECT_EQ(Z().Form1->ChannelButton(MonitorChannel)->text(), "Monitor");
 }
 
-TEST_F(Channels, FindChannelMatchesBothCallsExactlyAndThePort) {
+TEST_F(Channels, FindChannelMatchesBothCallsExactlyAndThePort)
+{
     Start();
     Hold(Z().ChannelTable[1], LinkLinked, "N0CALL", "AB1CD", 0);
     Hold(Z().ChannelTable[3], LinkDisconnecting, "N0CALL", "AB1CD-1", 2);
@@ -98,12 +102,13 @@ TEST_F(Channels, FindChannelMatchesBothCallsExactlyAndThePort) {
         {"N0CALL", "ab1cd", 0, -1}, {"n0call", "AB1CD", 0, -1},   {"N0CALL", "AB1CD", 1, -1},
         {"AB1CD", "N0CALL", 0, -1}, {"N0CALL", "AB1CD-1", 0, -1},
     };
-    for (const Case &c : cases)
+    for (const Case& c : cases)
         EXPECT_EQ(FindChannel(Z(), c.own, c.remote, c.port), c.channel)
             << c.own.constData() << " " << c.remote.constData() << " " << int(c.port);
 }
 
-TEST_F(Channels, FindFreeChannelGivesTheLowestFreeOneOrNone) {
+TEST_F(Channels, FindFreeChannelGivesTheLowestFreeOneOrNone)
+{
     Start();
     for (int c : {0, 1, 3})
         Z().ChannelTable[c].LinkState = LinkConnecting;
@@ -113,7 +118,8 @@ TEST_F(Channels, FindFreeChannelGivesTheLowestFreeOneOrNone) {
     EXPECT_EQ(FindFreeChannel(Z()), -1);
 }
 
-TEST_F(Channels, CurrentChannelIsTheDownButton) {
+TEST_F(Channels, CurrentChannelIsTheDownButton)
+{
     Start();
     EXPECT_EQ(CurrentChannel(Z()), 0);
     Z().Form1->ChannelButton(MonitorChannel)->setChecked(true);
@@ -122,30 +128,32 @@ TEST_F(Channels, CurrentChannelIsTheDownButton) {
     EXPECT_EQ(CurrentChannel(Z()), 4);
 }
 
-TEST_F(Channels, ConnectSendsOneConnectFrameDirectOrThroughDigipeaters) {
+TEST_F(Channels, ConnectSendsOneConnectFrameDirectOrThroughDigipeaters)
+{
     StartConnected();
     const int before = server.frames.size();
     ConnectChannel(Z(), 2, "N0CALL", "AB1CD", "", 1);
     ConnectChannel(Z(), 4, "N0CALL", "EF2GH", "DIG1,DIG2", 0);
     ASSERT_TRUE(server.WaitForFrames(before + 2));
-    const ReceivedFrame &direct = server.frames[before];
+    const ReceivedFrame& direct = server.frames[before];
     EXPECT_EQ(direct.kind, 'C');
     EXPECT_EQ(direct.port, 1);
     EXPECT_EQ(direct.pid, 0xF0);
     EXPECT_EQ(direct.callFrom, "N0CALL");
     EXPECT_EQ(direct.callTo, "AB1CD");
-    const ReceivedFrame &via = server.frames[before + 1];
+    const ReceivedFrame& via = server.frames[before + 1];
     EXPECT_EQ(via.kind, 'v');
     EXPECT_EQ(via.callTo, "EF2GH");
     EXPECT_EQ(via.data.at(0), 2);
-    const TZelkChannel &ch = Z().ChannelTable[2];
+    const TZelkChannel& ch = Z().ChannelTable[2];
     EXPECT_EQ(ch.LinkState, LinkConnecting);
     EXPECT_EQ(ch.OwnCall, "N0CALL");
     EXPECT_EQ(ch.RemoteCall, "AB1CD");
     EXPECT_EQ(ch.Port, 1);
 }
 
-TEST_F(Channels, ConnectAndDisconnectDoNothingOnABusyChannelOrWithoutTheLink) {
+TEST_F(Channels, ConnectAndDisconnectDoNothingOnABusyChannelOrWithoutTheLink)
+{
     StartConnected();
     Hold(Z().ChannelTable[1], LinkLinked, "N0CALL", "AB1CD", 0);
     const int before = server.frames.size();
@@ -162,7 +170,8 @@ TEST_F(Channels, ConnectAndDisconnectDoNothingOnABusyChannelOrWithoutTheLink) {
     EXPECT_EQ(Z().ChannelTable[2].LinkState, LinkFree);
 }
 
-TEST_F(Channels, DisconnectTwiceSendsTwoFramesAndFreesAfterTheSecond) {
+TEST_F(Channels, DisconnectTwiceSendsTwoFramesAndFreesAfterTheSecond)
+{
     StartConnected();
     ConnectChannel(Z(), 0, "N0CALL", "AB1CD", "", 0);
     const int before = server.frames.size() + 1;
@@ -181,7 +190,8 @@ TEST_F(Channels, DisconnectTwiceSendsTwoFramesAndFreesAfterTheSecond) {
     }
 }
 
-TEST_F(Channels, LosingTheServerFreesEveryChannelAndSessionAndForgetsThePorts) {
+TEST_F(Channels, LosingTheServerFreesEveryChannelAndSessionAndForgetsThePorts)
+{
     StartConnected();
     Z().Link.RadioPorts = {"Port1", "Port2"};
     Hold(Z().ChannelTable[0], LinkLinked, "N0CALL", "AB1CD", 0);
@@ -195,14 +205,15 @@ TEST_F(Channels, LosingTheServerFreesEveryChannelAndSessionAndForgetsThePorts) {
         EXPECT_TRUE(Z().ChannelTable[c].RemoteCall.isEmpty()) << c;
     }
     EXPECT_EQ(Z().ChannelTable[MonitorChannel].LinkState, LinkMonitoring);
-    for (const TMailBox &m : Z().Mbx.MailBoxes)
+    for (const TMailBox& m : Z().Mbx.MailBoxes)
         EXPECT_EQ(m.LinkState, 0);
     EXPECT_TRUE(Z().Link.RadioPorts.isEmpty());
 }
 
 // Needs the channel log writer: the text a link had not yet logged reaches
 // its file when the server goes away, as it does when the link ends.
-TEST_F(Channels, LosingTheServerWritesEachChannelsLogFirst) {
+TEST_F(Channels, LosingTheServerWritesEachChannelsLogFirst)
+{
     StartConnected();
     Z().Options.AutosaveChannels = true;
     Hold(Z().ChannelTable[2], LinkLinked, "N0CALL", "AB1CD", 0);

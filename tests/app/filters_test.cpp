@@ -4,7 +4,8 @@
 
 namespace {
 
-QByteArray AllBytes() {
+QByteArray AllBytes()
+{
     QByteArray all(256, '\0');
     for (int i = 0; i < 256; ++i)
         all[i] = static_cast<char>(i);
@@ -14,7 +15,7 @@ QByteArray AllBytes() {
 QByteArray BytesFrom(int first) { return AllBytes().mid(first); }
 
 struct FilterCase {
-    const char *name;
+    const char* name;
     QByteArray in;
     QByteArray screen;
     QByteArray plain;
@@ -22,7 +23,8 @@ struct FilterCase {
 
 } // namespace
 
-TEST(TextFilters, ScreenAndPlainFiltersFollowTheirByteClasses) {
+TEST(TextFilters, ScreenAndPlainFiltersFollowTheirByteClasses)
+{
     const FilterCase cases[] = {
         {"empty", "", "", ""},
         {"cr lf pair", "ab\r\nc", "ab\r\nc", "ab\rc"},
@@ -32,18 +34,20 @@ TEST(TextFilters, ScreenAndPlainFiltersFollowTheirByteClasses) {
         {"nul and esc", QByteArray("a\0b\x1b", 4), "ab", "ab"},
         {"two crs", "\r\r", "\r\n\r\n", "\r\r"},
     };
-    for (const auto &c : cases) {
+    for (const auto& c : cases) {
         EXPECT_EQ(FilterScreenText(c.in), c.screen) << c.name;
         EXPECT_EQ(FilterPlainText(c.in), c.plain) << c.name;
     }
 }
 
-TEST(TextFilters, EveryByteValueGoesThroughBothFilters) {
+TEST(TextFilters, EveryByteValueGoesThroughBothFilters)
+{
     EXPECT_EQ(FilterScreenText(AllBytes()), QByteArray("\t\r\n") + BytesFrom(32));
     EXPECT_EQ(FilterPlainText(AllBytes()), QByteArray("\t\r") + BytesFrom(32));
 }
 
-TEST(TextFilters, LongTextIsFilteredWhole) {
+TEST(TextFilters, LongTextIsFilteredWhole)
+{
     QByteArray text;
     for (int i = 0; i < 70000; ++i)
         text.append(i % 100 == 99 ? '\n' : 'x');
@@ -53,7 +57,8 @@ TEST(TextFilters, LongTextIsFilteredWhole) {
     EXPECT_EQ(FilterScreenText(text), plain);
 }
 
-TEST(TextFilters, KeepOnlyTheirCharacters) {
+TEST(TextFilters, KeepOnlyTheirCharacters)
+{
     struct {
         QByteArray in;
         QByteArray digits;
@@ -64,7 +69,7 @@ TEST(TextFilters, KeepOnlyTheirCharacters) {
         {"", "", ""},
         {QByteArray("Z9\0/:@[`\xc0", 9), "9", "Z9"},
     };
-    for (const auto &c : cases) {
+    for (const auto& c : cases) {
         EXPECT_EQ(KeepDigits(c.in), c.digits) << c.in.toHex().constData();
         EXPECT_EQ(KeepCallChars(c.in), c.callChars) << c.in.toHex().constData();
     }
@@ -73,7 +78,8 @@ TEST(TextFilters, KeepOnlyTheirCharacters) {
     EXPECT_EQ(KeepCallChars(all), "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ");
 }
 
-TEST(CallsignCheck, AcceptsAndRejectsByTheRules) {
+TEST(CallsignCheck, AcceptsAndRejectsByTheRules)
+{
     struct {
         QByteArray call;
         bool valid;
@@ -107,18 +113,20 @@ TEST(CallsignCheck, AcceptsAndRejectsByTheRules) {
          "B1CD",
          false},
     };
-    for (const auto &c : cases)
+    for (const auto& c : cases)
         EXPECT_EQ(IsValidCallsign(c.call), c.valid) << c.call.toHex().constData();
 }
 
-TEST(TextConventions, TrimRemovesBlanksAndControlBytesAtBothEnds) {
+TEST(TextConventions, TrimRemovesBlanksAndControlBytesAtBothEnds)
+{
     EXPECT_EQ(TrimText(QByteArray(" \t\r\n\0ab c\x01 ", 12)), "ab c");
     EXPECT_EQ(TrimText(QByteArray(" \x7f\xa0 ")), QByteArray("\x7f\xa0"));
     EXPECT_EQ(TrimText("   "), "");
     EXPECT_EQ(TrimText(""), "");
 }
 
-TEST(TextConventions, UpperCaseTouchesOnlyAsciiLetters) {
+TEST(TextConventions, UpperCaseTouchesOnlyAsciiLetters)
+{
     EXPECT_EQ(UpperCaseText("ab1cd-5 xyz"), "AB1CD-5 XYZ");
     // Bytes of the code pages above 127 (here "é" and "ä" of Windows-1252) stay.
     EXPECT_EQ(UpperCaseText("\xe9\xe4`{"), QByteArray("\xe9\xe4`{"));

@@ -7,7 +7,8 @@ const QDateTime kMarch5 = QDateTime(QDate(2024, 3, 5), QTime(7, 8, 9), Qt::UTC);
 
 // A monitor line as the engine reports it: the address header up to the
 // first "<", then the frame's own text.
-QByteArray Monitor(const QByteArray &header, const QByteArray &info = "Hello\r") {
+QByteArray Monitor(const QByteArray& header, const QByteArray& info = "Hello\r")
+{
     return " 1:Fm " + header + " <UI pid=F0 Len=6 >[07:08:09]\r" + info;
 }
 
@@ -15,11 +16,13 @@ struct Row {
     QByteArray call, via, port, flag, ui, i, s;
 };
 
-Row RowAt(const THeardList &h, int r) {
+Row RowAt(const THeardList& h, int r)
+{
     return {h.Call[r], h.Via[r], h.Port[r], h.DigiFlag[r], h.UICount[r], h.ICount[r], h.SCount[r]};
 }
 
-void ExpectRow(const THeardList &h, int r, const Row &want) {
+void ExpectRow(const THeardList& h, int r, const Row& want)
+{
     const Row got = RowAt(h, r);
     EXPECT_EQ(got.call, want.call);
     EXPECT_EQ(got.via, want.via);
@@ -32,17 +35,19 @@ void ExpectRow(const THeardList &h, int r, const Row &want) {
 
 } // namespace
 
-TEST(HeardTime, LongAndShortFormsWithTwoDigitFields) {
+TEST(HeardTime, LongAndShortFormsWithTwoDigitFields)
+{
     EXPECT_EQ(FormatHeardTime(0, 2024, 3, 5, 7, 8, 9), "05.03.2024 07:08:09");
     EXPECT_EQ(FormatHeardTime(1, 2024, 3, 5, 7, 8, 9), "05.03 07:08");
     EXPECT_EQ(FormatHeardTime(0, 999, 12, 31, 23, 59, 58), "31.12.999 23:59:58");
     EXPECT_EQ(FormatHeardTime(0, kMarch5), "05.03.2024 07:08:09");
 }
 
-TEST(HeardTime, ReadsTheLongFormBackAndNothingElse) {
+TEST(HeardTime, ReadsTheLongFormBackAndNothingElse)
+{
     EXPECT_EQ(ParseHeardTime("05.03.2024 07:08:09"), kMarch5);
     EXPECT_EQ(ParseHeardTime("5.3.2024 7:08"), QDateTime(QDate(2024, 3, 5), QTime(7, 8), Qt::UTC));
-    for (const char *bad : {"", "2024.03.05 07:08:09", "31.02.2024 07:08:09", "05.03.2024 25:00:00",
+    for (const char* bad : {"", "2024.03.05 07:08:09", "31.02.2024 07:08:09", "05.03.2024 25:00:00",
                             "05.03 07:08", "05.03.2024 07:08:09 x", "aa.bb.cccc"})
         EXPECT_FALSE(ParseHeardTime(bad).isValid()) << bad;
 }
@@ -50,7 +55,7 @@ TEST(HeardTime, ReadsTheLongFormBackAndNothingElse) {
 using HeardUpdate = BareProgram;
 
 struct OneFrameCase {
-    const char *name;
+    const char* name;
     QByteArray call;
     QByteArray text;
     bool recorded;
@@ -58,7 +63,8 @@ struct OneFrameCase {
     QByteArray flag;
 };
 
-TEST_F(HeardUpdate, OneFrameGivesItsPathAndMark) {
+TEST_F(HeardUpdate, OneFrameGivesItsPathAndMark)
+{
     const OneFrameCase cases[] = {
         {"path before <", "AB1CD", Monitor("AB1CD To CQ Via RELAY*"), true, "RELAY*", "*"},
         {"path not repeated", "AB1CD", Monitor("AB1CD To CQ Via WIDE1-1,WIDE2-1"), true,
@@ -73,7 +79,7 @@ TEST_F(HeardUpdate, OneFrameGivesItsPathAndMark) {
         {"seven-character base", "AB1CDEF", Monitor("AB1CDEF To CQ"), false, "", ""},
         {"empty call", "", Monitor("To CQ"), false, "", ""},
     };
-    for (const OneFrameCase &c : cases) {
+    for (const OneFrameCase& c : cases) {
         SCOPED_TRACE(c.name);
         z.HeardList.Clear();
         z.Clock.SetUtc(kMarch5);
@@ -87,7 +93,8 @@ TEST_F(HeardUpdate, OneFrameGivesItsPathAndMark) {
     }
 }
 
-TEST_F(HeardUpdate, OnceHeardDirectlyTheMarkStaysOffForGood) {
+TEST_F(HeardUpdate, OnceHeardDirectlyTheMarkStaysOffForGood)
+{
     UpdateHeardList(z, 0, "AB1CD", Monitor("AB1CD To CQ Via RELAY*"), HeardUI);
     EXPECT_EQ(z.HeardList.DigiFlag[0], "*");
     UpdateHeardList(z, 0, "AB1CD", Monitor("AB1CD To CQ"), HeardI);
@@ -96,7 +103,8 @@ TEST_F(HeardUpdate, OnceHeardDirectlyTheMarkStaysOffForGood) {
     ExpectRow(z.HeardList, 0, {"AB1CD", "RELAY*", "1", "", "1", "1", "1"});
 }
 
-TEST_F(HeardUpdate, EachPortHasItsOwnRowAndOnlyTheHeardOneMovesUp) {
+TEST_F(HeardUpdate, EachPortHasItsOwnRowAndOnlyTheHeardOneMovesUp)
+{
     UpdateHeardList(z, 0, "AB1CD", Monitor("AB1CD To CQ"), HeardUI);
     UpdateHeardList(z, 1, "AB1CD", Monitor("AB1CD To CQ"), HeardUI);
     UpdateHeardList(z, 0, "XY9ZZ", Monitor("XY9ZZ To CQ"), HeardUI);
@@ -107,7 +115,8 @@ TEST_F(HeardUpdate, EachPortHasItsOwnRowAndOnlyTheHeardOneMovesUp) {
     ExpectRow(z.HeardList, 2, {"AB1CD", "", "1", "", "1", "0", "0"});
 }
 
-TEST_F(HeardUpdate, CountersCountFromTheirTextAndAnythingElseFromZero) {
+TEST_F(HeardUpdate, CountersCountFromTheirTextAndAnythingElseFromZero)
+{
     struct Case {
         QByteArray ui, i, s;
         quint8 kind;
@@ -121,7 +130,7 @@ TEST_F(HeardUpdate, CountersCountFromTheirTextAndAnythingElseFromZero) {
         {"3", "41", "7", 0, {"AB1CD", "", "1", "", "3", "41", "7"}},
         {"3", "41", "7", 4, {"AB1CD", "", "1", "", "3", "41", "7"}},
     };
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         z.HeardList.Clear();
         ParseHeardLine(z, "1;AB1CD;;;;;" + c.ui + ";" + c.i + ";" + c.s + ";");
         UpdateHeardList(z, 0, "AB1CD", Monitor("AB1CD To CQ"), c.kind);
@@ -130,7 +139,8 @@ TEST_F(HeardUpdate, CountersCountFromTheirTextAndAnythingElseFromZero) {
     }
 }
 
-TEST_F(HeardUpdate, DuplicateRowsFromTheFileAllMergeIntoOne) {
+TEST_F(HeardUpdate, DuplicateRowsFromTheFileAllMergeIntoOne)
+{
     ParseHeardLine(z, "1;AB1CD;;;;*;5;0;0;");
     ParseHeardLine(z, "2;AB1CD;;;;;9;0;0;");
     ParseHeardLine(z, "1;AB1CD;;;;;6;0;0;");
@@ -141,7 +151,8 @@ TEST_F(HeardUpdate, DuplicateRowsFromTheFileAllMergeIntoOne) {
     EXPECT_EQ(z.HeardList.Port[1], "2");
 }
 
-TEST_F(HeardUpdate, TheHundredAndFirstStationOfAPortDropsItsOldestRow) {
+TEST_F(HeardUpdate, TheHundredAndFirstStationOfAPortDropsItsOldestRow)
+{
     for (int n = 0; n < 120; ++n)
         ParseHeardLine(z, "2;P2S" + QByteArray::number(n) + ";");
     for (int n = 1; n <= 100; ++n)
@@ -156,14 +167,16 @@ TEST_F(HeardUpdate, TheHundredAndFirstStationOfAPortDropsItsOldestRow) {
     EXPECT_EQ(z.HeardList.Port.count("2"), 120);
 }
 
-TEST_F(HeardUpdate, EnginePortGoesInAsItsNumberPlusOne) {
+TEST_F(HeardUpdate, EnginePortGoesInAsItsNumberPlusOne)
+{
     UpdateHeardList(z, 255, "AB1CD", Monitor("AB1CD To CQ"), HeardUI);
     EXPECT_EQ(z.HeardList.Port[0], "256");
 }
 
 using HeardFile = BareProgram;
 
-TEST_F(HeardFile, LinesLoadFieldByField) {
+TEST_F(HeardFile, LinesLoadFieldByField)
+{
     struct Case {
         QByteArray line;
         QList<QByteArray> columns; // Port, Call, Time, Via, ShortTime, DigiFlag, UI, I, S
@@ -181,19 +194,20 @@ TEST_F(HeardFile, LinesLoadFieldByField) {
                     7),
          {"1", QByteArray("A\0\xff", 3), "", "", "", "", "0", "0", "0"}},
     };
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.line.constData());
         z.HeardList.Clear();
         ParseHeardLine(z, c.line);
         ASSERT_EQ(z.HeardList.Count(), 1);
-        const THeardList &h = z.HeardList;
+        const THeardList& h = z.HeardList;
         EXPECT_EQ((QList<QByteArray>{h.Port[0], h.Call[0], h.Time[0], h.Via[0], h.ShortTime[0],
                                      h.DigiFlag[0], h.UICount[0], h.ICount[0], h.SCount[0]}),
                   c.columns);
     }
 }
 
-TEST_F(HeardFile, SavesTheFieldsInFileOrderWithCrLf) {
+TEST_F(HeardFile, SavesTheFieldsInFileOrderWithCrLf)
+{
     const QByteArray line = "1;AB1CD-5;05.03.2024 07:08:09;WIDE1-1*;05.03 07:08;*;12;0;3;\r\n";
     ParseHeardLine(z, line.chopped(2));
     SaveHeardList(z);
@@ -203,7 +217,8 @@ TEST_F(HeardFile, SavesTheFieldsInFileOrderWithCrLf) {
     EXPECT_EQ(ReadFile("mheard.lst"), "");
 }
 
-TEST_F(HeardFile, SaveAndLoadGiveTheListBackRowForRow) {
+TEST_F(HeardFile, SaveAndLoadGiveTheListBackRowForRow)
+{
     z.Clock.SetUtc(kMarch5);
     UpdateHeardList(z, 0, "AB1CD", Monitor("AB1CD To CQ Via RELAY*"), HeardUI);
     UpdateHeardList(z, 1, "XY9ZZ-15", Monitor("XY9ZZ-15 To CQ"), HeardS);
@@ -216,8 +231,8 @@ TEST_F(HeardFile, SaveAndLoadGiveTheListBackRowForRow) {
     Zelk other(dir.path(), d2);
     other.AppDir = z.AppDir;
     LoadHeardList(other);
-    const THeardList &a = z.HeardList;
-    const THeardList &b = other.HeardList;
+    const THeardList& a = z.HeardList;
+    const THeardList& b = other.HeardList;
     EXPECT_EQ(b.Call, a.Call);
     EXPECT_EQ(b.Via, a.Via);
     EXPECT_EQ(b.Port, a.Port);
@@ -229,7 +244,8 @@ TEST_F(HeardFile, SaveAndLoadGiveTheListBackRowForRow) {
     EXPECT_EQ(b.ICount, a.ICount);
 }
 
-TEST_F(HeardFile, FieldBreaksNeverReachTheFile) {
+TEST_F(HeardFile, FieldBreaksNeverReachTheFile)
+{
     ParseHeardLine(z, "1;AB1CD;t;v;s;;0;0;0;");
     z.HeardList.Via[0] = "A;B\r\nC\rD\nE";
     z.HeardList.Call[0] = "AB;1CD";
@@ -237,7 +253,8 @@ TEST_F(HeardFile, FieldBreaksNeverReachTheFile) {
     EXPECT_EQ(ReadFile("mheard.lst"), "1;AB1CD;t;ABCDE;s;;0;0;0;\r\n");
 }
 
-TEST_F(HeardFile, DamagedFileLoadsWhatItCan) {
+TEST_F(HeardFile, DamagedFileLoadsWhatItCan)
+{
     QByteArray damaged = "1;AB1CD;05.03.2024 07:08:09;;05.03 07:08;;1;2;3;\r\n"
                          "\r\n"
                          "garbage without fields\r\n"
@@ -257,12 +274,14 @@ TEST_F(HeardFile, DamagedFileLoadsWhatItCan) {
     ExpectRow(z.HeardList, 0, {"XY9ZZ", "", "2", "", "99999999999999999999999", "-3", "1e9"});
 }
 
-TEST_F(HeardFile, MissingFileLeavesTheListEmpty) {
+TEST_F(HeardFile, MissingFileLeavesTheListEmpty)
+{
     LoadHeardList(z);
     EXPECT_EQ(z.HeardList.Count(), 0);
 }
 
-TEST(HeardClipboard, HeaderThenOneLinePerRowFromTheList) {
+TEST(HeardClipboard, HeaderThenOneLinePerRowFromTheList)
+{
     THeardList h;
     EXPECT_EQ(HeardListClipboardText(h), "");
     h.Port = {"1", "12"};

@@ -15,7 +15,8 @@
 namespace {
 
 // Every byte a pane can show: TAB, 32..255, with the pane's line ends.
-QByteArray ShowableBytes() {
+QByteArray ShowableBytes()
+{
     QByteArray b("\t");
     for (int v = 32; v < 256; ++v) {
         b.append(char(v));
@@ -26,19 +27,21 @@ QByteArray ShowableBytes() {
 }
 
 // Text without line ends whose every position tells where it came from.
-QByteArray Filler(qsizetype n, char first = 'a') {
+QByteArray Filler(qsizetype n, char first = 'a')
+{
     QByteArray b(n, Qt::Uninitialized);
     for (qsizetype i = 0; i < n; ++i)
         b[i] = char(first + (i % 26));
     return b;
 }
 
-QColor ButtonColor(QToolButton *b) { return b->palette().color(QPalette::ButtonText); }
-QColor PaneBase(QPlainTextEdit *p) { return p->palette().color(QPalette::Base); }
+QColor ButtonColor(QToolButton* b) { return b->palette().color(QPalette::ButtonText); }
+QColor PaneBase(QPlainTextEdit* p) { return p->palette().color(QPalette::Base); }
 
 } // namespace
 
-TEST(PaneCodePage, EveryShowableByteSurvivesThePaneInBothPages) {
+TEST(PaneCodePage, EveryShowableByteSurvivesThePaneInBothPages)
+{
     const QByteArray bytes = ShowableBytes();
     for (const bool oem : {true, false}) {
         const QString shown = PaneString(bytes, oem);
@@ -47,20 +50,22 @@ TEST(PaneCodePage, EveryShowableByteSurvivesThePaneInBothPages) {
     }
 }
 
-TEST(PaneCodePage, CarriageReturnsBreakLinesAndLineFeedsAreNotShown) {
+TEST(PaneCodePage, CarriageReturnsBreakLinesAndLineFeedsAreNotShown)
+{
     EXPECT_EQ(PaneString("a\r\nb\rc\nd", false), QString("a\nb\ncd"));
     EXPECT_EQ(PaneBytes(QString("a\nb") + QChar::ParagraphSeparator + "c", false), "a\r\nb\r\nc");
 }
 
 class PanesTest : public ProgramTest {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         ProgramTest::SetUp();
         StartConnected();
     }
-    TForm1 &F() { return *Z().Form1; }
-    TZelkChannel &Ch(int c) { return Z().ChannelTable[c]; }
-    QByteArray Pane(QPlainTextEdit *p) { return PaneText(Z(), p); }
+    TForm1& F() { return *Z().Form1; }
+    TZelkChannel& Ch(int c) { return Z().ChannelTable[c]; }
+    QByteArray Pane(QPlainTextEdit* p) { return PaneText(Z(), p); }
     void Show(int c) { F().ChannelButton(c)->click(); }
     QByteArray Log(int c) { return ReadFile(QString("CHANNELS/channel%1.txt").arg(c + 1)); }
 };
@@ -71,7 +76,8 @@ struct TrimCase {
     qsizetype expected;
 };
 
-TEST_F(PanesTest, StoredTextAndShownPaneAreCutAtTheLimit) {
+TEST_F(PanesTest, StoredTextAndShownPaneAreCutAtTheLimit)
+{
     const TrimCase cases[] = {
         {100, 100, 200},
         {32748, 20, 32768}, // exactly at the limit: kept whole
@@ -80,7 +86,7 @@ TEST_F(PanesTest, StoredTextAndShownPaneAreCutAtTheLimit) {
         {30000, 20000, 25424}, // one append far above the limit still ends within it
         {0, 100000, 26272},
     };
-    for (const TrimCase &c : cases) {
+    for (const TrimCase& c : cases) {
         const QByteArray old = Filler(c.stored, 'a');
         const QByteArray text = Filler(c.appended, 'A');
         Ch(0).RxWinText = old;
@@ -92,13 +98,14 @@ TEST_F(PanesTest, StoredTextAndShownPaneAreCutAtTheLimit) {
     }
 }
 
-TEST_F(PanesTest, MonitorPaneFollowsItsStoredTextThroughManyTrims) {
+TEST_F(PanesTest, MonitorPaneFollowsItsStoredTextThroughManyTrims)
+{
     QByteArray lines;
     for (int i = 0; i < 3000; ++i) {
         const QByteArray line = "Fm AB1CD-1 To CQ <UI pid=F0 Len=" + QByteArray::number(i) + ">\r";
         AddMonitorText(Z(), line);
     }
-    const QByteArray &stored = Z().Panes.MonitorText;
+    const QByteArray& stored = Z().Panes.MonitorText;
     EXPECT_LE(stored.size(), PaneTextLimit);
     EXPECT_GT(stored.size(), PaneTextLimit - PaneTextCut);
     EXPECT_TRUE(stored.endsWith("Len=2999>\r\n"));
@@ -111,7 +118,8 @@ TEST_F(PanesTest, MonitorPaneFollowsItsStoredTextThroughManyTrims) {
     EXPECT_TRUE(Pane(F().Memo3).isEmpty()); // channel 1 is shown
 }
 
-TEST_F(PanesTest, NoticesStandOnALineOfTheirOwn) {
+TEST_F(PanesTest, NoticesStandOnALineOfTheirOwn)
+{
     const struct {
         QByteArray stored;
         QByteArray text;
@@ -125,14 +133,15 @@ TEST_F(PanesTest, NoticesStandOnALineOfTheirOwn) {
         {"", "", true, ":>\r\n"},
         {"abc", "x\ry\n", false, "abcx\r\ny"},
     };
-    for (const auto &c : cases) {
+    for (const auto& c : cases) {
         Ch(0).RxWinText = c.stored;
         AddChannelText(Z(), 0, c.text, c.notice);
         EXPECT_EQ(Ch(0).RxWinText, c.expected) << c.stored.constData() << c.text.constData();
     }
 }
 
-TEST_F(PanesTest, TextOnAHiddenChannelMarksItsButtonUntilItIsShown) {
+TEST_F(PanesTest, TextOnAHiddenChannelMarksItsButtonUntilItIsShown)
+{
     Ch(2).RemoteCall = "AB1CD";
     ApplicationEvents1Minimize(Z());
     AddChannelText(Z(), 2, "hi\r", false);
@@ -150,7 +159,8 @@ TEST_F(PanesTest, TextOnAHiddenChannelMarksItsButtonUntilItIsShown) {
     EXPECT_EQ(Pane(F().Memo3), "hi\r\n");
 }
 
-TEST_F(PanesTest, TextThatFiltersToNothingOrHasNoStationMarksNothing) {
+TEST_F(PanesTest, TextThatFiltersToNothingOrHasNoStationMarksNothing)
+{
     Ch(3).RemoteCall = "AB1CD";
     ApplicationEvents1Deactivate(Z());
     AddChannelText(Z(), 3, "\n\n\x01", false);
@@ -166,7 +176,8 @@ TEST_F(PanesTest, TextThatFiltersToNothingOrHasNoStationMarksNothing) {
     EXPECT_EQ(Z().Panes.AppIconIndex, 1);
 }
 
-TEST_F(PanesTest, TheFirstIconIsSetAtStartAndASecondCallDoesNothing) {
+TEST_F(PanesTest, TheFirstIconIsSetAtStartAndASecondCallDoesNothing)
+{
     EXPECT_EQ(Z().Panes.AppIconIndex, 0);
     EXPECT_EQ(F().windowIcon().cacheKey(), F().ImageList1[0].cacheKey());
     F().setWindowIcon(QIcon());
@@ -175,7 +186,8 @@ TEST_F(PanesTest, TheFirstIconIsSetAtStartAndASecondCallDoesNothing) {
     EXPECT_NE(F().ImageList1[0].cacheKey(), F().ImageList1[1].cacheKey());
 }
 
-TEST_F(PanesTest, LogIsWrittenOncePastItsThreshold) {
+TEST_F(PanesTest, LogIsWrittenOncePastItsThreshold)
+{
     Ch(1).AutosaveText = Filler(3990);
     AddChannelText(Z(), 1, "0123456789", false); // 4000: kept
     EXPECT_EQ(Ch(1).AutosaveText.size(), 4000);
@@ -194,7 +206,8 @@ TEST_F(PanesTest, LogIsWrittenOncePastItsThreshold) {
     EXPECT_TRUE(Ch(8).AutosaveText.isEmpty());
 }
 
-TEST_F(PanesTest, LogTextIsDroppedWhenCollectingIsOffOrTheFileIsGone) {
+TEST_F(PanesTest, LogTextIsDroppedWhenCollectingIsOffOrTheFileIsGone)
+{
     F().AutosaveChannels1->trigger();
     EXPECT_FALSE(Z().Options.AutosaveChannels);
     EXPECT_FALSE(F().AutosaveChannels1->isChecked());
@@ -209,7 +222,8 @@ TEST_F(PanesTest, LogTextIsDroppedWhenCollectingIsOffOrTheFileIsGone) {
     EXPECT_FALSE(QFile::exists(Path("CHANNELS/channel1.txt")));
 }
 
-TEST_F(PanesTest, FocusedMonitorPaneHoldsStillAndShowsEverythingWhenLeft) {
+TEST_F(PanesTest, FocusedMonitorPaneHoldsStillAndShowsEverythingWhenLeft)
+{
     Z().Cfg.SelWinColor = 0xEEF4F7;
     Z().Cfg.MonWinColor = 0xFFFFFF;
     AddMonitorText(Z(), "before\r");
@@ -227,7 +241,8 @@ TEST_F(PanesTest, FocusedMonitorPaneHoldsStillAndShowsEverythingWhenLeft) {
     EXPECT_EQ(Pane(F().Memo2), "before\r\nduring\r\n");
 }
 
-TEST_F(PanesTest, FocusedReceivePaneHoldsStillAndShowsEverythingWhenLeft) {
+TEST_F(PanesTest, FocusedReceivePaneHoldsStillAndShowsEverythingWhenLeft)
+{
     AddChannelText(Z(), 0, "before\r", false);
     Memo3Enter(Z());
     AddChannelText(Z(), 0, Filler(PaneTextLimit), false); // even a cut waits
@@ -236,7 +251,8 @@ TEST_F(PanesTest, FocusedReceivePaneHoldsStillAndShowsEverythingWhenLeft) {
     EXPECT_EQ(Pane(F().Memo3), Ch(0).RxWinText);
 }
 
-TEST_F(PanesTest, ClearCommandsOfAChannelAndOfTheMonitor) {
+TEST_F(PanesTest, ClearCommandsOfAChannelAndOfTheMonitor)
+{
     Ch(0).AutosaveText = "kept";
     AddChannelText(Z(), 0, "rx\r", false);
     AddMonitorText(Z(), "mon\r");
@@ -268,7 +284,8 @@ TEST_F(PanesTest, ClearCommandsOfAChannelAndOfTheMonitor) {
                                   "rx\r\n");
 }
 
-TEST_F(PanesTest, SwitchingChannelsKeepsEachChannelsTexts) {
+TEST_F(PanesTest, SwitchingChannelsKeepsEachChannelsTexts)
+{
     F().Memo1->setPlainText("unsent on 2");
     AddChannelText(Z(), 1, "for 2\r", false);
     Show(1);
@@ -293,10 +310,11 @@ TEST_F(PanesTest, SwitchingChannelsKeepsEachChannelsTexts) {
     EXPECT_EQ(Pane(F().Memo2), "heard\r\nmore\r\n");
 }
 
-TEST_F(PanesTest, StatusModeAndButtonsFollowTheShownChannel) {
+TEST_F(PanesTest, StatusModeAndButtonsFollowTheShownChannel)
+{
     const struct {
         quint8 linkState;
-        const char *status;
+        const char* status;
         bool connect;
     } links[] = {
         {0, "Not connected", true},        {1, "Connecting to 2:AB1CD-3", false},
@@ -305,7 +323,7 @@ TEST_F(PanesTest, StatusModeAndButtonsFollowTheShownChannel) {
     };
     Ch(0).Port = 1;
     Ch(0).RemoteCall = "AB1CD-3";
-    for (const auto &l : links) {
+    for (const auto& l : links) {
         Ch(0).LinkState = l.linkState;
         Show(0);
         EXPECT_EQ(F().PanelText(6), l.status);
@@ -322,13 +340,13 @@ TEST_F(PanesTest, StatusModeAndButtonsFollowTheShownChannel) {
 
     const struct {
         quint8 mode, yappState;
-        const char *text;
+        const char* text;
     } modes[] = {
         {0, 0, "TALK"},     {3, 0, "MONITOR"},  {2, 0, "YAPP: ID"}, {2, 1, "YAPP: WH"},
         {2, 2, "YAPP: DR"}, {2, 3, "YAPP: HA"}, {2, 4, "YAPP: DT"}, {2, 5, "YAPP: EA"},
         {2, 6, ""},         {1, 0, ""},
     };
-    for (const auto &m : modes) {
+    for (const auto& m : modes) {
         Ch(0).ChannelMode = m.mode;
         Ch(0).YappState = m.yappState;
         ShowChannelMode(Z());
@@ -340,7 +358,8 @@ TEST_F(PanesTest, StatusModeAndButtonsFollowTheShownChannel) {
     EXPECT_EQ(F().PanelText(6), "Monitoring");
 }
 
-TEST_F(PanesTest, ChannelBarSharesItsWidthAmongTheNineButtons) {
+TEST_F(PanesTest, ChannelBarSharesItsWidthAmongTheNineButtons)
+{
     F().Panel1->resize(871, F().Panel1->height());
     FormResize(Z());
     const int lefts[] = {5, 101, 197, 293, 389, 485, 581, 677, 773};
@@ -354,7 +373,8 @@ TEST_F(PanesTest, ChannelBarSharesItsWidthAmongTheNineButtons) {
     EXPECT_EQ(F().ChannelButton(8)->geometry().left(), 5 + 8 * 3);
 }
 
-TEST_F(PanesTest, EveryByteReceivedKeepsPaneLogAndChannelSound) {
+TEST_F(PanesTest, EveryByteReceivedKeepsPaneLogAndChannelSound)
+{
     QByteArray all;
     for (int v = 0; v < 256; ++v)
         all.append(char(v));
@@ -380,7 +400,8 @@ TEST_F(PanesTest, EveryByteReceivedKeepsPaneLogAndChannelSound) {
     EXPECT_EQ(Log(0), FilterScreenText(all) + FilterScreenText(all));
 }
 
-TEST_F(PanesTest, ChangingTheCodePageKeepsThePanesBytes) {
+TEST_F(PanesTest, ChangingTheCodePageKeepsThePanesBytes)
+{
     const QByteArray bytes = ShowableBytes();
     AddChannelText(Z(), 0, bytes, false);
     AddMonitorText(Z(), bytes);
@@ -394,7 +415,8 @@ TEST_F(PanesTest, ChangingTheCodePageKeepsThePanesBytes) {
     EXPECT_EQ(Pane(F().Memo3), bytes);
 }
 
-TEST_F(PanesTest, MenuHoldsEveryCommandInItsPlace) {
+TEST_F(PanesTest, MenuHoldsEveryCommandInItsPlace)
+{
     const QList<QStringList> expected = {
         {"File", "Send YAPP file", "Open YAPP directory", "YAPP auto receive", "-",
          "Edit \"welcome.txt\"", "Edit \"beacon.txt\"", "Edit \"info.txt\"", "Edit \"bye.txt\"",
@@ -407,24 +429,24 @@ TEST_F(PanesTest, MenuHoldsEveryCommandInItsPlace) {
         {"About"},
     };
     QList<QStringList> actual;
-    for (QAction *top : F().menuBar()->actions()) {
+    for (QAction* top : F().menuBar()->actions()) {
         QStringList items{top->text()};
         if (top->menu())
-            for (QAction *a : top->menu()->actions())
+            for (QAction* a : top->menu()->actions())
                 items << (a->isSeparator() ? QString("-") : a->text());
         actual << items;
     }
     EXPECT_EQ(actual, expected);
 
     const struct {
-        QAction *item;
+        QAction* item;
         bool checked;
     } options[] = {{F().YAPPautoreceive1, true},
                    {F().AutosaveChannels1, true},
                    {F().ChatKeepalive1, false},
                    {F().OEM1, true},
                    {F().Echo1, true}};
-    for (const auto &o : options) {
+    for (const auto& o : options) {
         EXPECT_TRUE(o.item->isCheckable()) << o.item->text().toStdString();
         EXPECT_EQ(o.item->isChecked(), o.checked) << o.item->text().toStdString();
     }
@@ -437,7 +459,8 @@ TEST_F(PanesTest, MenuHoldsEveryCommandInItsPlace) {
     EXPECT_FALSE(F().RxSpeedButton13->isEnabled());
 }
 
-TEST_F(PanesTest, PaneColoursAndFontsComeFromTheSettings) {
+TEST_F(PanesTest, PaneColoursAndFontsComeFromTheSettings)
+{
     Z().Cfg.RXWinColor = 0x0000FF;
     Z().Cfg.TXWinColor = 0x00FF00;
     Z().Cfg.MonWinColor = 0xFF0000;

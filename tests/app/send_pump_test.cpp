@@ -15,7 +15,8 @@ using Kind = platform::ScriptedDialogs::Kind;
 
 namespace {
 
-QByteArray Bytes(qsizetype n) {
+QByteArray Bytes(qsizetype n)
+{
     QByteArray b(n, Qt::Uninitialized);
     for (qsizetype i = 0; i < n; ++i)
         b[i] = char('0' + i % 10);
@@ -26,38 +27,44 @@ QByteArray Bytes(qsizetype n) {
 
 class SendPump : public ProgramTest {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         ProgramTest::SetUp();
         StartConnected();
         server.frames.clear();
         Z().Cfg.TerminalCall = "N0CALL";
         Link(0);
     }
-    TForm1 &F() { return *Z().Form1; }
-    TZelkChannel &Ch(int c) { return Z().ChannelTable[c]; }
-    void Link(int c, quint8 port = 1) {
+    TForm1& F() { return *Z().Form1; }
+    TZelkChannel& Ch(int c) { return Z().ChannelTable[c]; }
+    void Link(int c, quint8 port = 1)
+    {
         Ch(c).LinkState = 2;
         Ch(c).Port = port;
         Ch(c).OwnCall = "N0CALL";
         Ch(c).RemoteCall = "AB1CD-" + QByteArray::number(c + 1);
     }
     // Everything sent before this has reached the server once it returns.
-    void Sync() {
+    void Sync()
+    {
         const auto marks = server.FramesOfKind('G').size();
         AgwSend(Z(), AgwPortInfoFrame());
         ASSERT_TRUE(WaitUntil([&] { return server.FramesOfKind('G').size() > marks; }));
     }
-    QList<QByteArray> DataSent() {
+    QList<QByteArray> DataSent()
+    {
         QList<QByteArray> out;
-        for (const ReceivedFrame &f : server.FramesOfKind('D'))
+        for (const ReceivedFrame& f : server.FramesOfKind('D'))
             out << f.data;
         return out;
     }
-    void Key(int key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+    void Key(int key, Qt::KeyboardModifiers mods = Qt::NoModifier)
+    {
         QKeyEvent e(QEvent::KeyPress, key, mods);
         QCoreApplication::sendEvent(F().Memo1, &e);
     }
-    void LinkDown() {
+    void LinkDown()
+    {
         server.DropClient();
         ASSERT_TRUE(WaitUntil([this] { return Z().Link.TncState == TncInactive; }));
         Link(0);
@@ -65,7 +72,7 @@ protected:
 };
 
 struct PumpCase {
-    const char *name;
+    const char* name;
     quint16 paclen;
     quint8 outstanding;
     qsizetype queued;
@@ -74,12 +81,13 @@ struct PumpCase {
     quint8 outstandingAfter;
 };
 
-void PrintTo(const PumpCase &c, std::ostream *os) { *os << c.name; }
+void PrintTo(const PumpCase& c, std::ostream* os) { *os << c.name; }
 
 class SendPumpCuts : public SendPump, public ::testing::WithParamInterface<PumpCase> {};
 
-TEST_P(SendPumpCuts, PiecesOfAtMostPaclenWhileFewerThanTwentyAreOut) {
-    const PumpCase &c = GetParam();
+TEST_P(SendPumpCuts, PiecesOfAtMostPaclenWhileFewerThanTwentyAreOut)
+{
+    const PumpCase& c = GetParam();
     Z().Cfg.Paclen = c.paclen;
     Ch(0).Outstanding = c.outstanding;
     Ch(0).KeepaliveTicks = 300;
@@ -96,7 +104,7 @@ TEST_P(SendPumpCuts, PiecesOfAtMostPaclenWhileFewerThanTwentyAreOut) {
     const QList<ReceivedFrame> sent = server.FramesOfKind('D');
     QList<qsizetype> sizes;
     QByteArray joined;
-    for (const ReceivedFrame &f : sent) {
+    for (const ReceivedFrame& f : sent) {
         sizes << f.data.size();
         joined += f.data;
         EXPECT_EQ(f.port, 1);
@@ -120,9 +128,10 @@ INSTANTIATE_TEST_SUITE_P(
                       PumpCase{"PaclenZeroLongBuffer", 0, 0, 100000, QList<qsizetype>(20, 1),
                                100000 - 20, 20},
                       PumpCase{"LargePaclen", 255, 0, 600, {255, 255, 90}, 0, 3}),
-    [](const auto &info) { return std::string(info.param.name); });
+    [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(SendPump, NeverMoreThanTwentyOutWhateverTheProducersQueue) {
+TEST_F(SendPump, NeverMoreThanTwentyOutWhateverTheProducersQueue)
+{
     Z().Cfg.Paclen = 80;
     QByteArray all;
     for (int round = 0; round < 10; ++round) {
@@ -142,14 +151,15 @@ TEST_F(SendPump, NeverMoreThanTwentyOutWhateverTheProducersQueue) {
     }
     Sync();
     QByteArray joined;
-    for (const QByteArray &d : DataSent()) {
+    for (const QByteArray& d : DataSent()) {
         EXPECT_LE(d.size(), 80);
         joined += d;
     }
     EXPECT_EQ(joined, all);
 }
 
-TEST_F(SendPump, WhileTheEngineLinkIsDownQueuedDataIsDropped) {
+TEST_F(SendPump, WhileTheEngineLinkIsDownQueuedDataIsDropped)
+{
     LinkDown();
     Ch(0).TxBuffer = Bytes(500);
     Ch(0).Outstanding = 3;
@@ -161,7 +171,8 @@ TEST_F(SendPump, WhileTheEngineLinkIsDownQueuedDataIsDropped) {
     SendQueuedData(Z(), -1);
 }
 
-TEST_F(SendPump, PollAsksOnlyForBusyChannelsAndShowsTheShownOnesCount) {
+TEST_F(SendPump, PollAsksOnlyForBusyChannelsAndShowsTheShownOnesCount)
+{
     Link(3, 0);
     Ch(0).Outstanding = 2;
     Ch(3).Outstanding = 5;
@@ -195,7 +206,7 @@ TEST_F(SendPump, PollAsksOnlyForBusyChannelsAndShowsTheShownOnesCount) {
 }
 
 struct TypedCase {
-    const char *name;
+    const char* name;
     int channel;
     quint8 linkState;
     quint8 mode;
@@ -207,12 +218,13 @@ struct TypedCase {
     bool warning;
 };
 
-void PrintTo(const TypedCase &c, std::ostream *os) { *os << c.name; }
+void PrintTo(const TypedCase& c, std::ostream* os) { *os << c.name; }
 
 class TypedLines : public SendPump, public ::testing::WithParamInterface<TypedCase> {};
 
-TEST_P(TypedLines, GoWhereTheChannelStateSays) {
-    const TypedCase &c = GetParam();
+TEST_P(TypedLines, GoWhereTheChannelStateSays)
+{
+    const TypedCase& c = GetParam();
     Z().Link.RadioPorts = {"Port1"};
     Z().Beacon.BeaconPorts = "1";
     Z().Beacon.BeaconCall = "BEACON";
@@ -231,7 +243,7 @@ TEST_P(TypedLines, GoWhereTheChannelStateSays) {
     EXPECT_TRUE(F().Memo1->toPlainText().isEmpty());
     EXPECT_EQ(DataSent(), c.data);
     QList<QByteArray> unproto;
-    for (const ReceivedFrame &f : server.FramesOfKind('M')) {
+    for (const ReceivedFrame& f : server.FramesOfKind('M')) {
         unproto << f.data;
         EXPECT_EQ(f.port, 0);
         EXPECT_EQ(f.callFrom, "N0CALL");
@@ -254,9 +266,10 @@ INSTANTIATE_TEST_SUITE_P(
         TypedCase{"MonitorSendsUnproto", 8, 4, 3, true, "cq", {}, {"cq\r"}, "", false},
         TypedCase{"ConnectingDrops", 0, 1, 0, true, "hello", {}, {}, "", false},
         TypedCase{"DisconnectingDrops", 0, 3, 0, true, "hello", {}, {}, "", false}),
-    [](const auto &info) { return std::string(info.param.name); });
+    [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(SendPump, TypedLineIsDroppedWhileTheEngineLinkIsDown) {
+TEST_F(SendPump, TypedLineIsDroppedWhileTheEngineLinkIsDown)
+{
     LinkDown();
     F().Memo1->setPlainText("hello");
     Key(Qt::Key_Return);
@@ -266,7 +279,8 @@ TEST_F(SendPump, TypedLineIsDroppedWhileTheEngineLinkIsDown) {
     EXPECT_TRUE(dialogs.shown.isEmpty());
 }
 
-TEST_F(SendPump, ControlKeysSendTheirByteOnlyFromAnEmptyPane) {
+TEST_F(SendPump, ControlKeysSendTheirByteOnlyFromAnEmptyPane)
+{
     Z().Options.Oem = true;
     Key(Qt::Key_Z, Qt::ControlModifier);
     Key(Qt::Key_T, Qt::ControlModifier);
@@ -279,7 +293,8 @@ TEST_F(SendPump, ControlKeysSendTheirByteOnlyFromAnEmptyPane) {
     EXPECT_FALSE(F().Memo1->toPlainText().isEmpty());
 }
 
-TEST_F(SendPump, OemOptionConvertsTheTypedLineAndKeepsItsLength) {
+TEST_F(SendPump, OemOptionConvertsTheTypedLineAndKeepsItsLength)
+{
     const QString typed = QString::fromUtf8("Gr\u00fc\u00dfe \u00e9t\u00e9 \u00b0");
     const QByteArray ansi = platform::UnicodeToAnsi(typed);
     for (const bool oem : {false, true}) {
@@ -296,14 +311,15 @@ TEST_F(SendPump, OemOptionConvertsTheTypedLineAndKeepsItsLength) {
     EXPECT_EQ(sent[1].size(), ansi.size() + 1);
 }
 
-TEST_F(SendPump, TogglesFlipTheirOptionAndCheckMark) {
+TEST_F(SendPump, TogglesFlipTheirOptionAndCheckMark)
+{
     const struct {
-        QAction *item;
+        QAction* item;
         bool TMenuOptions::*option;
     } toggles[] = {{F().ChatKeepalive1, &TMenuOptions::ChatKeepalive},
                    {F().OEM1, &TMenuOptions::Oem},
                    {F().Echo1, &TMenuOptions::Echo}};
-    for (const auto &t : toggles) {
+    for (const auto& t : toggles) {
         const bool before = Z().Options.*t.option;
         t.item->trigger();
         EXPECT_EQ(Z().Options.*t.option, !before) << t.item->text().toStdString();

@@ -53,8 +53,7 @@ TEST_F(ProgramStart, PlainFileWhereADirectoryBelongsWarnsAndGoesOn)
 {
     WriteFile("YAPP", "not a directory");
     Start();
-    EXPECT_EQ(dialogs.Texts(Kind::Warning),
-              QStringList{"Can't to create the \"YAPP\" directory"});
+    EXPECT_EQ(dialogs.Texts(Kind::Warning), QStringList{"Can't to create the \"YAPP\" directory"});
     EXPECT_TRUE(QFileInfo(Path("CHANNELS/channel8.txt")).isFile());
     EXPECT_TRUE(Z().Started);
 }
@@ -76,8 +75,7 @@ TEST_F(ProgramStart, CaptionNamesTheCallsInUse)
     program->Cfg.TerminalCall = "N0CALL";
     program->Form1 = std::make_unique<TForm1>(*program);
     SetMainCaption(*program);
-    EXPECT_EQ(program->Form1->windowTitle(),
-              "Marvolin by Dravik - Ver 0.41b - Terminal: N0CALL");
+    EXPECT_EQ(program->Form1->windowTitle(), "Marvolin by Dravik - Ver 0.41b - Terminal: N0CALL");
     program->Cfg.MbxCall = "N0CALL-7";
     SetMainCaption(*program);
     EXPECT_EQ(program->Form1->windowTitle(),
@@ -133,13 +131,13 @@ TEST_P(ProgramCloseQuestions, AsksAboutBusyLinksInOrder)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ProgramCloseQuestions,
-    ::testing::Values(CloseCase{"NothingBusy", 0, 0, {}, {}, true},
-                      CloseCase{"ChannelNo", 2, 1, {false}, {kTerminalQ}, false},
-                      CloseCase{"ChannelYesMailboxNo", 2, 1, {true, false},
-                                {kTerminalQ, kMailboxQ}, false},
-                      CloseCase{"BothYes", 2, 1, {true, true}, {kTerminalQ, kMailboxQ}, true},
-                      CloseCase{"OnlyConnecting", 1, 0, {true}, {kTerminalQ}, true},
-                      CloseCase{"OnlyMailbox", 0, 1, {false}, {kMailboxQ}, false}),
+    ::testing::Values(
+        CloseCase{"NothingBusy", 0, 0, {}, {}, true},
+        CloseCase{"ChannelNo", 2, 1, {false}, {kTerminalQ}, false},
+        CloseCase{"ChannelYesMailboxNo", 2, 1, {true, false}, {kTerminalQ, kMailboxQ}, false},
+        CloseCase{"BothYes", 2, 1, {true, true}, {kTerminalQ, kMailboxQ}, true},
+        CloseCase{"OnlyConnecting", 1, 0, {true}, {kTerminalQ}, true},
+        CloseCase{"OnlyMailbox", 0, 1, {false}, {kMailboxQ}, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ProgramEnd, ExitTakesTheSamePathAsClosingTheWindow)

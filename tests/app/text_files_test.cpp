@@ -13,7 +13,8 @@ using Kind = platform::ScriptedDialogs::Kind;
 
 using TextFiles = ProgramTest;
 
-TEST_F(TextFiles, StartLoadsTheFourTextsBeaconAndWelcomeFiltered) {
+TEST_F(TextFiles, StartLoadsTheFourTextsBeaconAndWelcomeFiltered)
+{
     WriteFile("welcome.txt", "Hello\r\nthere\r\n");
     WriteFile("beacon.txt", QByteArray("Bea\x01"
                                        "con\r\nline\n"));
@@ -26,7 +27,8 @@ TEST_F(TextFiles, StartLoadsTheFourTextsBeaconAndWelcomeFiltered) {
     EXPECT_EQ(Z().Texts.ByeText, "Bye\n");
 }
 
-TEST_F(TextFiles, ALongFileLoadsWhole) {
+TEST_F(TextFiles, ALongFileLoadsWhole)
+{
     QByteArray big;
     for (int i = 0; i < 4500; ++i)
         big += char('A' + i % 26);
@@ -39,16 +41,18 @@ TEST_F(TextFiles, ALongFileLoadsWhole) {
 
 class TextEditor : public ProgramTest {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         ProgramTest::SetUp();
         Start();
     }
     // Opens the editor with the command; the editor gets the text and the
     // given answer. Gives what the editor showed when it opened.
-    QString Edit(void (*command)(Zelk &), const QString &text, bool save) {
+    QString Edit(void (*command)(Zelk&), const QString& text, bool save)
+    {
         QString loaded;
-        dialogs.onExec = [&](QDialog *d) {
-            auto *f = static_cast<TForm3 *>(d);
+        dialogs.onExec = [&](QDialog* d) {
+            auto* f = static_cast<TForm3*>(d);
             loaded = f->Memo1->toPlainText();
             f->Memo1->setPlainText(text);
             if (save)
@@ -62,11 +66,12 @@ protected:
     }
 };
 
-TEST_F(TextEditor, EachCommandEditsItsFileAndItsText) {
+TEST_F(TextEditor, EachCommandEditsItsFileAndItsText)
+{
     struct Target {
-        void (*command)(Zelk &);
+        void (*command)(Zelk&);
         QString file;
-        QByteArray *text;
+        QByteArray* text;
     };
     const Target targets[] = {
         {Editbeacontxt1Click, "welcome.txt", &Z().Texts.WelcomeText},
@@ -74,7 +79,7 @@ TEST_F(TextEditor, EachCommandEditsItsFileAndItsText) {
         {Editinfotxt1Click, "info.txt", &Z().Texts.InfoText},
         {Editbyetxt1Click, "bye.txt", &Z().Texts.ByeText},
     };
-    for (const Target &t : targets) {
+    for (const Target& t : targets) {
         SCOPED_TRACE(t.file.toStdString());
         dialogs.Clear();
         WriteFile(t.file, "old\r\nfile\r\n");
@@ -91,7 +96,8 @@ TEST_F(TextEditor, EachCommandEditsItsFileAndItsText) {
     }
 }
 
-TEST_F(TextEditor, LineEndsOfTheEditorTextAndTheFile) {
+TEST_F(TextEditor, LineEndsOfTheEditorTextAndTheFile)
+{
     struct Case {
         QString editor;
         QByteArray memory, file;
@@ -103,7 +109,7 @@ TEST_F(TextEditor, LineEndsOfTheEditorTextAndTheFile) {
         {"", "", ""},
         {"\n", "\r", "\r\n"},
     };
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.editor.toStdString());
         Edit(Editbeacontxt2Click, c.editor, true);
         EXPECT_EQ(Z().Beacon.BeaconText, c.memory);
@@ -111,13 +117,15 @@ TEST_F(TextEditor, LineEndsOfTheEditorTextAndTheFile) {
     }
 }
 
-TEST_F(TextEditor, AFileThatIsGoneOpensAnEmptyEditor) {
+TEST_F(TextEditor, AFileThatIsGoneOpensAnEmptyEditor)
+{
     QFile::remove(Path("bye.txt"));
     EXPECT_EQ(Edit(Editbyetxt1Click, "Bye\n", true), "");
     EXPECT_EQ(ReadFile("bye.txt"), "Bye\r\n");
 }
 
-TEST_F(TextEditor, AFileThatCannotBeSavedIsReportedAndTheTextStillChanges) {
+TEST_F(TextEditor, AFileThatCannotBeSavedIsReportedAndTheTextStillChanges)
+{
     QFile::remove(Path("info.txt"));
     ASSERT_TRUE(QDir(dir.path()).mkdir("info.txt"));
     Edit(Editinfotxt1Click, "New info", true);
@@ -127,7 +135,8 @@ TEST_F(TextEditor, AFileThatCannotBeSavedIsReportedAndTheTextStillChanges) {
 
 using SaveChannel = TextFiles;
 
-TEST_F(SaveChannel, OffersTheShownChannelsNameAndWritesThePaneWithCrLf) {
+TEST_F(SaveChannel, OffersTheShownChannelsNameAndWritesThePaneWithCrLf)
+{
     Start();
     Z().Form1->ChannelButton(2)->setChecked(true);
     EXPECT_EQ(SaveChannelFileName(Z()), "Channel3.txt");
@@ -150,7 +159,8 @@ TEST_F(SaveChannel, OffersTheShownChannelsNameAndWritesThePaneWithCrLf) {
     EXPECT_EQ(dialogs.Texts(Kind::SaveFile).size(), 3);
 }
 
-TEST_F(SaveChannel, AFileThatCannotBeWrittenIsReported) {
+TEST_F(SaveChannel, AFileThatCannotBeWrittenIsReported)
+{
     Start();
     dialogs.fileAnswers = {Path("no such dir/x.txt")};
     SaveChannel1Click(Z());
@@ -160,11 +170,12 @@ TEST_F(SaveChannel, AFileThatCannotBeWrittenIsReported) {
 
 using PaneLook = TextFiles;
 
-TEST_F(PaneLook, ColourCommandsStoreTheChosenColourAndCancelKeepsIt) {
+TEST_F(PaneLook, ColourCommandsStoreTheChosenColourAndCancelKeepsIt)
+{
     Start();
     struct Target {
-        void (*command)(Zelk &);
-        qint32 *value;
+        void (*command)(Zelk&);
+        qint32* value;
     };
     const Target targets[] = {
         {RXwindowcolor1Click, &Z().Cfg.RXWinColor},
@@ -172,17 +183,17 @@ TEST_F(PaneLook, ColourCommandsStoreTheChosenColourAndCancelKeepsIt) {
         {Monitorwindowcolor1Click, &Z().Cfg.MonWinColor},
         {Selectedwindowcolor1Click, &Z().Cfg.SelWinColor},
     };
-    for (const Target &t : targets) {
+    for (const Target& t : targets) {
         *t.value = 0x00EEF4F7;
         QColor offered;
-        dialogs.onColor = [&](QColor &c) {
+        dialogs.onColor = [&](QColor& c) {
             offered = c;
             return false;
         };
         t.command(Z());
         EXPECT_EQ(offered, QColor(0xF7, 0xF4, 0xEE));
         EXPECT_EQ(*t.value, 0x00EEF4F7);
-        dialogs.onColor = [](QColor &c) {
+        dialogs.onColor = [](QColor& c) {
             c = QColor(0x12, 0x34, 0x56);
             return true;
         };
@@ -191,21 +202,22 @@ TEST_F(PaneLook, ColourCommandsStoreTheChosenColourAndCancelKeepsIt) {
     }
 }
 
-TEST_F(PaneLook, FontCommandsStoreTheChosenFontAndKeepItsColour) {
+TEST_F(PaneLook, FontCommandsStoreTheChosenFontAndKeepItsColour)
+{
     Start();
     struct Target {
-        void (*command)(Zelk &);
-        TPaneFont *font;
+        void (*command)(Zelk&);
+        TPaneFont* font;
     };
     const Target targets[] = {
         {RXWindowfont1Click, &Z().Cfg.RXWinFont},
         {TXWindowfont1Click, &Z().Cfg.TXWinFont},
         {Monitorfont1Click, &Z().Cfg.MonWinFont},
     };
-    for (const Target &t : targets) {
+    for (const Target& t : targets) {
         *t.font = TPaneFont{"Courier New", 10, 0x0000FF, 4};
         QFont offered;
-        dialogs.onFont = [&](QFont &f) {
+        dialogs.onFont = [&](QFont& f) {
             offered = f;
             return false;
         };
@@ -214,7 +226,7 @@ TEST_F(PaneLook, FontCommandsStoreTheChosenFontAndKeepItsColour) {
         EXPECT_EQ(offered.pointSize(), 10);
         EXPECT_TRUE(offered.underline());
         EXPECT_EQ(t.font->Name, "Courier New");
-        dialogs.onFont = [](QFont &f) {
+        dialogs.onFont = [](QFont& f) {
             f = QFont("Monospace", 14);
             f.setBold(true);
             f.setItalic(true);
@@ -228,7 +240,8 @@ TEST_F(PaneLook, FontCommandsStoreTheChosenFontAndKeepItsColour) {
     }
 }
 
-TEST_F(PaneLook, AboutBoxShowsTheProgramAndItsVersion) {
+TEST_F(PaneLook, AboutBoxShowsTheProgramAndItsVersion)
+{
     Start();
     About2Click(Z());
     EXPECT_EQ(dialogs.Texts(Kind::Dialog), QStringList{"About"});

@@ -17,14 +17,16 @@ struct Fields {
     QByteArray callFrom, callTo, digis;
 };
 
-void Fill(TForm4 &f, const Fields &v) {
+void Fill(TForm4& f, const Fields& v)
+{
     f.Edit2->setText(QString::fromLatin1(v.callFrom));
     f.ComboBox1->setEditText(QString::fromLatin1(v.callTo));
     f.Edit1->setText(QString::fromLatin1(v.digis));
 }
 
 // Presses "Connect" in the open dialog and gives its result, as closing it would.
-int PressConnect(TForm4 &f) {
+int PressConnect(TForm4& f)
+{
     f.setResult(QDialog::Rejected);
     f.Button1Click();
     return f.result();
@@ -34,21 +36,23 @@ int PressConnect(TForm4 &f) {
 
 class ConnectDialog : public ProgramTest {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         ProgramTest::SetUp();
         Start();
         Z().Cfg.TerminalCall = "N0CALL";
         Z().Cfg.MbxCall = "N0CALL-7";
         Z().Cfg.LastCallFrom = "N0CALL";
     }
-    TForm4 &Form() { return *Z().Form4; }
+    TForm4& Form() { return *Z().Form4; }
     void Show(int c) { Z().Form1->ChannelButton(c)->setChecked(true); }
 };
 
-TEST_F(ConnectDialog, ConnectChecksTheFieldsInOrder) {
+TEST_F(ConnectDialog, ConnectChecksTheFieldsInOrder)
+{
     struct Case {
         Fields fields;
-        const char *warning; // nullptr: the dialog closes with OK
+        const char* warning; // nullptr: the dialog closes with OK
     };
     const Case cases[] = {
         {{"N0CALL", "", ""}, "Enter \"CallTo\" callsign!"},
@@ -65,7 +69,7 @@ TEST_F(ConnectDialog, ConnectChecksTheFieldsInOrder) {
         {{"N0CALL", "AB1CD", "R1,R2,R3,R4,R5,R6,R7,R8"}, nullptr},
         {{" N0CALL-0 ", " AB1CD-05 ", ""}, nullptr},
     };
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         SCOPED_TRACE(
             (c.fields.callFrom + "|" + c.fields.callTo + "|" + c.fields.digis).constData());
         dialogs.Clear();
@@ -81,14 +85,16 @@ TEST_F(ConnectDialog, ConnectChecksTheFieldsInOrder) {
     }
 }
 
-TEST_F(ConnectDialog, TypedLettersBecomeCapitals) {
+TEST_F(ConnectDialog, TypedLettersBecomeCapitals)
+{
     Fill(Form(), {"xy9zz-1", "ab1cd", "relay1,Relay2"});
     EXPECT_EQ(Form().CallFromText(), "XY9ZZ-1");
     EXPECT_EQ(Form().CallToText(), "AB1CD");
     EXPECT_EQ(Form().DigisText(), "RELAY1,RELAY2");
 }
 
-TEST_F(ConnectDialog, EnterActsAsConnectAndNeverReachesAField) {
+TEST_F(ConnectDialog, EnterActsAsConnectAndNeverReachesAField)
+{
     Fill(Form(), {"N0CALL", "AB1CD-99", "RELAY1"});
     QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
     Form().setResult(QDialog::Rejected);
@@ -105,13 +111,14 @@ TEST_F(ConnectDialog, EnterActsAsConnectAndNeverReachesAField) {
     EXPECT_EQ(Form().ComboBox1->count(), 0);
 }
 
-TEST_F(ConnectDialog, RequestAfterOkPicksTheChannelAndRefusesOwnCallsAndDuplicates) {
+TEST_F(ConnectDialog, RequestAfterOkPicksTheChannelAndRefusesOwnCallsAndDuplicates)
+{
     struct Case {
-        const char *name;
+        const char* name;
         int shown;
         int busy; // channels 0..busy-1 are linked
         Fields fields;
-        const char *warning;
+        const char* warning;
         TConnectRequest want;
     };
     const Case cases[] = {
@@ -156,7 +163,7 @@ TEST_F(ConnectDialog, RequestAfterOkPicksTheChannelAndRefusesOwnCallsAndDuplicat
     Z().Link.RadioPorts = {"P1", "P2"};
     Form().ListBox1->addItems({"P1", "P2"});
     Form().ListBox1->setCurrentRow(1);
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         dialogs.Clear();
         for (int ch = 0; ch < LinkChannels; ++ch)
@@ -181,10 +188,11 @@ TEST_F(ConnectDialog, RequestAfterOkPicksTheChannelAndRefusesOwnCallsAndDuplicat
     }
 }
 
-TEST_F(ConnectDialog, AStationAlreadyConnectedOnThatPortIsRefused) {
+TEST_F(ConnectDialog, AStationAlreadyConnectedOnThatPortIsRefused)
+{
     Z().Link.RadioPorts = {"P1", "P2"};
     Form().ListBox1->addItems({"P1", "P2"});
-    TZelkChannel &ch = Z().ChannelTable[4];
+    TZelkChannel& ch = Z().ChannelTable[4];
     ch.LinkState = LinkLinked;
     ch.OwnCall = "N0CALL";
     ch.RemoteCall = "AB1CD";
@@ -197,10 +205,11 @@ TEST_F(ConnectDialog, AStationAlreadyConnectedOnThatPortIsRefused) {
     EXPECT_EQ(dialogs.Texts(Kind::Warning), QStringList{"Station is already connected!"});
 }
 
-TEST_F(ConnectDialog, CallFromOfferedNextTimeDependsOnHowTheDialogEnded) {
+TEST_F(ConnectDialog, CallFromOfferedNextTimeDependsOnHowTheDialogEnded)
+{
     Z().Link.RadioPorts = {"P1"};
     struct Case {
-        const char *name;
+        const char* name;
         bool ok;
         Fields fields;
         QByteArray lastCallFrom;
@@ -210,12 +219,12 @@ TEST_F(ConnectDialog, CallFromOfferedNextTimeDependsOnHowTheDialogEnded) {
         {"a connect keeps what was typed", true, {"XY9ZZ-0", "AB1CD", ""}, "XY9ZZ-0"},
         {"a refusal keeps it without -0", true, {"XY9ZZ-0", "N0CALL", ""}, "XY9ZZ"},
     };
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Z().Cfg.LastCallFrom = "N0CALL";
         QByteArray offered;
-        dialogs.onExec = [&](QDialog *d) {
-            auto *f = static_cast<TForm4 *>(d);
+        dialogs.onExec = [&](QDialog* d) {
+            auto* f = static_cast<TForm4*>(d);
             offered = f->CallFromText();
             Fill(*f, c.fields);
             return c.ok ? PressConnect(*f) : int(QDialog::Rejected);
@@ -226,13 +235,14 @@ TEST_F(ConnectDialog, CallFromOfferedNextTimeDependsOnHowTheDialogEnded) {
     }
 }
 
-TEST_F(ConnectDialog, NoFreeChannelKeepsTheCallFromOfBefore) {
+TEST_F(ConnectDialog, NoFreeChannelKeepsTheCallFromOfBefore)
+{
     Z().Link.RadioPorts = {"P1"};
     for (int ch = 0; ch < LinkChannels; ++ch)
         Z().ChannelTable[ch].LinkState = LinkLinked;
     Show(MonitorChannel);
-    dialogs.onExec = [](QDialog *d) {
-        auto *f = static_cast<TForm4 *>(d);
+    dialogs.onExec = [](QDialog* d) {
+        auto* f = static_cast<TForm4*>(d);
         Fill(*f, {"XY9ZZ-0", "AB1CD", ""});
         return PressConnect(*f);
     };
@@ -241,12 +251,13 @@ TEST_F(ConnectDialog, NoFreeChannelKeepsTheCallFromOfBefore) {
     EXPECT_EQ(Z().Cfg.LastCallFrom, "N0CALL");
 }
 
-TEST_F(ConnectDialog, PortListFollowsTheEngineAndKeepsTheChoiceWhileItIsUnchanged) {
+TEST_F(ConnectDialog, PortListFollowsTheEngineAndKeepsTheChoiceWhileItIsUnchanged)
+{
     QStringList shownPorts;
     int selected = -2;
     int pick = -1;
-    dialogs.onExec = [&](QDialog *d) {
-        auto *f = static_cast<TForm4 *>(d);
+    dialogs.onExec = [&](QDialog* d) {
+        auto* f = static_cast<TForm4*>(d);
         shownPorts.clear();
         for (int i = 0; i < f->ListBox1->count(); ++i)
             shownPorts << f->ListBox1->item(i)->text();
@@ -272,10 +283,11 @@ TEST_F(ConnectDialog, PortListFollowsTheEngineAndKeepsTheChoiceWhileItIsUnchange
     EXPECT_TRUE(shownPorts.isEmpty());
 }
 
-TEST_F(ConnectDialog, OkWithoutAnyPortDoesNothingElse) {
+TEST_F(ConnectDialog, OkWithoutAnyPortDoesNothingElse)
+{
     Z().Link.RadioPorts.clear();
-    dialogs.onExec = [](QDialog *d) {
-        auto *f = static_cast<TForm4 *>(d);
+    dialogs.onExec = [](QDialog* d) {
+        auto* f = static_cast<TForm4*>(d);
         Fill(*f, {"XY9ZZ", "N0CALL", ""});
         return PressConnect(*f);
     };
@@ -287,13 +299,15 @@ TEST_F(ConnectDialog, OkWithoutAnyPortDoesNothingElse) {
 
 class ConnectHistory : public ProgramTest {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         ProgramTest::SetUp();
         WriteFile("callto.lst", "AB1CD-5;RELAY1,RELAY2;\r\nXY9ZZ;;\r\nno entry\r\n");
         Start();
     }
-    TForm4 &Form() { return *Z().Form4; }
-    QStringList Items() {
+    TForm4& Form() { return *Z().Form4; }
+    QStringList Items()
+    {
         QStringList out;
         for (int i = 0; i < Form().ComboBox1->count(); ++i)
             out << Form().ComboBox1->itemText(i);
@@ -301,12 +315,14 @@ protected:
     }
 };
 
-TEST_F(ConnectHistory, TheFileFillsTheCallToListAtStart) {
+TEST_F(ConnectHistory, TheFileFillsTheCallToListAtStart)
+{
     EXPECT_EQ(Items(), (QStringList{"AB1CD-5", "XY9ZZ"}));
     EXPECT_EQ(Z().CallTo.CallToDigis, (QList<QByteArray>{"RELAY1,RELAY2", ""}));
 }
 
-TEST_F(ConnectHistory, PickingACallBringsItsPathAndUpdateStoresANewOne) {
+TEST_F(ConnectHistory, PickingACallBringsItsPathAndUpdateStoresANewOne)
+{
     Form().ComboBox1->setCurrentIndex(0);
     EXPECT_EQ(Form().CallToText(), "AB1CD-5");
     EXPECT_EQ(Form().DigisText(), "RELAY1,RELAY2");
@@ -317,7 +333,8 @@ TEST_F(ConnectHistory, PickingACallBringsItsPathAndUpdateStoresANewOne) {
     EXPECT_EQ(Form().DigisText(), "");
 }
 
-TEST_F(ConnectHistory, UpdateWithoutAPickedCallDoesNothing) {
+TEST_F(ConnectHistory, UpdateWithoutAPickedCallDoesNothing)
+{
     Form().ComboBox1->setEditText("AB1CD-5");
     Form().Edit1->setText("RELAY3");
     Form().RxSpeedButton3->click();
@@ -325,7 +342,8 @@ TEST_F(ConnectHistory, UpdateWithoutAPickedCallDoesNothing) {
     EXPECT_EQ(ReadFile("callto.lst"), "AB1CD-5;RELAY1,RELAY2;\r\nXY9ZZ;;\r\nno entry\r\n");
 }
 
-TEST_F(ConnectHistory, AddAppendsANewCallAndIgnoresAKnownOneInOtherCase) {
+TEST_F(ConnectHistory, AddAppendsANewCallAndIgnoresAKnownOneInOtherCase)
+{
     Z().CallTo.CallToCalls[1] = "xy9zz";
     Form().ComboBox1->setEditText("XY9ZZ");
     Form().Edit1->setText("RELAY9");
@@ -344,7 +362,8 @@ TEST_F(ConnectHistory, AddAppendsANewCallAndIgnoresAKnownOneInOtherCase) {
     EXPECT_EQ(Z().CallTo.CallToCalls.size(), 3);
 }
 
-TEST_F(ConnectHistory, DeleteRemovesTheEntryAndEmptiesBothFields) {
+TEST_F(ConnectHistory, DeleteRemovesTheEntryAndEmptiesBothFields)
+{
     Form().ComboBox1->setEditText("ab1cd-5");
     Form().Edit1->setText("ANY");
     Form().RxSpeedButton2->click();

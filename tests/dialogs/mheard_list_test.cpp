@@ -10,7 +10,8 @@ using Kind = platform::ScriptedDialogs::Kind;
 
 namespace {
 
-QStringList GridRow(const QTableWidget *grid, int r) {
+QStringList GridRow(const QTableWidget* grid, int r)
+{
     QStringList out;
     for (int c = 0; c < grid->columnCount(); ++c)
         out << (grid->item(r, c) ? grid->item(r, c)->text() : QString());
@@ -21,7 +22,8 @@ QStringList GridRow(const QTableWidget *grid, int r) {
 
 class HeardWindow : public ProgramTest {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         ProgramTest::SetUp();
         WriteFile("mheard.lst", "1;AB1CD-5;05.03.2024 07:08:09;WIDE1-1*;05.03 07:08;*;12;0;3;\r\n"
                                 "2;XY9ZZ;04.03.2024 23:00:00;;04.03 23:00;;1;0;0;\r\n");
@@ -30,13 +32,14 @@ protected:
         Z().Cfg.MbxCall = "N0CALL-7";
         Z().Link.RadioPorts = {"P1", "P2"};
     }
-    TForm5 &Form() { return *Z().Form5; }
+    TForm5& Form() { return *Z().Form5; }
 };
 
-TEST_F(HeardWindow, OpensWithTheCountInTheCaptionAndOneGridRowPerStation) {
+TEST_F(HeardWindow, OpensWithTheCountInTheCaptionAndOneGridRowPerStation)
+{
     QStringList header;
-    dialogs.onExec = [&](QDialog *d) {
-        auto *grid = static_cast<TForm5 *>(d)->StringGrid1;
+    dialogs.onExec = [&](QDialog* d) {
+        auto* grid = static_cast<TForm5*>(d)->StringGrid1;
         for (int c = 0; c < grid->columnCount(); ++c)
             header << grid->horizontalHeaderItem(c)->text();
         return int(QDialog::Rejected);
@@ -51,7 +54,8 @@ TEST_F(HeardWindow, OpensWithTheCountInTheCaptionAndOneGridRowPerStation) {
               (QStringList{"2", "XY9ZZ", "04.03.2024 23:00:00", ""}));
 }
 
-TEST_F(HeardWindow, CopyPutsTheListTextOnTheClipboardByteForByte) {
+TEST_F(HeardWindow, CopyPutsTheListTextOnTheClipboardByteForByte)
+{
     UpdateHeardList(Z(), 0, "NEW1", " 1:Fm NEW1 To CQ <UI>", HeardUI);
     Form().CopytoClipboard1->trigger();
     // Rows the grid does not show yet count too: the text comes from the list.
@@ -65,7 +69,8 @@ TEST_F(HeardWindow, CopyPutsTheListTextOnTheClipboardByteForByte) {
                   "2:XY9ZZ     04.03.2024 23:00:00 \r\n");
 }
 
-TEST_F(HeardWindow, ClearListAsksFirstThenEmptiesListGridAndFile) {
+TEST_F(HeardWindow, ClearListAsksFirstThenEmptiesListGridAndFile)
+{
     MHeardList1Click(Z());
     dialogs.confirmAnswers = {false};
     Form().Clearlist1->trigger();
@@ -89,12 +94,13 @@ TEST_F(HeardWindow, ClearListAsksFirstThenEmptiesListGridAndFile) {
     EXPECT_EQ(Form().StringGrid1->rowCount(), 1);
 }
 
-TEST_F(HeardWindow, ConnectToAStationChecksThenConnectsDirectlyFromTheTerminalCall) {
+TEST_F(HeardWindow, ConnectToAStationChecksThenConnectsDirectlyFromTheTerminalCall)
+{
     struct Case {
-        const char *name;
+        const char* name;
         QByteArray port, call;
         int busy;            // channels 0..busy-1 are linked
-        const char *warning; // nullptr: no warning
+        const char* warning; // nullptr: no warning
         bool connect;
     };
     const Case cases[] = {
@@ -110,7 +116,7 @@ TEST_F(HeardWindow, ConnectToAStationChecksThenConnectsDirectlyFromTheTerminalCa
         {"port 0", "0", "AB1CD", 0, "Radio port 0 does not exist!", false},
         {"port not reported", "3", "AB1CD", 0, "Radio port 3 does not exist!", false},
     };
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         dialogs.Clear();
         for (int ch = 0; ch < LinkChannels; ++ch)
@@ -128,8 +134,9 @@ TEST_F(HeardWindow, ConnectToAStationChecksThenConnectsDirectlyFromTheTerminalCa
     }
 }
 
-TEST_F(HeardWindow, AStationAlreadyConnectedOnThatPortIsRefused) {
-    TZelkChannel &ch = Z().ChannelTable[5];
+TEST_F(HeardWindow, AStationAlreadyConnectedOnThatPortIsRefused)
+{
+    TZelkChannel& ch = Z().ChannelTable[5];
     ch.LinkState = LinkLinked;
     ch.OwnCall = "N0CALL";
     ch.RemoteCall = "AB1CD-5";
@@ -139,13 +146,15 @@ TEST_F(HeardWindow, AStationAlreadyConnectedOnThatPortIsRefused) {
     EXPECT_EQ(dialogs.Texts(Kind::Warning), QStringList{"Station is already connected!"});
 }
 
-TEST_F(HeardWindow, WithoutATerminalCallNothingHappensSilently) {
+TEST_F(HeardWindow, WithoutATerminalCallNothingHappensSilently)
+{
     Z().Cfg.TerminalCall.clear();
     EXPECT_FALSE(HeardConnectRequest(Z(), "1", "AB1CD"));
     EXPECT_TRUE(dialogs.shown.isEmpty());
 }
 
-TEST_F(HeardWindow, ConnectToStationClosesTheWindowAfterARefusalToo) {
+TEST_F(HeardWindow, ConnectToStationClosesTheWindowAfterARefusalToo)
+{
     Z().HeardList.Port[1] = "7";
     MHeardList1Click(Z());
     Form().StringGrid1->setCurrentCell(1, 0);

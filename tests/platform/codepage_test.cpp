@@ -8,7 +8,8 @@ using namespace platform;
 
 namespace {
 
-QByteArray AllBytes() {
+QByteArray AllBytes()
+{
     QByteArray all(256, '\0');
     for (int i = 0; i < 256; ++i)
         all[i] = static_cast<char>(i);
@@ -17,7 +18,8 @@ QByteArray AllBytes() {
 
 } // namespace
 
-TEST(CodePages, EveryByteRoundTripsThroughBothPages) {
+TEST(CodePages, EveryByteRoundTripsThroughBothPages)
+{
     const QByteArray all = AllBytes();
     const QString ansi = AnsiToUnicode(all);
     const QString oem = OemToUnicode(all);
@@ -30,7 +32,8 @@ TEST(CodePages, EveryByteRoundTripsThroughBothPages) {
     EXPECT_EQ(QSet<QChar>(oem.begin(), oem.end()).size(), 256);
 }
 
-TEST(CodePages, KnownCharactersOfEachPage) {
+TEST(CodePages, KnownCharactersOfEachPage)
+{
     struct {
         unsigned char byte;
         char16_t ansi;
@@ -42,14 +45,15 @@ TEST(CodePages, KnownCharactersOfEachPage) {
         {0xB0, 0x00B0, 0x2591}, {0xC4, 0x00C4, 0x2500}, {0xE1, 0x00E1, 0x00DF},
         {0xE9, 0x00E9, 0x0398}, {0xFF, 0x00FF, 0x00A0},
     };
-    for (const auto &c : cases) {
+    for (const auto& c : cases) {
         const QByteArray b(1, static_cast<char>(c.byte));
         EXPECT_EQ(AnsiToUnicode(b), QString(QChar(c.ansi))) << int(c.byte);
         EXPECT_EQ(OemToUnicode(b), QString(QChar(c.oem))) << int(c.byte);
     }
 }
 
-TEST(CodePages, MissingCharactersBecomeOneQuestionMarkEach) {
+TEST(CodePages, MissingCharactersBecomeOneQuestionMarkEach)
+{
     // Cyrillic Zhe, and an emoji outside the BMP (a surrogate pair).
     const QString text = QString::fromUtf8("a\u0416b\U0001F600c");
     EXPECT_EQ(UnicodeToAnsi(text), "a?b?c");
@@ -58,7 +62,8 @@ TEST(CodePages, MissingCharactersBecomeOneQuestionMarkEach) {
     EXPECT_EQ(UnicodeToAnsi(QString::fromUtf8("\u2591\u00E9")), QByteArray("?\xe9"));
 }
 
-TEST(AnsiToOemConversion, ConvertsByCharacterOrLookAlike) {
+TEST(AnsiToOemConversion, ConvertsByCharacterOrLookAlike)
+{
     struct {
         unsigned char ansi;
         unsigned char oem;
@@ -82,13 +87,14 @@ TEST(AnsiToOemConversion, ConvertsByCharacterOrLookAlike) {
         {0xA9, '?'},  // copyright sign
         {0xA7, '?'},  // section sign: its OEM glyph is a control byte
     };
-    for (const auto &c : cases)
+    for (const auto& c : cases)
         EXPECT_EQ(AnsiToOem(QByteArray(1, static_cast<char>(c.ansi))),
                   QByteArray(1, static_cast<char>(c.oem)))
             << std::hex << int(c.ansi);
 }
 
-TEST(AnsiToOemConversion, KeepsLengthAsciiAndControlBytes) {
+TEST(AnsiToOemConversion, KeepsLengthAsciiAndControlBytes)
+{
     const QByteArray all = AllBytes();
     const QByteArray oem = AnsiToOem(all);
     ASSERT_EQ(oem.size(), 256);

@@ -11,27 +11,31 @@
 
 namespace {
 
-QByteArray ReadAll(const QString &path) {
+QByteArray ReadAll(const QString& path)
+{
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-void WriteAll(const QString &path, const QByteArray &bytes) {
+void WriteAll(const QString& path, const QByteArray& bytes)
+{
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     ASSERT_EQ(file.write(bytes), bytes.size());
 }
 
 // A byte string with its NUL bytes, from a literal.
-template <qsizetype N> QByteArray Bytes(const char (&literal)[N]) {
+template <qsizetype N> QByteArray Bytes(const char (&literal)[N])
+{
     return QByteArray(literal, N - 1);
 }
 
-QString Fixture(const char *name) { return QStringLiteral(MARVOLIN_TEST_DATA "/ini/") + name; }
+QString Fixture(const char* name) { return QStringLiteral(MARVOLIN_TEST_DATA "/ini/") + name; }
 
 } // namespace
 
-TEST(IniFile, HandWrittenFileKeepsItsLinesThroughReadAndWrite) {
+TEST(IniFile, HandWrittenFileKeepsItsLinesThroughReadAndWrite)
+{
     QTemporaryDir dir;
     const QString path = dir.filePath("zelk.ini");
     ASSERT_TRUE(QFile::copy(Fixture("handwritten.ini"), path));
@@ -66,7 +70,8 @@ TEST(IniFile, HandWrittenFileKeepsItsLinesThroughReadAndWrite) {
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"zelk.ini"});
 }
 
-TEST(IniFile, MissingFileGivesDefaultsAndIsCreatedByTheFirstSave) {
+TEST(IniFile, MissingFileGivesDefaultsAndIsCreatedByTheFirstSave)
+{
     QTemporaryDir dir;
     const QString path = dir.filePath("zelk.ini");
     IniFile ini;
@@ -87,9 +92,10 @@ TEST(IniFile, MissingFileGivesDefaultsAndIsCreatedByTheFirstSave) {
                              "\n[TNC setup]\nHost=127.0.0.1\n\n[Fonts]\nOEM=1\n");
 }
 
-TEST(IniFile, IntegersOutsideTheRulesGiveTheDefault) {
+TEST(IniFile, IntegersOutsideTheRulesGiveTheDefault)
+{
     struct {
-        const char *value;
+        const char* value;
         qint32 expected; // -7 is the default
     } const cases[] = {
         {"42", 42},
@@ -118,14 +124,15 @@ TEST(IniFile, IntegersOutsideTheRulesGiveTheDefault) {
         {"0x1G", -7},
         {"--1", -7},
     };
-    for (const auto &c : cases) {
+    for (const auto& c : cases) {
         IniFile ini;
         ini.SetContents(QByteArray("[S]\nk=") + c.value + "\n");
         EXPECT_EQ(ini.ReadInteger("S", "k", -7), c.expected) << c.value;
     }
 }
 
-TEST(IniFile, BooleansAreReadAsIntegers) {
+TEST(IniFile, BooleansAreReadAsIntegers)
+{
     IniFile ini;
     ini.SetContents("[S]\nzero=0\none=1\ntwo=2\nminus=-1\ntext=yes\n");
     EXPECT_FALSE(ini.ReadBool("S", "zero", true));
@@ -136,7 +143,8 @@ TEST(IniFile, BooleansAreReadAsIntegers) {
     EXPECT_FALSE(ini.ReadBool("S", "text", false));
 }
 
-TEST(IniFile, DamagedFileLosesNothingOnTheNextWrite) {
+TEST(IniFile, DamagedFileLosesNothingOnTheNextWrite)
+{
     // CR LF and LF line ends, NUL and binary bytes, a header without "]",
     // lines without "=", duplicate keys and no final line end.
     const QByteArray damaged = Bytes("junk\x01\xff\r\nk=before\r\n[S]\r\na=1\r\na=2\r\n"
@@ -155,7 +163,8 @@ TEST(IniFile, DamagedFileLosesNothingOnTheNextWrite) {
     EXPECT_FALSE(ini.HasKey("Forged", "x"));
 }
 
-TEST(IniFile, NewKeyGoesAfterTheLastKeyOfItsSection) {
+TEST(IniFile, NewKeyGoesAfterTheLastKeyOfItsSection)
+{
     IniFile ini;
     ini.SetContents("[A]\n; no keys yet\n\n[B]\nx=1\n; trailing note\n\n\n[A]\ny=2\n");
     ini.WriteString("a", "first", "1");
@@ -165,7 +174,8 @@ TEST(IniFile, NewKeyGoesAfterTheLastKeyOfItsSection) {
                               "\n\n[A]\ny=3\n");
 }
 
-TEST(IniFile, ReplacedValueKeepsTheKeyAsSpeltAndTheLineEnd) {
+TEST(IniFile, ReplacedValueKeepsTheKeyAsSpeltAndTheLineEnd)
+{
     IniFile ini;
     ini.SetContents("[S]\r\n  Key =  old  \r\nSame = 1\r\n");
     ini.WriteString("s", "KEY", "new");
@@ -173,7 +183,8 @@ TEST(IniFile, ReplacedValueKeepsTheKeyAsSpeltAndTheLineEnd) {
     EXPECT_EQ(ini.Contents(), "[S]\r\n  Key =  new\r\nSame = 1\r\n");
 }
 
-TEST(IniFile, FailedSaveReportsAndLeavesTheOldFileWhole) {
+TEST(IniFile, FailedSaveReportsAndLeavesTheOldFileWhole)
+{
     QTemporaryDir dir;
     // A path below a regular file cannot be written, even by root.
     const QString blocker = dir.filePath("plain");
@@ -208,7 +219,8 @@ TEST(IniFile, FailedSaveReportsAndLeavesTheOldFileWhole) {
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), (QStringList{"plain", "zelk.ini"}));
 }
 
-TEST(IniFile, UnreadableFileIsNeverOverwritten) {
+TEST(IniFile, UnreadableFileIsNeverOverwritten)
+{
     QTemporaryDir dir;
     // A directory in the file's place exists but cannot be read as a file.
     const QString path = dir.filePath("zelk.ini");

@@ -14,12 +14,14 @@ class BareProgram : public ::testing::Test {
 protected:
     BareProgram() { z.AppDir = dir.path() + QLatin1Char('/'); }
 
-    QString Path(const QString &name) const { return z.AppDir + name; }
-    QByteArray ReadFile(const QString &name) const {
+    QString Path(const QString& name) const { return z.AppDir + name; }
+    QByteArray ReadFile(const QString& name) const
+    {
         QFile f(Path(name));
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
-    void WriteFile(const QString &name, const QByteArray &bytes) const {
+    void WriteFile(const QString& name, const QByteArray& bytes) const
+    {
         QFile f(Path(name));
         if (f.open(QIODevice::WriteOnly | QIODevice::Truncate))
             f.write(bytes);

@@ -44,8 +44,8 @@ QByteArray UpToNul(const QByteArray& f)
 }
 } // namespace
 
-QByteArray ServerFrame(char kind, quint8 port, const QByteArray& callFrom,
-                       const QByteArray& callTo, const QByteArray& data, quint8 pid)
+QByteArray ServerFrame(char kind, quint8 port, const QByteArray& callFrom, const QByteArray& callTo,
+                       const QByteArray& data, quint8 pid)
 {
     QByteArray h(36, '\0');
     h[0] = char(port);

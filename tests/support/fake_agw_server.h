@@ -28,8 +28,8 @@ struct ReceivedFrame {
 };
 
 // Builds a frame as a TNC server sends it (independent of the program's builders).
-QByteArray ServerFrame(char kind, quint8 port, const QByteArray& callFrom,
-                       const QByteArray& callTo, const QByteArray& data = {}, quint8 pid = 0);
+QByteArray ServerFrame(char kind, quint8 port, const QByteArray& callFrom, const QByteArray& callTo,
+                       const QByteArray& data = {}, quint8 pid = 0);
 
 // A TNC server on 127.0.0.1 that records every frame it receives and sends
 // what the test scripts.

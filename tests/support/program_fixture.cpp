@@ -9,8 +9,8 @@ void ProgramTest::TearDown() { Stop(); }
 void ProgramTest::Start()
 {
     if (!QFile::exists(Path("zelk.ini")) || !ini_.isEmpty()) {
-        QByteArray text = "[TNC setup]\r\nHost=127.0.0.1\r\nPort=" +
-                          QByteArray::number(TncPort()) + "\r\n" + ini_;
+        QByteArray text = "[TNC setup]\r\nHost=127.0.0.1\r\nPort=" + QByteArray::number(TncPort()) +
+                          "\r\n" + ini_;
         WriteFile("zelk.ini", text);
     }
     program = std::make_unique<Zelk>(dir.path(), dialogs);

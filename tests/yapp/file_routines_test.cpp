@@ -14,9 +14,10 @@ namespace {
 
 class FileRoutines : public ::testing::Test {
 protected:
-    QString PathOf(const char *name) const { return dir.filePath(name); }
+    QString PathOf(const char* name) const { return dir.filePath(name); }
 
-    QString MakeFile(const char *name, const QByteArray &contents) const {
+    QString MakeFile(const char* name, const QByteArray& contents) const
+    {
         const QString path = PathOf(name);
         QFile file(path);
         EXPECT_TRUE(file.open(QIODevice::WriteOnly));
@@ -24,7 +25,8 @@ protected:
         return path;
     }
 
-    static QByteArray Contents(const QString &path) {
+    static QByteArray Contents(const QString& path)
+    {
         QFile file(path);
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<none>");
     }
@@ -32,7 +34,8 @@ protected:
     QTemporaryDir dir;
 };
 
-QByteArray Pattern(int size) {
+QByteArray Pattern(int size)
+{
     QByteArray bytes(size, '\0');
     for (int i = 0; i < size; ++i)
         bytes[i] = static_cast<char>(i * 7 + i / 256);
@@ -43,7 +46,8 @@ constexpr qint64 ThreeGiB = 3LL * 1024 * 1024 * 1024;
 
 } // namespace
 
-TEST_F(FileRoutines, ReadsAFileInChunksUpToItsEnd) {
+TEST_F(FileRoutines, ReadsAFileInChunksUpToItsEnd)
+{
     const QByteArray contents = Pattern(4500);
     const QString path = MakeFile("data.bin", contents);
     qint64 offset = 0;
@@ -61,7 +65,8 @@ TEST_F(FileRoutines, ReadsAFileInChunksUpToItsEnd) {
     EXPECT_EQ(offset, 4500);
 }
 
-TEST_F(FileRoutines, ReadingWithNothingLeftOrNoFile) {
+TEST_F(FileRoutines, ReadingWithNothingLeftOrNoFile)
+{
     const QString full = MakeFile("full.bin", Pattern(100));
     const QString empty = MakeFile("empty.bin", "");
     struct {
@@ -73,7 +78,7 @@ TEST_F(FileRoutines, ReadingWithNothingLeftOrNoFile) {
         {empty, 0, FileAtEnd},  {PathOf("missing"), 0, FileFailed},
         {full, -1, FileFailed}, {dir.path(), 0, FileFailed},
     };
-    for (const auto &c : cases) {
+    for (const auto& c : cases) {
         qint64 offset = c.offset;
         QByteArray data = "stale";
         EXPECT_EQ(ReadFileChunk(c.path, offset, data), c.result) << c.path.toStdString();
@@ -82,7 +87,8 @@ TEST_F(FileRoutines, ReadingWithNothingLeftOrNoFile) {
     }
 }
 
-TEST_F(FileRoutines, AppendsOnlyToAFileThatExists) {
+TEST_F(FileRoutines, AppendsOnlyToAFileThatExists)
+{
     const QString path = MakeFile("log.txt", "first\r");
     EXPECT_EQ(AppendToFile(path, "second\r"), FileAppended);
     EXPECT_EQ(AppendToFile(path, QByteArray()), FileAppended);
@@ -94,7 +100,8 @@ TEST_F(FileRoutines, AppendsOnlyToAFileThatExists) {
     EXPECT_EQ(AppendToFile(PathOf("no/such/dir.txt"), "data"), FileFailed);
 }
 
-TEST_F(FileRoutines, AppendThatDoesNotReachTheDiskIsAFailure) {
+TEST_F(FileRoutines, AppendThatDoesNotReachTheDiskIsAFailure)
+{
     const QString path = MakeFile("log.txt", "");
     // The file size limit stands in for a full disk; it holds for root too.
     rlimit saved{};
@@ -111,7 +118,8 @@ TEST_F(FileRoutines, AppendThatDoesNotReachTheDiskIsAFailure) {
     EXPECT_EQ(tiny, FileFailed); // the limit is reached already
 }
 
-TEST_F(FileRoutines, OpenForReceiveMeasuresOrCreates) {
+TEST_F(FileRoutines, OpenForReceiveMeasuresOrCreates)
+{
     qint64 length = -1;
     const QString fresh = PathOf("new.bin");
     EXPECT_EQ(YappOpenReceiveFile(fresh, length), ReceiveFileEmpty);
@@ -139,7 +147,8 @@ TEST_F(FileRoutines, OpenForReceiveMeasuresOrCreates) {
     EXPECT_EQ(YappOpenReceiveFile(dir.path(), length), FileFailed);
 }
 
-TEST_F(FileRoutines, OpenForSendGivesTheSize) {
+TEST_F(FileRoutines, OpenForSendGivesTheSize)
+{
     qint64 size = -1;
     EXPECT_EQ(YappOpenSendFile(MakeFile("empty.bin", ""), size), SendFileOpened);
     EXPECT_EQ(size, 0);
@@ -151,7 +160,8 @@ TEST_F(FileRoutines, OpenForSendGivesTheSize) {
     EXPECT_EQ(YappOpenSendFile(dir.path(), size), FileFailed);
 }
 
-TEST_F(FileRoutines, FilesOfTwoGibibytesAndMoreAreMeasuredWhole) {
+TEST_F(FileRoutines, FilesOfTwoGibibytesAndMoreAreMeasuredWhole)
+{
     const QString path = PathOf("big.bin");
     {
         QFile file(path);
@@ -178,7 +188,8 @@ TEST_F(FileRoutines, FilesOfTwoGibibytesAndMoreAreMeasuredWhole) {
     EXPECT_EQ(data, "tail");
 }
 
-TEST_F(FileRoutines, MeasuringForReceiveFailsWhileTheFileIsInUse) {
+TEST_F(FileRoutines, MeasuringForReceiveFailsWhileTheFileIsInUse)
+{
     const QString path = MakeFile("busy.bin", "abc");
     QFile holder(path);
     ASSERT_TRUE(platform::OpenShared(holder, QIODevice::ReadOnly, platform::FileShare::Shared));
@@ -203,7 +214,8 @@ TEST_F(FileRoutines, MeasuringForReceiveFailsWhileTheFileIsInUse) {
     EXPECT_EQ(Contents(path), "abcd");
 }
 
-TEST_F(FileRoutines, FlushWritesTheBufferAndEmptiesIt) {
+TEST_F(FileRoutines, FlushWritesTheBufferAndEmptiesIt)
+{
     TZelkChannel channel;
     channel.YappFilePath = MakeFile("received.bin", "head");
     channel.YappWriteBuffer = Pattern(4000);
