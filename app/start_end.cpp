@@ -130,8 +130,10 @@ void RunCloseTerminal(Zelk& z)
     if (z.Link.TncState == TncActive) {
         // Sent frames still waiting in the socket go out before it closes;
         // no disconnect frame goes to any station.
-        z.Link.ClientSocket1->flush();
-        z.Link.ClientSocket1->disconnectFromHost();
+        QTcpSocket* s = z.Link.ClientSocket1;
+        if (s->bytesToWrite() > 0)
+            s->waitForBytesWritten(1000);
+        s->disconnectFromHost();
     }
     AgwClose();
     FreeHeardList(z);
