@@ -286,6 +286,13 @@ bool IniFile::Save(QString* error)
     };
     if (path.isEmpty() || unreadable)
         return fail();
+    // A file without any write permission is read-only, for root too: the
+    // new file would replace it without asking, as writing in place would not.
+    const QFileInfo existing(path);
+    const auto writeBits =
+        QFileDevice::WriteOwner | QFileDevice::WriteGroup | QFileDevice::WriteOther;
+    if (existing.exists() && !(existing.permissions() & writeBits))
+        return fail();
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return fail();

@@ -164,3 +164,53 @@ TEST_F(Tick, KeepaliveCountsOnlyLinkedTalkChannelsAndOnlyWhenChecked)
     EXPECT_EQ(ch.KeepaliveTicks, 0);
     EXPECT_TRUE(ch.TxBuffer.isEmpty());
 }
+
+TEST_F(Tick, StepsRunInTheirOrderPollThenKeepaliveThenBeacon)
+{
+    StartConnected();
+    Z().Link.RadioPorts = {"P1"};
+    Z().Beacon.BeaconPorts = "1";
+    Z().Beacon.BeaconText = "B\r";
+    Z().Beacon.BeaconInterval = 1;
+    Z().Beacon.BeaconTicks = 59;
+    Z().Options.ChatKeepalive = true;
+    TZelkChannel& ch = Linked(2);
+    ch.Outstanding = 1;
+    ch.KeepaliveTicks = KeepaliveTicksLimit;
+    const qsizetype before = server.frames.size();
+
+    SecondTick(Z());
+    ASSERT_TRUE(server.WaitForFrames(int(before) + 3));
+    PumpEvents(50);
+    const QList<ReceivedFrame> got = server.frames.mid(before);
+    QByteArray kinds;
+    for (const ReceivedFrame& f : got)
+        kinds += f.kind;
+    // The engine is asked about the frames out before the keep-alive adds
+    // one, and the beacon cycle comes last.
+    EXPECT_EQ(kinds, "YDM");
+    ASSERT_EQ(got.size(), 3);
+    EXPECT_EQ(got[0].callTo, ch.RemoteCall);
+    EXPECT_EQ(got[1].data, QByteArray(1, '\0'));
+    EXPECT_EQ(got[2].data, "B\r");
+    EXPECT_EQ(Z().Beacon.BeaconTicks, 0);
+}
+
+TEST_F(Tick, ConnectStartedByTheTickLeavesTheRestOfTheTickWithoutALink)
+{
+    server.Stop();
+    Start();
+    ASSERT_TRUE(WaitUntil([this] { return Z().Link.TncState == TncInactive; }));
+    Z().Options.ChatKeepalive = true;
+    TZelkChannel& ch = Linked(1);
+    ch.KeepaliveTicks = KeepaliveTicksLimit;
+    Z().Beacon.BeaconInterval = 1;
+    Z().Beacon.BeaconTicks = 59;
+    SecondTick(Z());
+    EXPECT_EQ(Z().Link.TncState, TncConnecting);
+    // The keep-alive and the beacon still ran: their counts start again,
+    // though nothing could go out.
+    EXPECT_EQ(ch.KeepaliveTicks, 0);
+    EXPECT_TRUE(ch.TxBuffer.isEmpty());
+    EXPECT_EQ(Z().Beacon.BeaconTicks, 0);
+}

@@ -30,6 +30,9 @@ template <qsizetype N> QByteArray Bytes(const char (&literal)[N])
     return QByteArray(literal, N - 1);
 }
 
+// The permission bits of owner, group and others, without Qt's own "user" copy.
+constexpr int OwnerGroupOther = 0xF0FF;
+
 QString Fixture(const char* name) { return QStringLiteral(MARVOLIN_TEST_DATA "/ini/") + name; }
 
 } // namespace
@@ -231,4 +234,30 @@ TEST(IniFile, UnreadableFileIsNeverOverwritten)
     ini.WriteString("S", "k", "v");
     EXPECT_FALSE(ini.Save(&error));
     EXPECT_TRUE(QFileInfo(path).isDir());
+}
+
+TEST(IniFile, ReadOnlyFileIsReportedAndStays)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("zelk.ini");
+    const QByteArray old = "[S]\nk=old\n";
+    WriteAll(path, old);
+    const auto readOnly = QFileDevice::ReadOwner | QFileDevice::ReadGroup;
+    ASSERT_TRUE(QFile::setPermissions(path, readOnly));
+    IniFile ini;
+    ASSERT_TRUE(ini.Load(path));
+    EXPECT_EQ(ini.ReadString("S", "k", ""), "old");
+    ini.WriteString("S", "k", "new");
+    QString error;
+    EXPECT_FALSE(ini.Save(&error));
+    EXPECT_EQ(error, "Unable to write to " + path);
+    EXPECT_EQ(ReadAll(path), old);
+    EXPECT_EQ(QFileInfo(path).permissions() & OwnerGroupOther, readOnly);
+
+    // Writable again, it is replaced and keeps its permissions.
+    const auto writable = readOnly | QFileDevice::WriteOwner;
+    ASSERT_TRUE(QFile::setPermissions(path, writable));
+    EXPECT_TRUE(ini.Save(&error));
+    EXPECT_EQ(ReadAll(path), "[S]\nk=new\n");
+    EXPECT_EQ(QFileInfo(path).permissions() & OwnerGroupOther, writable);
 }
