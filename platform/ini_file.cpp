@@ -83,10 +83,12 @@ bool IniFile::Load(const QString& filePath, QString* error)
     path = filePath;
     lines.clear();
     unreadable = false;
-    if (!QFileInfo::exists(filePath))
+    const QFileInfo info(filePath);
+    if (!info.exists())
         return true;
     QFile file(filePath);
-    if (!file.open(QIODevice::ReadOnly)) {
+    // Only a regular file: a pipe in its place would hold the program in the open.
+    if (!info.isFile() || !file.open(QIODevice::ReadOnly)) {
         unreadable = true;
         if (error)
             *error = QStringLiteral("Unable to read %1").arg(filePath);

@@ -8,6 +8,7 @@
 
 #include <csignal>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -234,6 +235,19 @@ TEST(IniFile, UnreadableFileIsNeverOverwritten)
     ini.WriteString("S", "k", "v");
     EXPECT_FALSE(ini.Save(&error));
     EXPECT_TRUE(QFileInfo(path).isDir());
+
+    // A pipe in the file's place is not read (the open would wait for a
+    // writer) and not replaced.
+    const QString pipe = dir.filePath("pipe.ini");
+    ASSERT_EQ(mkfifo(QFile::encodeName(pipe).constData(), 0644), 0);
+    IniFile fromPipe;
+    EXPECT_FALSE(fromPipe.Load(pipe, &error));
+    EXPECT_EQ(error, "Unable to read " + pipe);
+    fromPipe.WriteString("S", "k", "v");
+    EXPECT_FALSE(fromPipe.Save());
+    struct stat st {};
+    ASSERT_EQ(stat(QFile::encodeName(pipe).constData(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
 }
 
 TEST(IniFile, ReadOnlyFileIsReportedAndStays)
