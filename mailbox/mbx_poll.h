@@ -2,5 +2,6 @@
 
 struct Zelk;
 
-// The outstanding-frame queries of the mailbox sessions, once a second.
+// The outstanding-frame queries of the mailbox sessions, once a second: one
+// for each session with frames out, while the engine link is active.
 void MbxPoll(Zelk& z);

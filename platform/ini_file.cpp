@@ -83,10 +83,12 @@ bool IniFile::Load(const QString& filePath, QString* error)
     path = filePath;
     lines.clear();
     unreadable = false;
-    if (!QFileInfo::exists(filePath))
+    const QFileInfo info(filePath);
+    if (!info.exists())
         return true;
     QFile file(filePath);
-    if (!file.open(QIODevice::ReadOnly)) {
+    // Only a regular file: a pipe in its place would hold the program in the open.
+    if (!info.isFile() || !file.open(QIODevice::ReadOnly)) {
         unreadable = true;
         if (error)
             *error = QStringLiteral("Unable to read %1").arg(filePath);
@@ -285,6 +287,13 @@ bool IniFile::Save(QString* error)
         return false;
     };
     if (path.isEmpty() || unreadable)
+        return fail();
+    // A file without any write permission is read-only, for root too: the
+    // new file would replace it without asking, as writing in place would not.
+    const QFileInfo existing(path);
+    const auto writeBits =
+        QFileDevice::WriteOwner | QFileDevice::WriteGroup | QFileDevice::WriteOther;
+    if (existing.exists() && !(existing.permissions() & writeBits))
         return fail();
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))

@@ -49,8 +49,9 @@ public:
 
     // Writes the whole file to Path() through a temporary file in the same
     // directory that replaces the old file only once it is complete, so a
-    // crash or a full disk leaves the old file whole. False, with "Unable to
-    // write to " and the path in error, when the file was not written.
+    // crash or a full disk leaves the old file whole. A file without any
+    // write permission is read-only and stays. False, with "Unable to write
+    // to " and the path in error, when the file was not written.
     bool Save(QString* error = nullptr);
 
 private:

@@ -1,4 +1,5 @@
 #include "app/tick.h"
+#include "mailbox/mbx_poll.h"
 #include "support/program_fixture.h"
 
 #include <QTcpSocket>
@@ -163,4 +164,98 @@ TEST_F(Tick, KeepaliveCountsOnlyLinkedTalkChannelsAndOnlyWhenChecked)
     Ticks(1300);
     EXPECT_EQ(ch.KeepaliveTicks, 0);
     EXPECT_TRUE(ch.TxBuffer.isEmpty());
+}
+
+TEST_F(Tick, StepsRunInTheirOrderPollThenKeepaliveThenBeacon)
+{
+    StartConnected();
+    Z().Link.RadioPorts = {"P1"};
+    Z().Beacon.BeaconPorts = "1";
+    Z().Beacon.BeaconText = "B\r";
+    Z().Beacon.BeaconInterval = 1;
+    Z().Beacon.BeaconTicks = 59;
+    Z().Options.ChatKeepalive = true;
+    TMailBox& m = Z().Mbx.MailBoxes[4];
+    m.LinkState = 2;
+    m.Outstanding = 3;
+    m.OwnCall = "N0CALL-7";
+    m.RemoteCall = "DL9MB";
+    TZelkChannel& ch = Linked(2);
+    ch.Outstanding = 1;
+    ch.KeepaliveTicks = KeepaliveTicksLimit;
+    const qsizetype before = server.frames.size();
+
+    SecondTick(Z());
+    ASSERT_TRUE(server.WaitForFrames(int(before) + 4));
+    PumpEvents(50);
+    const QList<ReceivedFrame> got = server.frames.mid(before);
+    QByteArray kinds;
+    for (const ReceivedFrame& f : got)
+        kinds += f.kind;
+    // The mailbox sessions are asked first, then the channels, about their
+    // frames out, before the keep-alive adds one; the beacon cycle comes last.
+    EXPECT_EQ(kinds, "YYDM");
+    ASSERT_EQ(got.size(), 4);
+    EXPECT_EQ(got[0].callFrom, "N0CALL-7");
+    EXPECT_EQ(got[0].callTo, "DL9MB");
+    EXPECT_EQ(got[1].callTo, ch.RemoteCall);
+    EXPECT_EQ(got[2].data, QByteArray(1, '\0'));
+    EXPECT_EQ(got[3].data, "B\r");
+    EXPECT_EQ(Z().Beacon.BeaconTicks, 0);
+}
+
+TEST_F(Tick, ConnectStartedByTheTickLeavesTheRestOfTheTickWithoutALink)
+{
+    server.Stop();
+    Start();
+    ASSERT_TRUE(WaitUntil([this] { return Z().Link.TncState == TncInactive; }));
+    Z().Options.ChatKeepalive = true;
+    TZelkChannel& ch = Linked(1);
+    ch.KeepaliveTicks = KeepaliveTicksLimit;
+    Z().Beacon.BeaconInterval = 1;
+    Z().Beacon.BeaconTicks = 59;
+    SecondTick(Z());
+    EXPECT_EQ(Z().Link.TncState, TncConnecting);
+    // The keep-alive and the beacon still ran: their counts start again,
+    // though nothing could go out.
+    EXPECT_EQ(ch.KeepaliveTicks, 0);
+    EXPECT_TRUE(ch.TxBuffer.isEmpty());
+    EXPECT_EQ(Z().Beacon.BeaconTicks, 0);
+}
+
+TEST_F(Tick, MailboxSessionsAreAskedOnlyAboutFramesOutWhileTheLinkIsActive)
+{
+    StartConnected();
+    Z().Cfg.MbxCall = "N0CALL-7";
+    TMailBox& busy = Z().Mbx.MailBoxes[1];
+    busy.LinkState = 2;
+    busy.Port = 1;
+    busy.Outstanding = 2;
+    busy.OwnCall = "N0CALL-7";
+    busy.RemoteCall = "DL9MB";
+    TMailBox& idle = Z().Mbx.MailBoxes[3];
+    idle.LinkState = 2;
+    idle.OwnCall = "N0CALL-7";
+    idle.RemoteCall = "DL8MB";
+    const qsizetype before = server.frames.size();
+    SecondTick(Z());
+    PumpEvents(100);
+    const QList<ReceivedFrame> got = server.frames.mid(before);
+    ASSERT_EQ(got.size(), 1);
+    EXPECT_EQ(got[0].kind, 'Y');
+    EXPECT_EQ(got[0].port, 1);
+    EXPECT_EQ(got[0].callTo, "DL9MB");
+
+    // The answer runs the session's pump: the text held back goes on.
+    busy.TxBuffer = "more";
+    server.SendFrame('Y', 1, "N0CALL-7", "DL9MB", QByteArray("\0\0\0\0", 4));
+    ASSERT_TRUE(WaitUntil([&] { return busy.TxBuffer.isEmpty(); }));
+    EXPECT_EQ(busy.Outstanding, 1);
+
+    // Link down: nothing is asked.
+    Z().Link.TncState = TncConnecting;
+    MbxPoll(Z());
+    Z().Link.TncState = TncActive;
+    PumpEvents(50);
+    EXPECT_EQ(server.FramesOfKind('Y').size(), 1);
 }

@@ -8,6 +8,7 @@
 
 #include <csignal>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -29,6 +30,9 @@ template <qsizetype N> QByteArray Bytes(const char (&literal)[N])
 {
     return QByteArray(literal, N - 1);
 }
+
+// The permission bits of owner, group and others, without Qt's own "user" copy.
+constexpr int OwnerGroupOther = 0xF0FF;
 
 QString Fixture(const char* name) { return QStringLiteral(MARVOLIN_TEST_DATA "/ini/") + name; }
 
@@ -231,4 +235,43 @@ TEST(IniFile, UnreadableFileIsNeverOverwritten)
     ini.WriteString("S", "k", "v");
     EXPECT_FALSE(ini.Save(&error));
     EXPECT_TRUE(QFileInfo(path).isDir());
+
+    // A pipe in the file's place is not read (the open would wait for a
+    // writer) and not replaced.
+    const QString pipe = dir.filePath("pipe.ini");
+    ASSERT_EQ(mkfifo(QFile::encodeName(pipe).constData(), 0644), 0);
+    IniFile fromPipe;
+    EXPECT_FALSE(fromPipe.Load(pipe, &error));
+    EXPECT_EQ(error, "Unable to read " + pipe);
+    fromPipe.WriteString("S", "k", "v");
+    EXPECT_FALSE(fromPipe.Save());
+    struct stat st {};
+    ASSERT_EQ(stat(QFile::encodeName(pipe).constData(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
+}
+
+TEST(IniFile, ReadOnlyFileIsReportedAndStays)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("zelk.ini");
+    const QByteArray old = "[S]\nk=old\n";
+    WriteAll(path, old);
+    const auto readOnly = QFileDevice::ReadOwner | QFileDevice::ReadGroup;
+    ASSERT_TRUE(QFile::setPermissions(path, readOnly));
+    IniFile ini;
+    ASSERT_TRUE(ini.Load(path));
+    EXPECT_EQ(ini.ReadString("S", "k", ""), "old");
+    ini.WriteString("S", "k", "new");
+    QString error;
+    EXPECT_FALSE(ini.Save(&error));
+    EXPECT_EQ(error, "Unable to write to " + path);
+    EXPECT_EQ(ReadAll(path), old);
+    EXPECT_EQ(QFileInfo(path).permissions() & OwnerGroupOther, readOnly);
+
+    // Writable again, it is replaced and keeps its permissions.
+    const auto writable = readOnly | QFileDevice::WriteOwner;
+    ASSERT_TRUE(QFile::setPermissions(path, writable));
+    EXPECT_TRUE(ini.Save(&error));
+    EXPECT_EQ(ReadAll(path), "[S]\nk=new\n");
+    EXPECT_EQ(QFileInfo(path).permissions() & OwnerGroupOther, writable);
 }
