@@ -195,6 +195,26 @@ TEST_F(Channels, ConnectAndDisconnectDoNothingOnABusyChannelOrWithoutTheLink)
     EXPECT_EQ(Z().ChannelTable[2].LinkState, LinkFree);
 }
 
+TEST_F(Channels, ALinkedChannelShowsTheRemoteCallInRedUnlessOnScreen)
+{
+    Start();
+    ChannelLinked(Z(), 3, 1, "N0CALL", "AB1CD");
+    ChannelLinked(Z(), 0, 0, "N0CALL", "EF2GH"); // on screen
+    const struct {
+        int c;
+        QString caption;
+        QColor colour;
+    } cases[] = {{3, "AB1CD", Qt::red}, {0, "EF2GH", Qt::black}};
+    for (const auto& k : cases) {
+        const QToolButton* b = Z().Form1->ChannelButton(k.c);
+        EXPECT_EQ(b->text(), k.caption);
+        EXPECT_EQ(b->palette().color(QPalette::ButtonText), k.colour) << k.c;
+        EXPECT_EQ(Z().ChannelTable[k.c].LinkState, LinkLinked);
+    }
+    EXPECT_EQ(Z().ChannelTable[3].Port, 1);
+    EXPECT_EQ(Z().Form1->PanelText(6), "Link with 1:EF2GH");
+}
+
 TEST_F(Channels, DisconnectTwiceSendsTwoFramesAndFreesAfterTheSecond)
 {
     StartConnected();
@@ -280,4 +300,15 @@ TEST_P(ChannelEnd, WritesTheLogAndTheReceivedFileDataFirst)
 
 INSTANTIATE_TEST_SUITE_P(Ways, ChannelEnd,
                          ::testing::Values(LinkEnd::DisconnectButton, LinkEnd::EngineReportsTheEnd,
-                                           LinkEnd::ServerGoesAway));
+                                           LinkEnd::ServerGoesAway),
+                         [](const auto& info) {
+                             switch (info.param) {
+                             case LinkEnd::DisconnectButton:
+                                 return std::string("DisconnectButton");
+                             case LinkEnd::EngineReportsTheEnd:
+                                 return std::string("EngineReportsTheEnd");
+                             case LinkEnd::ServerGoesAway:
+                                 break;
+                             }
+                             return std::string("ServerGoesAway");
+                         });
