@@ -362,9 +362,14 @@ TEST_F(Routing, AClosingChannelAsksForTheDisconnectOnceAndWaitsForTheServer)
     EXPECT_EQ(Z().ChannelTable[0].LinkState, LinkDisconnecting);
     EXPECT_EQ(Z().ChannelTable[1].LinkState, LinkLinked);
 
+    // The server's end of the link is shown, and logged before the channel is freed.
+    Z().Options.AutosaveChannels = true;
     server.SendFrame('d', 0, "AB1CD", "N0CALL");
     Settle();
     EXPECT_EQ(Z().ChannelTable[0].LinkState, LinkFree);
+    EXPECT_TRUE(Z().ChannelTable[0].RxWinText.contains("*** Disconnected from station AB1CD "));
+    EXPECT_TRUE(
+        ReadFile("CHANNELS/channel1.txt").startsWith("*** Disconnected from station AB1CD "));
 }
 
 TEST_F(Routing, AClosingChannelSendsItsQueuedTextFirst)
