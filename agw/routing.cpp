@@ -8,6 +8,7 @@
 #include "app/send_pump.h"
 #include "app/zelk.h"
 #include "mailbox/p_mailbox.h"
+#include "platform/codepage.h"
 #include "remote/remote.h"
 #include "yapp/yapp.h"
 
@@ -65,7 +66,9 @@ QByteArray LinkDateTime(const QDateTime& when)
     const QLocale locale = QLocale::system();
     const QString text = locale.toString(when.date(), QLocale::ShortFormat) + QLatin1Char(' ') +
                          locale.toString(when.time(), TimeFormatWithoutZone(locale));
-    return text.toLatin1();
+    // The regional settings may write letters beyond Latin-1 (the day-time
+    // marks of some languages): the text goes through the program's page.
+    return platform::UnicodeToAnsi(text);
 }
 
 // The count of a "Y" reply: the low byte of a 32-bit number, or -1 when the

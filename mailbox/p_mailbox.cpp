@@ -1,6 +1,7 @@
 #include "mailbox/p_mailbox.h"
 
 #include "agw/frames.h"
+#include "app/filters.h"
 #include "app/zelk.h"
 
 namespace {
@@ -20,17 +21,7 @@ QByteArray ConnectionItem(const TMailBox& m)
 QByteArray BaseCallUpper(const QByteArray& call)
 {
     const qsizetype dash = call.indexOf('-');
-    QByteArray base = (dash < 0 ? call : call.left(dash));
-    qsizetype from = 0, to = base.size();
-    while (from < to && quint8(base[from]) <= 32)
-        ++from;
-    while (to > from && quint8(base[to - 1]) <= 32)
-        --to;
-    base = base.mid(from, to - from);
-    for (char& ch : base)
-        if (ch >= 'a' && ch <= 'z')
-            ch = char(ch - 'a' + 'A');
-    return base;
+    return UpperCaseText(TrimText(dash < 0 ? call : call.left(dash)));
 }
 
 } // namespace

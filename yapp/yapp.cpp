@@ -4,7 +4,12 @@
 #include "yapp/file_routines.h"
 
 void YappFlushReceived(Zelk& z, int c) { YappFlushReceived(z.ChannelTable[c]); }
-void YappInput(Zelk&, int, const QByteArray&) {}
+// No state machine yet: the latest received bytes stay unconsumed.
+void YappInput(Zelk& z, int c, const QByteArray& data)
+{
+    if (c >= 0 && c < LinkChannels)
+        z.ChannelTable[c].YappRxBuffer = data;
+}
 void YappPumpSend(Zelk&, int) {}
 void UpdateYappButtons(Zelk&) {}
 void DrawYappProgress(Zelk&, int) {}

@@ -2,6 +2,8 @@
 #include "app/channels.h"
 #include "support/program_fixture.h"
 
+#include <QLocale>
+#include <QPalette>
 #include <QToolButton>
 
 #include <ostream>
@@ -113,6 +115,11 @@ TEST_P(RoutingConnect, TakesTheHolderElseTheLowestFreeChannel)
     EXPECT_TRUE(ch.ConnectTime.isValid());
     EXPECT_EQ(WelcomeGoingOut(k.channel, before),
               k.outgoing ? QByteArray() : QByteArray("Welcome to N0CALL\r"));
+    // The button shows the caller, in red unless its channel is on screen.
+    const QToolButton* button = Z().Form1->ChannelButton(k.channel);
+    EXPECT_EQ(button->text(), "AB1CD");
+    EXPECT_EQ(button->palette().color(QPalette::ButtonText),
+              k.channel == CurrentChannel(Z()) ? QColor(Qt::black) : QColor(Qt::red));
     for (int c = 0; c < LinkChannels; ++c)
         if (c != k.channel)
             EXPECT_EQ(Z().ChannelTable[c].LinkState, k.states[c]) << c;
@@ -125,6 +132,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         ConnectCase{"LowestFreeIncoming", {2, 0, 2, 0, 0, 0, 0, 0}, -1, 0, kIncoming, 1, false},
         ConnectCase{"LowestFreeOutgoing", {0, 0, 0, 0, 0, 0, 0, 0}, -1, 2, kOutgoing, 0, true},
+        ConnectCase{"ShownChannelIncoming", {0, 0, 0, 0, 0, 0, 0, 0}, -1, 0, kIncoming, 0, false},
         ConnectCase{"HolderConnecting", {0, 0, 0, 0, 0, 1, 0, 0}, 5, 1, kOutgoing, 5, true},
         ConnectCase{"HolderLinked", {0, 0, 0, 2, 0, 0, 0, 0}, 3, 0, kIncoming, 3, false},
         ConnectCase{"HolderDisconnecting", {2, 2, 2, 2, 2, 2, 2, 3}, 7, 0, kOutgoing, 7, true},
@@ -234,17 +242,71 @@ TEST_F(Routing, ADisconnectFreesTheChannelThatHoldsTheLink)
     EXPECT_EQ(Z().ChannelTable[4].LinkState, LinkLinked);
 }
 
-TEST_F(Routing, DataInYappModeIsNeitherShownNorTakenForACommand)
+// Connected data: shown and taken for slash commands in talk mode (commands
+// only on a link the other station started, or with remote commands on
+// outgoing links too), and always fed to the transfer watcher.
+struct DataCase {
+    const char* name;
+    bool outgoing;
+    bool rmtOutgoing;
+    quint8 mode;
+    bool shown;
+    bool command;
+};
+
+void PrintTo(const DataCase& k, std::ostream* os) { *os << k.name; }
+
+class RoutingData : public Routing, public ::testing::WithParamInterface<DataCase> {};
+
+TEST_P(RoutingData, ReachesThePaneTheCommandsAndTheTransferByMode)
 {
+    const DataCase& k = GetParam();
     StartLinked();
+    Z().Cfg.RMTOutgoing = k.rmtOutgoing;
     Hold(1, LinkLinked, "AB1CD");
-    Z().ChannelTable[1].ChannelMode = ModeYapp;
-    Z().ChannelTable[1].YappState = 4;
-    server.SendFrame('D', 0, "AB1CD", "N0CALL", "/h\r");
+    TZelkChannel& ch = Z().ChannelTable[1];
+    ch.Outgoing = k.outgoing;
+    ch.ChannelMode = k.mode;
+    if (k.mode == ModeYapp)
+        ch.YappState = 4;
+    const QByteArray data = "hello\r/i";
+    server.SendFrame('D', 0, "AB1CD", "N0CALL", data);
     Settle();
-    EXPECT_TRUE(Z().ChannelTable[1].RxWinText.isEmpty());
-    EXPECT_TRUE(Z().ChannelTable[1].AutosaveText.isEmpty());
-    EXPECT_TRUE(Z().ChannelTable[1].RemoteInput.isEmpty());
+    EXPECT_EQ(ch.RxWinText.contains("hello"), k.shown);
+    EXPECT_EQ(ch.AutosaveText.contains("hello"), k.shown);
+    EXPECT_EQ(ch.RemoteInput, k.command ? QByteArray("/i") : QByteArray());
+    EXPECT_EQ(ch.YappRxBuffer, data);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RoutingData,
+    ::testing::Values(DataCase{"IncomingTalk", false, false, ModeTalk, true, true},
+                      DataCase{"OutgoingTalk", true, false, ModeTalk, true, false},
+                      DataCase{"OutgoingTalkWithRemoteCommands", true, true, ModeTalk, true, true},
+                      DataCase{"IncomingYapp", false, true, ModeYapp, false, false},
+                      DataCase{"OutgoingYapp", true, true, ModeYapp, false, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Routing, MailboxFramesGoToTheSessionElseToAChannelOfTheSameLink)
+{
+    StartLinked("N0CALL-7");
+    OpenSession(0, "AB1CD");
+    Hold(2, LinkLinked, "AB1CD", 0, "N0CALL-7");
+    server.SendFrame('D', 0, "AB1CD", "N0CALL-7", "for the mailbox\r");
+    server.SendFrame('d', 0, "AB1CD", "N0CALL-7");
+    Settle();
+    EXPECT_EQ(Z().Mbx.MailBoxes[0].LinkState, 0);
+    const TZelkChannel& ch = Z().ChannelTable[2];
+    EXPECT_EQ(ch.LinkState, LinkLinked);
+    EXPECT_TRUE(ch.RxWinText.isEmpty());
+
+    // With the session gone, the link's frames reach the channel.
+    server.SendFrame('D', 0, "AB1CD", "N0CALL-7", "for the channel\r");
+    Settle();
+    EXPECT_TRUE(ch.RxWinText.contains("for the channel"));
+    server.SendFrame('d', 0, "AB1CD", "N0CALL-7");
+    Settle();
+    EXPECT_EQ(ch.LinkState, LinkFree);
 }
 
 struct CountCase {
@@ -300,9 +362,34 @@ TEST_F(Routing, AClosingChannelAsksForTheDisconnectOnceAndWaitsForTheServer)
     EXPECT_EQ(Z().ChannelTable[0].LinkState, LinkDisconnecting);
     EXPECT_EQ(Z().ChannelTable[1].LinkState, LinkLinked);
 
+    // The server's end of the link is shown, and logged before the channel is freed.
+    Z().Options.AutosaveChannels = true;
     server.SendFrame('d', 0, "AB1CD", "N0CALL");
     Settle();
     EXPECT_EQ(Z().ChannelTable[0].LinkState, LinkFree);
+    EXPECT_TRUE(Z().ChannelTable[0].RxWinText.contains("*** Disconnected from station AB1CD "));
+    EXPECT_TRUE(
+        ReadFile("CHANNELS/channel1.txt").startsWith("*** Disconnected from station AB1CD "));
+}
+
+TEST_F(Routing, AClosingChannelSendsItsQueuedTextFirst)
+{
+    StartLinked();
+    Hold(0, LinkLinked, "AB1CD");
+    Z().ChannelTable[0].DisconnectWhenSent = true;
+    Z().ChannelTable[0].TxBuffer = "73\r";
+    const int before = server.frames.size();
+    server.SendFrame('Y', 0, "N0CALL", "AB1CD", Count(0));
+    Settle();
+    QList<ReceivedFrame> sent = SentSince(before);
+    ASSERT_EQ(sent.size(), 1);
+    EXPECT_EQ(sent[0].kind, 'D');
+    EXPECT_EQ(sent[0].data, "73\r");
+    EXPECT_EQ(Z().ChannelTable[0].LinkState, LinkLinked);
+    server.SendFrame('Y', 0, "N0CALL", "AB1CD", Count(0));
+    ASSERT_TRUE(server.WaitForFrames(before + 2));
+    EXPECT_EQ(server.frames[before + 1].kind, 'd');
+    EXPECT_EQ(server.frames[before + 1].callTo, "AB1CD");
 }
 
 TEST_F(Routing, AClosingMailboxSessionAsksForTheDisconnectOnce)
@@ -413,6 +500,23 @@ TEST_F(Routing, TalkShowsTheLinkItsTextsAndItsEndOnTheChannel)
     EXPECT_GT(hello, welcome);
     EXPECT_GT(ended, hello);
     EXPECT_EQ(Z().ChannelTable[0].LinkState, LinkFree);
+
+    // Each link line carries the local short date and a time of day without
+    // a time zone, and ends its own line.
+    const QString today = QLocale::system().toString(QDate::currentDate(), QLocale::ShortFormat);
+    const QByteArray zone = QDateTime::currentDateTime().timeZoneAbbreviation().toLatin1();
+    for (const QByteArray& head : {QByteArray("*** Connected to station AB1CD "),
+                                   QByteArray("*** Disconnected from station AB1CD ")}) {
+        const qsizetype at = text.indexOf(head);
+        ASSERT_GE(at, 0);
+        const qsizetype end = text.indexOf("\r\n", at);
+        ASSERT_GT(end, at);
+        const QByteArray when = text.mid(at + head.size(), end - at - head.size());
+        EXPECT_TRUE(when.startsWith(today.toLatin1() + ' ')) << when.constData();
+        EXPECT_GT(when.size(), today.size() + 4) << when.constData();
+        if (!zone.isEmpty())
+            EXPECT_FALSE(when.contains(zone)) << when.constData();
+    }
 }
 
 TEST_F(Routing, MonitoredFramesGoToTheMonitorAndValidCallsToTheHeardList)
@@ -427,11 +531,14 @@ TEST_F(Routing, MonitoredFramesGoToTheMonitorAndValidCallsToTheHeardList)
         {'U', "not a call", false}, {'T', "N0CALL", false}, // our own frames are shown only
     };
     for (const Case& c : cases)
-        server.SendFrame(c.kind, 0, c.call, "CQ",
+        server.SendFrame(c.kind, 2, c.call, "CQ",
                          " 1:Fm " + c.call + " To CQ <UI pid=F0 Len=4 >[10:00:00]\rtest\r");
     Settle();
     for (const Case& c : cases) {
         EXPECT_TRUE(Z().Panes.MonitorText.contains("Fm " + c.call)) << c.call.constData();
-        EXPECT_EQ(Z().HeardList.Call.contains(c.call), c.heard) << c.call.constData();
+        const qsizetype row = Z().HeardList.Call.indexOf(c.call);
+        EXPECT_EQ(row >= 0, c.heard) << c.call.constData();
+        if (row >= 0)
+            EXPECT_EQ(Z().HeardList.Port[row], "3"); // the engine's port 2
     }
 }

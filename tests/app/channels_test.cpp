@@ -39,45 +39,66 @@ TEST_F(Channels, ResetKeepsOnlyThePaneTextsAndTheConnectTime)
     TZelkChannel& ch = Z().ChannelTable[2];
     const QDateTime when = QDateTime::currentDateTime();
     Hold(ch, LinkLinked, "N0CALL", "AB1CD", 1);
+    ch.Outstanding = 7;
+    ch.LastOutstanding = 6;
     ch.TxWinText = "typed";
     ch.RxWinText = "old conversation";
-    ch.ConnectTime = when;
     ch.TxBuffer = "queued";
     ch.AutosaveText = "log";
+    ch.KeepaliveTicks = 300;
     ch.ChannelMode = ModeYapp;
-    ch.YappState = 3;
-    ch.YappFilePath = "/tmp/x";
-    ch.YappWriteBuffer = "data";
-    ch.Outstanding = 7;
     ch.Outgoing = true;
-    ch.DisconnectWhenSent = true;
+    ch.ConnectTime = when;
+    ch.YappState = 3;
+    ch.YappRxBuffer = "rx";
+    ch.YappReadAhead = "ahead";
+    ch.YappFilePath = "/tmp/x";
+    ch.YappFileName = "x";
+    ch.YappFileSize = 1000;
+    ch.YappFilePos = 500;
+    ch.YappBytesDone = 400;
+    ch.YappFileHandle = 3;
+    ch.YappWriteBuffer = "data";
+    ch.YappIdleTicks = 12;
     ch.RemoteInput = "/h";
-    Z().Form1->ChannelButton(2)->setText("AB1CD");
+    ch.DisconnectWhenSent = true;
+    QToolButton* button = Z().Form1->ChannelButton(2);
+    button->setText("AB1CD");
+    QPalette red = button->palette();
+    red.setColor(QPalette::ButtonText, Qt::red);
+    button->setPalette(red);
 
     ResetChannel(Z(), 2);
 
-    TZelkChannel expected;
-    expected.TxWinText = "typed";
-    expected.RxWinText = "old conversation";
-    expected.ConnectTime = when;
-    EXPECT_EQ(ch.LinkState, expected.LinkState);
-    EXPECT_EQ(ch.OwnCall, expected.OwnCall);
-    EXPECT_EQ(ch.RemoteCall, expected.RemoteCall);
-    EXPECT_EQ(ch.Port, expected.Port);
-    EXPECT_EQ(ch.TxWinText, expected.TxWinText);
-    EXPECT_EQ(ch.RxWinText, expected.RxWinText);
-    EXPECT_EQ(ch.ConnectTime, expected.ConnectTime);
-    EXPECT_EQ(ch.TxBuffer, expected.TxBuffer);
-    EXPECT_EQ(ch.AutosaveText, expected.AutosaveText);
-    EXPECT_EQ(ch.ChannelMode, expected.ChannelMode);
-    EXPECT_EQ(ch.YappState, expected.YappState);
-    EXPECT_EQ(ch.YappFilePath, expected.YappFilePath);
-    EXPECT_EQ(ch.YappWriteBuffer, expected.YappWriteBuffer);
-    EXPECT_EQ(ch.Outstanding, expected.Outstanding);
-    EXPECT_EQ(ch.Outgoing, expected.Outgoing);
-    EXPECT_EQ(ch.DisconnectWhenSent, expected.DisconnectWhenSent);
-    EXPECT_EQ(ch.RemoteInput, expected.RemoteInput);
-    EXPECT_EQ(Z().Form1->ChannelButton(2)->text(), "3 ...");
+    EXPECT_EQ(ch.Port, 0);
+    EXPECT_EQ(ch.Outstanding, 0);
+    EXPECT_EQ(ch.LastOutstanding, 0);
+    EXPECT_TRUE(ch.OwnCall.isEmpty());
+    EXPECT_TRUE(ch.RemoteCall.isEmpty());
+    EXPECT_EQ(ch.TxWinText, "typed");
+    EXPECT_EQ(ch.RxWinText, "old conversation");
+    EXPECT_TRUE(ch.TxBuffer.isEmpty());
+    EXPECT_TRUE(ch.AutosaveText.isEmpty());
+    EXPECT_EQ(ch.KeepaliveTicks, 0);
+    EXPECT_EQ(ch.ChannelMode, ModeTalk);
+    EXPECT_EQ(ch.LinkState, LinkFree);
+    EXPECT_FALSE(ch.Outgoing);
+    EXPECT_EQ(ch.ConnectTime, when);
+    EXPECT_EQ(ch.YappState, 0);
+    EXPECT_TRUE(ch.YappRxBuffer.isEmpty());
+    EXPECT_TRUE(ch.YappReadAhead.isEmpty());
+    EXPECT_TRUE(ch.YappFilePath.isEmpty());
+    EXPECT_TRUE(ch.YappFileName.isEmpty());
+    EXPECT_EQ(ch.YappFileSize, 0);
+    EXPECT_EQ(ch.YappFilePos, 0);
+    EXPECT_EQ(ch.YappBytesDone, 0);
+    EXPECT_EQ(ch.YappFileHandle, 0);
+    EXPECT_TRUE(ch.YappWriteBuffer.isEmpty());
+    EXPECT_EQ(ch.YappIdleTicks, 0);
+    EXPECT_TRUE(ch.RemoteInput.isEmpty());
+    EXPECT_FALSE(ch.DisconnectWhenSent);
+    EXPECT_EQ(button->text(), "3 ...");
+    EXPECT_EQ(button->palette().color(QPalette::ButtonText), QColor(Qt::black));
 
     // The monitor goes back to monitoring, never to free.
     Z().ChannelTable[MonitorChannel].LinkState = LinkFree;
@@ -134,7 +155,8 @@ TEST_F(Channels, ConnectSendsOneConnectFrameDirectOrThroughDigipeaters)
     const int before = server.frames.size();
     ConnectChannel(Z(), 2, "N0CALL", "AB1CD", "", 1);
     ConnectChannel(Z(), 4, "N0CALL", "EF2GH", "DIG1,DIG2", 0);
-    ASSERT_TRUE(server.WaitForFrames(before + 2));
+    ConnectChannel(Z(), 5, "N0CALL", "XY9ZZ", " , ", 0);
+    ASSERT_TRUE(server.WaitForFrames(before + 3));
     const ReceivedFrame& direct = server.frames[before];
     EXPECT_EQ(direct.kind, 'C');
     EXPECT_EQ(direct.port, 1);
@@ -145,6 +167,9 @@ TEST_F(Channels, ConnectSendsOneConnectFrameDirectOrThroughDigipeaters)
     EXPECT_EQ(via.kind, 'v');
     EXPECT_EQ(via.callTo, "EF2GH");
     EXPECT_EQ(via.data.at(0), 2);
+    // Only an empty digipeater text makes a direct connect.
+    EXPECT_EQ(server.frames[before + 2].kind, 'v');
+    EXPECT_EQ(server.frames[before + 2].callTo, "XY9ZZ");
     const TZelkChannel& ch = Z().ChannelTable[2];
     EXPECT_EQ(ch.LinkState, LinkConnecting);
     EXPECT_EQ(ch.OwnCall, "N0CALL");
@@ -168,6 +193,26 @@ TEST_F(Channels, ConnectAndDisconnectDoNothingOnABusyChannelOrWithoutTheLink)
     EXPECT_EQ(Z().ChannelTable[1].RemoteCall, "AB1CD");
     EXPECT_EQ(Z().ChannelTable[1].LinkState, LinkLinked);
     EXPECT_EQ(Z().ChannelTable[2].LinkState, LinkFree);
+}
+
+TEST_F(Channels, ALinkedChannelShowsTheRemoteCallInRedUnlessOnScreen)
+{
+    Start();
+    ChannelLinked(Z(), 3, 1, "N0CALL", "AB1CD");
+    ChannelLinked(Z(), 0, 0, "N0CALL", "EF2GH"); // on screen
+    const struct {
+        int c;
+        QString caption;
+        QColor colour;
+    } cases[] = {{3, "AB1CD", Qt::red}, {0, "EF2GH", Qt::black}};
+    for (const auto& k : cases) {
+        const QToolButton* b = Z().Form1->ChannelButton(k.c);
+        EXPECT_EQ(b->text(), k.caption);
+        EXPECT_EQ(b->palette().color(QPalette::ButtonText), k.colour) << k.c;
+        EXPECT_EQ(Z().ChannelTable[k.c].LinkState, LinkLinked);
+    }
+    EXPECT_EQ(Z().ChannelTable[3].Port, 1);
+    EXPECT_EQ(Z().Form1->PanelText(6), "Link with 1:EF2GH");
 }
 
 TEST_F(Channels, DisconnectTwiceSendsTwoFramesAndFreesAfterTheSecond)
@@ -198,6 +243,10 @@ TEST_F(Channels, LosingTheServerFreesEveryChannelAndSessionAndForgetsThePorts)
     Hold(Z().ChannelTable[7], LinkDisconnecting, "N0CALL", "EF2GH", 1);
     Z().Mbx.MailBoxes[3].LinkState = 2;
     Z().Mbx.MailBoxes[3].RemoteCall = "XY9ZZ";
+    ShowChannelStatus(Z());
+    ASSERT_EQ(Z().Form1->PanelText(6), "Link with 1:AB1CD");
+    // The panes follow the option at the reset.
+    Z().Options.Oem = !Z().Panes.OemPanes;
     server.DropClient();
     ASSERT_TRUE(WaitUntil([this] { return Z().Link.TncState == TncInactive; }));
     for (int c = 0; c < LinkChannels; ++c) {
@@ -208,18 +257,58 @@ TEST_F(Channels, LosingTheServerFreesEveryChannelAndSessionAndForgetsThePorts)
     for (const TMailBox& m : Z().Mbx.MailBoxes)
         EXPECT_EQ(m.LinkState, 0);
     EXPECT_TRUE(Z().Link.RadioPorts.isEmpty());
+    EXPECT_EQ(Z().Form1->PanelText(6), "Not connected");
+    EXPECT_EQ(Z().Panes.OemPanes, Z().Options.Oem);
 }
 
-// Needs the channel log writer: the text a link had not yet logged reaches
-// its file when the server goes away, as it does when the link ends.
-TEST_F(Channels, LosingTheServerWritesEachChannelsLogFirst)
+// Every way a link ends writes what it had not yet written: the log text and
+// the received file data (the server going away included).
+enum class LinkEnd { DisconnectButton, EngineReportsTheEnd, ServerGoesAway };
+
+class ChannelEnd : public ProgramTest, public ::testing::WithParamInterface<LinkEnd> {};
+
+TEST_P(ChannelEnd, WritesTheLogAndTheReceivedFileDataFirst)
 {
     StartConnected();
     Z().Options.AutosaveChannels = true;
-    Hold(Z().ChannelTable[2], LinkLinked, "N0CALL", "AB1CD", 0);
-    Z().ChannelTable[2].AutosaveText = "last words\r\n";
-    server.DropClient();
-    ASSERT_TRUE(WaitUntil([this] { return Z().Link.TncState == TncInactive; }));
+    WriteFile("part.bin", "first ");
+    TZelkChannel& ch = Z().ChannelTable[2];
+    Hold(ch, LinkLinked, "N0CALL", "AB1CD", 0);
+    ch.AutosaveText = "last words\r\n";
+    ch.ChannelMode = ModeYapp;
+    ch.YappState = 4;
+    ch.YappFilePath = Path("part.bin");
+    ch.YappWriteBuffer = "second";
+
+    switch (GetParam()) {
+    case LinkEnd::DisconnectButton:
+        DisconnectChannel(Z(), 2);
+        break;
+    case LinkEnd::EngineReportsTheEnd:
+        ChannelClosed(Z(), 2);
+        break;
+    case LinkEnd::ServerGoesAway:
+        server.DropClient();
+        ASSERT_TRUE(WaitUntil([this] { return Z().Link.TncState == TncInactive; }));
+        break;
+    }
     EXPECT_EQ(ReadFile("CHANNELS/channel3.txt"), "last words\r\n");
-    EXPECT_TRUE(Z().ChannelTable[2].AutosaveText.isEmpty());
+    EXPECT_EQ(ReadFile("part.bin"), "first second");
+    EXPECT_TRUE(ch.AutosaveText.isEmpty());
+    EXPECT_TRUE(ch.YappWriteBuffer.isEmpty());
 }
+
+INSTANTIATE_TEST_SUITE_P(Ways, ChannelEnd,
+                         ::testing::Values(LinkEnd::DisconnectButton, LinkEnd::EngineReportsTheEnd,
+                                           LinkEnd::ServerGoesAway),
+                         [](const auto& info) {
+                             switch (info.param) {
+                             case LinkEnd::DisconnectButton:
+                                 return std::string("DisconnectButton");
+                             case LinkEnd::EngineReportsTheEnd:
+                                 return std::string("EngineReportsTheEnd");
+                             case LinkEnd::ServerGoesAway:
+                                 break;
+                             }
+                             return std::string("ServerGoesAway");
+                         });
