@@ -36,7 +36,10 @@ bool WriteFileAtomically(const QString& path, const QByteArray& bytes)
     QSaveFile f(path);
     if (!f.open(QIODevice::WriteOnly))
         return false;
-    if (f.write(bytes) != bytes.size()) {
+    // A short text stays in the write buffer, and commit() does not report a
+    // buffer that fails to reach the disk: it would rename a cut file over
+    // the old one. The flush reports it.
+    if (f.write(bytes) != bytes.size() || !f.flush()) {
         f.cancelWriting();
         return false;
     }

@@ -26,6 +26,14 @@ QByteArray CellText(const QTableWidget* grid, int row, int column)
     return item ? platform::UnicodeToAnsi(item->text()) : QByteArray();
 }
 
+// The 0-based port of a grid's "Port" cell; nothing when the text is no whole number.
+std::optional<int> HeardPort(const QByteArray& portText)
+{
+    bool ok = false;
+    const int port = portText.toInt(&ok, 10) - 1;
+    return ok ? std::optional<int>(port) : std::nullopt;
+}
+
 } // namespace
 
 TForm5::TForm5(Zelk& z) : QDialog(z.Form1.get()), z_(z)
@@ -103,7 +111,10 @@ void TForm5::FillGrid()
 void TForm5::Connecttostation1Click()
 {
     const int row = qMax(StringGrid1->currentRow(), 0);
-    ConnectToHeardStation(z_, CellText(StringGrid1, row, 0), CellText(StringGrid1, row, 1));
+    // A port cell that is no number (a hand-edited file) keeps the window
+    // open after its error, so that another row can be chosen.
+    if (!ConnectToHeardStation(z_, CellText(StringGrid1, row, 0), CellText(StringGrid1, row, 1)))
+        return;
     accept();
     if (z_.Form1)
         z_.Form1->Memo1->setFocus();
@@ -130,13 +141,13 @@ std::optional<TConnectRequest> HeardConnectRequest(Zelk& z, const QByteArray& po
 {
     if (portText.isEmpty())
         return std::nullopt;
-    bool ok = false;
-    const int port = portText.toInt(&ok, 10) - 1;
-    if (!ok) {
+    const std::optional<int> heardPort = HeardPort(portText);
+    if (!heardPort) {
         z.Dlg.Warning(QStringLiteral("'%1' is not a valid integer value")
                           .arg(platform::AnsiToUnicode(portText)));
         return std::nullopt;
     }
+    const int port = *heardPort;
     QByteArray call = callText;
     call.replace("*", "");
     const QByteArray& own = z.Cfg.TerminalCall;
@@ -174,10 +185,11 @@ std::optional<TConnectRequest> HeardConnectRequest(Zelk& z, const QByteArray& po
     return r;
 }
 
-void ConnectToHeardStation(Zelk& z, const QByteArray& portText, const QByteArray& callText)
+bool ConnectToHeardStation(Zelk& z, const QByteArray& portText, const QByteArray& callText)
 {
     if (const std::optional<TConnectRequest> r = HeardConnectRequest(z, portText, callText))
         ConnectChannel(z, r->Channel, r->OwnCall, r->RemoteCall, r->Digipeaters, r->Port);
+    return portText.isEmpty() || HeardPort(portText).has_value();
 }
 
 void MHeardList1Click(Zelk& z)

@@ -44,6 +44,8 @@ private:
 // connect from the terminal call sign that may be made.
 std::optional<TConnectRequest> HeardConnectRequest(Zelk& z, const QByteArray& portText,
                                                    const QByteArray& callText);
-void ConnectToHeardStation(Zelk& z, const QByteArray& portText, const QByteArray& callText);
+// Connects as HeardConnectRequest allows; false when the port text is no
+// whole number (the window then stays open).
+bool ConnectToHeardStation(Zelk& z, const QByteArray& portText, const QByteArray& callText);
 
 void MHeardList1Click(Zelk& z); // also the MHeard tool button

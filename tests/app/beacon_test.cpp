@@ -222,6 +222,26 @@ TEST_F(Beacons, NothingGoesWithoutTextPortsOrLink)
     Z().Beacon.BeaconHeard = false;
     SendHeardBeacon(Z());
     ExpectNothingSent();
+    // A link being set up takes no beacon, and none is kept for later.
+    Z().Beacon.BeaconHeard = true;
+    Z().Link.TncState = TncConnecting;
+    SendUnproto(Z(), "B");
+    SendHeardBeacon(Z());
+    Z().Link.TncState = TncActive;
+    ExpectNothingSent();
+}
+
+TEST_F(Beacons, ACycleSendsTheTextBeaconThenTheHeardBeacon)
+{
+    Z().Beacon.BeaconText = "Text\r";
+    HeardRows("1", 1);
+    BeaconCycle(Z());
+    const QList<ReceivedFrame> got = Sent(2);
+    ASSERT_EQ(got.size(), 2);
+    EXPECT_EQ(got[0].callTo, "BEACON");
+    EXPECT_EQ(got[0].data, "Text\r");
+    EXPECT_EQ(got[1].callTo, "HEARD");
+    EXPECT_EQ(got[1].data, Calls(0, 1) + '\r');
 }
 
 TEST_F(Beacons, HeardCallsGoElevenALineAndNrCallsInBcnAFrame)

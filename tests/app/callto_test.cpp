@@ -1,6 +1,8 @@
 #include "app/callto.h"
 #include "support/bare_program.h"
 
+#include <QDir>
+
 TEST(CallToLine, CallBeforeTheFirstSemicolonAndPathBeforeTheSecond)
 {
     struct Case {
@@ -54,6 +56,19 @@ TEST_F(CallToFile, TypedFieldBreaksNeverReachTheFile)
     UpdateCallToDigis(z.CallTo, 0, "R;1,\nR2");
     SaveCallToList(z);
     EXPECT_EQ(ReadFile("callto.lst"), "AB1CD;R1,R2;\r\n");
+}
+
+TEST_F(CallToFile, AWriteThatFailsInTheMiddleLeavesTheOldFileWhole)
+{
+    const QByteArray old = "OLD;;\r\n";
+    WriteFile("callto.lst", old);
+    for (int n = 0; n < 500; ++n)
+        AddCallTo(z.CallTo, "AB" + QByteArray::number(n), "RELAY1,RELAY2");
+    bool saved = true;
+    WithFullDiskAfter(4096, [&] { saved = SaveCallToList(z); });
+    EXPECT_FALSE(saved);
+    EXPECT_EQ(ReadFile("callto.lst"), old);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"callto.lst"});
 }
 
 TEST_F(CallToFile, DamagedFileLoadsEveryLineThatNamesACall)

@@ -1,6 +1,8 @@
 #include "app/heard_list.h"
 #include "support/bare_program.h"
 
+#include <QDir>
+
 namespace {
 
 const QDateTime kMarch5 = QDateTime(QDate(2024, 3, 5), QTime(7, 8, 9), Qt::UTC);
@@ -251,6 +253,18 @@ TEST_F(HeardFile, FieldBreaksNeverReachTheFile)
     z.HeardList.Call[0] = "AB;1CD";
     SaveHeardList(z);
     EXPECT_EQ(ReadFile("mheard.lst"), "1;AB1CD;t;ABCDE;s;;0;0;0;\r\n");
+}
+
+TEST_F(HeardFile, AWriteThatFailsInTheMiddleLeavesTheOldFileWhole)
+{
+    const QByteArray old = "1;OLD;t;;s;;0;0;0;\r\n";
+    WriteFile("mheard.lst", old);
+    for (int n = 0; n < 500; ++n)
+        ParseHeardLine(z,
+                       "1;AB1CD-" + QByteArray::number(n % 16) + ";05.03.2024 07:08:09;WIDE1-1*;");
+    WithFullDiskAfter(4096, [this] { SaveHeardList(z); });
+    EXPECT_EQ(ReadFile("mheard.lst"), old);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"mheard.lst"});
 }
 
 TEST_F(HeardFile, DamagedFileLoadsWhatItCan)

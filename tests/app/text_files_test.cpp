@@ -1,3 +1,4 @@
+#include "app/channels.h"
 #include "app/text_files.h"
 #include "dialogs/about.h"
 #include "dialogs/edit_winodw.h"
@@ -143,20 +144,30 @@ TEST_F(SaveChannel, OffersTheShownChannelsNameAndWritesThePaneWithCrLf)
     Z().Form1->ChannelButton(MonitorChannel)->setChecked(true);
     EXPECT_EQ(SaveChannelFileName(Z()), "Monitor.txt");
 
-    Z().Form1->Memo3->setPlainText(QString::fromLatin1("first\nsecond \xe9"));
-    dialogs.fileAnswers = {Path("saved")};
-    SaveChannel1Click(Z());
-    EXPECT_EQ(ReadFile("saved.txt"), "first\r\nsecond \xe9\r\n");
+    // The file gets the bytes the pane shows, through either code page.
+    Z().Form1->ChannelButton(2)->setChecked(true);
+    AddChannelText(Z(), 2, "first\rsecond \x82\xe9", false);
+    for (const bool oem : {true, false}) {
+        SCOPED_TRACE(oem);
+        if (Z().Options.Oem != oem)
+            Z().Form1->OEM1->trigger();
+        ASSERT_EQ(Z().Panes.OemPanes, oem);
+        dialogs.fileAnswers = {Path("saved")};
+        QFile::remove(Path("saved.txt"));
+        SaveChannel1Click(Z());
+        EXPECT_EQ(ReadFile("saved.txt"), "first\r\nsecond \x82\xe9\r\n");
+    }
 
     WriteFile("old.txt", "much older and longer text");
+    AddChannelText(Z(), 2, "\r", false);
     dialogs.fileAnswers = {Path("old.txt")};
     SaveChannel1Click(Z());
-    EXPECT_EQ(ReadFile("old.txt"), "first\r\nsecond \xe9\r\n");
+    EXPECT_EQ(ReadFile("old.txt"), "first\r\nsecond \x82\xe9\r\n");
     EXPECT_TRUE(dialogs.Texts(Kind::Warning).isEmpty());
 
     dialogs.fileAnswers.clear();
     SaveChannel1Click(Z());
-    EXPECT_EQ(dialogs.Texts(Kind::SaveFile).size(), 3);
+    EXPECT_EQ(dialogs.Texts(Kind::SaveFile).size(), 4);
 }
 
 TEST_F(SaveChannel, AFileThatCannotBeWrittenIsReported)
@@ -238,6 +249,84 @@ TEST_F(PaneLook, FontCommandsStoreTheChosenFontAndKeepItsColour)
         EXPECT_EQ(t.font->Style, 3);
         EXPECT_EQ(t.font->Color, 0x0000FF);
     }
+}
+
+TEST_F(PaneLook, AColourChangeReachesItsPaneAndWritesEverySettingAtOnce)
+{
+    Start();
+    TForm1& f = *Z().Form1;
+    Z().Cfg.RXWinFont = TPaneFont{"Monospace", 13, 0x0000FF, 0};
+    Z().Cfg.MHLines = 7;
+    struct Target {
+        void (*command)(Zelk&);
+        QPlainTextEdit* pane; // nullptr: no pane changes at once
+        const char* key;
+    };
+    const Target targets[] = {
+        {RXwindowcolor1Click, f.Memo3, "RXWinColor"},
+        {TXwindowcolor1Click, f.Memo1, "TXWinColor"},
+        {Monitorwindowcolor1Click, f.Memo2, "MonWinColor"},
+        {Selectedwindowcolor1Click, nullptr, "SelWinColor"},
+    };
+    int shade = 0x10;
+    for (const Target& t : targets) {
+        SCOPED_TRACE(t.key);
+        const QColor before[3] = {f.Memo1->palette().color(QPalette::Base),
+                                  f.Memo2->palette().color(QPalette::Base),
+                                  f.Memo3->palette().color(QPalette::Base)};
+        const QColor chosen(0x20, 0x40, shade += 0x10);
+        dialogs.onColor = [&](QColor& c) {
+            c = chosen;
+            return true;
+        };
+        t.command(Z());
+        if (t.pane)
+            EXPECT_EQ(t.pane->palette().color(QPalette::Base), chosen);
+        else
+            EXPECT_EQ((QList<QColor>{f.Memo1->palette().color(QPalette::Base),
+                                     f.Memo2->palette().color(QPalette::Base),
+                                     f.Memo3->palette().color(QPalette::Base)}),
+                      (QList<QColor>{before[0], before[1], before[2]}));
+        const QByteArray ini = ReadFile("zelk.ini");
+        EXPECT_TRUE(ini.contains("\r\n" + QByteArray(t.key) + "=" +
+                                 QByteArray::number(ColorToValue(chosen)) + "\r\n"));
+        EXPECT_TRUE(ini.contains("\r\nRXWinFontName=Monospace\r\n"));
+        EXPECT_TRUE(ini.contains("\r\nMHLines=7\r\n"));
+    }
+    // Cancel leaves the file as it is.
+    const QByteArray ini = ReadFile("zelk.ini");
+    Z().Cfg.MHLines = 8;
+    dialogs.onColor = [](QColor&) { return false; };
+    RXwindowcolor1Click(Z());
+    EXPECT_EQ(ReadFile("zelk.ini"), ini);
+}
+
+TEST_F(PaneLook, AFontChangeReachesItsPaneKeepsTheOemPageAndWaitsForTheNextSave)
+{
+    Start();
+    TForm1& f = *Z().Form1;
+    ASSERT_TRUE(Z().Options.Oem);
+    AddChannelText(Z(), CurrentChannel(Z()), "\x82", false);
+    const QByteArray ini = ReadFile("zelk.ini");
+    struct Target {
+        void (*command)(Zelk&);
+        QPlainTextEdit* pane;
+    };
+    const Target targets[] = {
+        {RXWindowfont1Click, f.Memo3}, {TXWindowfont1Click, f.Memo1}, {Monitorfont1Click, f.Memo2}};
+    for (const Target& t : targets) {
+        dialogs.onFont = [](QFont& font) {
+            font = QFont("Monospace", 17);
+            return true;
+        };
+        t.command(Z());
+        EXPECT_EQ(t.pane->font().family(), "Monospace");
+        EXPECT_EQ(t.pane->font().pointSize(), 17);
+    }
+    // Whatever the dialog chose, the receive pane still shows the OEM page.
+    EXPECT_TRUE(Z().Panes.OemPanes);
+    EXPECT_EQ(f.Memo3->toPlainText(), QString(QChar(0xE9)));
+    EXPECT_EQ(ReadFile("zelk.ini"), ini);
 }
 
 TEST_F(PaneLook, AboutBoxShowsTheProgramAndItsVersion)

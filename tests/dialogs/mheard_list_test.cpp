@@ -5,6 +5,7 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QTableWidget>
+#include <QToolButton>
 
 using Kind = platform::ScriptedDialogs::Kind;
 
@@ -162,4 +163,48 @@ TEST_F(HeardWindow, ConnectToStationClosesTheWindowAfterARefusalToo)
     Form().Connecttostation1->trigger();
     EXPECT_EQ(dialogs.Texts(Kind::Warning), QStringList{"Radio port 7 does not exist!"});
     EXPECT_EQ(Form().result(), QDialog::Accepted);
+}
+
+TEST_F(HeardWindow, APortThatIsNoNumberKeepsTheWindowOpen)
+{
+    Z().HeardList.Port[0] = "x";
+    MHeardList1Click(Z());
+    Form().StringGrid1->setCurrentCell(0, 0);
+    Form().setResult(QDialog::Rejected);
+    Form().Connecttostation1->trigger();
+    EXPECT_EQ(dialogs.Texts(Kind::Warning), QStringList{"'x' is not a valid integer value"});
+    EXPECT_EQ(Form().result(), QDialog::Rejected);
+}
+
+TEST_F(HeardWindow, ConnectToStationSendsTheConnectFrameToTheServer)
+{
+    // The monitor is shown: the heard station still gets the first free channel.
+    Z().Form1->ChannelButton(MonitorChannel)->setChecked(true);
+    Z().ChannelTable[0].LinkState = LinkLinked;
+    MHeardList1Click(Z());
+    Form().StringGrid1->setCurrentCell(0, 1);
+    server.frames.clear();
+    Form().Connecttostation1->trigger();
+    ASSERT_TRUE(server.WaitForFrames(1));
+    const ReceivedFrame& f = server.frames[0];
+    EXPECT_EQ(f.kind, 'C');
+    EXPECT_EQ(f.port, 0);
+    EXPECT_EQ(f.callFrom, "N0CALL");
+    EXPECT_EQ(f.callTo, "AB1CD-5");
+    EXPECT_EQ(Z().ChannelTable[1].LinkState, LinkConnecting);
+    EXPECT_EQ(Form().result(), QDialog::Accepted);
+    EXPECT_TRUE(dialogs.Texts(Kind::Warning).isEmpty());
+}
+
+TEST_F(HeardWindow, TheListOfTheRunIsWrittenAtTheEnd)
+{
+    UpdateHeardList(Z(), 2, "NEW1", " 1:Fm NEW1 To CQ <UI>", HeardUI);
+    const QByteArray time = Z().HeardList.Time[0], shortTime = Z().HeardList.ShortTime[0];
+    CloseMainWindow();
+    ASSERT_TRUE(WaitUntil([this] { return Z().Closing; }));
+    EXPECT_EQ(ReadFile("mheard.lst"),
+              "3;NEW1;" + time + ";;" + shortTime +
+                  ";;1;0;0;\r\n"
+                  "1;AB1CD-5;05.03.2024 07:08:09;WIDE1-1*;05.03 07:08;*;12;0;3;\r\n"
+                  "2;XY9ZZ;04.03.2024 23:00:00;;04.03 23:00;;1;0;0;\r\n");
 }
