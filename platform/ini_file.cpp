@@ -299,12 +299,13 @@ bool IniFile::Save(QString* error)
     if (!file.open(QIODevice::WriteOnly))
         return fail();
     const QByteArray contents = Contents();
-    if (file.write(contents) != contents.size()) {
+    // Qt keeps a small file in its write buffer; a failure to write it out
+    // shows only at the flush, which commit() does not report.
+    if (file.write(contents) != contents.size() || !file.flush()) {
         file.cancelWriting(); // the temporary file goes, the old file stays
         return fail();
     }
-    // commit() flushes and syncs the temporary file before it renames it over
-    // the old one, and reports any write error on the way.
+    // commit() syncs the temporary file and renames it over the old one.
     if (!file.commit())
         return fail();
     return true;

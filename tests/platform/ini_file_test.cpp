@@ -203,23 +203,28 @@ TEST(IniFile, FailedSaveReportsAndLeavesTheOldFileWhole)
 
     // A disk that fills up in the middle of the write: the file size limit
     // stops it, for root too.
+    // Both a file that Qt keeps in its write buffer until the end and one
+    // that goes out on the way.
     const QString path = dir.filePath("zelk.ini");
     const QByteArray old = "[S]\nk=old\n";
-    WriteAll(path, old);
-    IniFile ini;
-    ASSERT_TRUE(ini.Load(path));
-    ini.WriteString("S", "k", QByteArray(100000, 'x'));
-    rlimit saved{};
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
-    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit small = saved;
-    small.rlim_cur = 4096;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-    const bool saved_ok = ini.Save(&error);
-    setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, oldHandler);
-    EXPECT_FALSE(saved_ok);
-    EXPECT_EQ(ReadAll(path), old);
+    for (int size : {10000, 100000}) {
+        SCOPED_TRACE(size);
+        WriteAll(path, old);
+        IniFile ini;
+        ASSERT_TRUE(ini.Load(path));
+        ini.WriteString("S", "k", QByteArray(size, 'x'));
+        rlimit saved{};
+        ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+        const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit small = saved;
+        small.rlim_cur = 4096;
+        ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+        const bool saved_ok = ini.Save(&error);
+        setrlimit(RLIMIT_FSIZE, &saved);
+        std::signal(SIGXFSZ, oldHandler);
+        EXPECT_FALSE(saved_ok);
+        EXPECT_EQ(ReadAll(path), old);
+    }
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), (QStringList{"plain", "zelk.ini"}));
 }
 
