@@ -147,7 +147,12 @@ void SaveChannel1Click(Zelk& z)
         return;
     if (QFileInfo(path).suffix().isEmpty())
         path += QStringLiteral(".txt");
-    if (!WriteFileAtomically(path, LinesWithCrLf(z.Form1->Memo3->toPlainText())))
+    // The pane's own bytes, through the code page it shows them in: the
+    // widget's plain text would lose what the ANSI page lacks.
+    QByteArray lines = PaneText(z, z.Form1->Memo3);
+    if (!lines.isEmpty() && !lines.endsWith("\r\n"))
+        lines += "\r\n";
+    if (!WriteFileAtomically(path, lines))
         z.Dlg.Warning(QStringLiteral("Cannot create file \"%1\".").arg(path));
 }
 

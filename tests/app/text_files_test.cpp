@@ -1,3 +1,4 @@
+#include "app/panes.h"
 #include "app/text_files.h"
 #include "dialogs/about.h"
 #include "dialogs/edit_winodw.h"
@@ -143,7 +144,7 @@ TEST_F(SaveChannel, OffersTheShownChannelsNameAndWritesThePaneWithCrLf)
     Z().Form1->ChannelButton(MonitorChannel)->setChecked(true);
     EXPECT_EQ(SaveChannelFileName(Z()), "Monitor.txt");
 
-    Z().Form1->Memo3->setPlainText(QString::fromLatin1("first\nsecond \xe9"));
+    AddChannelText(Z(), MonitorChannel, "first\rsecond \xe9", false);
     dialogs.fileAnswers = {Path("saved")};
     SaveChannel1Click(Z());
     EXPECT_EQ(ReadFile("saved.txt"), "first\r\nsecond \xe9\r\n");
