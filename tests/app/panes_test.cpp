@@ -10,10 +10,13 @@
 #include <QFile>
 #include <QFocusEvent>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QStatusBar>
 #include <QToolButton>
+
+#include <algorithm>
 
 namespace {
 
@@ -160,6 +163,20 @@ TEST_F(PanesTest, TextOnAHiddenChannelMarksItsButtonUntilItIsShown)
     Show(2);
     EXPECT_EQ(ButtonColor(F().ChannelButton(2)), QColor(0, 0, 0));
     EXPECT_EQ(Pane(F().Memo3), "hi\r\n");
+}
+
+TEST_F(PanesTest, MinimisingAndRestoringTheWindowDriveTheIcon)
+{
+    F().show();
+    F().showMinimized();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(Z().Panes.AppMinimized);
+    AddChannelText(Z(), 0, "while away\r", false);
+    EXPECT_EQ(Z().Panes.AppIconIndex, 1);
+    F().showNormal();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(Z().Panes.AppMinimized);
+    EXPECT_EQ(Z().Panes.AppIconIndex, 0);
 }
 
 TEST_F(PanesTest, TextThatFiltersToNothingOrHasNoStationMarksNothing)
@@ -446,6 +463,47 @@ TEST_F(MainWindowLayout, ReceivePaneTakesTheHeightLeftOver)
     EXPECT_LT(F().Memo3->y(), F().Memo1->y());
     EXPECT_LT(F().Memo1->y(), F().Panel1->y());
     EXPECT_LT(F().Panel1->y(), F().Memo2->y());
+}
+
+TEST_F(MainWindowLayout, DraggingTheBordersMovesTheTypingAndMonitorPanes)
+{
+    ShowAt(879, 532);
+    QList<QWidget*> borders;
+    for (QWidget* w : Central()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (w->cursor().shape() == Qt::SplitVCursor)
+            borders << w;
+    std::sort(borders.begin(), borders.end(),
+              [](QWidget* a, QWidget* b) { return a->y() < b->y(); });
+    ASSERT_EQ(borders.size(), 2);
+    EXPECT_EQ(borders[0]->geometry().bottom() + 1, F().Memo1->y());
+    EXPECT_EQ(borders[1]->geometry().bottom() + 1, F().Memo2->y());
+
+    const auto drag = [&](QWidget* border, int dy) {
+        const QPointF at(10, 2);
+        const QPointF global = border->mapToGlobal(at);
+        QMouseEvent press(QEvent::MouseButtonPress, at, global, Qt::LeftButton, Qt::LeftButton,
+                          Qt::NoModifier);
+        QCoreApplication::sendEvent(border, &press);
+        QMouseEvent move(QEvent::MouseMove, at + QPointF(0, dy), global + QPointF(0, dy),
+                         Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(border, &move);
+        QMouseEvent release(QEvent::MouseButtonRelease, at + QPointF(0, dy),
+                            global + QPointF(0, dy), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(border, &release);
+        for (int i = 0; i < 3; ++i)
+            QCoreApplication::processEvents();
+    };
+    const int rx = F().Memo3->height();
+    drag(borders[0], -30); // up: the typing pane grows
+    EXPECT_EQ(F().TxPaneHeight(), 119);
+    EXPECT_EQ(F().Memo1->height(), 119);
+    EXPECT_EQ(F().Memo3->height(), rx - 30);
+    drag(borders[1], 40); // down: the monitor pane shrinks
+    EXPECT_EQ(F().MonPaneHeight(), 49);
+    EXPECT_EQ(F().Memo3->height(), rx + 10);
+    drag(borders[0], -2000); // the receive pane keeps a few lines
+    EXPECT_GE(F().Memo3->height(), 60);
+    EXPECT_EQ(F().height(), 532);
 }
 
 TEST_F(MainWindowLayout, PanesTallerThanTheWindowGiveWayInsideIt)
