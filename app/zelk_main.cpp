@@ -43,7 +43,8 @@ constexpr int DesignHeight = 532;
 constexpr int DesignPaneHeight = 89;
 constexpr int MinPaneHeight = 20;
 constexpr int MaxPaneHeight = 2000;
-// The receive pane never shrinks below this while a border is dragged.
+// The receive pane keeps a few lines: neither a dragged border nor a low
+// window takes it below this.
 constexpr int MinReceiveHeight = 60;
 constexpr int ChannelBarHeight = 30;
 
