@@ -25,6 +25,7 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QStatusBar>
 #include <QStyle>
 #include <QTimer>
@@ -42,9 +43,53 @@ constexpr int DesignHeight = 532;
 constexpr int DesignPaneHeight = 89;
 constexpr int MinPaneHeight = 20;
 constexpr int MaxPaneHeight = 2000;
-// The receive pane never shrinks below this while a border is dragged.
-constexpr int MinReceiveHeight = 40;
+// The receive pane keeps a few lines: neither a dragged border nor a low
+// window takes it below this.
+constexpr int MinReceiveHeight = 60;
 constexpr int ChannelBarHeight = 30;
+
+// A text pane of the main window. The typing and monitor panes ask for the
+// height the operator gave them and the receive pane for its least height, so
+// the receive pane takes what is left over; in a window too low for the asked
+// heights the typing and monitor panes give way instead of pushing the status
+// bar and their own last lines out of the window.
+class TextPane : public QPlainTextEdit {
+public:
+    TextPane(QWidget* parent, int leastHeight) : QPlainTextEdit(parent), least_(leastHeight)
+    {
+        setMinimumHeight(leastHeight);
+        wanted_ = leastHeight;
+    }
+
+    int WantedHeight() const { return wanted_; }
+    void SetWantedHeight(int h)
+    {
+        wanted_ = std::clamp(h, least_, MaxPaneHeight);
+        updateGeometry();
+    }
+
+    QSize sizeHint() const override { return {QPlainTextEdit::sizeHint().width(), wanted_}; }
+    QSize minimumSizeHint() const override
+    {
+        return {QPlainTextEdit::minimumSizeHint().width(), least_};
+    }
+
+protected:
+    // A pane that showed its last line goes on showing it when it gets
+    // smaller (window resized, border dragged): that line is the newest text.
+    void resizeEvent(QResizeEvent* e) override
+    {
+        QScrollBar* bar = verticalScrollBar();
+        const bool atEnd = bar->value() == bar->maximum();
+        QPlainTextEdit::resizeEvent(e);
+        if (atEnd)
+            bar->setValue(bar->maximum());
+    }
+
+private:
+    int least_;
+    int wanted_;
+};
 
 // The border above the typing or the monitor pane: dragging it changes the
 // height of the pane below it, and the receive pane takes what is left, so
@@ -64,7 +109,7 @@ protected:
         if (e->button() != Qt::LeftButton)
             return;
         startY_ = e->globalPosition().toPoint().y();
-        startHeight_ = Height();
+        startHeight_ = Shown();
         maxHeight_ =
             std::max(MinPaneHeight, startHeight_ + form_.Memo3->height() - MinReceiveHeight);
         dragging_ = true;
@@ -83,7 +128,9 @@ protected:
     void mouseReleaseEvent(QMouseEvent*) override { dragging_ = false; }
 
 private:
-    int Height() const { return typingPane_ ? form_.TxPaneHeight() : form_.MonPaneHeight(); }
+    // The pane may show less than it asks for in a low window: the drag
+    // starts from what the operator sees.
+    int Shown() const { return typingPane_ ? form_.Memo1->height() : form_.Memo2->height(); }
 
     TForm1& form_;
     bool typingPane_;
@@ -93,9 +140,9 @@ private:
     int maxHeight_ = 0;
 };
 
-QPlainTextEdit* MakePane(QWidget* parent, const char* name, bool readOnly)
+TextPane* MakePane(QWidget* parent, const char* name, bool readOnly, int leastHeight)
 {
-    auto* pane = new QPlainTextEdit(parent);
+    auto* pane = new TextPane(parent, leastHeight);
     pane->setObjectName(QLatin1String(name));
     pane->setFont(MakeFont("Courier New", 10, 0));
     pane->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -122,7 +169,6 @@ TForm1::TForm1(Zelk& z) : z_(z)
 {
     setObjectName(QStringLiteral("Form1"));
     resize(DesignWidth, DesignHeight);
-    setMinimumSize(480, 360);
     ImageList1 = {DrawAppIcon(0), DrawAppIcon(1)};
 
     BuildToolBar();
@@ -130,6 +176,11 @@ TForm1::TForm1(Zelk& z) : z_(z)
     BuildStatusBar();
     BuildMenu();
     ShowOptions();
+    // No narrower than nine channel buttons that each show a whole call sign
+    // with its SSID.
+    const int callWidth =
+        channelButtons_[0]->fontMetrics().horizontalAdvance(QStringLiteral("DL0ABC-15")) + 10;
+    setMinimumSize(std::max(480, 9 * callWidth + 34), 360);
 
     if (qApp) {
         connect(qApp, &QGuiApplication::applicationStateChanged, this,
@@ -207,10 +258,14 @@ void TForm1::BuildPanes()
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
 
-    Memo3 = MakePane(central, "Memo3", true);
-    Memo1 = MakePane(central, "Memo1", false);
+    Memo3 = MakePane(central, "Memo3", true, MinReceiveHeight);
+    Memo3->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    Memo1 = MakePane(central, "Memo1", false, MinPaneHeight);
     Memo1->setTabChangesFocus(true);
-    Memo2 = MakePane(central, "Memo2", true);
+    Memo2 = MakePane(central, "Memo2", true, MinPaneHeight);
+    // Never taller than asked; lower only when the window has no room.
+    for (QPlainTextEdit* pane : {Memo1, Memo2})
+        pane->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Maximum);
     SetTxPaneHeight(DesignPaneHeight);
     SetMonPaneHeight(DesignPaneHeight);
 
@@ -421,16 +476,10 @@ QString TForm1::PanelText(int panel) const
 
 // Heights come from the configuration too: whatever it holds, the panes stay
 // visible and leave room for the rest of the window.
-int TForm1::TxPaneHeight() const { return Memo1->maximumHeight(); }
-void TForm1::SetTxPaneHeight(int h)
-{
-    Memo1->setFixedHeight(std::clamp(h, MinPaneHeight, MaxPaneHeight));
-}
-int TForm1::MonPaneHeight() const { return Memo2->maximumHeight(); }
-void TForm1::SetMonPaneHeight(int h)
-{
-    Memo2->setFixedHeight(std::clamp(h, MinPaneHeight, MaxPaneHeight));
-}
+int TForm1::TxPaneHeight() const { return static_cast<TextPane*>(Memo1)->WantedHeight(); }
+void TForm1::SetTxPaneHeight(int h) { static_cast<TextPane*>(Memo1)->SetWantedHeight(h); }
+int TForm1::MonPaneHeight() const { return static_cast<TextPane*>(Memo2)->WantedHeight(); }
+void TForm1::SetMonPaneHeight(int h) { static_cast<TextPane*>(Memo2)->SetWantedHeight(h); }
 
 int TForm1::DownChannelButton() const
 {

@@ -1,6 +1,7 @@
 #include "app/filters.h"
 #include "app/panes.h"
 #include "app/send_pump.h"
+#include "app/text_files.h"
 #include "platform/colors.h"
 #include "support/program_fixture.h"
 
@@ -9,8 +10,13 @@
 #include <QFile>
 #include <QFocusEvent>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QStatusBar>
 #include <QToolButton>
+
+#include <algorithm>
 
 namespace {
 
@@ -157,6 +163,20 @@ TEST_F(PanesTest, TextOnAHiddenChannelMarksItsButtonUntilItIsShown)
     Show(2);
     EXPECT_EQ(ButtonColor(F().ChannelButton(2)), QColor(0, 0, 0));
     EXPECT_EQ(Pane(F().Memo3), "hi\r\n");
+}
+
+TEST_F(PanesTest, MinimisingAndRestoringTheWindowDriveTheIcon)
+{
+    F().show();
+    F().showMinimized();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(Z().Panes.AppMinimized);
+    AddChannelText(Z(), 0, "while away\r", false);
+    EXPECT_EQ(Z().Panes.AppIconIndex, 1);
+    F().showNormal();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(Z().Panes.AppMinimized);
+    EXPECT_EQ(Z().Panes.AppIconIndex, 0);
 }
 
 TEST_F(PanesTest, TextThatFiltersToNothingOrHasNoStationMarksNothing)
@@ -398,6 +418,134 @@ TEST_F(PanesTest, EveryByteReceivedKeepsPaneLogAndChannelSound)
     }
     FlushChannelLog(Z(), 0);
     EXPECT_EQ(Log(0), FilterScreenText(all) + FilterScreenText(all));
+}
+
+TEST_F(PanesTest, ASavedPaneKeepsEveryByteInBothPages)
+{
+    const QByteArray bytes = ShowableBytes();
+    for (const bool oem : {true, false}) {
+        if (Z().Options.Oem != oem)
+            F().OEM1->trigger();
+        ClearRXwindow1Click(Z());
+        AddChannelText(Z(), 0, bytes, false);
+        const QString name = oem ? "oem.txt" : "ansi.txt";
+        dialogs.fileAnswers = {Path(name)};
+        SaveChannel1Click(Z());
+        // The file holds the pane's lines, the last one ended like the others.
+        EXPECT_EQ(ReadFile(name), bytes + "\r\n") << oem;
+    }
+}
+
+// The window as the operator sees it: shown (offscreen) and laid out.
+class MainWindowLayout : public PanesTest {
+protected:
+    void ShowAt(int width, int height)
+    {
+        F().resize(width, height);
+        F().show();
+        for (int i = 0; i < 3; ++i)
+            QCoreApplication::processEvents();
+    }
+    QWidget* Central() { return F().centralWidget(); }
+};
+
+TEST_F(MainWindowLayout, ReceivePaneTakesTheHeightLeftOver)
+{
+    ShowAt(879, 532);
+    const int rx = F().Memo3->height();
+    EXPECT_EQ(F().Memo1->height(), 89);
+    EXPECT_EQ(F().Memo2->height(), 89);
+    ShowAt(879, 732);
+    EXPECT_EQ(F().Memo3->height(), rx + 200);
+    EXPECT_EQ(F().Memo1->height(), 89);
+    EXPECT_EQ(F().Memo2->height(), 89);
+    // Top to bottom: receive pane, typing pane, channel bar, monitor pane.
+    EXPECT_LT(F().Memo3->y(), F().Memo1->y());
+    EXPECT_LT(F().Memo1->y(), F().Panel1->y());
+    EXPECT_LT(F().Panel1->y(), F().Memo2->y());
+}
+
+TEST_F(MainWindowLayout, DraggingTheBordersMovesTheTypingAndMonitorPanes)
+{
+    ShowAt(879, 532);
+    QList<QWidget*> borders;
+    for (QWidget* w : Central()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (w->cursor().shape() == Qt::SplitVCursor)
+            borders << w;
+    std::sort(borders.begin(), borders.end(),
+              [](QWidget* a, QWidget* b) { return a->y() < b->y(); });
+    ASSERT_EQ(borders.size(), 2);
+    EXPECT_EQ(borders[0]->geometry().bottom() + 1, F().Memo1->y());
+    EXPECT_EQ(borders[1]->geometry().bottom() + 1, F().Memo2->y());
+
+    const auto drag = [&](QWidget* border, int dy) {
+        const QPointF at(10, 2);
+        const QPointF global = border->mapToGlobal(at);
+        QMouseEvent press(QEvent::MouseButtonPress, at, global, Qt::LeftButton, Qt::LeftButton,
+                          Qt::NoModifier);
+        QCoreApplication::sendEvent(border, &press);
+        QMouseEvent move(QEvent::MouseMove, at + QPointF(0, dy), global + QPointF(0, dy),
+                         Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(border, &move);
+        QMouseEvent release(QEvent::MouseButtonRelease, at + QPointF(0, dy),
+                            global + QPointF(0, dy), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(border, &release);
+        for (int i = 0; i < 3; ++i)
+            QCoreApplication::processEvents();
+    };
+    const int rx = F().Memo3->height();
+    drag(borders[0], -30); // up: the typing pane grows
+    EXPECT_EQ(F().TxPaneHeight(), 119);
+    EXPECT_EQ(F().Memo1->height(), 119);
+    EXPECT_EQ(F().Memo3->height(), rx - 30);
+    drag(borders[1], 40); // down: the monitor pane shrinks
+    EXPECT_EQ(F().MonPaneHeight(), 49);
+    EXPECT_EQ(F().Memo3->height(), rx + 10);
+    drag(borders[0], -2000); // the receive pane keeps a few lines
+    EXPECT_GE(F().Memo3->height(), 60);
+    EXPECT_EQ(F().height(), 532);
+}
+
+TEST_F(MainWindowLayout, PanesTallerThanTheWindowGiveWayInsideIt)
+{
+    F().SetTxPaneHeight(600);
+    F().SetMonPaneHeight(400);
+    ShowAt(879, 532);
+    EXPECT_EQ(F().height(), 532);
+    EXPECT_LE(F().Memo2->geometry().bottom(), Central()->height() - 1);
+    EXPECT_LE(Central()->geometry().bottom(), F().statusBar()->y());
+    EXPECT_GE(F().Memo3->height(), 60);
+    EXPECT_GT(F().Memo2->height(), 20);
+    // The heights asked for stay, for the file and for a larger window.
+    EXPECT_EQ(F().TxPaneHeight(), 600);
+    ShowAt(879, 1400);
+    EXPECT_EQ(F().Memo1->height(), 600);
+    EXPECT_EQ(F().Memo2->height(), 400);
+}
+
+TEST_F(MainWindowLayout, ShrinkingPanesKeepShowingTheirNewestLine)
+{
+    ShowAt(879, 900);
+    for (int i = 0; i < 300; ++i) {
+        AddChannelText(Z(), 0, "received line " + QByteArray::number(i) + "\r", false);
+        AddMonitorText(Z(), "monitor line " + QByteArray::number(i) + "\r");
+    }
+    F().SetMonPaneHeight(200);
+    ShowAt(879, 400);
+    for (QPlainTextEdit* pane : {F().Memo3, F().Memo2}) {
+        const QScrollBar* bar = pane->verticalScrollBar();
+        EXPECT_GT(bar->maximum(), 0);
+        EXPECT_EQ(bar->value(), bar->maximum()) << pane->objectName().toStdString();
+    }
+}
+
+TEST_F(MainWindowLayout, ChannelButtonsHoldACallSignWithItsSsidAtTheLeastWidth)
+{
+    ShowAt(200, 200);
+    EXPECT_GE(F().height(), 360);
+    QToolButton* b = F().ChannelButton(2);
+    EXPECT_GE(b->width(), b->fontMetrics().horizontalAdvance("DL0ABC-15") + 6);
+    EXPECT_LE(F().ChannelButton(8)->geometry().right(), F().Panel1->width() - 1);
 }
 
 TEST_F(PanesTest, ChangingTheCodePageKeepsThePanesBytes)

@@ -158,6 +158,34 @@ TEST_F(SendPump, NeverMoreThanTwentyOutWhateverTheProducersQueue)
     EXPECT_EQ(joined, all);
 }
 
+TEST_F(SendPump, TheEnginesCountAnswerLetsTheRestGoOut)
+{
+    Z().Cfg.Paclen = 80;
+    const QByteArray data = Bytes(2000);
+    Ch(0).TxBuffer = data;
+    SendQueuedData(Z(), 0);
+    EXPECT_EQ(Ch(0).Outstanding, 20);
+    EXPECT_EQ(Ch(0).TxBuffer.size(), 400);
+
+    PollOutstandingFrames(Z());
+    Sync();
+    ASSERT_EQ(server.FramesOfKind('Y').size(), 1);
+    // The engine has sent five of them: the five frames that wait go out.
+    const QByteArray fifteen("\x0f\0\0\0", 4);
+    server.SendFrame('Y', 1, "N0CALL", "AB1CD-1", fifteen);
+    ASSERT_TRUE(WaitUntil([this] { return server.FramesOfKind('D').size() == 25; }));
+    EXPECT_EQ(Ch(0).Outstanding, 20);
+    EXPECT_TRUE(Ch(0).TxBuffer.isEmpty());
+    EXPECT_EQ(DataSent().join(), data);
+
+    server.SendFrame('Y', 1, "N0CALL", "AB1CD-1", QByteArray(4, '\0'));
+    ASSERT_TRUE(WaitUntil([this] { return Ch(0).Outstanding == 0; }));
+    PollOutstandingFrames(Z());
+    Sync();
+    EXPECT_EQ(server.FramesOfKind('Y').size(), 1); // nothing out: nothing to ask
+    EXPECT_EQ(F().PanelText(5), "Buffer: 0");
+}
+
 TEST_F(SendPump, WhileTheEngineLinkIsDownQueuedDataIsDropped)
 {
     LinkDown();

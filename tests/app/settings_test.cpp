@@ -247,7 +247,7 @@ TEST_F(Settings, DamagedFileStartsWithTheDefaultsAndLosesNothing)
 TEST_F(Settings, WindowPanesFontsAndColoursAreWrittenAsTheyNowStand)
 {
     LoadSettings(Z());
-    Z().Form1->resize(700, 450);
+    Z().Form1->resize(800, 450);
     Z().Form1->move(10, 20);
     Z().Form1->SetTxPaneHeight(60);
     Z().Form1->SetMonPaneHeight(70);
@@ -259,7 +259,7 @@ TEST_F(Settings, WindowPanesFontsAndColoursAreWrittenAsTheyNowStand)
 
     Fresh();
     LoadSettings(Z());
-    EXPECT_EQ(Z().Form1->width(), 700);
+    EXPECT_EQ(Z().Form1->width(), 800);
     EXPECT_EQ(Z().Form1->height(), 450);
     EXPECT_EQ(Z().Form1->x(), 10);
     EXPECT_EQ(Z().Form1->y(), 20);
