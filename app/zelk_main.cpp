@@ -441,11 +441,9 @@ QAction* TForm1::MenuItem(const QString& name) const { return findChild<QAction*
 void TForm1::FormCreate()
 {
     RunFormCreate(z_);
-    // The configuration has set the options, fonts and colours by now.
+    // The configuration has set the options (and put the fonts and colours
+    // on the panes) by now; the menu's check marks follow.
     ShowOptions();
-    ApplyPaneFonts(z_);
-    ApplyPaneColors(z_);
-    ApplyOemCharset(z_);
 }
 
 void TForm1::FormCloseQuery(bool& canClose) { canClose = CloseQuery(z_); }
