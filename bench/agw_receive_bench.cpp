@@ -6,6 +6,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "rate_reporter.h"
+
 #include <QList>
 
 #include <cstdio>
@@ -77,23 +79,6 @@ void BM_PlainCopy(benchmark::State& state, const QList<QByteArray>* chunks)
     state.SetBytesProcessed(state.iterations() * TotalSize(*chunks));
 }
 
-// Prints as usual and keeps each benchmark's rate for the ratio at the end.
-class RateReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& reports) override
-    {
-        for (const Run& run : reports) {
-            const auto rate = run.counters.find("bytes_per_second");
-            if (run.run_type == Run::RT_Iteration && !run.error_occurred &&
-                rate != run.counters.end())
-                rates[run.run_name.function_name] = rate->second.value;
-        }
-        ConsoleReporter::ReportRuns(reports);
-    }
-
-    std::map<std::string, double> rates;
-};
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -108,7 +93,7 @@ int main(int argc, char** argv)
     benchmark::RegisterBenchmark("BM_PlainCopy", BM_PlainCopy, &chunks)
         ->Unit(benchmark::kMillisecond);
 
-    RateReporter reporter;
+    RateReporter reporter("bytes_per_second");
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
 

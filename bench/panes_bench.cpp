@@ -9,6 +9,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "rate_reporter.h"
+
 #include <QApplication>
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
@@ -80,23 +82,6 @@ void BM_MonitorFullPane(benchmark::State& state, Program* p, const QList<QByteAr
     state.counters["pane_chars"] = double(z.Form1->Memo2->document()->characterCount());
 }
 
-// Prints as usual and keeps each benchmark's rate for the comparison at the end.
-class RateReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& reports) override
-    {
-        for (const Run& run : reports) {
-            const auto rate = run.counters.find("items_per_second");
-            if (run.run_type == Run::RT_Iteration && !run.error_occurred &&
-                rate != run.counters.end())
-                rates[run.run_name.function_name] = rate->second.value;
-        }
-        ConsoleReporter::ReportRuns(reports);
-    }
-
-    std::map<std::string, double> rates;
-};
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -121,7 +106,7 @@ int main(int argc, char** argv)
         ->Unit(benchmark::kMillisecond)
         ->Iterations(3);
 
-    RateReporter reporter;
+    RateReporter reporter("items_per_second");
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
 

@@ -5,6 +5,7 @@
 #include "app/channels.h"
 #include "app/filters.h"
 #include "app/zelk.h"
+#include "dialogs/upper_case_field.h"
 #include "platform/codepage.h"
 #include "platform/dialogs.h"
 
@@ -24,22 +25,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-// Typed letters become capitals, as call signs are written.
-void KeepUpperCase(QLineEdit* edit)
-{
-    QObject::connect(edit, &QLineEdit::textChanged, edit, [edit](const QString& text) {
-        QString upper = text;
-        for (QChar& ch : upper)
-            if (ch >= QLatin1Char('a') && ch <= QLatin1Char('z'))
-                ch = QChar(ch.unicode() - 'a' + 'A');
-        if (upper == text)
-            return;
-        const int pos = edit->cursorPosition();
-        edit->setText(upper);
-        edit->setCursorPosition(pos);
-    });
-}
 
 QToolButton* HistoryButton(QWidget* parent, QStyle::StandardPixmap icon, const char* name)
 {

@@ -5,6 +5,7 @@
 #include "app/filters.h"
 #include "app/settings.h"
 #include "app/zelk.h"
+#include "dialogs/upper_case_field.h"
 #include "platform/codepage.h"
 #include "platform/dialogs.h"
 
@@ -45,22 +46,6 @@ quint32 ValueOrZero(const QByteArray& text, quint32 highest)
 {
     quint32 value = 0;
     return DigitsValue(text, highest, value) ? value : 0;
-}
-
-// Typed letters a to z become capitals, as the call-sign fields want them.
-void UpperCaseField(QLineEdit* edit)
-{
-    QObject::connect(edit, &QLineEdit::textChanged, edit, [edit](const QString& text) {
-        QString upper = text;
-        for (QChar& ch : upper)
-            if (ch >= QLatin1Char('a') && ch <= QLatin1Char('z'))
-                ch = QChar(ch.unicode() - 'a' + 'A');
-        if (upper == text)
-            return;
-        const int cursor = edit->cursorPosition();
-        edit->setText(upper);
-        edit->setCursorPosition(cursor);
-    });
 }
 
 QWidget* WithNote(QLineEdit* edit, const QString& note, QWidget* parent)
@@ -109,7 +94,7 @@ TForm2::TForm2(Zelk& z) : QDialog(z.Form1.get()), z_(z)
     tncLayout->addRow(QStringLiteral("Paclen"), Edit8);
 
     for (QLineEdit* e : {Edit1, Edit9, Edit4, Edit3, Edit5})
-        UpperCaseField(e);
+        KeepUpperCase(e);
 
     Button1 = new QPushButton(QStringLiteral("OK"), this);
     Button1->setDefault(true);
