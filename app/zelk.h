@@ -10,6 +10,7 @@
 #include "app/text_files.h"
 #include "app/zelk_main.h"
 #include "mailbox/p_mailbox.h"
+#include "platform/alert.h"
 #include "platform/clock.h"
 
 #include <QString>
@@ -55,6 +56,7 @@ struct Zelk {
     std::function<void()> OnClosed;
 
     platform::Clock Clock; // the UTC time of the heard list and the heard beacon
+    platform::TaskbarAlert Alert; // calls the operator to the main window
     TSettings Cfg;
     TMenuOptions Options;
     TEngineLink Link;

@@ -1,16 +1,288 @@
 #include "remote/remote.h"
 
+#include "app/channel_table.h"
+#include "app/filters.h"
+#include "app/heard_list.h"
+#include "app/panes.h"
+#include "app/send_pump.h"
 #include "app/zelk.h"
 
-// No command runs yet: received text is only gathered, and each whole line
-// (up to a carriage return) is dropped, so the gathered text stays short.
+#include <algorithm>
+
+namespace {
+
+// Appends received text to the gathered input, keeping at most one byte more
+// than RemoteLineLimit of each line: enough to tell an overlong line, however
+// long the station goes on without a carriage return.
+void Gather(QByteArray& input, const QByteArray& text)
+{
+    const qsizetype lineStart = input.lastIndexOf('\r') + 1;
+    qsizetype lineLength = input.size() - lineStart;
+    qsizetype from = 0;
+    while (from <= text.size()) {
+        qsizetype end = text.indexOf('\r', from);
+        const bool lineEnds = end >= 0;
+        if (!lineEnds)
+            end = text.size();
+        const qsizetype room = std::max<qsizetype>(0, RemoteLineLimit + 1 - lineLength);
+        const qsizetype take = std::min(room, end - from);
+        input += text.mid(from, take);
+        lineLength += take;
+        if (!lineEnds)
+            break;
+        input += '\r';
+        lineLength = 0;
+        from = end + 1;
+    }
+}
+
+// Queues a reply on the channel, sends what the flow control lets go and
+// shows it in the receive pane, so the operator sees what was answered.
+void Deliver(Zelk& z, int c, const QByteArray& reply)
+{
+    TZelkChannel& ch = z.ChannelTable[c];
+    if (ch.TxBuffer.size() >= RemoteReplyBacklog)
+        return;
+    ch.TxBuffer += reply;
+    SendQueuedData(z, c);
+    AddChannelText(z, c, reply, false);
+}
+
+// Up to `most` words of the line, each cut at a blank and trimmed; empty
+// words do not count.
+QList<QByteArray> Words(const QByteArray& line, int most)
+{
+    QList<QByteArray> words;
+    qsizetype from = 0;
+    while (words.size() < most && from < line.size()) {
+        qsizetype end = line.indexOf(' ', from);
+        if (end < 0)
+            end = line.size();
+        const QByteArray word = TrimText(line.mid(from, end - from));
+        if (!word.isEmpty())
+            words.append(word);
+        from = end + 1;
+    }
+    return words;
+}
+
+// The value of a word of digits, or -1 when it is above `highest`; any number
+// of digits is read without overflow.
+qint64 DigitsValue(const QByteArray& digits, qint64 highest)
+{
+    qint64 v = 0;
+    for (char d : digits) {
+        v = v * 10 + (d - '0');
+        if (v > highest)
+            return -1;
+    }
+    return v;
+}
+
+QByteArray TwoDigits(qint64 v) { return QByteArray::number(v).rightJustified(2, '0'); }
+
+} // namespace
+
+QByteArray UpperCaseLine(const QByteArray& text) { return UpperCaseText(text); }
+
 void RemoteCommandInput(Zelk& z, int c, const QByteArray& data)
 {
     if (c < 0 || c >= LinkChannels)
         return;
-    QByteArray& input = z.ChannelTable[c].RemoteInput;
-    input += data;
-    const qsizetype end = input.lastIndexOf('\r');
-    if (end >= 0)
-        input.remove(0, end + 1);
+    TZelkChannel& ch = z.ChannelTable[c];
+    // A station that said goodbye runs nothing more on this link: what it
+    // still sends is not kept.
+    if (ch.DisconnectWhenSent) {
+        ch.RemoteInput.clear();
+        return;
+    }
+    Gather(ch.RemoteInput, FilterPlainText(data));
+    // The field itself is worked on: a reset of the channel while a reply is
+    // sent empties it and ends the loop.
+    qsizetype end;
+    while ((end = ch.RemoteInput.indexOf('\r')) >= 0) {
+        QByteArray line = ch.RemoteInput.left(end);
+        ch.RemoteInput.remove(0, end + 1);
+        if (ch.DisconnectWhenSent) {
+            ch.RemoteInput.clear();
+            return;
+        }
+        if (line.size() > RemoteLineLimit || !line.startsWith('/'))
+            continue;
+        line.remove(0, line.startsWith("//") ? 2 : 1);
+        line = UpperCaseLine(line);
+        if (TrimText(line.left(3)) == "MH")
+            RemoteHeardList(z, c, line);
+        else if (line == "P")
+            RemotePortList(z, c);
+        else if (line == "L")
+            RemoteLinkList(z, c);
+        else if (line == "H" || line == "?")
+            RemoteHelp(z, c);
+        else if (line == "I")
+            RemoteInfo(z, c);
+        else if (line == "V")
+            RemoteVersion(z, c);
+        else if (line == "B" || line == "Q")
+            RemoteBye(z, c);
+        else if (line == "R")
+            RemoteAlertSysop(z, c);
+    }
+}
+
+QByteArray HeardListReply(const THeardList& list, const QList<QByteArray>& radioPorts,
+                          qint32 mhLines, const QByteArray& line)
+{
+    bool full = false;
+    bool outOfRange = false;
+    qint64 port = 0;
+    // The first word is the command word itself.
+    for (const QByteArray& word : Words(line, 3)) {
+        if (word == "F") {
+            full = true;
+        } else if (word == KeepDigits(word)) {
+            // The number as typed: a value beyond the ports never wraps round
+            // onto one of them.
+            const qint64 n = DigitsValue(word, radioPorts.size());
+            if (n >= 1)
+                port = n;
+            else
+                outOfRange = true;
+        }
+    }
+    if (outOfRange)
+        return "Number of port is out of range of available ports (see /P command)\r";
+
+    const QByteArray portText = QByteArray::number(port);
+    QByteArray reply = port ? "Heard stations on port " + portText + ":\r\r"
+                            : QByteArray("Heard stations on all ports:\r\r");
+    int taken = 0;
+    for (int i = 0; i < list.Count() && taken < mhLines; ++i) {
+        if (port && list.Port[i] != portText)
+            continue;
+        if (!port)
+            reply += list.Port[i] + ':';
+        reply += (list.Call[i] + list.DigiFlag[i] + QByteArray(10, ' ')).left(10);
+        reply += ' ' + list.ShortTime[i] + 'z';
+        if (!list.Via[i].isEmpty())
+            reply += " v " + list.Via[i];
+        if (full)
+            reply +=
+                " Frames U:" + list.UICount[i] + " I:" + list.ICount[i] + " S:" + list.SCount[i];
+        reply += '\r';
+        ++taken;
+    }
+    if (taken == 0)
+        reply += "No stations in the list\r";
+    else
+        reply += "\rThe last " + QByteArray::number(taken) + " stns\r";
+    return reply;
+}
+
+QByteArray PortListReply(const QList<QByteArray>& radioPorts)
+{
+    QByteArray reply = "List of current ports:\r\r";
+    for (int i = 0; i < radioPorts.size(); ++i)
+        reply += QByteArray::number(i + 1) + " - " + radioPorts[i] + '\r';
+    return reply;
+}
+
+QByteArray LinkText(const TZelkChannel& ch, const QDateTime& now)
+{
+    QByteArray text;
+    switch (ch.LinkState) {
+    case LinkConnecting:
+        text = "Connecting to ";
+        break;
+    case LinkLinked:
+        text = "Link with ";
+        break;
+    case LinkDisconnecting:
+        text = "Disconnecting from ";
+        break;
+    default:
+        return {};
+    }
+    // A link still being set up has no session yet: the channel's connect
+    // time belongs to an earlier link. A session counts its whole hours, a
+    // day or more included.
+    qint64 secs = 0;
+    if (ch.LinkState != LinkConnecting && ch.ConnectTime.isValid())
+        secs = std::max<qint64>(0, ch.ConnectTime.secsTo(now));
+    return text + QByteArray::number(ch.Port + 1) + ':' + ch.RemoteCall +
+           " Session time: " + TwoDigits(secs / 3600) + ':' + TwoDigits(secs / 60 % 60) + ':' +
+           TwoDigits(secs % 60);
+}
+
+QByteArray InfoReply(const QByteArray& infoText)
+{
+    QByteArray reply = "Information about station:\r\r";
+    if (infoText.isEmpty())
+        return reply + "There's no info about station.\r";
+    return reply + FilterPlainText(infoText) + '\r';
+}
+
+QByteArray ByeReply(const QByteArray& byeText)
+{
+    return byeText.isEmpty() ? QByteArray("Bye Bye!\r") : FilterPlainText(byeText) + '\r';
+}
+
+QByteArray HelpReply()
+{
+    return "List of available commands:\r\r"
+           " /B or /Q - Disconnect from terminal.\r"
+           " /H or /? - List of available commands.\r"
+           " /I - Info about station.\r"
+           " /L - List of current links.\r"
+           " /MH [F] [Port] - List of heard stations:\r"
+           "     [F] - full statistic.\r"
+           "     [Port] - only for this port number.\r"
+           " /P - List of available ports.\r"
+           " /R - Alert the sysop.\r"
+           " /V - Version of terminal.\r";
+}
+
+QByteArray VersionReply() { return "Version of Marvolin: 0.41b\r\r"; }
+
+QByteArray RemoteLinkText(const Zelk& z, int c)
+{
+    if (c < 0 || c >= LinkChannels)
+        return {};
+    return LinkText(z.ChannelTable[c], z.Clock.NowUtc());
+}
+
+void RemoteHeardList(Zelk& z, int c, const QByteArray& line)
+{
+    Deliver(z, c, HeardListReply(z.HeardList, z.Link.RadioPorts, z.Cfg.MHLines, line));
+}
+
+void RemotePortList(Zelk& z, int c) { Deliver(z, c, PortListReply(z.Link.RadioPorts)); }
+
+void RemoteLinkList(Zelk& z, int c)
+{
+    QByteArray reply = "List of current links:\r\r";
+    for (int i = 0; i < LinkChannels; ++i) {
+        const QByteArray text = RemoteLinkText(z, i);
+        if (!text.isEmpty())
+            reply += text + '\r';
+    }
+    Deliver(z, c, reply);
+}
+
+void RemoteInfo(Zelk& z, int c) { Deliver(z, c, InfoReply(z.Texts.InfoText)); }
+
+void RemoteVersion(Zelk& z, int c) { Deliver(z, c, VersionReply()); }
+
+void RemoteBye(Zelk& z, int c)
+{
+    Deliver(z, c, ByeReply(z.Texts.ByeText));
+    z.ChannelTable[c].DisconnectWhenSent = true;
+}
+
+void RemoteHelp(Zelk& z, int c) { Deliver(z, c, HelpReply()); }
+
+void RemoteAlertSysop(Zelk& z, int c)
+{
+    z.Alert.Flash(z.Form1.get());
+    Deliver(z, c, "I've called the sysop.\r");
 }

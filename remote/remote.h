@@ -1,8 +1,46 @@
 #pragma once
 
 #include <QByteArray>
+#include <QDateTime>
+#include <QList>
 
 struct Zelk;
+struct THeardList;
+struct TZelkChannel;
 
-// Received connected data of a channel, for the slash commands.
+// A received line longer than this is never a command: it is dropped as a
+// whole, and the gathered text of one line never grows beyond it.
+constexpr qsizetype RemoteLineLimit = 256;
+// While this many bytes already wait to be sent on a channel, a further
+// reply is dropped, so a station repeating commands cannot pile up replies.
+constexpr qsizetype RemoteReplyBacklog = 32768;
+
+// Received connected data of a channel (0..7) in talk mode: gathers lines and
+// runs the slash commands among them.
 void RemoteCommandInput(Zelk& z, int c, const QByteArray& data);
+
+// "a" to "z" become capitals; every other byte stays.
+QByteArray UpperCaseLine(const QByteArray& text);
+
+// The commands; line is the upper-cased command line without its slash.
+void RemoteHeardList(Zelk& z, int c, const QByteArray& line);
+void RemotePortList(Zelk& z, int c);
+void RemoteLinkList(Zelk& z, int c);
+void RemoteInfo(Zelk& z, int c);
+void RemoteVersion(Zelk& z, int c);
+void RemoteBye(Zelk& z, int c);
+void RemoteHelp(Zelk& z, int c);
+void RemoteAlertSysop(Zelk& z, int c);
+
+// One line of the link list for channel c, empty for a free channel.
+QByteArray RemoteLinkText(const Zelk& z, int c);
+
+// The replies, built from what they show.
+QByteArray HeardListReply(const THeardList& list, const QList<QByteArray>& radioPorts,
+                          qint32 mhLines, const QByteArray& line);
+QByteArray PortListReply(const QList<QByteArray>& radioPorts);
+QByteArray LinkText(const TZelkChannel& ch, const QDateTime& now);
+QByteArray InfoReply(const QByteArray& infoText);
+QByteArray ByeReply(const QByteArray& byeText);
+QByteArray HelpReply();
+QByteArray VersionReply();

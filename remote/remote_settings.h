@@ -1,16 +1,45 @@
 #pragma once
 
 #include <QDialog>
+#include <QString>
 
+class QCheckBox;
+class QKeyEvent;
+class QLabel;
+class QLineEdit;
+class QPushButton;
 struct Zelk;
 
+// "Remote Commands": how many rows an /MH reply lists, and whether stations
+// on links that we started may use the slash commands too.
 class TForm9 : public QDialog {
     Q_OBJECT
 public:
     explicit TForm9(Zelk& z);
 
+    // OK: closes with OK only when the MH-lines value is valid, else names
+    // the fault and stays open.
+    void Button1Click();
+    // Cancel.
+    void Button2Click();
+
+    QLabel* Label1 = nullptr;
+    QLineEdit* Edit1 = nullptr;     // MH-lines limit
+    QCheckBox* CheckBox1 = nullptr; // commands on outgoing links
+    QPushButton* Button1 = nullptr;
+    QPushButton* Button2 = nullptr;
+
+protected:
+    // Neither button answers the Escape key.
+    void keyPressEvent(QKeyEvent* event) override;
+
 private:
     Zelk& z_;
 };
 
+// The warning for an MH-lines text as typed, empty when it is valid; *value
+// gets the number then.
+QString MHLinesFault(const QByteArray& typed, qint32* value = nullptr);
+
+// Settings -> Remote Commands.
 void RemoteCommands1Click(Zelk& z);
