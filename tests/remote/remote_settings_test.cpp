@@ -1,0 +1,141 @@
+#include "remote/remote_settings.h"
+#include "support/program_fixture.h"
+
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+
+#include <functional>
+
+using Kind = platform::ScriptedDialogs::Kind;
+
+TEST(MHLinesValue, AcceptsOneToAHundredAndNamesEachFault)
+{
+    const QString invalid = "Invalid MH-lines value!";
+    const QString range = "MH-lines value must be in range of [1..100] bytes!";
+    struct Case {
+        QByteArray typed;
+        QString fault;
+        qint32 value;
+    };
+    const Case cases[] = {
+        {" 20 ", "", 20},
+        {"\t1", "", 1},
+        {"100", "", 100},
+        {"007", "", 7},
+        {"0", range, 0},
+        {"101", range, 0},
+        {"2147483647", range, 0},
+        {"-5", invalid, 0},
+        {"2a", invalid, 0},
+        {"1 0", invalid, 0},
+        {"", "'' is not a valid integer value!", 0},
+        {"   ", "'' is not a valid integer value!", 0},
+        {"2147483648", "'2147483648' is not a valid integer value!", 0},
+    };
+    for (const Case& k : cases) {
+        qint32 value = 0;
+        EXPECT_EQ(MHLinesFault(k.typed, &value), k.fault) << k.typed.constData();
+        EXPECT_EQ(value, k.value) << k.typed.constData();
+    }
+}
+
+class RemoteSettings : public ProgramTest {
+protected:
+    void SetUp() override
+    {
+        ProgramTest::SetUp();
+        Start();
+        Z().Cfg.MHLines = 37;
+        Z().Cfg.RMTOutgoing = false;
+    }
+
+    // Opens the dialog; the answer fills it, then OK is pressed (through
+    // the checks) as often as it takes, or Cancel.
+    void Open(const std::function<void(TForm9&)>& answer, bool ok = true)
+    {
+        dialogs.onExec = [this, answer, ok](QDialog* d) {
+            auto* f = static_cast<TForm9*>(d);
+            shownLines = f->Edit1->text();
+            shownOutgoing = f->CheckBox1->isChecked();
+            answer(*f);
+            if (!ok)
+                return int(QDialog::Rejected);
+            f->setResult(QDialog::Rejected);
+            f->Button1Click();
+            return f->result();
+        };
+        RemoteCommands1Click(Z());
+    }
+
+    QString shownLines;
+    bool shownOutgoing = false;
+};
+
+TEST_F(RemoteSettings, OpensWithTheValuesInEffectAndStoresWhatIsConfirmed)
+{
+    Open([](TForm9& f) {
+        f.Edit1->setText(" 20 ");
+        f.CheckBox1->setChecked(true);
+    });
+    EXPECT_EQ(shownLines, "37");
+    EXPECT_FALSE(shownOutgoing);
+    EXPECT_EQ(Z().Cfg.MHLines, 20);
+    EXPECT_TRUE(Z().Cfg.RMTOutgoing);
+    EXPECT_TRUE(dialogs.Texts(Kind::Warning).isEmpty());
+
+    Open([](TForm9&) {});
+    EXPECT_EQ(shownLines, "20");
+    EXPECT_TRUE(shownOutgoing);
+}
+
+TEST_F(RemoteSettings, AFaultKeepsTheDialogOpenAndTheSettings)
+{
+    Open([](TForm9& f) {
+        f.Edit1->setText("101");
+        f.CheckBox1->setChecked(true);
+    });
+    EXPECT_EQ(dialogs.Texts(Kind::Warning),
+              QStringList{"MH-lines value must be in range of [1..100] bytes!"});
+    EXPECT_EQ(Z().Cfg.MHLines, 37);
+    EXPECT_FALSE(Z().Cfg.RMTOutgoing);
+    EXPECT_EQ(Z().Form9->Edit1->text(), "101");
+}
+
+TEST_F(RemoteSettings, CancelAfterEditingChangesNothing)
+{
+    Open(
+        [](TForm9& f) {
+            f.Edit1->setText("5");
+            f.CheckBox1->setChecked(true);
+        },
+        false);
+    EXPECT_EQ(Z().Cfg.MHLines, 37);
+    EXPECT_FALSE(Z().Cfg.RMTOutgoing);
+}
+
+TEST_F(RemoteSettings, EscapeLeavesTheDialogOpen)
+{
+    TForm9& f = *Z().Form9;
+    EXPECT_EQ(f.windowTitle(), "Remote Commands");
+    EXPECT_EQ(f.size(), QSize(336, 114));
+    f.show();
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QCoreApplication::sendEvent(&f, &escape);
+    EXPECT_TRUE(f.isVisible());
+    f.Button2Click();
+    EXPECT_FALSE(f.isVisible());
+}
+
+TEST_F(RemoteSettings, TheSettingsReachZelkIniWithTheNextWrite)
+{
+    Open([](TForm9& f) {
+        f.Edit1->setText("55");
+        f.CheckBox1->setChecked(true);
+    });
+    ASSERT_TRUE(SaveSettings(Z()));
+    const QByteArray ini = ReadFile("zelk.ini");
+    EXPECT_TRUE(ini.contains("MHLines=55")) << ini.constData();
+    EXPECT_TRUE(ini.contains("RMTOutgoing=1"));
+}
