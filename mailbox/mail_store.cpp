@@ -221,8 +221,10 @@ bool SaveMailIndex(Zelk& z, const QString& path)
                  m.Reserved[i] + m.Title[i];
     // Written beside the old file and put in its place only when complete,
     // so a full disk or a crash leaves the previous index whole.
+    // Unbuffered, so a short write shows in the count here and is not lost
+    // in a flush that still lets the file be committed.
     QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly))
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return false;
     if (f.write(bytes) != bytes.size()) {
         f.cancelWriting();
@@ -294,7 +296,7 @@ bool WriteMsgFile(const Zelk& z, const QByteArray& numberText, const QByteArray&
     if (path.isEmpty())
         return false;
     QFile f(path);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered))
         return false;
     return f.write(body) == body.size();
 }
