@@ -54,7 +54,7 @@ QByteArray ListMessages(const Zelk& z, int session, const TListOptions& o)
         const int i = o.newestFirst ? m.Count() - 1 - k : k;
         if (!IsVisibleTo(m, i, caller))
             continue;
-        if (o.filter == ListFilter::Mine && (KindOf(m, i) != 0 || TrimText(m.To[i]) != caller))
+        if (o.filter == ListFilter::Mine && (KindOf(m, i) != 0 || !IsCaller(m.To[i], caller)))
             continue;
         const qint32 n = NumberValue(m.Number[i]);
         if (!range.any && (n < range.low || n > range.high))
@@ -140,12 +140,17 @@ void Dispatch(Zelk& z, int s, const QByteArray& line)
 
 } // namespace
 
+bool IsCaller(const QByteArray& field, const QByteArray& caller)
+{
+    return !caller.isEmpty() && TrimText(field) == caller;
+}
+
 bool IsVisibleTo(const TMailIndex& m, int row, const QByteArray& caller)
 {
     const quint8 kind = KindOf(m, row);
     if (kind == 1 || kind == 2)
         return true;
-    return kind == 0 && (TrimText(m.From[row]) == caller || TrimText(m.To[row]) == caller);
+    return kind == 0 && (IsCaller(m.From[row], caller) || IsCaller(m.To[row], caller));
 }
 
 QByteArray CallerOf(const Zelk& z, int session)
@@ -161,7 +166,7 @@ TMessageCount CountMessages(const Zelk& z, int session)
     for (int i = 0; i < m.Count(); ++i) {
         if (IsVisibleTo(m, i, caller))
             ++c.Available;
-        if (m.TypeOf(i) == 0 && TrimText(m.To[i]) == caller)
+        if (m.TypeOf(i) == 0 && IsCaller(m.To[i], caller))
             ++c.Unread;
     }
     return c;

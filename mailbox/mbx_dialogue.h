@@ -23,6 +23,9 @@ TMessageCount CountMessages(const Zelk& z, int session);
 
 // Bulletins and traffic for everyone; personal mail for its sender and recipient.
 bool IsVisibleTo(const TMailIndex& m, int row, const QByteArray& caller);
+// The stored call (From or To) is the caller's. A caller without a call
+// owns nothing, not even records whose field is blank.
+bool IsCaller(const QByteArray& field, const QByteArray& caller);
 // The session's caller as the visibility rules compare it.
 QByteArray CallerOf(const Zelk& z, int session);
 

@@ -20,7 +20,7 @@ int FindByValue(const TMailIndex& m, int n) { return m.Find(RawNumber(n)); }
 
 bool IsUnreadOf(const TMailIndex& m, int row, const QByteArray& caller)
 {
-    return m.TypeOf(row) == 0 && TrimText(m.To[row]) == caller;
+    return m.TypeOf(row) == 0 && IsCaller(m.To[row], caller);
 }
 
 // Caller text for a fixed-width index field: control bytes (TAB, Ctrl-Z)
@@ -74,7 +74,7 @@ QByteArray ReadMessages(Zelk& z, int session, bool mine, const QByteArray& argum
         }
     } else {
         for (int i = 0; i < m.Count(); ++i) {
-            if (KindOf(m, i) != 0 || TrimText(m.To[i]) != caller)
+            if (KindOf(m, i) != 0 || !IsCaller(m.To[i], caller))
                 continue;
             text += FormatMessage(z, i);
             if (m.TypeOf(i) == 0) {
@@ -95,11 +95,11 @@ QByteArray KillMessages(Zelk& z, int session, bool mine, const QByteArray& argum
     QList<QByteArray> numbers;
     if (!mine) {
         const int i = FindByValue(m, DigitsToInt(argument));
-        if (i >= 0 && (TrimText(m.From[i]) == caller || TrimText(m.To[i]) == caller))
+        if (i >= 0 && (IsCaller(m.From[i], caller) || IsCaller(m.To[i], caller)))
             numbers.append(m.Number[i]);
     } else {
         for (int i = 0; i < m.Count(); ++i)
-            if (KindOf(m, i) == 0 && TrimText(m.To[i]) == caller)
+            if (KindOf(m, i) == 0 && IsCaller(m.To[i], caller))
                 numbers.append(m.Number[i]);
     }
     QByteArray text;

@@ -276,3 +276,14 @@ TEST_F(MbxSend, ABodyThatCannotBeWrittenIsNotReportedSaved)
     EXPECT_EQ(Index().Count(), 0);
     EXPECT_EQ(Session().InputMode, 0);
 }
+
+TEST_F(MbxKill, ACallerWithoutACallOwnsNoBlankRecord)
+{
+    Put(1, 0, "", "", "Blank", "x\r");
+    Caller("-1");
+    ASSERT_EQ(Session().UserCall, "");
+    EXPECT_EQ(Say("L"), "Nothing found!\r" + Prompt);
+    EXPECT_EQ(Say("R 1"), "Nothing found!\r" + Prompt);
+    EXPECT_EQ(Say("K 1"), Prompt);
+    EXPECT_GE(Row(1), 0);
+}
