@@ -171,7 +171,7 @@ void BeaconTick(Zelk& z)
 void BeaconCycle(Zelk& z)
 {
     SendUnproto(z, z.Beacon.BeaconText);
-    // The mailbox's "Mail for:" beacon (SendMailForBeacon) belongs between these two.
+    SendMailForBeacon(z);
     SendHeardBeacon(z);
 }
 

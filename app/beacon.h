@@ -50,7 +50,7 @@ bool IsWithinHeardPeriod(const Zelk& z, const QByteArray& now, const QByteArray&
 // The beacon step of the one-second tick: counts, and every BeaconInterval
 // minutes runs BeaconCycle.
 void BeaconTick(Zelk& z);
-// The text beacon, then the heard beacon.
+// The text beacon, the mailbox's "Mail for:" beacon, then the heard beacon.
 void BeaconCycle(Zelk& z);
 
 void RxSpeedButton11Click(Zelk& z); // Beacon

@@ -3,12 +3,14 @@
 #include "agw/frames.h"
 #include "app/filters.h"
 #include "app/zelk.h"
+#include "mailbox/mbx_view.h"
 
 namespace {
 
 constexpr quint8 PidText = 0xF0;
 // The engine takes no more than this many unacknowledged frames per link.
 constexpr int MaxOutstanding = 20;
+constexpr int UnprotoPiece = 255;
 
 bool IsSession(int s) { return s >= 0 && s < MailBoxCount; }
 
@@ -26,14 +28,6 @@ QByteArray BaseCallUpper(const QByteArray& call)
 
 } // namespace
 
-void MailboxInit(Zelk& z)
-{
-    for (int i = 0; i < MailBoxCount; ++i)
-        MbxReset(z, i);
-}
-
-void MailboxDone(Zelk&) {}
-
 void MbxReset(Zelk& z, int session)
 {
     if (!IsSession(session))
@@ -44,6 +38,7 @@ void MbxReset(Zelk& z, int session)
     for (qsizetype i = 0; i < list.size(); ++i) {
         if (list[i].compare(item, Qt::CaseInsensitive) == 0) {
             list.removeAt(i);
+            ShowActiveConnections(z);
             break;
         }
     }
@@ -51,8 +46,6 @@ void MbxReset(Zelk& z, int session)
     fresh.QuoteText = m.QuoteText;
     m = fresh;
 }
-
-void UpdateMailInfo(Zelk&) {}
 
 int MbxFind(const Zelk& z, const QByteArray& ownCall, const QByteArray& remoteCall, quint8 port)
 {
@@ -86,8 +79,10 @@ void MbxOpen(Zelk& z, int session, quint8 port, const QByteArray& ownCall,
     m.RemoteCall = remoteCall;
     m.UserCall = BaseCallUpper(remoteCall);
     m.Port = port;
-    if (!wasOpen)
+    if (!wasOpen) {
         z.Mbx.ActiveConnections.append(ConnectionItem(m));
+        ShowActiveConnections(z);
+    }
 }
 
 void MbxClosed(Zelk& z, int session) { MbxReset(z, session); }
@@ -131,6 +126,22 @@ void MbxPump(Zelk& z, int session)
     }
 }
 
-void MbxGreeting(Zelk&, int) {}
-
-void MbxReceive(Zelk&, int, const QByteArray&) {}
+void SendMailForBeacon(Zelk& z)
+{
+    const QByteArray& list = z.Mbx.Store.MailForList;
+    if (list.isEmpty() || z.Cfg.MbxCall.isEmpty())
+        return;
+    const QByteArray text = "Mail for:" + list;
+    const QByteArray& digis = z.Beacon.BeaconDigi;
+    for (qsizetype pos = 0; pos < text.size(); pos += UnprotoPiece) {
+        const QByteArray piece = text.mid(pos, UnprotoPiece);
+        if (z.Link.RadioPorts.isEmpty() || z.Link.TncState != TncActive ||
+            z.Beacon.BeaconPorts.isEmpty())
+            continue;
+        for (const TBeaconPort& p : BeaconPortList(z))
+            AgwSend(z,
+                    digis.isEmpty()
+                        ? AgwUnprotoFrame(p.Port, z.Cfg.MbxCall, "MBX", PidText, piece)
+                        : AgwUnprotoViaFrame(p.Port, z.Cfg.MbxCall, "MBX", digis, PidText, piece));
+    }
+}

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "mailbox/mail_store.h"
+
 #include <QByteArray>
 #include <QList>
 
@@ -38,12 +40,11 @@ struct TMailboxState {
     // The mailbox window's list of active connections: "port:call" per open
     // session. Kept here so the sessions need no window; the window shows it.
     QList<QByteArray> ActiveConnections;
+    TMailStore Store; // the message store: index, numbering, mail summary
 };
 
-void MailboxInit(Zelk& z);
-void MailboxDone(Zelk& z);
+// Frees the session; its item leaves the active-connections list.
 void MbxReset(Zelk& z, int session);
-void UpdateMailInfo(Zelk& z);
 
 // The session (0..7) of a link, matched exactly on both calls and the port, or -1.
 int MbxFind(const Zelk& z, const QByteArray& ownCall, const QByteArray& remoteCall, quint8 port);
@@ -61,3 +62,6 @@ void MbxPump(Zelk& z, int session);
 // The dialogue: the greeting for a caller, and received data.
 void MbxGreeting(Zelk& z, int session);
 void MbxReceive(Zelk& z, int session, const QByteArray& data);
+// "Mail for:" and the stations with unread personal mail, as unproto frames
+// from the mailbox call to "MBX" on every valid beacon port.
+void SendMailForBeacon(Zelk& z);

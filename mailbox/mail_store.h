@@ -1,0 +1,83 @@
+#pragma once
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QList>
+#include <QString>
+
+struct Zelk;
+
+// Widths of the fields of one 65-byte record of "mailbox.idx".
+constexpr int MailRecordSize = 65;
+constexpr int NumberWidth = 4;
+constexpr int SizeWidth = 4;
+constexpr int DateWidth = 8;
+constexpr int TypeWidth = 1;
+constexpr int CallWidth = 6; // From, To and Reserved
+constexpr int TitleWidth = 30;
+// Message numbers run from 0 to this, then start again at 0.
+constexpr qint32 MaxMsgNumber = 999999;
+
+// The index in memory: one row per record in file order, each entry the raw
+// bytes of its field at exactly the field's width.
+struct TMailIndex {
+    QList<QByteArray> Number, Date, Type, Title, From, To, Reserved, Size;
+
+    int Count() const { return int(Number.size()); }
+    void Clear();
+    void RemoveAt(int row);
+    // The first row whose Number bytes equal these exactly, or -1.
+    int Find(const QByteArray& number) const;
+    quint8 TypeOf(int row) const { return quint8(Type[row].at(0)); }
+};
+
+struct TMailStore {
+    TMailIndex MailIndex;
+    QByteArray LastMsgNumber = QByteArray(NumberWidth, '\0'); // raw Number field
+    QByteArray MailForList;                                   // " None" or " CALL1 CALL2"...
+    int UnreadCount = 0;                                      // unread personal mail to MineCall
+};
+
+// Raw field values.
+QByteArray RawNumber(qint32 n);
+qint32 NumberValue(const QByteArray& raw);
+QByteArray RawDate(const QDateTime& local);
+double DateValue(const QByteArray& raw);
+// "dd-mm-yy hh:mm"; a date that cannot be shown is shown as 30-12-99 00:00.
+QByteArray FormatMailDate(const QByteArray& raw);
+// The two-character status of a record's Type byte.
+QByteArray StatusText(quint8 type);
+// (n + 1) mod 1000000.
+QByteArray IncMsgNumber(const QByteArray& raw);
+
+// The mailbox call without its SSID.
+QByteArray MineCall(const Zelk& z);
+
+QString MailIndexPath(const Zelk& z);
+// The body file of a message number text, or an empty path unless the text
+// is the program's own decimal form of a message number (no sign, no
+// leading zero, 0 to 999999).
+QString MsgFilePath(const Zelk& z, const QByteArray& numberText);
+
+void MailboxInit(Zelk& z);
+void MailboxDone(Zelk& z);
+void LoadMailIndex(Zelk& z, const QString& path);
+void ParseIndexRecord(Zelk& z, const QByteArray& record);
+void BackupMailIndex(const QString& path);
+// Rewrites the file from the index; the old file stays whole unless the new
+// one has been written completely. False when it could not be written.
+bool SaveMailIndex(Zelk& z, const QString& path);
+void AddMailRecord(Zelk& z, const QString& path, const QByteArray& number, const QByteArray& date,
+                   const QByteArray& type, const QByteArray& title, const QByteArray& from,
+                   const QByteArray& to, const QByteArray& reserved, const QByteArray& size);
+void DeleteMailRecord(Zelk& z, const QByteArray& number);
+// The number for a new message, stored as LastMsgNumber: the next number
+// after LastMsgNumber that no stored message holds.
+QByteArray NewMsgNumber(Zelk& z);
+
+QByteArray ReadMsgFile(const Zelk& z, const QByteArray& numberText);
+bool WriteMsgFile(const Zelk& z, const QByteArray& numberText, const QByteArray& body);
+void DeleteMsgFile(const Zelk& z, const QByteArray& numberText);
+
+// Rebuilds MailForList and the unread count, and shows the count.
+void UpdateMailInfo(Zelk& z);

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QByteArray>
+
+struct Zelk;
+
+// What the mailbox's store and sessions show in the windows. The store and
+// the dialogue call these and know nothing of the widgets behind them.
+
+// Modes of UpdateRow.
+constexpr quint8 RowRefresh = 0;
+constexpr quint8 RowAdd = 1;
+constexpr quint8 RowRemove = 2;
+
+// The mailbox window has been opened and not closed since.
+bool MailWindowShown(const Zelk& z);
+// Brings the window's row of the message (raw Number) in step with the store.
+void UpdateRow(Zelk& z, const QByteArray& number, quint8 mode);
+// The unread count of the station's own mail on the Mailbox tool button and
+// the window's "Mine" filter item.
+void ShowMailCount(Zelk& z, int unread);
+// The active-connections list changed (TMailboxState::ActiveConnections).
+void ShowActiveConnections(Zelk& z);

@@ -1,0 +1,236 @@
+#include "mailbox/mail_store.h"
+#include "support/bare_program.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <cmath>
+#include <cstring>
+
+namespace {
+
+// One record of "mailbox.idx" as another writer would lay it out.
+QByteArray Record(qint32 number, quint8 type, const QByteArray& from, const QByteArray& to,
+                  const QByteArray& title = "Title", qint32 size = 5)
+{
+    QByteArray r =
+        RawNumber(number) + RawNumber(size) + RawDate(QDateTime(QDate(2026, 12, 21), QTime(13, 5)));
+    r += char(type);
+    r += from.leftJustified(6, ' ', true) + to.leftJustified(6, ' ', true) + "      " +
+         title.leftJustified(30, ' ', true);
+    return r;
+}
+
+} // namespace
+
+class MailStore : public BareProgram {
+protected:
+    void SetUp() override { MailboxInit(z); }
+    const TMailIndex& Index() const { return z.Mbx.Store.MailIndex; }
+    void Add(qint32 n, quint8 type, const QByteArray& to, const QByteArray& title = "T",
+             const QByteArray& from = "DL1AB")
+    {
+        AddMailRecord(z, MailIndexPath(z), RawNumber(n), RawDate(QDateTime::currentDateTime()),
+                      QByteArray(1, char(type)), title, from, to, "", RawNumber(0));
+    }
+    void Reload(const QByteArray& file)
+    {
+        WriteFile("mailbox.idx", file);
+        MailboxInit(z);
+    }
+};
+
+TEST_F(MailStore, InitCreatesTheEmptyIndexAndTheTenMailDirectories)
+{
+    EXPECT_TRUE(QFileInfo::exists(Path("mailbox.idx")));
+    EXPECT_EQ(ReadFile("mailbox.idx"), QByteArray());
+    for (int d = 0; d <= 9; ++d)
+        EXPECT_TRUE(QFileInfo(Path(QStringLiteral("MAIL/%1").arg(d))).isDir()) << d;
+    EXPECT_EQ(Index().Count(), 0);
+    EXPECT_EQ(NumberValue(z.Mbx.Store.LastMsgNumber), 0);
+}
+
+TEST_F(MailStore, LoadKeepsEveryCompleteRecordAndTheLastNumber)
+{
+    for (const int tail : {0, 20, 64}) {
+        Reload(Record(12, 0, "DL1AB", "DL2CD") + Record(5, 1, "DL1AB", "ALL") +
+               QByteArray(tail, 'x'));
+        ASSERT_EQ(Index().Count(), 2) << tail;
+        EXPECT_EQ(NumberValue(z.Mbx.Store.LastMsgNumber), 5) << "the last record, not the largest";
+        EXPECT_EQ(Index().To[1], "ALL   ");
+        EXPECT_EQ(Index().Title[0], QByteArray("Title").leftJustified(30));
+    }
+}
+
+TEST_F(MailStore, ADamagedNumberDropsOnlyItsRecord)
+{
+    Reload(Record(3, 0, "A", "B") + Record(-7, 0, "A", "B") + Record(1000000, 0, "A", "B") +
+           Record(4, 0, "A", "B"));
+    ASSERT_EQ(Index().Count(), 2);
+    EXPECT_EQ(NumberValue(Index().Number[0]), 3);
+    EXPECT_EQ(NumberValue(Index().Number[1]), 4);
+    EXPECT_EQ(NumberValue(z.Mbx.Store.LastMsgNumber), 4);
+}
+
+TEST_F(MailStore, AddWritesTheRecordLayoutWithFieldsPaddedAndCut)
+{
+    const QDateTime when(QDate(2026, 12, 21), QTime(13, 5));
+    AddMailRecord(z, MailIndexPath(z), RawNumber(7), RawDate(when), QByteArray(1, '\0'),
+                  QByteArray(40, 'T'), "AB1", "DL2CD", "", RawNumber(321));
+    const QByteArray file = ReadFile("mailbox.idx");
+    ASSERT_EQ(file.size(), 65);
+    EXPECT_EQ(file.mid(0, 4), QByteArray("\x07\0\0\0", 4));
+    EXPECT_EQ(file.mid(4, 4), QByteArray("\x41\x01\0\0", 4));
+    EXPECT_EQ(FormatMailDate(file.mid(8, 8)), "21-12-26 13:05");
+    EXPECT_EQ(file.at(16), '\0');
+    EXPECT_EQ(file.mid(17, 6), "AB1   ");
+    EXPECT_EQ(file.mid(23, 6), "DL2CD ");
+    EXPECT_EQ(file.mid(29, 6), "      ");
+    EXPECT_EQ(file.mid(35), QByteArray(30, 'T'));
+}
+
+TEST_F(MailStore, AddingAUsedNumberMovesItsRowToTheEnd)
+{
+    Add(1, 1, "ALL", "first");
+    Add(2, 1, "ALL");
+    Add(1, 1, "WX", "again");
+    ASSERT_EQ(Index().Count(), 2);
+    EXPECT_EQ(NumberValue(Index().Number[0]), 2);
+    EXPECT_EQ(NumberValue(Index().Number[1]), 1);
+    EXPECT_EQ(Index().To[1], "WX    ");
+    DeleteMailRecord(z, RawNumber(1));
+    DeleteMailRecord(z, RawNumber(256)); // shares no byte pattern with 1, matches nothing
+    ASSERT_EQ(Index().Count(), 1);
+    EXPECT_EQ(ReadFile("mailbox.idx").size(), 130) << "deleting does not save";
+}
+
+TEST_F(MailStore, ASaveBacksUpThePreviousFileByteForByte)
+{
+    Add(1, 1, "ALL");
+    const QByteArray before = ReadFile("mailbox.idx");
+    Add(2, 2, "DL2CD");
+    EXPECT_EQ(ReadFile("mailbox.idx.bak"), before);
+    EXPECT_EQ(ReadFile("mailbox.idx").size(), 130);
+}
+
+TEST_F(MailStore, AFullDiskLeavesTheOldIndexWholeAndTheNextSaveWritesAll)
+{
+    for (int n = 1; n <= 3; ++n)
+        Add(n, 1, "ALL");
+    const QByteArray before = ReadFile("mailbox.idx");
+    Add(4, 1, "ALL"); // in memory now; the file is rewritten below
+    bool saved = true;
+    WithFullDiskAfter(100, [&] { saved = SaveMailIndex(z, MailIndexPath(z)); });
+    EXPECT_FALSE(saved);
+    EXPECT_EQ(ReadFile("mailbox.idx").left(195), before);
+    EXPECT_EQ(ReadFile("mailbox.idx").size() % 65, 0);
+    EXPECT_TRUE(SaveMailIndex(z, MailIndexPath(z)));
+    EXPECT_EQ(ReadFile("mailbox.idx").size(), 4 * 65);
+}
+
+TEST_F(MailStore, AnIndexRemovedWhileRunningIsWrittenAgain)
+{
+    QFile::remove(Path("mailbox.idx"));
+    Add(1, 1, "ALL");
+    EXPECT_EQ(ReadFile("mailbox.idx").size(), 65);
+}
+
+TEST_F(MailStore, NumbersWrapAndNeverReuseOneInUse)
+{
+    EXPECT_EQ(NumberValue(IncMsgNumber(RawNumber(41))), 42);
+    EXPECT_EQ(NumberValue(IncMsgNumber(RawNumber(999999))), 0);
+    EXPECT_EQ(NumberValue(NewMsgNumber(z)), 1) << "an empty store starts at 1";
+
+    // Message 3 replaced last: the index ends with 3 while 4 and 5 exist.
+    Reload(Record(4, 1, "A", "ALL") + Record(5, 1, "A", "ALL") + Record(3, 1, "A", "ALL"));
+    EXPECT_EQ(NumberValue(NewMsgNumber(z)), 6);
+    EXPECT_EQ(NumberValue(z.Mbx.Store.LastMsgNumber), 6);
+
+    Reload(Record(0, 1, "A", "ALL") + Record(999999, 1, "A", "ALL"));
+    EXPECT_EQ(NumberValue(NewMsgNumber(z)), 1);
+}
+
+TEST_F(MailStore, BodyFilesAreNamedOnlyByTheProgramsOwnNumbers)
+{
+    struct Case {
+        QByteArray text;
+        QString path; // relative; empty = refused
+    };
+    const Case cases[] = {
+        {"7", "MAIL/7/7.msg"},
+        {"120", "MAIL/0/120.msg"},
+        {"0", "MAIL/0/0.msg"},
+        {"999999", "MAIL/9/999999.msg"},
+        {"", ""},
+        {"-1", ""},
+        {"007", ""},
+        {"1000000", ""},
+        {"../1", ""},
+        {"1/2", ""},
+        {" 1", ""},
+        {QByteArray("1\0", 2), ""},
+        {"+1", ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(MsgFilePath(z, c.text), c.path.isEmpty() ? QString() : Path(c.path))
+            << c.text.toHex().constData();
+
+    EXPECT_TRUE(WriteMsgFile(z, "120", "Hello\r"));
+    EXPECT_EQ(ReadFile("MAIL/0/120.msg"), "Hello\r");
+    EXPECT_EQ(ReadMsgFile(z, "120"), "Hello\r");
+    EXPECT_TRUE(WriteMsgFile(z, "120", "Hi"));
+    EXPECT_EQ(ReadMsgFile(z, "120"), "Hi") << "a new body truncates the old";
+    DeleteMsgFile(z, "120");
+    EXPECT_FALSE(QFileInfo::exists(Path("MAIL/0/120.msg")));
+    EXPECT_EQ(ReadMsgFile(z, "120"), "");
+    EXPECT_FALSE(WriteMsgFile(z, "../x", "evil"));
+    EXPECT_EQ(QDir(Path("MAIL")).entryList(QDir::Files).size(), 0);
+}
+
+TEST_F(MailStore, DatesShowAsDayMonthYearHourMinuteOrTheZeroDate)
+{
+    const QDateTime when(QDate(2026, 12, 21), QTime(13, 5, 59));
+    EXPECT_EQ(FormatMailDate(RawDate(when)), "21-12-26 13:05");
+    EXPECT_NEAR(DateValue(RawDate(QDateTime(QDate(1900, 1, 1), QTime(12, 0)))), 2.5, 1e-9);
+    for (const double bad : {std::nan(""), 1e300, -1e10}) {
+        QByteArray raw(8, '\0');
+        std::memcpy(raw.data(), &bad, 8);
+        EXPECT_EQ(FormatMailDate(raw), "30-12-99 00:00") << bad;
+    }
+}
+
+TEST_F(MailStore, StatusTextsByTypeBits)
+{
+    const QByteArray texts[8] = {"PN", "B ", "T ", "", "PY", "  ", "  ", "  "};
+    for (int t = 0; t < 8; ++t)
+        EXPECT_EQ(StatusText(quint8(t + 8)), texts[t]) << t;
+}
+
+TEST_F(MailStore, MineCallIsTheMailboxCallWithoutItsSsid)
+{
+    const std::pair<QByteArray, QByteArray> cases[] = {
+        {"DL1ABC-8", "DL1ABC"}, {" DL1ABC ", "DL1ABC"}, {"", ""}, {"-DL1ABC", "DL1ABC"}};
+    for (const auto& [call, mine] : cases) {
+        z.Cfg.MbxCall = call;
+        EXPECT_EQ(MineCall(z), mine) << call.constData();
+    }
+}
+
+TEST_F(MailStore, MailSummaryListsEachUnreadRecipientOnceAndCountsMine)
+{
+    z.Cfg.MbxCall = "DL1ABC-8";
+    UpdateMailInfo(z);
+    EXPECT_EQ(z.Mbx.Store.MailForList, " None");
+    EXPECT_EQ(z.Mbx.Store.UnreadCount, 0);
+
+    Add(1, 0, "DL1ABC");
+    Add(2, 0, "DL1ABC");
+    Add(3, 0, "dl1abc");
+    Add(4, 0, "DL2XY");
+    Add(5, 4, "DL3ZZ"); // read
+    Add(6, 1, "ALL");
+    Add(7, 2, "DL4QQ");
+    UpdateMailInfo(z);
+    EXPECT_EQ(z.Mbx.Store.MailForList, " DL1ABC DL2XY");
+    EXPECT_EQ(z.Mbx.Store.UnreadCount, 2) << "letter case counts for the station's own mail";
+}
