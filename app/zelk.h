@@ -11,6 +11,7 @@
 #include "app/zelk_main.h"
 #include "mailbox/p_mailbox.h"
 #include "platform/clock.h"
+#include "yapp/yapp.h"
 
 #include <QString>
 
@@ -65,6 +66,7 @@ struct Zelk {
     TCallToHistory CallTo;
     TTextFiles Texts;
     TMailboxState Mbx;
+    TYappState Yapp;
 
     std::unique_ptr<TForm1> Form1;
     std::unique_ptr<TForm2> Form2;
