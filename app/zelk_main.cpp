@@ -508,6 +508,8 @@ void TForm1::PaintYappProgress(int barWidth, const QString& text)
     }
     painter.end();
     Image1->setPixmap(picture);
+    // The figures in words as well, for a screen reader.
+    Image1->setAccessibleName(text);
 }
 
 void TForm1::dragEnterEvent(QDragEnterEvent* event)
