@@ -55,6 +55,18 @@ void EndTransfer(Zelk& z, int c, void (*sendLast)(Zelk&, int))
     UpdateYappButtons(z);
 }
 
+// Another channel taking data into the same file: two receives appending
+// to one file would mix their data.
+bool ReceivedElsewhere(const Zelk& z, int c, const QString& path)
+{
+    for (int other = 0; other < LinkChannels; ++other) {
+        const TZelkChannel& ch = z.ChannelTable[other];
+        if (other != c && ch.YappState == YappReceiving && ch.YappFilePath == path)
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 QByteArray YappReceivedFileName(const QByteArray& sentName)
@@ -120,7 +132,10 @@ void YappOnHeader(Zelk& z, int c, const QByteArray& payload)
     ch.YappFileName = name;
     ch.YappFileSize = size;
     qint64 length = 0;
-    switch (YappOpenReceiveFile(ch.YappFilePath, length)) {
+    const quint8 opened = ReceivedElsewhere(z, c, ch.YappFilePath)
+                              ? quint8(FileFailed)
+                              : YappOpenReceiveFile(ch.YappFilePath, length);
+    switch (opened) {
     case ReceiveFileEmpty:
         ch.YappState = YappReceiving;
         YappSendRF(z, c);

@@ -77,7 +77,17 @@ void YappStartSend(Zelk& z, int c)
     UpdateYappButtons(z);
 }
 
-void YappOnReceiveReady(Zelk& z, int c) { YappSendHD(z, c); }
+void YappOnReceiveReady(Zelk& z, int c)
+{
+    if (!IsLinkChannel(c))
+        return;
+    // A header is a hundred times the size of the request: requests that
+    // come faster than the headers go out are answered by those still
+    // waiting, so that the transmit buffer does not grow without end.
+    if (z.ChannelTable[c].TxBuffer.size() >= YappTopUpLevel)
+        return;
+    YappSendHD(z, c);
+}
 
 void YappOnReceiveFile(Zelk& z, int c)
 {

@@ -302,3 +302,25 @@ TEST_F(YappReceiver, AnOfferDuringASendIsNotTaken)
     EXPECT_EQ(Ch().YappState, YappWaitAnswer);
     EXPECT_TRUE(Sent().isEmpty());
 }
+
+TEST_F(YappReceiver, AFileThatAnotherChannelReceivesIsRefused)
+{
+    TZelkChannel& other = z.ChannelTable[3];
+    other.YappState = YappReceiving;
+    other.ChannelMode = ModeYapp;
+    other.YappFilePath = Path("YAPP/same.txt");
+    WriteFile("YAPP/same.txt", "theirs");
+    StartReceive();
+    Feed(Header("same.txt", "100"));
+    EXPECT_EQ(Sent(), IoError);
+    ExpectTalk();
+    EXPECT_EQ(ReadFile("YAPP/same.txt"), "theirs");
+
+    // Once the other receive has ended, the file is continued as usual.
+    other.YappState = YappIdle;
+    StartReceive();
+    Feed(Header("same.txt", "100"));
+    EXPECT_EQ(Sent(), B("\x15\x04R\x00"
+                        "6\x00",
+                        6));
+}

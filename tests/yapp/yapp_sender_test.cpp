@@ -305,3 +305,14 @@ TEST_F(YappSender, ALongNameGivesAHeaderOfTheFullLength)
     EXPECT_EQ(header.size(), 257);
     EXPECT_EQ(header.mid(2, 247), QByteArray(241, 'n') + "~1.txt");
 }
+
+TEST_F(YappSender, AFloodOfRequestsDoesNotGrowTheQueueWithoutEnd)
+{
+    Offer("f.bin", Pattern(100));
+    QByteArray requests;
+    for (int i = 0; i < 30000; ++i)
+        requests += RR;
+    Feed(requests);
+    EXPECT_LT(Ch().TxBuffer.size(), YappTopUpLevel + 257);
+    EXPECT_EQ(Ch().YappState, YappWaitAnswer);
+}
