@@ -358,7 +358,7 @@ TEST_F(YappControl, SendYappFileOffersTheChosenFileOnTheChannelShownAfterTheDial
     EXPECT_EQ(Ch(8).ChannelMode, ModeMonitor);
 }
 
-TEST_F(YappControl, TheOpenFilterOffersEveryFileFirst)
+TEST(YappOpenFilter, OffersEveryFileFirstThenTheFourGroups)
 {
     const QString filter = QLatin1String(YappOpenFilter);
     const QStringList entries = filter.split(QStringLiteral(";;"));
