@@ -12,6 +12,7 @@
 #include "mailbox/p_mailbox.h"
 #include "platform/alert.h"
 #include "platform/clock.h"
+#include "yapp/yapp.h"
 
 #include <QString>
 
@@ -67,6 +68,7 @@ struct Zelk {
     TCallToHistory CallTo;
     TTextFiles Texts;
     TMailboxState Mbx;
+    TYappState Yapp;
 
     std::unique_ptr<TForm1> Form1;
     std::unique_ptr<TForm2> Form2;

@@ -19,11 +19,16 @@
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QMouseEvent>
+#include <QPainter>
+#include <QPixmap>
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QStatusBar>
@@ -470,6 +475,59 @@ void TForm1::SetPanelText(int panel, const QString& text)
 QString TForm1::PanelText(int panel) const
 {
     return panel >= 4 && panel <= 9 ? panels_[panel - 4]->text() : QString();
+}
+
+void TForm1::ShowYappButtons(bool abortEnabled, bool sendEnabled)
+{
+    RxSpeedButton13->setEnabled(abortEnabled);
+    RxSpeedButton14->setEnabled(sendEnabled);
+}
+
+int TForm1::YappProgressWidth() const { return Image1->width(); }
+
+void TForm1::PaintYappProgress(int barWidth, const QString& text)
+{
+    const QSize size = Image1->size();
+    const QColor face = palette().color(QPalette::Button);
+    QPixmap picture(size);
+    picture.fill(face);
+    QPainter painter(&picture);
+    if (barWidth > 0) {
+        // The bar's outline is in the background colour, as its edge.
+        painter.setPen(face);
+        painter.setBrush(QColor(0, 0, 128));
+        painter.drawRect(0, 0, barWidth - 1, size.height() - 1);
+    }
+    if (!text.isEmpty()) {
+        QFont font = painter.font();
+        font.setPointSize(8);
+        font.setBold(true);
+        painter.setFont(font);
+        painter.setPen(QColor(255, 61, 13));
+        painter.drawText(QRect(QPoint(0, 0), size), Qt::AlignCenter | Qt::TextSingleLine, text);
+    }
+    painter.end();
+    Image1->setPixmap(picture);
+    // The figures in words as well, for a screen reader.
+    Image1->setAccessibleName(text);
+}
+
+void TForm1::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (event->mimeData()->hasUrls())
+        event->acceptProposedAction();
+}
+
+void TForm1::dropEvent(QDropEvent* event)
+{
+    const QList<QUrl> urls = event->mimeData()->urls();
+    if (urls.isEmpty())
+        return;
+    event->acceptProposedAction();
+    // Only the first of several dropped files is sent.
+    const QString path = urls.first().toLocalFile();
+    if (!path.isEmpty() && alive_)
+        YappFileDropped(z_, path);
 }
 
 // Heights come from the configuration too: whatever it holds, the panes stay

@@ -39,6 +39,13 @@ public:
     int DownChannelButton() const;
     QToolButton* ChannelButton(int c) const { return channelButtons_[c]; }
 
+    // The YAPP abort button of the status bar and the "YAPP" tool button.
+    void ShowYappButtons(bool abortEnabled, bool sendEnabled);
+    // The transfer display: its width, and its picture with a bar of
+    // barWidth pixels and a line of text (none when empty).
+    int YappProgressWidth() const;
+    void PaintYappProgress(int barWidth, const QString& text);
+
     // Heights of the typing and monitor panes, as the configuration keeps them.
     int TxPaneHeight() const;
     void SetTxPaneHeight(int h);
@@ -83,6 +90,9 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     void changeEvent(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // Files dropped on the window: the first one is offered on the shown channel.
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     void BuildToolBar();

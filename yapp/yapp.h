@@ -1,15 +1,33 @@
 #pragma once
 
+#include "app/channel_table.h"
+#include "platform/open_folder.h"
+
 #include <QByteArray>
 #include <QString>
 
+#include <array>
+#include <memory>
+
 struct Zelk;
+
+// What the file transfers keep beyond the channel records.
+struct TYappState {
+    // Shows the directory of received files ("Open YAPP directory").
+    std::unique_ptr<platform::FolderOpener> Folders = platform::MakeDesktopFolderOpener();
+    // A channel whose transmit buffer is being topped up from its file: the
+    // send pump that each queued block runs leaves the top-up to the run
+    // already under way instead of starting one inside it.
+    std::array<bool, LinkChannels> Pumping{};
+};
 
 // Writes a channel's received file data that is still buffered to its file.
 void YappFlushReceived(Zelk& z, int c);
-// Received connected data of a channel, watched for the start of a transfer.
+// Every connected data frame of a terminal channel, in every mode: the
+// transfer's state machine takes the frames that the channel's state allows.
 void YappInput(Zelk& z, int c, const QByteArray& data);
-// Tops up a channel's transmit buffer from the file being sent.
+// Tops up a channel's transmit buffer from the file being sent; the first
+// step of every run of the channel's send pump.
 void YappPumpSend(Zelk& z, int c);
 // The YAPP buttons of the tool bar and the status bar for the shown channel.
 void UpdateYappButtons(Zelk& z);
@@ -20,6 +38,6 @@ void SendYAPP1Click(Zelk& z);
 void OpenYAPPdirectory1Click(Zelk& z);
 void RxSpeedButton13Click(Zelk& z); // abort the transfer
 void RxSpeedButton14Click(Zelk& z); // YAPP
-// A file dropped on the main window.
+// A file dropped on the main window (the first of those dropped).
 void YappFileDropped(Zelk& z, const QString& path);
 void YAPPautoreceive1Click(Zelk& z);

@@ -269,13 +269,15 @@ TEST_P(RoutingData, ReachesThePaneTheCommandsAndTheTransferByMode)
     ch.ChannelMode = k.mode;
     if (k.mode == ModeYapp)
         ch.YappState = 4;
+    ch.YappIdleTicks = 50;
     const QByteArray data = "hello\r/i";
     server.SendFrame('D', 0, "AB1CD", "N0CALL", data);
     Settle();
     EXPECT_EQ(ch.RxWinText.contains("hello"), k.shown);
     EXPECT_EQ(ch.AutosaveText.contains("hello"), k.shown);
     EXPECT_EQ(ch.RemoteInput, k.command ? QByteArray("/i") : QByteArray());
-    EXPECT_EQ(ch.YappRxBuffer, data);
+    // The transfer watcher saw the data: any received data is progress.
+    EXPECT_EQ(ch.YappIdleTicks, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -1,0 +1,411 @@
+#include "agw/engine_link.h"
+#include "agw/frames.h"
+#include "app/channels.h"
+#include "platform/open_folder.h"
+#include "support/program_fixture.h"
+#include "yapp/transfer_tick.h"
+#include "yapp/yapp.h"
+#include "yapp/yapp_control.h"
+#include "yapp/yapp_frames.h"
+#include "yapp/yapp_receiver.h"
+#include "yapp/yapp_sender.h"
+#include "yapp/yapp_test_support.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QDir>
+#include <QDropEvent>
+#include <QLabel>
+#include <QMimeData>
+#include <QPixmap>
+#include <QToolButton>
+#include <QUrl>
+
+#include <gtest/gtest.h>
+
+using Kind = platform::ScriptedDialogs::Kind;
+
+namespace {
+
+QByteArray B(const char* bytes, qsizetype n) { return QByteArray(bytes, n); }
+
+} // namespace
+
+TEST(FormatByteSize, WritesTheLargestUnitReachedWithTwoDecimals)
+{
+    const struct {
+        qint64 count;
+        const char* text;
+    } cases[] = {
+        {0, "0b"},
+        {512, "512b"},
+        {1023, "1023b"},
+        {-5, "-5b"},
+        {1024, "1.00Kb"},
+        {1536, "1.50Kb"},
+        {5000, "4.88Kb"},
+        {12345, "12.06Kb"},
+        {1048575, "1024.00Kb"},
+        {1048576, "1.00Mb"},
+        {1073741824, "1.00Gb"},
+        {qint64(1) << 40, "1.00Tb"},
+        {qint64(3) << 50, "3072.00Tb"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(FormatByteSize(c.count, QLocale::c()), QLatin1String(c.text)) << c.count;
+}
+
+TEST(FormatByteSize, UsesTheLocalesDecimalSeparatorWithoutGrouping)
+{
+    const QLocale german(QLocale::German, QLocale::Germany);
+    EXPECT_EQ(FormatByteSize(1536, german), QStringLiteral("1,50Kb"));
+    EXPECT_EQ(FormatByteSize(1048575, german), QStringLiteral("1024,00Kb"));
+}
+
+TEST(YappBarWidth, ScalesDoneToTheDisplayWidth)
+{
+    EXPECT_EQ(YappBarWidth(0, 12345, 198), 0);
+    EXPECT_EQ(YappBarWidth(5000, 12345, 198), 80);
+    EXPECT_EQ(YappBarWidth(12345, 12345, 198), 198);
+    EXPECT_EQ(YappBarWidth(100, 0, 198), 0);
+    EXPECT_EQ(YappBarWidth(20000, 12345, 198), 198); // a resume past the size
+}
+
+// The program against the fake server, channel 1 linked to AB1CD.
+class YappControl : public ProgramTest {
+protected:
+    void SetUp() override
+    {
+        ProgramTest::SetUp();
+        StartConnected();
+        Z().Cfg.TerminalCall = "N0CALL";
+        Z().Cfg.Paclen = 255;
+        Link(0);
+        folders = new platform::RecordingFolderOpener;
+        Z().Yapp.Folders.reset(folders);
+        server.frames.clear();
+    }
+    TForm1& F() { return *Z().Form1; }
+    TZelkChannel& Ch(int c) { return Z().ChannelTable[c]; }
+    void Link(int c)
+    {
+        Ch(c).LinkState = LinkLinked;
+        Ch(c).OwnCall = "N0CALL";
+        Ch(c).RemoteCall = "AB1CD-" + QByteArray::number(c + 1);
+    }
+    void Show(int c)
+    {
+        F().ChannelButton(c)->click();
+        ASSERT_EQ(CurrentChannel(Z()), c);
+    }
+    // Everything sent before this has reached the server once it returns.
+    void Sync()
+    {
+        const auto marks = server.FramesOfKind('G').size();
+        AgwSend(Z(), AgwPortInfoFrame());
+        ASSERT_TRUE(WaitUntil([&] { return server.FramesOfKind('G').size() > marks; }));
+    }
+    QByteArray DataSent()
+    {
+        Sync();
+        QByteArray out;
+        for (const ReceivedFrame& f : server.FramesOfKind('D'))
+            out += f.data;
+        server.frames.clear();
+        return out;
+    }
+    // The station sends data on channel c; handled once this returns.
+    void FromStation(int c, const QByteArray& data)
+    {
+        server.SendFrame('D', 0, Ch(c).RemoteCall, "N0CALL", data);
+        const qsizetype ports = Z().Link.RadioPorts.size();
+        server.SendFrame('G', 0, "", "", "1;MARK;");
+        ASSERT_TRUE(WaitUntil([&] { return Z().Link.RadioPorts.size() == ports + 1; }));
+    }
+    void Drop(const QStringList& paths)
+    {
+        QList<QUrl> urls;
+        for (const QString& p : paths)
+            urls << QUrl::fromLocalFile(p);
+        QMimeData mime;
+        mime.setUrls(urls);
+        // A drop follows the drag's entering the window, as on the desktop.
+        QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &mime, Qt::LeftButton,
+                              Qt::NoModifier);
+        QCoreApplication::sendEvent(&F(), &enter);
+        QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(&F(), &drop);
+    }
+    bool AbortEnabled() { return F().RxSpeedButton13->isEnabled(); }
+    bool SendEnabled() { return F().RxSpeedButton14->isEnabled(); }
+    QImage Display() { return F().Image1->pixmap().toImage(); }
+
+    platform::RecordingFolderOpener* folders = nullptr;
+};
+
+TEST_F(YappControl, AFileOfferedByAStationIsReceivedThroughTheEngine)
+{
+    FromStation(0, B("\x05\x01", 2));
+    EXPECT_EQ(DataSent(), B("\x06\x01", 2));
+    CheckTransferTimeouts(Z()); // the mode text follows with the tick
+    EXPECT_EQ(F().PanelText(7), "YAPP: WH");
+    EXPECT_TRUE(AbortEnabled());
+    EXPECT_FALSE(SendEnabled());
+
+    const QByteArray content = Pattern(250);
+    FromStation(0, YappLengthFrame(YappSoh, B("notes.txt\x00"
+                                              "250\x00",
+                                              14)));
+    EXPECT_EQ(DataSent(), B("\x06\x02", 2));
+    FromStation(0, YappLengthFrame(YappStx, content.left(100)) +
+                       YappLengthFrame(YappStx, content.mid(100)));
+    FromStation(0, B("\x03\x01", 2));
+    EXPECT_EQ(DataSent(), B("\x06\x03", 2));
+    FromStation(0, B("\x04\x01", 2));
+    EXPECT_EQ(DataSent(), B("\x06\x04", 2));
+
+    EXPECT_EQ(ReadFile("YAPP/notes.txt"), content);
+    CheckTransferTimeouts(Z());
+    EXPECT_EQ(F().PanelText(7), "TALK");
+    EXPECT_FALSE(AbortEnabled());
+    EXPECT_TRUE(SendEnabled());
+    // The binary frames never reached the pane; the notices did.
+    EXPECT_TRUE(Ch(0).RxWinText.contains(":>File notes.txt received!"));
+    EXPECT_FALSE(Ch(0).RxWinText.contains("notes.txt\r\n250"));
+}
+
+TEST_F(YappControl, TheButtonsFollowTheShownChannelsMode)
+{
+    const struct {
+        const char* name;
+        int shown;
+        quint8 mode;
+        bool abort;
+        bool send;
+    } cases[] = {
+        {"talk", 0, ModeTalk, false, true},
+        {"transfer", 0, ModeYapp, true, false},
+        {"monitor", 8, ModeMonitor, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Show(c.shown);
+        Ch(c.shown).ChannelMode = c.mode;
+        UpdateYappButtons(Z());
+        EXPECT_EQ(AbortEnabled(), c.abort);
+        EXPECT_EQ(SendEnabled(), c.send);
+    }
+    // A transfer on a channel that is not shown leaves the buttons alone.
+    Show(0);
+    Ch(0).ChannelMode = ModeTalk;
+    Link(3);
+    Ch(3).ChannelMode = ModeYapp;
+    UpdateYappButtons(Z());
+    EXPECT_FALSE(AbortEnabled());
+    EXPECT_TRUE(SendEnabled());
+    Show(3);
+    EXPECT_TRUE(AbortEnabled());
+}
+
+TEST_F(YappControl, TheDisplayShowsBytesDoneOfTheTotalWithABar)
+{
+    const QColor face = F().palette().color(QPalette::Button);
+    const QColor navy(0, 0, 128);
+    // Nothing at start: no total, only the background.
+    DrawYappProgress(Z(), 0);
+    EXPECT_EQ(F().Image1->accessibleName(), "");
+    EXPECT_EQ(Display().pixelColor(5, 2), face);
+
+    Ch(0).YappFileSize = 12345;
+    DrawYappProgress(Z(), 0);
+    EXPECT_EQ(F().Image1->accessibleName(), "0b / 12.06Kb");
+    EXPECT_EQ(Display().pixelColor(5, 2), face);
+
+    Ch(0).YappBytesDone = 5000;
+    CheckTransferTimeouts(Z()); // the display follows once a second
+    EXPECT_EQ(F().Image1->accessibleName(), "4.88Kb / 12.06Kb");
+    const QImage shown = Display();
+    EXPECT_EQ(shown.size(), QSize(198, 22));
+    EXPECT_EQ(shown.pixelColor(5, 2), navy);
+    EXPECT_EQ(shown.pixelColor(78, 2), navy);
+    EXPECT_EQ(shown.pixelColor(81, 2), face);
+    EXPECT_EQ(shown.pixelColor(190, 2), face);
+
+    // Another channel's transfer shows when that channel is shown.
+    Link(2);
+    Ch(2).YappFileSize = 2048;
+    Ch(2).YappBytesDone = 2048;
+    Show(2);
+    EXPECT_EQ(F().Image1->accessibleName(), "2.00Kb / 2.00Kb");
+    EXPECT_EQ(Display().pixelColor(190, 2), navy);
+}
+
+TEST_F(YappControl, ASilentTransferEndsOnTheSixHundredAndFirstTick)
+{
+    Ch(0).ChannelMode = ModeYapp;
+    Ch(0).YappState = YappReceiving;
+    Ch(0).YappFilePath = Path("YAPP/part.bin");
+    WriteFile("YAPP/part.bin", "");
+    Ch(0).YappWriteBuffer = "buffered";
+    UpdateYappButtons(Z());
+    for (int i = 0; i < 600; ++i)
+        CheckTransferTimeouts(Z());
+    EXPECT_EQ(Ch(0).YappIdleTicks, 600);
+    EXPECT_EQ(Ch(0).YappState, YappReceiving);
+    EXPECT_TRUE(DataSent().isEmpty());
+
+    CheckTransferTimeouts(Z());
+    EXPECT_EQ(DataSent(), "\x18\x08Timeout!");
+    EXPECT_TRUE(Ch(0).RxWinText.endsWith(":>Timeout!\r\n"));
+    EXPECT_EQ(ReadFile("YAPP/part.bin"), "buffered");
+    EXPECT_EQ(Ch(0).YappState, YappIdle);
+    EXPECT_EQ(Ch(0).ChannelMode, ModeTalk);
+    EXPECT_EQ(Ch(0).YappIdleTicks, 0);
+    EXPECT_FALSE(AbortEnabled());
+    EXPECT_TRUE(SendEnabled());
+    CheckTransferTimeouts(Z());
+    EXPECT_EQ(F().PanelText(7), "TALK");
+}
+
+TEST_F(YappControl, ReceivedDataRestartsTheCountAndAnIdleChannelIsNotCounted)
+{
+    Ch(0).ChannelMode = ModeYapp;
+    Ch(0).YappState = YappWaitAnswer;
+    Ch(0).YappIdleTicks = 599;
+    FromStation(0, "typing");
+    EXPECT_EQ(Ch(0).YappIdleTicks, 0);
+    Link(1);
+    CheckTransferTimeouts(Z());
+    EXPECT_EQ(Ch(0).YappIdleTicks, 1);
+    EXPECT_EQ(Ch(1).YappIdleTicks, 0);
+}
+
+TEST_F(YappControl, TheCountWaitsWhileTheEngineLinkIsDown)
+{
+    Ch(0).ChannelMode = ModeYapp;
+    Ch(0).YappState = YappWaitAnswer;
+    Ch(0).YappIdleTicks = 600;
+    Z().Link.TncState = TncConnecting;
+    CheckTransferTimeouts(Z());
+    EXPECT_EQ(Ch(0).YappIdleTicks, 600);
+    EXPECT_EQ(Ch(0).YappState, YappWaitAnswer);
+    Z().Link.TncState = TncActive;
+}
+
+TEST_F(YappControl, ADroppedFileIsOfferedOnALinkedTalkChannelOnly)
+{
+    WriteFile("one.txt", "1");
+    WriteFile("two.txt", "22");
+    WriteFile("three.txt", "333");
+    Drop({Path("one.txt"), Path("two.txt"), Path("three.txt")});
+    EXPECT_EQ(Ch(0).YappFilePath, Path("one.txt"));
+    EXPECT_EQ(Ch(0).YappState, YappWaitAnswer);
+    EXPECT_EQ(DataSent(), B("\x05\x01", 2));
+    EXPECT_TRUE(AbortEnabled());
+
+    const struct {
+        const char* name;
+        std::function<void()> prepare;
+        QString path;
+    } cases[] = {
+        {"during a transfer", [] {}, Path("two.txt")},
+        {"a missing file", [this] { Ch(0).ChannelMode = ModeTalk; }, Path("none.txt")},
+        {"a directory", [this] { Ch(0).ChannelMode = ModeTalk; }, Path("YAPP")},
+        {"the monitor", [this] { Show(8); }, Path("two.txt")},
+        {"a channel connecting",
+         [this] {
+             Show(4);
+             Ch(4).LinkState = LinkConnecting;
+         },
+         Path("two.txt")},
+        {"a free channel", [this] { Show(5); }, Path("two.txt")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.prepare();
+        const quint8 state = Ch(CurrentChannel(Z())).YappState;
+        Drop({c.path});
+        EXPECT_EQ(Ch(CurrentChannel(Z())).YappState, state);
+        EXPECT_TRUE(DataSent().isEmpty());
+        EXPECT_TRUE(dialogs.shown.isEmpty());
+    }
+}
+
+TEST_F(YappControl, SendYappFileOffersTheChosenFileOnTheChannelShownAfterTheDialog)
+{
+    WriteFile("chosen.bin", "payload");
+    dialogs.fileAnswers = {Path("chosen.bin")};
+    F().MenuItem("SendYAPP1")->trigger();
+    ASSERT_EQ(dialogs.Texts(Kind::OpenFile), QStringList{"Send YAPP file"});
+    EXPECT_EQ(Ch(0).YappFilePath, Path("chosen.bin"));
+    EXPECT_EQ(DataSent(), B("\x05\x01", 2));
+
+    // Cancelled: nothing.
+    YappAbort(Z(), 0);
+    DataSent();
+    F().RxSpeedButton14->click();
+    EXPECT_EQ(dialogs.Texts(Kind::OpenFile).size(), 2);
+    EXPECT_EQ(Ch(0).ChannelMode, ModeTalk);
+    EXPECT_TRUE(DataSent().isEmpty());
+
+    // The menu item still opens the dialog on the monitor; the choice is dropped.
+    Show(8);
+    EXPECT_FALSE(SendEnabled());
+    dialogs.fileAnswers = {Path("chosen.bin")};
+    F().MenuItem("SendYAPP1")->trigger();
+    EXPECT_EQ(dialogs.Texts(Kind::OpenFile).size(), 3);
+    EXPECT_TRUE(DataSent().isEmpty());
+    EXPECT_EQ(Ch(8).ChannelMode, ModeMonitor);
+}
+
+TEST(YappOpenFilter, OffersEveryFileFirstThenTheFourGroups)
+{
+    const QString filter = QLatin1String(YappOpenFilter);
+    const QStringList entries = filter.split(QStringLiteral(";;"));
+    ASSERT_EQ(entries.size(), 5);
+    EXPECT_EQ(entries[0], "All files (*)");
+    EXPECT_TRUE(entries[1].startsWith("Archives (*.rar, *.zip, *.arj, *.7z) "));
+    EXPECT_TRUE(entries[4].startsWith("Sounds (*.wav, *.mid, *.mp3) "));
+}
+
+TEST_F(YappControl, TheAbortButtonBreaksOffTheShownChannelsTransfer)
+{
+    WriteFile("f.bin", Pattern(3000));
+    Ch(0).YappFilePath = Path("f.bin");
+    YappStartSend(Z(), 0);
+    DataSent();
+    ASSERT_TRUE(AbortEnabled());
+    F().RxSpeedButton13->click();
+    EXPECT_EQ(DataSent(), "\x18\x08"
+                          "Aborted!");
+    EXPECT_EQ(Ch(0).ChannelMode, ModeTalk);
+    EXPECT_FALSE(AbortEnabled());
+
+    // Called on the monitor, nothing happens to it.
+    Show(8);
+    RxSpeedButton13Click(Z());
+    EXPECT_EQ(Ch(8).ChannelMode, ModeMonitor);
+    EXPECT_TRUE(Ch(8).TxBuffer.isEmpty());
+}
+
+TEST_F(YappControl, AutoReceiveIsToggledFromTheMenu)
+{
+    ASSERT_TRUE(F().YAPPautoreceive1->isChecked());
+    F().YAPPautoreceive1->trigger();
+    EXPECT_FALSE(Z().Options.YappAutoReceive);
+    EXPECT_FALSE(F().YAPPautoreceive1->isChecked());
+    FromStation(0, B("\x05\x01", 2));
+    EXPECT_TRUE(DataSent().isEmpty());
+    EXPECT_EQ(Ch(0).ChannelMode, ModeTalk);
+    F().YAPPautoreceive1->trigger();
+    EXPECT_TRUE(Z().Options.YappAutoReceive);
+    FromStation(0, B("\x05\x01", 2));
+    EXPECT_EQ(DataSent(), B("\x06\x01", 2));
+}
+
+TEST_F(YappControl, OpenYappDirectoryShowsTheDirectoryOfReceivedFiles)
+{
+    F().MenuItem("OpenYAPPdirectory1")->trigger();
+    ASSERT_EQ(folders->opened.size(), 1);
+    EXPECT_EQ(QDir(folders->opened[0]), QDir(Path("YAPP")));
+}

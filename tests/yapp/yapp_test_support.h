@@ -1,0 +1,67 @@
+#pragma once
+
+#include "app/zelk.h"
+#include "support/bare_program.h"
+#include "yapp/yapp.h"
+#include "yapp/yapp_frames.h"
+
+#include <QDir>
+
+// A program body without windows whose channel 0 is a linked talk channel.
+// Twenty frames count as outstanding, so the send pump hands nothing to the
+// engine: what the transfer queues stays in the channel's transmit buffer,
+// where Sent() takes it.
+class YappChannel : public BareProgram {
+protected:
+    YappChannel()
+    {
+        QDir(dir.path()).mkdir(QStringLiteral("YAPP"));
+        TZelkChannel& c = Ch();
+        c.LinkState = LinkLinked;
+        c.OwnCall = "N0CALL";
+        c.RemoteCall = "AB1CD";
+        c.Outstanding = 20;
+    }
+
+    TZelkChannel& Ch() { return z.ChannelTable[0]; }
+    void Feed(const QByteArray& bytes) { YappInput(z, 0, bytes); }
+    // What the channel queued since the last call.
+    QByteArray Sent() { return std::exchange(Ch().TxBuffer, QByteArray()); }
+    // The local notices shown on the channel, one per entry.
+    QList<QByteArray> Notices() const
+    {
+        QList<QByteArray> out;
+        for (const QByteArray& line : z.ChannelTable[0].RxWinText.split('\n'))
+            if (line.startsWith(":>"))
+                out << line.mid(2).chopped(1);
+        return out;
+    }
+    // A receive waiting for its header.
+    void StartReceive()
+    {
+        Feed(QByteArray("\x05\x01", 2));
+        Sent();
+    }
+    // A receive taking data for a header of this name and size.
+    void Receiving(const QByteArray& name, qint64 size)
+    {
+        StartReceive();
+        Feed(Header(name, QByteArray::number(size)));
+        Sent();
+    }
+    static QByteArray Header(const QByteArray& name, const QByteArray& size)
+    {
+        return YappLengthFrame(YappSoh, name + '\0' + size + '\0');
+    }
+    static QByteArray Block(const QByteArray& data) { return YappLengthFrame(YappStx, data); }
+    static QByteArray Pair(char kind, char code) { return QByteArray(1, kind) + code; }
+};
+
+// Bytes that show their place in a file.
+inline QByteArray Pattern(qsizetype size, int seed = 0)
+{
+    QByteArray b(size, Qt::Uninitialized);
+    for (qsizetype i = 0; i < size; ++i)
+        b[i] = char((i * 7 + seed + i / 251) & 0xFF);
+    return b;
+}

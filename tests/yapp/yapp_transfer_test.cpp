@@ -1,0 +1,116 @@
+#include "app/send_pump.h"
+#include "app/zelk.h"
+#include "platform/dialogs.h"
+#include "yapp/yapp.h"
+#include "yapp/yapp_frames.h"
+#include "yapp/yapp_sender.h"
+#include "yapp/yapp_test_support.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+// Two stations of this kind, the one's channel 0 linked to the other's: what
+// one queues reaches the other's input in pieces of a link's frame size.
+class TwoStations : public ::testing::Test {
+protected:
+    struct Station {
+        explicit Station(platform::Dialogs& d) : z(dir.path(), d)
+        {
+            z.AppDir = dir.path() + QLatin1Char('/');
+            QDir(dir.path()).mkdir(QStringLiteral("YAPP"));
+            TZelkChannel& ch = z.ChannelTable[0];
+            ch.LinkState = LinkLinked;
+            ch.Outstanding = 20; // what is queued stays queued for the test to carry
+        }
+        QString Path(const QString& name) const { return z.AppDir + name; }
+        QByteArray Read(const QString& name) const
+        {
+            QFile f(Path(name));
+            return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        }
+        void Write(const QString& name, const QByteArray& bytes) const
+        {
+            QFile f(Path(name));
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(bytes);
+        }
+        TZelkChannel& Ch() { return z.ChannelTable[0]; }
+        QTemporaryDir dir;
+        Zelk z;
+    };
+
+    // Carries the queued bytes both ways until neither side has anything more.
+    void Run(int paclen = 80)
+    {
+        for (int round = 0; round < 10000; ++round) {
+            bool moved = false;
+            for (auto [from, to] : {std::pair{&a, &b}, std::pair{&b, &a}}) {
+                const QByteArray queued = std::exchange(from->Ch().TxBuffer, QByteArray());
+                for (qsizetype i = 0; i < queued.size(); i += paclen)
+                    YappInput(to->z, 0, queued.mid(i, paclen));
+                moved = moved || !queued.isEmpty();
+                // The engine's answers run the pump again.
+                SendQueuedData(from->z, 0);
+            }
+            if (!moved)
+                return;
+        }
+        FAIL() << "the transfer never came to rest";
+    }
+
+    void Send(const QString& name)
+    {
+        a.Ch().YappFilePath = a.Path(name);
+        YappStartSend(a.z, 0);
+        Run();
+    }
+
+    platform::ScriptedDialogs dialogs;
+    Station a{dialogs};
+    Station b{dialogs};
+};
+
+TEST_F(TwoStations, AFileArrivesWholeAndBothReturnToTalk)
+{
+    const QByteArray content = Pattern(23456);
+    a.Write("photo.jpg", content);
+    Send("photo.jpg");
+    EXPECT_EQ(b.Read("YAPP/photo.jpg"), content);
+    for (Station* s : {&a, &b}) {
+        EXPECT_EQ(s->Ch().YappState, YappIdle);
+        EXPECT_EQ(s->Ch().ChannelMode, ModeTalk);
+        EXPECT_EQ(s->Ch().YappBytesDone, content.size());
+        EXPECT_EQ(s->Ch().YappFileSize, content.size());
+    }
+    EXPECT_TRUE(a.Ch().RxWinText.contains(":>File photo.jpg sent!"));
+    EXPECT_TRUE(b.Ch().RxWinText.contains(":>File photo.jpg received!"));
+}
+
+TEST_F(TwoStations, ABrokenTransferIsTakenUpWhereTheFileEnds)
+{
+    const QByteArray content = Pattern(12345, 5);
+    a.Write("report.txt", content);
+    b.Write("YAPP/report.txt", content.left(5000));
+    Send("report.txt");
+    EXPECT_EQ(b.Read("YAPP/report.txt"), content);
+    EXPECT_TRUE(a.Ch().RxWinText.contains(":>Continue sending the report.txt file."));
+    EXPECT_TRUE(b.Ch().RxWinText.contains(":>Continue receiving the report.txt file."));
+
+    // Sent again once complete: nothing more to take, and the file stays as it is.
+    Send("report.txt");
+    EXPECT_EQ(b.Read("YAPP/report.txt"), content);
+    EXPECT_EQ(a.Ch().ChannelMode, ModeTalk);
+}
+
+TEST_F(TwoStations, WithoutAutoReceiveAnOfferGoesUnanswered)
+{
+    b.z.Options.YappAutoReceive = false;
+    a.Write("f.txt", "data");
+    Send("f.txt");
+    EXPECT_EQ(a.Ch().YappState, YappWaitAnswer);
+    EXPECT_EQ(b.Ch().ChannelMode, ModeTalk);
+    EXPECT_FALSE(QFile::exists(b.Path("YAPP/f.txt")));
+}

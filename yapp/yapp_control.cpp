@@ -1,0 +1,129 @@
+#include "yapp/yapp_control.h"
+
+#include "app/channels.h"
+#include "app/zelk.h"
+#include "platform/dialogs.h"
+#include "yapp/yapp.h"
+#include "yapp/yapp_receiver.h"
+#include "yapp/yapp_sender.h"
+
+#include <QFileInfo>
+
+#include <algorithm>
+#include <cmath>
+
+// Qt takes the patterns from the last parentheses of each entry, separated by
+// blanks; "*" stands for every file, as "*.*" does on Windows (here "*.*"
+// would leave out the names without a dot).
+const char* const YappOpenFilter = "All files (*);;"
+                                   "Archives (*.rar, *.zip, *.arj, *.7z) (*.rar *.zip *.arj *.7z);;"
+                                   "Documents (*.txt, *.doc, *.pdf) (*.txt *.doc *.pdf);;"
+                                   "Images (*.jpg, *.bmp, *.gif, *.png) (*.jpg *.bmp *.gif *.png);;"
+                                   "Sounds (*.wav, *.mid, *.mp3) (*.wav *.mid *.mp3)";
+
+namespace {
+
+bool IsLinkChannel(int c) { return c >= 0 && c < LinkChannels; }
+
+// The shown channel, when it is a linked talk channel that may start a send.
+int SendingChannel(Zelk& z)
+{
+    const int c = CurrentChannel(z);
+    if (!IsLinkChannel(c))
+        return -1;
+    const TZelkChannel& ch = z.ChannelTable[c];
+    return ch.ChannelMode == ModeTalk && ch.LinkState == LinkLinked ? c : -1;
+}
+
+void StartSend(Zelk& z, const QString& path)
+{
+    const int c = SendingChannel(z);
+    if (c < 0)
+        return;
+    z.ChannelTable[c].YappFilePath = path;
+    YappStartSend(z, c);
+}
+
+} // namespace
+
+QString FormatByteSize(qint64 count, const QLocale& locale)
+{
+    static constexpr const char* Units[] = {"Kb", "Mb", "Gb", "Tb"};
+    QLocale numbers = locale;
+    numbers.setNumberOptions(numbers.numberOptions() | QLocale::OmitGroupSeparator);
+    QString text = QString::number(count) + QLatin1Char('b');
+    double divisor = 1024.0;
+    for (const char* unit : Units) {
+        if (double(count) < divisor)
+            break;
+        text = numbers.toString(double(count) / divisor, 'f', 2) + QLatin1String(unit);
+        divisor *= 1024.0;
+    }
+    return text;
+}
+
+int YappBarWidth(qint64 done, qint64 total, int width)
+{
+    if (total <= 0)
+        return 0;
+    const float scale = float(width) / float(total);
+    const long bar = std::lround(double(done) * double(scale));
+    return int(std::clamp<long>(bar, 0, width));
+}
+
+void UpdateYappButtons(Zelk& z)
+{
+    if (!z.Form1)
+        return;
+    const quint8 mode = z.ChannelTable[CurrentChannel(z)].ChannelMode;
+    const bool transfer = mode == ModeYapp;
+    z.Form1->ShowYappButtons(transfer, !transfer && mode != ModeMonitor);
+}
+
+void DrawYappProgress(Zelk& z, int c)
+{
+    if (!z.Form1 || c < 0 || c > MonitorChannel)
+        return;
+    const TZelkChannel& ch = z.ChannelTable[c];
+    const qint64 total = ch.YappFileSize;
+    const qint64 done = ch.YappBytesDone;
+    QString text;
+    if (total > 0)
+        text = FormatByteSize(done) + QStringLiteral(" / ") + FormatByteSize(total);
+    z.Form1->PaintYappProgress(YappBarWidth(done, total, z.Form1->YappProgressWidth()), text);
+}
+
+void SendYAPP1Click(Zelk& z)
+{
+    const QString path = z.Dlg.OpenFileName(z.Form1.get(), QStringLiteral("Send YAPP file"),
+                                            QString(), QLatin1String(YappOpenFilter));
+    if (path.isEmpty())
+        return;
+    // The dialog was modal: the channel shown now, as it stands now.
+    StartSend(z, path);
+}
+
+void RxSpeedButton14Click(Zelk& z) { SendYAPP1Click(z); }
+
+void YappFileDropped(Zelk& z, const QString& path)
+{
+    if (!QFileInfo(path).isFile())
+        return;
+    StartSend(z, path);
+}
+
+void RxSpeedButton13Click(Zelk& z)
+{
+    const int c = CurrentChannel(z);
+    // The monitor has no transfer to break off, nor a talk channel.
+    if (IsLinkChannel(c) && z.ChannelTable[c].ChannelMode == ModeYapp)
+        YappAbort(z, c);
+}
+
+void YAPPautoreceive1Click(Zelk& z) { z.Options.YappAutoReceive = !z.Options.YappAutoReceive; }
+
+void OpenYAPPdirectory1Click(Zelk& z)
+{
+    if (z.Yapp.Folders)
+        z.Yapp.Folders->Open(z.AppDir + QStringLiteral("YAPP"));
+}

@@ -1,0 +1,321 @@
+#include "yapp/yapp_frames.h"
+
+#include "app/panes.h"
+#include "app/send_pump.h"
+#include "app/zelk.h"
+#include "yapp/yapp.h"
+#include "yapp/yapp_receiver.h"
+#include "yapp/yapp_sender.h"
+
+#include <limits>
+
+namespace {
+
+bool IsLinkChannel(int c) { return c >= 0 && c < LinkChannels; }
+
+void Queue(Zelk& z, int c, const QByteArray& frame)
+{
+    if (!IsLinkChannel(c))
+        return;
+    z.ChannelTable[c].TxBuffer += frame;
+    SendQueuedData(z, c);
+}
+
+void QueueWithNotice(Zelk& z, int c, const QByteArray& frame, const QByteArray& reason)
+{
+    if (!IsLinkChannel(c))
+        return;
+    z.ChannelTable[c].TxBuffer += frame;
+    AddChannelText(z, c, reason, true);
+    SendQueuedData(z, c);
+}
+
+QByteArray Pair(char kind, char code) { return QByteArray(1, kind) + code; }
+
+bool StartsWith(const QByteArray& buffer, char kind, char code)
+{
+    return buffer.size() >= 2 && buffer.at(0) == kind && buffer.at(1) == code;
+}
+
+// A frame with a length byte at the start of the buffer: whether it is all
+// there yet, and its payload once it is.
+bool TakeLengthFrame(QByteArray& buffer, bool dataBlock, QByteArray& payload)
+{
+    qsizetype length = quint8(buffer.at(1));
+    if (dataBlock && length == 0)
+        length = YappMaxBlock;
+    if (buffer.size() < length + 2)
+        return false;
+    payload = buffer.mid(2, length);
+    buffer.remove(0, length + 2);
+    return true;
+}
+
+// A whole cancel ends the transfer; a part of one waits for the rest.
+void CheckCancel(Zelk& z, int c, QByteArray& buffer)
+{
+    QByteArray payload;
+    if (TakeLengthFrame(buffer, false, payload))
+        YappOnCancel(z, c, payload);
+}
+
+// Each state's checks on the buffer (at least two bytes); true asks for
+// another pass.
+
+bool IdleChecks(Zelk& z, int c, QByteArray& buffer)
+{
+    if (buffer.contains(Pair(YappEnq, 0x01))) {
+        if (z.Options.YappAutoReceive)
+            YappStartReceive(z, c);
+        buffer.clear();
+        return false;
+    }
+    // Talk text was shown before it came here; only an offer cut in two by
+    // the frames keeps its first byte.
+    if (buffer.endsWith(YappEnq))
+        buffer = QByteArray(1, YappEnq);
+    else
+        buffer.clear();
+    return false;
+}
+
+bool WaitHeaderChecks(Zelk& z, int c, QByteArray& buffer)
+{
+    if (StartsWith(buffer, YappEnq, 0x01)) {
+        buffer.remove(0, 2);
+        YappStartReceive(z, c);
+        return true;
+    }
+    if (buffer.at(0) == YappSoh) {
+        QByteArray payload;
+        if (!TakeLengthFrame(buffer, false, payload))
+            return false;
+        YappOnHeader(z, c, payload);
+        return true;
+    }
+    if (StartsWith(buffer, YappEot, 0x01)) {
+        buffer.remove(0, 2);
+        YappOnEndOfTransfer(z, c);
+        return true;
+    }
+    if (buffer.at(0) == YappCan) {
+        CheckCancel(z, c, buffer);
+        return false;
+    }
+    YappAbort(z, c);
+    return false;
+}
+
+bool ReceivingChecks(Zelk& z, int c, QByteArray& buffer)
+{
+    if (buffer.at(0) == YappStx) {
+        QByteArray payload;
+        if (!TakeLengthFrame(buffer, true, payload))
+            return false;
+        YappOnData(z, c, payload);
+        return true;
+    }
+    if (StartsWith(buffer, YappEtx, 0x01)) {
+        buffer.remove(0, 2);
+        YappOnEndOfFile(z, c);
+        return true;
+    }
+    if (buffer.at(0) == YappCan) {
+        CheckCancel(z, c, buffer);
+        return false;
+    }
+    YappAbort(z, c);
+    return false;
+}
+
+// What a waiting sender knows at the start of the buffer.
+bool AnswerAt(const QByteArray& buffer, qsizetype i)
+{
+    const char kind = buffer.at(i);
+    if (kind == YappNak || kind == YappCan)
+        return true;
+    const char code = buffer.at(i + 1);
+    return kind == YappAck && (code == 0x01 || code == 0x02 || code == 0x04);
+}
+
+bool WaitAnswerChecks(Zelk& z, int c, QByteArray& buffer)
+{
+    if (StartsWith(buffer, YappAck, 0x01)) {
+        buffer.remove(0, 2);
+        YappOnReceiveReady(z, c);
+        return true;
+    }
+    if (StartsWith(buffer, YappAck, 0x02)) {
+        buffer.remove(0, 2);
+        YappOnReceiveFile(z, c);
+        return true;
+    }
+    if (StartsWith(buffer, YappAck, 0x04)) {
+        buffer.remove(0, 2);
+        YappOnAckEndOfTransfer(z, c);
+        return true;
+    }
+    if (buffer.at(0) == YappNak) {
+        QByteArray payload;
+        if (TakeLengthFrame(buffer, false, payload)) {
+            YappOnNak(z, c, payload);
+            z.ChannelTable[c].YappRxBuffer.clear();
+        }
+        return false;
+    }
+    if (buffer.at(0) == YappCan) {
+        CheckCancel(z, c, buffer);
+        return false;
+    }
+    // Unknown bytes (the other operator typing, say) are skipped one by one
+    // until an answer or a last single byte stands at the start; the run of
+    // them goes at once rather than byte by byte through a large buffer.
+    qsizetype skip = 1;
+    while (buffer.size() - skip >= 2 && !AnswerAt(buffer, skip))
+        ++skip;
+    buffer.remove(0, skip);
+    return true;
+}
+
+bool SendingChecks(Zelk& z, int c, QByteArray& buffer)
+{
+    if (buffer.at(0) == YappCan) {
+        CheckCancel(z, c, buffer);
+        return false;
+    }
+    YappAbort(z, c);
+    return false;
+}
+
+bool WaitFileAckChecks(Zelk& z, int c, QByteArray& buffer)
+{
+    if (StartsWith(buffer, YappAck, 0x03)) {
+        buffer.remove(0, 2);
+        YappOnAckEndOfFile(z, c);
+        return true;
+    }
+    if (buffer.at(0) == YappCan) {
+        CheckCancel(z, c, buffer);
+        return false;
+    }
+    YappAbort(z, c);
+    return false;
+}
+
+} // namespace
+
+QByteArray YappLengthFrame(char kind, const QByteArray& payload)
+{
+    const qsizetype most = kind == YappStx ? YappMaxBlock : YappMaxPayload;
+    const QByteArray body = payload.left(most);
+    QByteArray frame;
+    frame.reserve(body.size() + 2);
+    frame += kind;
+    frame += char(quint8(body.size() & 0xFF));
+    frame += body;
+    return frame;
+}
+
+qint32 YappNumber(const QByteArray& text)
+{
+    qsizetype i = 0;
+    bool negative = false;
+    if (i < text.size() && (text.at(i) == '-' || text.at(i) == '+')) {
+        negative = text.at(i) == '-';
+        ++i;
+    }
+    if (i == text.size())
+        return 0;
+    qint64 value = 0;
+    for (; i < text.size(); ++i) {
+        const char ch = text.at(i);
+        if (ch < '0' || ch > '9')
+            return 0;
+        value = value * 10 + (ch - '0');
+        if (value > qint64(std::numeric_limits<qint32>::max()) + 1)
+            return 0;
+    }
+    if (negative)
+        value = -value;
+    if (value > std::numeric_limits<qint32>::max() || value < std::numeric_limits<qint32>::min())
+        return 0;
+    return qint32(value);
+}
+
+void YappSendSI(Zelk& z, int c) { Queue(z, c, Pair(YappEnq, 0x01)); }
+void YappSendRR(Zelk& z, int c) { Queue(z, c, Pair(YappAck, 0x01)); }
+void YappSendRF(Zelk& z, int c) { Queue(z, c, Pair(YappAck, 0x02)); }
+void YappSendAF(Zelk& z, int c) { Queue(z, c, Pair(YappAck, 0x03)); }
+void YappSendAT(Zelk& z, int c) { Queue(z, c, Pair(YappAck, 0x04)); }
+void YappSendCA(Zelk& z, int c) { Queue(z, c, Pair(YappAck, 0x05)); }
+void YappSendEF(Zelk& z, int c) { Queue(z, c, Pair(YappEtx, 0x01)); }
+void YappSendET(Zelk& z, int c) { Queue(z, c, Pair(YappEot, 0x01)); }
+
+void YappSendHD(Zelk& z, int c)
+{
+    if (!IsLinkChannel(c))
+        return;
+    const TZelkChannel& ch = z.ChannelTable[c];
+    Queue(z, c,
+          YappLengthFrame(YappSoh,
+                          ch.YappFileName + '\0' + QByteArray::number(ch.YappFileSize) + '\0'));
+}
+
+void YappSendDT(Zelk& z, int c, const QByteArray& data)
+{
+    Queue(z, c, YappLengthFrame(YappStx, data));
+}
+
+void YappSendRE(Zelk& z, int c, qint64 offset)
+{
+    Queue(z, c, YappLengthFrame(YappNak, QByteArray("R\0", 2) + QByteArray::number(offset) + '\0'));
+}
+
+void YappSendNR(Zelk& z, int c, const QByteArray& reason)
+{
+    QueueWithNotice(z, c, YappLengthFrame(YappNak, reason), reason);
+}
+
+void YappSendCN(Zelk& z, int c, const QByteArray& reason)
+{
+    QueueWithNotice(z, c, YappLengthFrame(YappCan, reason), reason);
+}
+
+void YappInput(Zelk& z, int c, const QByteArray& data)
+{
+    if (!IsLinkChannel(c))
+        return;
+    TZelkChannel& ch = z.ChannelTable[c];
+    ch.YappIdleTicks = 0;
+    ch.YappRxBuffer += data;
+    bool again = true;
+    while (again && ch.YappRxBuffer.size() >= 2) {
+        QByteArray& buffer = ch.YappRxBuffer;
+        switch (ch.YappState) {
+        case YappIdle:
+            again = IdleChecks(z, c, buffer);
+            break;
+        case YappWaitHeader:
+            again = WaitHeaderChecks(z, c, buffer);
+            break;
+        case YappReceiving:
+            again = ReceivingChecks(z, c, buffer);
+            break;
+        case YappWaitAnswer:
+            again = WaitAnswerChecks(z, c, buffer);
+            break;
+        case YappSending:
+            again = SendingChecks(z, c, buffer);
+            break;
+        case YappWaitFileAck:
+            again = WaitFileAckChecks(z, c, buffer);
+            break;
+        default:
+            // No state of the program's own: nothing here would ever take
+            // the bytes, so they are not kept.
+            buffer.clear();
+            again = false;
+            break;
+        }
+    }
+}

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <QByteArray>
+
+struct Zelk;
+
+// Control bytes of the YAPP frames.
+constexpr char YappSoh = 0x01; // HD header
+constexpr char YappStx = 0x02; // DT data block
+constexpr char YappEtx = 0x03; // EF end of file
+constexpr char YappEot = 0x04; // ET end of transfer
+constexpr char YappEnq = 0x05; // SI send init
+constexpr char YappAck = 0x06; // RR, RF, AF, AT, CA
+constexpr char YappNak = 0x15; // RE resume, NR not ready
+constexpr char YappCan = 0x18; // CN cancel
+
+// Where a channel stands in a transfer (TZelkChannel::YappState).
+enum : quint8 {
+    YappIdle = 0,        // no transfer
+    YappWaitHeader = 1,  // receiver: RR sent, waiting for the header
+    YappReceiving = 2,   // receiver: taking data
+    YappWaitAnswer = 3,  // sender: SI or ET sent, waiting for an answer
+    YappSending = 4,     // sender: sending data
+    YappWaitFileAck = 5, // sender: EF sent, waiting for AF
+};
+
+// The most payload a frame with a length byte carries: 255 bytes, and 256
+// for a data block, whose length byte 0 stands for 256.
+constexpr qsizetype YappMaxPayload = 255;
+constexpr qsizetype YappMaxBlock = 256;
+
+// A frame with a length byte: kind, length, payload. A payload longer than
+// the length byte can tell is cut to what it can tell, so that the other
+// station never frames the bytes behind it wrongly.
+QByteArray YappLengthFrame(char kind, const QByteArray& payload);
+
+// Reads a size or an offset of a frame: decimal digits with an optional
+// sign, worth a signed 32-bit number; 0 for anything else (empty, other
+// bytes, out of range).
+qint32 YappNumber(const QByteArray& text);
+
+// The frame builders: each appends its frame to the channel's transmit
+// buffer and runs the channel's send pump. NR and CN also show their reason
+// on the channel as a local notice.
+void YappSendSI(Zelk& z, int c);
+void YappSendRR(Zelk& z, int c);
+void YappSendRF(Zelk& z, int c);
+void YappSendAF(Zelk& z, int c);
+void YappSendAT(Zelk& z, int c);
+void YappSendCA(Zelk& z, int c);
+// The channel's YappFileName and YappFileSize.
+void YappSendHD(Zelk& z, int c);
+// 1 to 256 bytes.
+void YappSendDT(Zelk& z, int c, const QByteArray& data);
+void YappSendEF(Zelk& z, int c);
+void YappSendET(Zelk& z, int c);
+void YappSendRE(Zelk& z, int c, qint64 offset);
+void YappSendNR(Zelk& z, int c, const QByteArray& reason);
+void YappSendCN(Zelk& z, int c, const QByteArray& reason);

@@ -1,0 +1,215 @@
+#include "yapp/yapp_receiver.h"
+
+#include "app/panes.h"
+#include "app/zelk.h"
+#include "platform/codepage.h"
+#include "yapp/file_routines.h"
+#include "yapp/yapp.h"
+#include "yapp/yapp_frames.h"
+
+namespace {
+
+bool IsLinkChannel(int c) { return c >= 0 && c < LinkChannels; }
+
+// Back to talk mode with a refusal of the header.
+void RefuseHeader(Zelk& z, int c, const QByteArray& reason)
+{
+    TZelkChannel& ch = z.ChannelTable[c];
+    ch.YappState = YappIdle;
+    ch.ChannelMode = ModeTalk;
+    YappSendNR(z, c, reason);
+    UpdateYappButtons(z);
+}
+
+// A failed write ends the receive: the file keeps what reached it, and a
+// later transfer of the same file goes on from there.
+void FailWrite(Zelk& z, int c)
+{
+    TZelkChannel& ch = z.ChannelTable[c];
+    ch.YappState = YappIdle;
+    ch.ChannelMode = ModeTalk;
+    YappSendCN(z, c, "DT: File I/O Error!");
+    UpdateYappButtons(z);
+}
+
+// Writes the gathered data; false when it could not all be written. The
+// buffer is empty afterwards either way.
+bool WriteReceived(TZelkChannel& ch)
+{
+    if (ch.YappWriteBuffer.isEmpty())
+        return true;
+    const quint8 result = AppendToFile(ch.YappFilePath, ch.YappWriteBuffer);
+    ch.YappWriteBuffer.clear();
+    return result == FileAppended;
+}
+
+// The end of a transfer: the state goes to idle before the last frame is
+// queued (queuing runs the send pump, which would top a send up once more),
+// talk mode after it.
+void EndTransfer(Zelk& z, int c, void (*sendLast)(Zelk&, int))
+{
+    TZelkChannel& ch = z.ChannelTable[c];
+    ch.YappState = YappIdle;
+    sendLast(z, c);
+    ch.ChannelMode = ModeTalk;
+    UpdateYappButtons(z);
+}
+
+// Another channel taking data into the same file: two receives appending
+// to one file would mix their data.
+bool ReceivedElsewhere(const Zelk& z, int c, const QString& path)
+{
+    for (int other = 0; other < LinkChannels; ++other) {
+        const TZelkChannel& ch = z.ChannelTable[other];
+        if (other != c && ch.YappState == YappReceiving && ch.YappFilePath == path)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+QByteArray YappReceivedFileName(const QByteArray& sentName)
+{
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < sentName.size(); ++i) {
+        const char ch = sentName.at(i);
+        if (ch == '\\' || ch == '/' || ch == ':')
+            start = i + 1;
+    }
+    const QByteArray name = sentName.mid(start);
+    if (name.isEmpty() || name == "." || name == "..")
+        return {};
+    // A control character in a file name is at best invisible and at worst
+    // a line break in a listing: such a name is refused, not mended.
+    for (const QChar ch : platform::AnsiToUnicode(name))
+        if (ch.category() == QChar::Other_Control)
+            return {};
+    return name;
+}
+
+void YappStartReceive(Zelk& z, int c)
+{
+    if (!IsLinkChannel(c))
+        return;
+    TZelkChannel& ch = z.ChannelTable[c];
+    if (ch.YappState != YappIdle && ch.YappState != YappWaitHeader)
+        return;
+    ch.RemoteInput.clear();
+    ch.ChannelMode = ModeYapp;
+    ch.YappState = YappWaitHeader;
+    ch.YappFilePath.clear();
+    ch.YappFileName.clear();
+    ch.YappWriteBuffer.clear();
+    ch.YappReadAhead.clear();
+    ch.YappBytesDone = 0;
+    ch.YappFilePos = 0;
+    ch.YappFileSize = 0;
+    YappSendRR(z, c);
+    UpdateYappButtons(z);
+}
+
+void YappOnHeader(Zelk& z, int c, const QByteArray& payload)
+{
+    if (!IsLinkChannel(c))
+        return;
+    TZelkChannel& ch = z.ChannelTable[c];
+    QByteArray sentName;
+    qint64 size = 0;
+    const qsizetype nul = payload.indexOf('\0');
+    if (nul >= 0) {
+        sentName = payload.left(nul);
+        const qsizetype end = payload.indexOf('\0', nul + 1);
+        size = YappNumber(payload.mid(nul + 1, end < 0 ? -1 : end - nul - 1));
+    }
+    const QByteArray name = YappReceivedFileName(sentName);
+    // A size below 1 announces no file to take.
+    if (name.isEmpty() || size <= 0) {
+        RefuseHeader(z, c, "HD: File Header Error!");
+        return;
+    }
+    ch.YappFilePath = z.AppDir + QStringLiteral("YAPP/") + platform::AnsiToUnicode(name);
+    ch.YappFileName = name;
+    ch.YappFileSize = size;
+    qint64 length = 0;
+    const quint8 opened = ReceivedElsewhere(z, c, ch.YappFilePath)
+                              ? quint8(FileFailed)
+                              : YappOpenReceiveFile(ch.YappFilePath, length);
+    switch (opened) {
+    case ReceiveFileEmpty:
+        ch.YappState = YappReceiving;
+        YappSendRF(z, c);
+        ch.YappBytesDone = 0;
+        AddChannelText(z, c, "Start receiving the " + name + " file.", true);
+        break;
+    case ReceiveFileHasData:
+        ch.YappState = YappReceiving;
+        YappSendRE(z, c, length);
+        ch.YappBytesDone = length;
+        AddChannelText(z, c, "Continue receiving the " + name + " file.", true);
+        break;
+    default:
+        RefuseHeader(z, c, "HD: File I/O Error!");
+        break;
+    }
+}
+
+void YappOnData(Zelk& z, int c, const QByteArray& payload)
+{
+    if (!IsLinkChannel(c))
+        return;
+    TZelkChannel& ch = z.ChannelTable[c];
+    // The file takes no more than the header announced: more would let the
+    // other station fill the disk. (A file of ours that already held more
+    // asked for nothing more with its resume offset.)
+    if (payload.size() > ch.YappFileSize - ch.YappBytesDone) {
+        YappAbort(z, c);
+        return;
+    }
+    ch.YappWriteBuffer += payload;
+    if (ch.YappWriteBuffer.size() >= YappWriteThreshold && !WriteReceived(ch))
+        FailWrite(z, c);
+    ch.YappBytesDone += payload.size();
+}
+
+void YappOnEndOfFile(Zelk& z, int c)
+{
+    if (!IsLinkChannel(c))
+        return;
+    TZelkChannel& ch = z.ChannelTable[c];
+    // The last portion must reach the file before the file counts as
+    // received: otherwise the other station would be told all is well.
+    if (!WriteReceived(ch)) {
+        FailWrite(z, c);
+        return;
+    }
+    AddChannelText(z, c, "File " + ch.YappFileName + " received!", true);
+    ch.YappState = YappWaitHeader;
+    YappSendAF(z, c);
+}
+
+void YappOnEndOfTransfer(Zelk& z, int c)
+{
+    if (!IsLinkChannel(c))
+        return;
+    YappFlushReceived(z, c);
+    EndTransfer(z, c, YappSendAT);
+}
+
+void YappOnCancel(Zelk& z, int c, const QByteArray&)
+{
+    if (!IsLinkChannel(c))
+        return;
+    z.ChannelTable[c].YappRxBuffer.clear();
+    YappFlushReceived(z, c);
+    EndTransfer(z, c, YappSendCA);
+}
+
+void YappAbort(Zelk& z, int c)
+{
+    if (!IsLinkChannel(c))
+        return;
+    z.ChannelTable[c].YappRxBuffer.clear();
+    YappFlushReceived(z, c);
+    EndTransfer(z, c, [](Zelk& zz, int cc) { YappSendCN(zz, cc, "Aborted!"); });
+}

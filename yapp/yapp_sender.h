@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QByteArray>
+
+struct Zelk;
+
+// Data blocks of a send, and the transmit buffer's level up to which the
+// send pump tops it up.
+constexpr qsizetype YappBlockSize = 100;
+constexpr qsizetype YappTopUpLevel = 2000;
+// Name and size digits of a header together.
+constexpr qsizetype YappHeaderNameRoom = 253;
+
+// The name that the header carries for a file of this name and size: the
+// name itself while it fits beside the size digits, else its head, "~1" and
+// its extension, exactly as long as fits.
+QByteArray YappHeaderName(const QByteArray& fileName, qint64 size);
+
+// Offers the file named by the channel's YappFilePath (SI); does nothing
+// when it cannot be opened for reading. The caller has found the channel
+// linked and in talk mode.
+void YappStartSend(Zelk& z, int c);
+
+// The handlers of the sending side, called by the input state machine.
+void YappOnReceiveReady(Zelk& z, int c);
+void YappOnReceiveFile(Zelk& z, int c);
+void YappOnNak(Zelk& z, int c, const QByteArray& payload);
+void YappOnAckEndOfFile(Zelk& z, int c);
+void YappOnAckEndOfTransfer(Zelk& z, int c);
