@@ -1,8 +1,11 @@
 #include "app/heard_list.h"
 #include "app/send_pump.h"
 #include "remote/remote.h"
+#include "remote/remote_settings.h"
 #include "support/bare_program.h"
 #include "support/program_fixture.h"
+
+#include <QCheckBox>
 
 #include <ostream>
 
@@ -69,11 +72,16 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"HeardListLowerCase",
                  {"/mh 2\r"},
                  "Heard stations on port 2:\r\rNo stations in the list\r"},
+        // A line beyond the limit is dropped whole, even one that would run
+        // /MH; the line after it is read from its own start.
         LineCase{
-            "OverlongLineIsNoCommand", {"/V" + QByteArray(300, ' '), "\r/V\r"}, VersionReply()}),
+            "OverlongLineIsNoCommand", {"/MH" + QByteArray(300, ' '), "\r/V\r"}, VersionReply()},
+        LineCase{"LineAtTheLimitRuns",
+                 {"/MH" + QByteArray(RemoteLineLimit - 3, ' ') + '\r'},
+                 "Heard stations on all ports:\r\rNo stations in the list\r"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(RemoteInput, RepliesAreShownWithoutMarkerAndLoggedAsSent)
+TEST_F(RemoteInput, RepliesAreQueuedAndShownWithoutMarker)
 {
     z.Texts.InfoText = "QTH Hill\r\n";
     Receive("/I\r");
@@ -209,6 +217,30 @@ TEST_F(RemoteOnTheAir, ByeIsDeliveredBeforeTheLinkEnds)
     const ReceivedFrame d = server.FramesOfKind('d').first();
     EXPECT_EQ(d.callFrom, "N0CALL");
     EXPECT_EQ(d.callTo, "AB1CD");
+}
+
+TEST_F(RemoteOnTheAir, LinksWeStartedTakeCommandsOnlyOnceThatIsPermitted)
+{
+    server.SendFrame('C', 0, "EF2GH", "N0CALL", "*** CONNECTED With Station EF2GH\r");
+    ASSERT_TRUE(WaitUntil([&] { return Z().ChannelTable[1].LinkState == LinkLinked; }));
+    const TZelkChannel& ch = Z().ChannelTable[1];
+    ASSERT_TRUE(ch.Outgoing);
+    server.SendFrame('D', 0, "EF2GH", "N0CALL", "/V\r");
+    ASSERT_TRUE(WaitUntil([&] { return ch.RxWinText.contains("/V"); }));
+    EXPECT_EQ(ch.Outstanding, 0);
+    EXPECT_FALSE(ch.RxWinText.contains("Version of"));
+
+    dialogs.onExec = [](QDialog* d) {
+        auto* f = static_cast<TForm9*>(d);
+        f->CheckBox1->setChecked(true);
+        f->Button1Click();
+        return f->result();
+    };
+    RemoteCommands1Click(Z());
+    ASSERT_TRUE(Z().Cfg.RMTOutgoing);
+    server.SendFrame('D', 0, "EF2GH", "N0CALL", "/V\r");
+    ASSERT_TRUE(WaitUntil([&] { return DataSent() == VersionReply(); }));
+    EXPECT_EQ(server.FramesOfKind('D').last().callTo, "EF2GH");
 }
 
 } // namespace

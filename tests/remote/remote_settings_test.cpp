@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPushButton>
 
 #include <functional>
 
@@ -115,7 +116,7 @@ TEST_F(RemoteSettings, CancelAfterEditingChangesNothing)
     EXPECT_FALSE(Z().Cfg.RMTOutgoing);
 }
 
-TEST_F(RemoteSettings, EscapeLeavesTheDialogOpen)
+TEST_F(RemoteSettings, NeitherEscapeNorEnterClosesTheDialog)
 {
     TForm9& f = *Z().Form9;
     EXPECT_EQ(f.windowTitle(), "Remote Commands");
@@ -124,6 +125,12 @@ TEST_F(RemoteSettings, EscapeLeavesTheDialogOpen)
     QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
     QCoreApplication::sendEvent(&f, &escape);
     EXPECT_TRUE(f.isVisible());
+    for (QWidget* w : {static_cast<QWidget*>(f.Edit1), static_cast<QWidget*>(f.Button1)}) {
+        w->setFocus();
+        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QCoreApplication::sendEvent(w, &enter);
+        EXPECT_TRUE(f.isVisible());
+    }
     f.Button2Click();
     EXPECT_FALSE(f.isVisible());
 }
@@ -134,6 +141,8 @@ TEST_F(RemoteSettings, TheSettingsReachZelkIniWithTheNextWrite)
         f.Edit1->setText("55");
         f.CheckBox1->setChecked(true);
     });
+    // The dialog itself writes nothing.
+    EXPECT_FALSE(ReadFile("zelk.ini").contains("MHLines=55"));
     ASSERT_TRUE(SaveSettings(Z()));
     const QByteArray ini = ReadFile("zelk.ini");
     EXPECT_TRUE(ini.contains("MHLines=55")) << ini.constData();
