@@ -439,7 +439,7 @@ void TForm7::FillList(quint8 filter)
     ListView1->setUpdatesEnabled(true);
 }
 
-void TForm7::UpdateRow(const QByteArray& number, quint8 mode)
+void TForm7::UpdateRow(const QByteArray& number, quint8 mode, bool markRead)
 {
     const quint8 filter = FilterIndex();
     const TMailIndex& m = z_.Mbx.Store.MailIndex;
@@ -468,8 +468,17 @@ void TForm7::UpdateRow(const QByteArray& number, quint8 mode)
     } else if (mode == RowRemove) {
         const int row = MailView.Find(number);
         if (row >= 0) {
+            // The list would move the selection to a neighbour of a removed
+            // selected row, unseen by the preview: nothing stays selected.
+            const bool wasSelected = SelectedRow() == row;
             MailView.RemoveAt(row);
-            delete ListView1->takeTopLevelItem(row);
+            {
+                const QSignalBlocker quiet(ListView1->selectionModel());
+                delete ListView1->takeTopLevelItem(row);
+                if (wasSelected)
+                    ListView1->selectionModel()->clear();
+            }
+            ListView1->viewport()->update();
         }
     } else if (mode == RowRefresh) {
         const int row = MailView.Find(number);
@@ -484,7 +493,7 @@ void TForm7::UpdateRow(const QByteArray& number, quint8 mode)
             MailView.Title[row] = r.title;
             SetRow(row, QByteArray(), r.status, r.from, r.to, r.date, r.size, r.title);
             if (SelectedRow() == row)
-                ShowSelected(row);
+                ShowSelected(row, markRead);
         }
     }
     const QList<QTreeWidgetItem*> chosen = ListView1->selectedItems();
@@ -492,7 +501,7 @@ void TForm7::UpdateRow(const QByteArray& number, quint8 mode)
         ListView1->scrollToItem(chosen.first(), QAbstractItemView::EnsureVisible);
 }
 
-void TForm7::ShowSelected(int row)
+void TForm7::ShowSelected(int row, bool markRead)
 {
     const QTreeWidgetItem* item = ListView1->topLevelItem(row);
     if (!item || row >= MailView.Count())
@@ -507,7 +516,8 @@ void TForm7::ShowSelected(int row)
     Memo1->setPlainText(shown);
     Panel6->setText(Screen("MSG#:" + caption + " - From: " + MailView.From[row] +
                            " - To: " + MailView.To[row] + " - Title: " + MailView.Title[row]));
-    MarkReadIfMine(MailView.Number[row], row);
+    if (markRead)
+        MarkReadIfMine(MailView.Number[row], row);
 }
 
 void TForm7::MarkReadIfMine(const QByteArray& number, int row)

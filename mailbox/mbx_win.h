@@ -58,8 +58,10 @@ public:
     void Disconnect1Click();
 
     void FillList(quint8 filter);
-    void UpdateRow(const QByteArray& number, quint8 mode);
-    void ShowSelected(int row);
+    // markRead false: a selected row is previewed again but not marked read
+    // (the operator has just chosen its type).
+    void UpdateRow(const QByteArray& number, quint8 mode, bool markRead = true);
+    void ShowSelected(int row, bool markRead = true);
     void MarkReadIfMine(const QByteArray& number, int row);
     void ClearPreview();
     // The filter list's item 1: "Mine" or "Mine (n)"; the selection stays.

@@ -203,7 +203,10 @@ bool SaveMessage(Zelk& z)
             m.To[record] = Fit(to, CallWidth);
             m.Title[record] = Fit(title, TitleWidth);
             SaveMailIndex(z, index);
-            UpdateRow(z, f.EditKey, RowRefresh);
+            // A message the operator has just set to unread stays unread,
+            // although its row is selected and previewed again.
+            if (z.Form7)
+                z.Form7->UpdateRow(f.EditKey, RowRefresh, false);
         }
     }
     UpdateMailInfo(z);
