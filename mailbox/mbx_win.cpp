@@ -171,6 +171,7 @@ TForm7::TForm7(Zelk& z) : QDialog(z.Form1.get()), z_(z)
     for (const ColumnSpec& c : Columns)
         captions << QLatin1String(c.caption);
     ListView1->setHeaderLabels(captions);
+    ListView1->headerItem()->setTextAlignment(5, Qt::AlignRight | Qt::AlignVCenter);
     ListView1->setRootIsDecorated(false);
     ListView1->setItemsExpandable(false);
     ListView1->setUniformRowHeights(true);
