@@ -33,12 +33,12 @@ namespace {
 constexpr int LeftColumnWidth = 129;
 constexpr int PreviewHeight = 223;
 
-struct ColumnSpec {
+struct ColumnLayout {
     const char* caption;
     int width;
     const char* widest; // the widest content the column is made room for
 };
-constexpr ColumnSpec Columns[] = {
+constexpr ColumnLayout Columns[] = {
     {"MSG#", 43, "999999"},
     {"Type", 37, "PN"},
     {"From", 75, "WWWWWW"},
@@ -168,7 +168,7 @@ TForm7::TForm7(Zelk& z) : QDialog(z.Form1.get()), z_(z)
     ListView1 = new QTreeWidget(split);
     ListView1->setColumnCount(int(std::size(Columns)));
     QStringList captions;
-    for (const ColumnSpec& c : Columns)
+    for (const ColumnLayout& c : Columns)
         captions << QLatin1String(c.caption);
     ListView1->setHeaderLabels(captions);
     ListView1->headerItem()->setTextAlignment(5, Qt::AlignRight | Qt::AlignVCenter);
