@@ -5,17 +5,29 @@
 
 #include <QToolButton>
 
-// The mailbox window's side of these is filled in with the window itself.
+// The store and the sessions may change before the windows exist (the
+// start loads the store and resets the sessions while the main window is
+// being created): each of these skips a window that is not there yet.
 
-bool MailWindowShown(const Zelk&) { return false; }
+bool MailWindowShown(const Zelk& z) { return z.Form7 && z.Form7->Shown == 1; }
 
-void UpdateRow(Zelk&, const QByteArray&, quint8) {}
+void UpdateRow(Zelk& z, const QByteArray& number, quint8 mode)
+{
+    if (z.Form7)
+        z.Form7->UpdateRow(number, mode);
+}
 
 void ShowMailCount(Zelk& z, int unread)
 {
     if (z.Form1 && z.Form1->RxSpeedButton16)
         z.Form1->RxSpeedButton16->setText(unread == 0 ? QStringLiteral("Mailbox")
                                                       : QStringLiteral("Mailbox (%1)").arg(unread));
+    if (z.Form7)
+        z.Form7->ShowMineCount(unread);
 }
 
-void ShowActiveConnections(Zelk&) {}
+void ShowActiveConnections(Zelk& z)
+{
+    if (z.Form7)
+        z.Form7->ShowActiveConnections();
+}

@@ -1,10 +1,623 @@
 #include "mailbox/mbx_win.h"
 
+#include "app/filters.h"
 #include "app/zelk.h"
+#include "mailbox/mail_store.h"
+#include "mailbox/mbx_actions.h"
+#include "mailbox/mbx_view.h"
+#include "platform/codepage.h"
+#include "platform/dialogs.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QScreen>
+#include <QSplitter>
+#include <QStyle>
+#include <QTextBlock>
+#include <QTextLayout>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int LeftColumnWidth = 129;
+constexpr int PreviewHeight = 223;
+
+struct ColumnLayout {
+    const char* caption;
+    int width;
+    const char* widest; // the widest content the column is made room for
+};
+constexpr ColumnLayout Columns[] = {
+    {"MSG#", 43, "999999"},
+    {"Type", 37, "PN"},
+    {"From", 75, "WWWWWW"},
+    {"To", 75, "WWWWWW"},
+    {"Date/time", 85, "00-00-00 00:00"},
+    {"Size", 55, "9999999"},
+    {"Title", 200, ""},
+};
+
+QString Screen(const QByteArray& bytes) { return platform::AnsiToUnicode(bytes); }
+QByteArray Bytes(const QString& text) { return platform::UnicodeToAnsi(text); }
+
+// The six column texts and the caption of an index record.
+struct RowContent {
+    QByteArray number, status, from, to, date, size, title;
+};
+
+RowContent ContentOf(const TMailIndex& m, int i)
+{
+    return {m.Number[i], StatusText(m.TypeOf(i)), TrimText(m.From[i]), TrimText(m.To[i]), m.Date[i],
+            m.Size[i],   TrimText(m.Title[i])};
+}
+
+} // namespace
+
+void TMailView::Clear()
+{
+    for (QList<QByteArray>* l : {&Number, &Date, &Status, &Title, &From, &To, &Size})
+        l->clear();
+}
+
+void TMailView::RemoveAt(int row)
+{
+    if (row < 0 || row >= Count())
+        return;
+    for (QList<QByteArray>* l : {&Number, &Date, &Status, &Title, &From, &To, &Size})
+        l->removeAt(row);
+}
+
+int TMailView::Find(const QByteArray& number) const
+{
+    for (int i = 0; i < Count(); ++i)
+        if (Number[i] == number)
+            return i;
+    return -1;
+}
+
+bool PassesFilter(const TMailIndex& index, int record, quint8 filter, const QByteArray& mineCall)
+{
+    const int kind = index.TypeOf(record) & 3;
+    switch (filter) {
+    case FilterMine:
+        return kind == 0 && TrimText(index.To[record]) == mineCall;
+    case FilterPersonal:
+        return kind == 0;
+    case FilterBulletins:
+        return kind == 1;
+    case FilterTraffic:
+        return kind == 2;
+    default:
+        return true;
+    }
+}
+
+QByteArray UpCaseText(const QByteArray& text) { return UpperCaseText(text); }
 
 TForm7::TForm7(Zelk& z) : QDialog(z.Form1.get()), z_(z)
 {
     setWindowTitle(QStringLiteral("Mailbox"));
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                   Qt::WindowMinMaxButtonsHint | Qt::WindowStaysOnTopHint);
+    resize(777, 525);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    MainMenu1 = new QMenuBar(this);
+    QMenu* file = MainMenu1->addMenu(QStringLiteral("File"));
+    Exit1 = file->addAction(QStringLiteral("Exit"));
+    layout->setMenuBar(MainMenu1);
+
+    auto* body = new QHBoxLayout;
+    body->setContentsMargins(2, 2, 2, 2);
+    body->setSpacing(3);
+    layout->addLayout(body, 1);
+
+    // Left column: the filters over the active connections.
+    auto* left = new QWidget(this);
+    left->setFixedWidth(LeftColumnWidth);
+    auto* leftLayout = new QVBoxLayout(left);
+    leftLayout->setContentsMargins(0, 0, 0, 0);
+    leftLayout->setSpacing(2);
+    ListBox1 = new QListWidget(left);
+    QFont filterFont = ListBox1->font();
+    filterFont.setPointSize(10);
+    ListBox1->setFont(filterFont);
+    ListBox1->addItems({QStringLiteral("All"), QStringLiteral("Mine"), QStringLiteral("Personal"),
+                        QStringLiteral("Bulletins"), QStringLiteral("Traffic")});
+    ListBox1->setSelectionMode(QAbstractItemView::SingleSelection);
+    ListBox1->setFixedHeight(ListBox1->sizeHintForRow(0) * 5 + 2 * ListBox1->frameWidth() + 4);
+    leftLayout->addWidget(ListBox1);
+    Panel5 = new QLabel(QStringLiteral("Active connections"), left);
+    Panel5->setAlignment(Qt::AlignCenter);
+    Panel5->setFrameShape(QFrame::StyledPanel);
+    Panel5->setMargin(3);
+    leftLayout->addWidget(Panel5);
+    ListBox2 = new QListWidget(left);
+    ListBox2->setSelectionMode(QAbstractItemView::SingleSelection);
+    leftLayout->addWidget(ListBox2, 1);
+    PopupMenu1 = new QMenu(this);
+    Disconnect1 = PopupMenu1->addAction(QStringLiteral("Disconnect"));
+    ListBox2->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(ListBox2, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& at) { PopupMenu1->popup(ListBox2->viewport()->mapToGlobal(at)); });
+    body->addWidget(left);
+
+    // Right: tool bar, message list and preview.
+    auto* right = new QWidget(this);
+    auto* rightLayout = new QVBoxLayout(right);
+    rightLayout->setContentsMargins(0, 0, 0, 0);
+    rightLayout->setSpacing(2);
+    BuildToolBar(right);
+    rightLayout->addWidget(Panel4);
+
+    auto* split = new QSplitter(Qt::Vertical, right);
+    split->setChildrenCollapsible(false);
+    ListView1 = new QTreeWidget(split);
+    ListView1->setColumnCount(int(std::size(Columns)));
+    QStringList captions;
+    for (const ColumnLayout& c : Columns)
+        captions << QLatin1String(c.caption);
+    ListView1->setHeaderLabels(captions);
+    ListView1->headerItem()->setTextAlignment(5, Qt::AlignRight | Qt::AlignVCenter);
+    ListView1->setRootIsDecorated(false);
+    ListView1->setItemsExpandable(false);
+    ListView1->setUniformRowHeights(true);
+    ListView1->setAllColumnsShowFocus(true);
+    ListView1->setSelectionMode(QAbstractItemView::SingleSelection);
+    ListView1->setSelectionBehavior(QAbstractItemView::SelectRows);
+    ListView1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    ListView1->setAlternatingRowColors(true);
+    QHeaderView* header = ListView1->header();
+    header->setSectionsMovable(false);
+    header->setStretchLastSection(true);
+    header->setMinimumSectionSize(Columns[1].width);
+    const QFontMetrics fm(ListView1->font());
+    for (int c = 0; c < int(std::size(Columns)); ++c) {
+        const int room = fm.horizontalAdvance(QLatin1String(Columns[c].widest)) + 14;
+        const int title = fm.horizontalAdvance(QLatin1String(Columns[c].caption)) + 14;
+        ListView1->setColumnWidth(c, std::max({Columns[c].width, room, title}));
+    }
+    // The selected row stays marked while another widget has the focus.
+    QPalette pal = ListView1->palette();
+    pal.setColor(QPalette::Inactive, QPalette::Highlight,
+                 pal.color(QPalette::Active, QPalette::Highlight));
+    pal.setColor(QPalette::Inactive, QPalette::HighlightedText,
+                 pal.color(QPalette::Active, QPalette::HighlightedText));
+    ListView1->setPalette(pal);
+    PopupMenu2 = new QMenu(this);
+    Compose1 = PopupMenu2->addAction(QStringLiteral("Compose"));
+    Reply1 = PopupMenu2->addAction(QStringLiteral("Reply"));
+    Forward1 = PopupMenu2->addAction(QStringLiteral("Forward"));
+    Edit1 = PopupMenu2->addAction(QStringLiteral("Edit"));
+    Delete1 = PopupMenu2->addAction(QStringLiteral("Delete"));
+    ListView1->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(ListView1, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+        PopupMenu2->popup(ListView1->viewport()->mapToGlobal(at));
+    });
+    ListView1->installEventFilter(this);
+    ListView1->viewport()->installEventFilter(this);
+
+    auto* preview = new QWidget(split);
+    auto* previewLayout = new QVBoxLayout(preview);
+    previewLayout->setContentsMargins(0, 0, 0, 0);
+    previewLayout->setSpacing(1);
+    Panel6 = new QLabel(preview);
+    Panel6->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    Panel6->setFrameShape(QFrame::StyledPanel);
+    Panel6->setMargin(3);
+    Panel6->setTextFormat(Qt::PlainText);
+    Panel6->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    previewLayout->addWidget(Panel6);
+    Memo1 = new QPlainTextEdit(preview);
+    Memo1->setReadOnly(true);
+    Memo1->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    QFont fixed(QStringLiteral("Courier New"));
+    fixed.setStyleHint(QFont::TypeWriter);
+    fixed.setPointSize(10);
+    Memo1->setFont(fixed);
+    previewLayout->addWidget(Memo1, 1);
+    split->addWidget(ListView1);
+    split->addWidget(preview);
+    split->setStretchFactor(0, 1);
+    split->setStretchFactor(1, 0);
+    split->setSizes({525 - PreviewHeight, PreviewHeight});
+    rightLayout->addWidget(split, 1);
+    body->addWidget(right, 1);
+
+    connect(Exit1, &QAction::triggered, this, [this] { Exit1Click(); });
+    connect(ListBox1, &QListWidget::itemClicked, this, [this] { ListBox1Click(); });
+    // Moving through the filters with the keys changes the filter as a click does;
+    // a mouse press moves the current row too, and its click follows.
+    connect(ListBox1, &QListWidget::currentRowChanged, this, [this] {
+        if (QApplication::mouseButtons() == Qt::NoButton)
+            ListBox1Click();
+    });
+    connect(ListView1->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            [this](const QItemSelection& selected, const QItemSelection& deselected) {
+                for (const QModelIndex& i : selected.indexes())
+                    if (i.column() == 0)
+                        ListView1SelectItem(i.row(), true);
+                for (const QModelIndex& i : deselected.indexes())
+                    if (i.column() == 0)
+                        ListView1SelectItem(i.row(), false);
+            });
+    connect(Disconnect1, &QAction::triggered, this, [this] { Disconnect1Click(); });
+    const auto hook = [this](QObject* sender, void (*action)(Zelk&)) {
+        if (auto* a = qobject_cast<QAction*>(sender))
+            connect(a, &QAction::triggered, this, [this, action] { action(z_); });
+        else if (auto* b = qobject_cast<QToolButton*>(sender))
+            connect(b, &QToolButton::clicked, this, [this, action] { action(z_); });
+    };
+    hook(RxSpeedButton1, ComposeMessage);
+    hook(RxSpeedButton2, ReplyMessage);
+    hook(RxSpeedButton3, ForwardMessage);
+    hook(RxSpeedButton4, EditMessage);
+    hook(RxSpeedButton5, DeleteMessage);
+    hook(Compose1, ComposeMessage);
+    hook(Reply1, ReplyMessage);
+    hook(Forward1, ForwardMessage);
+    hook(Edit1, EditMessage);
+    hook(Delete1, DeleteMessage);
+
+    FormCreate();
+    // The start counted the mail and reset the sessions before this window existed.
+    ShowMineCount(z_.Mbx.Store.UnreadCount);
+    ShowActiveConnections();
 }
 
-void RxSpeedButton16Click(Zelk&) {}
+void TForm7::BuildToolBar(QWidget* parent)
+{
+    Panel4 = new QWidget(parent);
+    auto* bar = new QHBoxLayout(Panel4);
+    bar->setContentsMargins(2, 2, 2, 2);
+    bar->setSpacing(2);
+    const auto add = [&](const char* hint, QStyle::StandardPixmap glyph) {
+        auto* b = new QToolButton(Panel4);
+        b->setText(QLatin1String(hint));
+        b->setToolTip(QLatin1String(hint));
+        b->setIcon(style()->standardIcon(glyph));
+        b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+        b->setAutoRaise(true);
+        b->setFocusPolicy(Qt::NoFocus);
+        bar->addWidget(b);
+        return b;
+    };
+    RxSpeedButton1 = add("Compose", QStyle::SP_FileIcon);
+    RxSpeedButton2 = add("Reply", QStyle::SP_ArrowBack);
+    RxSpeedButton3 = add("Forward", QStyle::SP_ArrowForward);
+    RxSpeedButton4 = add("Edit", QStyle::SP_FileDialogContentsView);
+    RxSpeedButton5 = add("Delete", QStyle::SP_TrashIcon);
+    bar->addStretch();
+}
+
+void TForm7::FormCreate()
+{
+    const QSignalBlocker quiet(ListBox1);
+    ListBox1->setCurrentRow(FilterAll);
+}
+
+void TForm7::FormClose() { Shown = 0; }
+
+void TForm7::done(int result)
+{
+    FormClose();
+    QDialog::done(result);
+}
+
+void TForm7::closeEvent(QCloseEvent* event)
+{
+    // A visible dialog closes through done(); a hidden one only needs the flag.
+    if (!isVisible())
+        FormClose();
+    QDialog::closeEvent(event);
+}
+
+bool TForm7::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == ListView1 && event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Delete) {
+        if (ListView1->topLevelItemCount() > 0)
+            DeleteMessage(z_);
+        return true;
+    }
+    if (watched == ListView1->viewport() && event->type() == QEvent::MouseButtonDblClick) {
+        if (ListView1->topLevelItemCount() > 0)
+            OpenMessage(z_);
+        return true;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void TForm7::Exit1Click() { done(QDialog::Rejected); }
+
+void TForm7::ListBox1Click()
+{
+    ClearPreview();
+    FillList(FilterIndex());
+}
+
+void TForm7::ListView1SelectItem(int row, bool selected)
+{
+    if (selected)
+        ShowSelected(row);
+}
+
+void TForm7::Disconnect1Click()
+{
+    const QList<QListWidgetItem*> chosen = ListBox2->selectedItems();
+    if (chosen.isEmpty())
+        return;
+    const QByteArray item = Bytes(chosen.first()->text());
+    for (int s = 0; s < MailBoxCount; ++s) {
+        const TMailBox& m = z_.Mbx.MailBoxes[s];
+        if (m.LinkState != 0 && QByteArray::number(m.Port) + ':' + m.RemoteCall == item) {
+            MbxDisconnect(z_, s);
+            return;
+        }
+    }
+}
+
+quint8 TForm7::FilterIndex() const
+{
+    const QList<QListWidgetItem*> chosen = ListBox1->selectedItems();
+    return chosen.isEmpty() ? NoFilter : quint8(ListBox1->row(chosen.first()));
+}
+
+int TForm7::SelectedRow() const
+{
+    const QList<QTreeWidgetItem*> chosen = ListView1->selectedItems();
+    return chosen.isEmpty() ? -1 : ListView1->indexOfTopLevelItem(chosen.first());
+}
+
+void TForm7::SelectRow(int row)
+{
+    QTreeWidgetItem* item = ListView1->topLevelItem(row);
+    if (!item)
+        return;
+    ListView1->setCurrentItem(item);
+    item->setSelected(true);
+    ListView1->setFocus();
+    ListView1->scrollToItem(item, QAbstractItemView::EnsureVisible);
+}
+
+void TForm7::SetRow(int row, const QByteArray& number, const QByteArray& status,
+                    const QByteArray& from, const QByteArray& to, const QByteArray& date,
+                    const QByteArray& size, const QByteArray& title)
+{
+    QTreeWidgetItem* item = ListView1->topLevelItem(row);
+    if (!item)
+        return;
+    if (!number.isNull())
+        item->setText(0, QString::number(NumberValue(number)));
+    item->setText(1, Screen(status));
+    item->setText(2, Screen(from));
+    item->setText(3, Screen(to));
+    item->setText(4, Screen(FormatMailDate(date)));
+    item->setText(5, QString::number(NumberValue(size)));
+    item->setText(6, Screen(title));
+    item->setTextAlignment(5, Qt::AlignRight | Qt::AlignVCenter);
+}
+
+void TForm7::FillList(quint8 filter)
+{
+    MailView.Clear();
+    ListView1->setUpdatesEnabled(false);
+    ListView1->clear();
+    const TMailIndex& m = z_.Mbx.Store.MailIndex;
+    const QByteArray mine = MineCall(z_);
+    QList<QTreeWidgetItem*> rows;
+    for (int i = m.Count() - 1; i >= 0; --i) {
+        if (!PassesFilter(m, i, filter, mine))
+            continue;
+        const RowContent r = ContentOf(m, i);
+        MailView.Number.append(r.number);
+        MailView.Date.append(r.date);
+        MailView.Status.append(r.status);
+        MailView.Title.append(r.title);
+        MailView.From.append(r.from);
+        MailView.To.append(r.to);
+        MailView.Size.append(r.size);
+        rows.append(new QTreeWidgetItem);
+    }
+    ListView1->addTopLevelItems(rows);
+    for (int row = 0; row < MailView.Count(); ++row)
+        SetRow(row, MailView.Number[row], MailView.Status[row], MailView.From[row],
+               MailView.To[row], MailView.Date[row], MailView.Size[row], MailView.Title[row]);
+    ListView1->setUpdatesEnabled(true);
+}
+
+void TForm7::UpdateRow(const QByteArray& number, quint8 mode, bool markRead)
+{
+    const quint8 filter = FilterIndex();
+    const TMailIndex& m = z_.Mbx.Store.MailIndex;
+    const QByteArray mine = MineCall(z_);
+    if (mode == RowAdd && m.Count() > 0) {
+        const int last = m.Count() - 1;
+        if (PassesFilter(m, last, filter, mine)) {
+            const RowContent r = ContentOf(m, last);
+            // A number that the store gave again replaced its old record:
+            // the list keeps one row per message, as the store does.
+            const int old = MailView.Find(r.number);
+            if (old >= 0) {
+                MailView.RemoveAt(old);
+                delete ListView1->takeTopLevelItem(old);
+            }
+            MailView.Number.insert(0, r.number);
+            MailView.Date.insert(0, r.date);
+            MailView.Status.insert(0, r.status);
+            MailView.Title.insert(0, r.title);
+            MailView.From.insert(0, r.from);
+            MailView.To.insert(0, r.to);
+            MailView.Size.insert(0, r.size);
+            ListView1->insertTopLevelItem(0, new QTreeWidgetItem);
+            SetRow(0, r.number, r.status, r.from, r.to, r.date, r.size, r.title);
+        }
+    } else if (mode == RowRemove) {
+        const int row = MailView.Find(number);
+        if (row >= 0) {
+            // The list would move the selection to a neighbour of a removed
+            // selected row, unseen by the preview: nothing stays selected.
+            const bool wasSelected = SelectedRow() == row;
+            MailView.RemoveAt(row);
+            {
+                const QSignalBlocker quiet(ListView1->selectionModel());
+                delete ListView1->takeTopLevelItem(row);
+                if (wasSelected)
+                    ListView1->selectionModel()->clear();
+            }
+            ListView1->viewport()->update();
+        }
+    } else if (mode == RowRefresh) {
+        const int row = MailView.Find(number);
+        const int record = m.Find(number);
+        if (row >= 0 && record >= 0 && PassesFilter(m, record, filter, mine)) {
+            const RowContent r = ContentOf(m, record);
+            MailView.Status[row] = r.status;
+            MailView.From[row] = r.from;
+            MailView.To[row] = r.to;
+            MailView.Date[row] = r.date;
+            MailView.Size[row] = r.size;
+            MailView.Title[row] = r.title;
+            SetRow(row, QByteArray(), r.status, r.from, r.to, r.date, r.size, r.title);
+            if (SelectedRow() == row)
+                ShowSelected(row, markRead);
+        }
+    }
+    const QList<QTreeWidgetItem*> chosen = ListView1->selectedItems();
+    if (!chosen.isEmpty())
+        ListView1->scrollToItem(chosen.first(), QAbstractItemView::EnsureVisible);
+}
+
+void TForm7::ShowSelected(int row, bool markRead)
+{
+    const QTreeWidgetItem* item = ListView1->topLevelItem(row);
+    if (!item || row >= MailView.Count())
+        return;
+    const QByteArray caption = Bytes(item->text(0));
+    const QByteArray body = ReadMsgFile(z_, caption);
+    previewText_ = body;
+    previewText_.replace('\r', "\r\n");
+    QString shown = Screen(previewText_);
+    shown.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    shown.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    Memo1->setPlainText(shown);
+    Panel6->setText(Screen("MSG#:" + caption + " - From: " + MailView.From[row] +
+                           " - To: " + MailView.To[row] + " - Title: " + MailView.Title[row]));
+    if (markRead)
+        MarkReadIfMine(MailView.Number[row], row);
+}
+
+void TForm7::MarkReadIfMine(const QByteArray& number, int row)
+{
+    TMailIndex& m = z_.Mbx.Store.MailIndex;
+    if (m.Count() == 0 || row < 0 || row >= MailView.Count())
+        return;
+    if (MailView.Status[row] != "PN" || MineCall(z_) != MailView.To[row])
+        return;
+    const int record = m.Find(number);
+    if (record < 0)
+        return;
+    m.Type[record] = QByteArray(1, '\x04');
+    UpdateRow(number, RowRefresh);
+    SaveMailIndex(z_, MailIndexPath(z_));
+    UpdateMailInfo(z_);
+}
+
+void TForm7::ClearPreview()
+{
+    Panel6->clear();
+    Memo1->clear();
+    previewText_.clear();
+}
+
+void TForm7::ShowMineCount(int unread)
+{
+    if (QListWidgetItem* item = ListBox1->item(FilterMine))
+        item->setText(unread == 0 ? QStringLiteral("Mine")
+                                  : QStringLiteral("Mine (%1)").arg(unread));
+}
+
+void TForm7::ShowActiveConnections()
+{
+    const QList<QListWidgetItem*> chosen = ListBox2->selectedItems();
+    const QString keep = chosen.isEmpty() ? QString() : chosen.first()->text();
+    ListBox2->clear();
+    for (const QByteArray& item : z_.Mbx.ActiveConnections)
+        ListBox2->addItem(Screen(item));
+    if (!keep.isEmpty()) {
+        const QList<QListWidgetItem*> same = ListBox2->findItems(keep, Qt::MatchExactly);
+        if (!same.isEmpty())
+            same.first()->setSelected(true);
+    }
+}
+
+QStringList TForm7::PreviewLines() const
+{
+    QStringList lines;
+    const QTextDocument* doc = Memo1->document();
+    // The screen's line breaks are known only once the preview has its width.
+    const bool laidOut = Memo1->isVisible();
+    for (QTextBlock b = doc->begin(); b.isValid(); b = b.next()) {
+        const QString text = b.text();
+        if (!b.next().isValid() && text.isEmpty())
+            break;
+        if (laidOut) {
+            doc->documentLayout()->blockBoundingRect(b);
+            const QTextLayout* layout = b.layout();
+            if (layout && layout->lineCount() > 1) {
+                for (int i = 0; i < layout->lineCount(); ++i) {
+                    const QTextLine line = layout->lineAt(i);
+                    lines << text.mid(line.textStart(), line.textLength());
+                }
+                continue;
+            }
+        }
+        lines << text;
+    }
+    return lines;
+}
+
+void TForm7::ShowOnTop()
+{
+    if (!placed_) {
+        if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+            QRect frame(QPoint(), size());
+            frame.moveCenter(screen->availableGeometry().center());
+            move(frame.topLeft());
+        }
+        placed_ = true;
+    }
+    show();
+    raise();
+    activateWindow();
+}
+
+void RxSpeedButton16Click(Zelk& z)
+{
+    // Without a call of its own the mailbox would file the operator's
+    // messages under an empty sender.
+    if (MineCall(z).isEmpty()) {
+        z.Dlg.Warning(QStringLiteral("You need to set a Mailbox Callsign!"));
+        return;
+    }
+    if (!z.Form7)
+        return;
+    z.Form7->Shown = 1;
+    z.Form7->ShowOnTop();
+    z.Form7->FillList(z.Form7->FilterIndex());
+    UpdateMailInfo(z);
+}

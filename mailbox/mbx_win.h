@@ -1,16 +1,131 @@
 #pragma once
 
+#include <QByteArray>
 #include <QDialog>
+#include <QList>
+#include <QStringList>
 
+class QAction;
+class QLabel;
+class QListWidget;
+class QMenu;
+class QMenuBar;
+class QPlainTextEdit;
+class QToolButton;
+class QTreeWidget;
+class QWidget;
+struct TMailIndex;
 struct Zelk;
 
+// Filter items of the message list.
+constexpr quint8 FilterAll = 0;
+constexpr quint8 FilterMine = 1;
+constexpr quint8 FilterPersonal = 2;
+constexpr quint8 FilterBulletins = 3;
+constexpr quint8 FilterTraffic = 4;
+constexpr quint8 NoFilter = 255; // no filter item selected: everything is shown
+
+// The values of the rows shown in the message list, entry i of every list
+// belonging to row i. From, To and Title are trimmed; Number, Date and Size
+// are the raw bytes of the index.
+struct TMailView {
+    QList<QByteArray> Number, Date, Status, Title, From, To, Size;
+
+    int Count() const { return int(Number.size()); }
+    void Clear();
+    void RemoveAt(int row);
+    // The row whose Number bytes equal these exactly, or -1.
+    int Find(const QByteArray& number) const;
+};
+
+// Whether a record of the index is shown under the filter.
+bool PassesFilter(const TMailIndex& index, int record, quint8 filter, const QByteArray& mineCall);
+
+// "a" to "z" become capitals; every other character stays.
+QByteArray UpCaseText(const QByteArray& text);
+
+// The "Mailbox" window: the stored messages under a filter, a preview of
+// the selected one and the stations connected to the mailbox call sign.
 class TForm7 : public QDialog {
     Q_OBJECT
 public:
     explicit TForm7(Zelk& z);
 
+    void FormCreate();
+    void Exit1Click();
+    void ListBox1Click();
+    void ListView1SelectItem(int row, bool selected);
+    void Disconnect1Click();
+
+    void FillList(quint8 filter);
+    // markRead false: a selected row is previewed again but not marked read
+    // (the operator has just chosen its type).
+    void UpdateRow(const QByteArray& number, quint8 mode, bool markRead = true);
+    void ShowSelected(int row, bool markRead = true);
+    void MarkReadIfMine(const QByteArray& number, int row);
+    void ClearPreview();
+    // The filter list's item 1: "Mine" or "Mine (n)"; the selection stays.
+    void ShowMineCount(int unread);
+    // The active-connections list from the sessions' list.
+    void ShowActiveConnections();
+
+    // The selected filter item, NoFilter when none is selected.
+    quint8 FilterIndex() const;
+    // The selected row of the message list, or -1.
+    int SelectedRow() const;
+    // Selects, focuses and shows a row (which previews it).
+    void SelectRow(int row);
+    // The preview text: the previewed body with CR LF line ends.
+    const QByteArray& PreviewText() const { return previewText_; }
+    // The lines of the preview as it breaks them on the screen (wrapped
+    // lines count as several), without a last empty line.
+    QStringList PreviewLines() const;
+    // Shows the window centred on the screen, or brings it to the front.
+    void ShowOnTop();
+
+    quint8 Shown = 0; // opened by the Mailbox tool button and not closed since
+    TMailView MailView;
+
+    QMenuBar* MainMenu1 = nullptr;
+    QAction* Exit1 = nullptr;
+    QListWidget* ListBox1 = nullptr;
+    QLabel* Panel5 = nullptr;
+    QListWidget* ListBox2 = nullptr;
+    QMenu* PopupMenu1 = nullptr;
+    QAction* Disconnect1 = nullptr;
+    QWidget* Panel4 = nullptr;
+    QToolButton* RxSpeedButton1 = nullptr; // Compose
+    QToolButton* RxSpeedButton2 = nullptr; // Reply
+    QToolButton* RxSpeedButton3 = nullptr; // Forward
+    QToolButton* RxSpeedButton4 = nullptr; // Edit
+    QToolButton* RxSpeedButton5 = nullptr; // Delete
+    QTreeWidget* ListView1 = nullptr;
+    QMenu* PopupMenu2 = nullptr;
+    QAction* Compose1 = nullptr;
+    QAction* Reply1 = nullptr;
+    QAction* Forward1 = nullptr;
+    QAction* Edit1 = nullptr;
+    QAction* Delete1 = nullptr;
+    QLabel* Panel6 = nullptr;
+    QPlainTextEdit* Memo1 = nullptr;
+
+public slots:
+    void done(int result) override;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    void FormClose();
+    void BuildToolBar(QWidget* parent);
+    void SetRow(int row, const QByteArray& number, const QByteArray& status, const QByteArray& from,
+                const QByteArray& to, const QByteArray& date, const QByteArray& size,
+                const QByteArray& title);
+
     Zelk& z_;
+    QByteArray previewText_;
+    bool placed_ = false;
 };
 
 void RxSpeedButton16Click(Zelk& z); // Mailbox

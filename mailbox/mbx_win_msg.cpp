@@ -1,8 +1,215 @@
 #include "mailbox/mbx_win_msg.h"
 
+#include "app/filters.h"
 #include "app/zelk.h"
+#include "dialogs/upper_case_field.h"
+#include "mailbox/mail_store.h"
+#include "mailbox/mbx_view.h"
+#include "mailbox/mbx_win.h"
+#include "platform/codepage.h"
+#include "platform/dialogs.h"
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QVBoxLayout>
+
+namespace {
+
+QByteArray FieldText(const QLineEdit* edit)
+{
+    return FilterPlainText(TrimText(platform::UnicodeToAnsi(edit->text())));
+}
+
+QByteArray Fit(const QByteArray& value, int width)
+{
+    QByteArray out = value.left(width);
+    if (out.size() < width)
+        out.append(width - out.size(), ' ');
+    return out;
+}
+
+} // namespace
 
 TForm8::TForm8(Zelk& z) : QDialog(z.Form1.get()), z_(z)
 {
     setWindowTitle(QStringLiteral("Message Editor"));
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                   Qt::WindowMinMaxButtonsHint | Qt::WindowStaysOnTopHint);
+    resize(696, 480);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(6, 4, 6, 6);
+    layout->setSpacing(6);
+    MainMenu1 = new QMenuBar(this);
+    QMenu* file = MainMenu1->addMenu(QStringLiteral("File"));
+    Exit1 = file->addAction(QStringLiteral("Exit"));
+    Send1 = MainMenu1->addAction(QStringLiteral("Save"));
+    layout->setMenuBar(MainMenu1);
+
+    auto* grid = new QGridLayout;
+    grid->setHorizontalSpacing(8);
+    grid->setVerticalSpacing(4);
+    const auto label = [this](const char* text, QWidget* buddy) {
+        auto* l = new QLabel(QLatin1String(text), this);
+        l->setBuddy(buddy);
+        return l;
+    };
+    const QFontMetrics fm(font());
+    const int callWidth = fm.horizontalAdvance(QStringLiteral("WWWWWWW")) + 12;
+    Edit1 = new QLineEdit(this);
+    Edit1->setMaxLength(6);
+    Edit1->setFixedWidth(callWidth);
+    KeepUpperCase(Edit1);
+    Edit2 = new QLineEdit(this);
+    Edit2->setMaxLength(6);
+    Edit2->setFixedWidth(callWidth);
+    KeepUpperCase(Edit2);
+    ComboBox1 = new QComboBox(this);
+    ComboBox1->setEditable(false);
+    ComboBox1->addItems(
+        {QStringLiteral("Personal"), QStringLiteral("Bulletin"), QStringLiteral("Traffic")});
+    ComboBox1->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    ComboBox1->setMinimumWidth(fm.horizontalAdvance(QStringLiteral("Personal Unread")) + 40);
+    Edit3 = new QLineEdit(this);
+    Edit3->setMaxLength(TitleWidth);
+    grid->addWidget(label("From", Edit1), 0, 0);
+    grid->addWidget(Edit1, 0, 1);
+    grid->addWidget(label("To", Edit2), 0, 2);
+    grid->addWidget(Edit2, 0, 3);
+    grid->addWidget(label("Type", ComboBox1), 0, 4);
+    grid->addWidget(ComboBox1, 0, 5);
+    grid->setColumnStretch(6, 1);
+    grid->addWidget(label("Title", Edit3), 1, 0);
+    grid->addWidget(Edit3, 1, 1, 1, 6);
+    layout->addLayout(grid);
+
+    Memo1 = new QPlainTextEdit(this);
+    Memo1->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    QFont fixed(QStringLiteral("Courier New"));
+    fixed.setStyleHint(QFont::TypeWriter);
+    fixed.setPointSize(10);
+    Memo1->setFont(fixed);
+    layout->addWidget(Memo1, 1);
+
+    connect(Exit1, &QAction::triggered, this, [this] { Exit1Click(); });
+    connect(Send1, &QAction::triggered, this, [this] { Send1Click(); });
+}
+
+void TForm8::SetBody(const QByteArray& text)
+{
+    QString shown = platform::AnsiToUnicode(text);
+    shown.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    shown.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    Memo1->setPlainText(shown);
+}
+
+void TForm8::Send1Click()
+{
+    if (EditMode == EditReadOnly)
+        return;
+    if (Edit2->text().isEmpty()) {
+        z_.Dlg.Warning(QStringLiteral("You must fill \"To\" field!"));
+        return;
+    }
+    SaveMessage(z_);
+}
+
+void TForm8::Exit1Click() { done(QDialog::Rejected); }
+
+void TForm8::FormClose()
+{
+    Busy = 0;
+    if (z_.Form7)
+        z_.Form7->ShowOnTop();
+}
+
+void TForm8::done(int result)
+{
+    FormClose();
+    QDialog::done(result);
+}
+
+void TForm8::closeEvent(QCloseEvent* event)
+{
+    // A visible dialog closes through done(); a hidden one only needs the close.
+    if (!isVisible())
+        FormClose();
+    QDialog::closeEvent(event);
+}
+
+QByteArray MessageType(const QByteArray& typeText)
+{
+    if (typeText == "Personal Read")
+        return QByteArray(1, '\x04');
+    if (typeText == "Bulletin")
+        return QByteArray(1, '\x01');
+    if (typeText == "Traffic")
+        return QByteArray(1, '\x02');
+    return QByteArray(1, '\0');
+}
+
+bool SaveMessage(Zelk& z)
+{
+    if (!z.Form8)
+        return false;
+    TForm8& f = *z.Form8;
+    // The widget ends its lines with LF alone; stored lines end with CR.
+    QByteArray typed = platform::UnicodeToAnsi(f.Memo1->toPlainText());
+    typed.replace('\n', '\r');
+    const QByteArray body = FilterPlainText(typed);
+    const QByteArray size = RawNumber(qint32(body.size()));
+    const QByteArray type = MessageType(f.ComboBox1->currentIndex() < 0
+                                            ? QByteArray()
+                                            : platform::UnicodeToAnsi(f.ComboBox1->currentText()));
+    const QByteArray title = FieldText(f.Edit3);
+    const QByteArray from = FieldText(f.Edit1);
+    const QByteArray to = FieldText(f.Edit2);
+    const QString index = MailIndexPath(z);
+    // The body is written before the index names it: a message whose body
+    // could not be written stays in the editor instead of being lost.
+    const auto writeBody = [&](const QByteArray& numberText) {
+        if (WriteMsgFile(z, numberText, body))
+            return true;
+        z.Dlg.Warning(
+            QStringLiteral("Message #%1 could not be saved!").arg(QString::fromLatin1(numberText)));
+        return false;
+    };
+
+    if (f.EditMode == EditNew) {
+        const QByteArray number = NewMsgNumber(z);
+        const QByteArray numberText = QByteArray::number(NumberValue(number));
+        if (!writeBody(numberText)) {
+            DeleteMsgFile(z, numberText);
+            return false;
+        }
+        AddMailRecord(z, index, number, RawDate(z.Clock.NowUtc().toLocalTime()), type, title, from,
+                      to, QByteArray(), size);
+        UpdateRow(z, number, RowAdd);
+    } else if (f.EditMode == EditInPlace) {
+        TMailIndex& m = z.Mbx.Store.MailIndex;
+        const int record = m.Find(f.EditKey);
+        if (record >= 0) {
+            if (!writeBody(QByteArray::number(NumberValue(m.Number[record]))))
+                return false;
+            m.Size[record] = size;
+            m.Type[record] = type.left(TypeWidth);
+            m.From[record] = Fit(from, CallWidth);
+            m.To[record] = Fit(to, CallWidth);
+            m.Title[record] = Fit(title, TitleWidth);
+            SaveMailIndex(z, index);
+            // A message the operator has just set to unread stays unread,
+            // although its row is selected and previewed again.
+            if (z.Form7)
+                z.Form7->UpdateRow(f.EditKey, RowRefresh, false);
+        }
+    }
+    UpdateMailInfo(z);
+    f.done(QDialog::Accepted);
+    return true;
 }

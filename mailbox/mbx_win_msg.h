@@ -1,14 +1,60 @@
 #pragma once
 
+#include <QByteArray>
 #include <QDialog>
 
+class QAction;
+class QComboBox;
+class QLineEdit;
+class QMenuBar;
+class QPlainTextEdit;
 struct Zelk;
 
+// Tasks of the message editor.
+constexpr quint8 EditNew = 0;      // compose, reply, forward
+constexpr quint8 EditInPlace = 1;  // change the stored message EditKey
+constexpr quint8 EditReadOnly = 2; // read: Save does nothing
+
+// The "Message Editor": writes a new message, changes a stored one or shows
+// one to read. The actions of the Mailbox window fill it for one task.
 class TForm8 : public QDialog {
     Q_OBJECT
 public:
     explicit TForm8(Zelk& z);
 
+    void Send1Click(); // "Save"
+    void Exit1Click();
+
+    // The body as the widget holds it, from bytes with CR or CR LF line ends.
+    void SetBody(const QByteArray& text);
+
+    quint8 Busy = 0;
+    quint8 EditMode = EditNew;
+    QByteArray EditKey; // raw Number of the message being changed
+
+    QMenuBar* MainMenu1 = nullptr;
+    QAction* Exit1 = nullptr;
+    QAction* Send1 = nullptr;
+    QLineEdit* Edit1 = nullptr; // From
+    QLineEdit* Edit2 = nullptr; // To
+    QComboBox* ComboBox1 = nullptr;
+    QLineEdit* Edit3 = nullptr; // Title
+    QPlainTextEdit* Memo1 = nullptr;
+
+public slots:
+    void done(int result) override;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
 private:
+    void FormClose();
+
     Zelk& z_;
 };
+
+// Stores what the editor holds and closes it; false (the editor stays open,
+// with a warning) when the message body could not be written.
+bool SaveMessage(Zelk& z);
+// The stored Type of a type text of the editor's list.
+QByteArray MessageType(const QByteArray& typeText);

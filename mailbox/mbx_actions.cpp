@@ -1,0 +1,222 @@
+#include "mailbox/mbx_actions.h"
+
+#include "app/filters.h"
+#include "app/zelk.h"
+#include "mailbox/mail_store.h"
+#include "mailbox/mbx_view.h"
+#include "mailbox/mbx_win.h"
+#include "mailbox/mbx_win_msg.h"
+#include "platform/codepage.h"
+#include "platform/dialogs.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTreeWidget>
+
+namespace {
+
+const QStringList NewTypes = {QStringLiteral("Personal"), QStringLiteral("Bulletin"),
+                              QStringLiteral("Traffic")};
+const QStringList EditTypes = {QStringLiteral("Personal Unread"), QStringLiteral("Personal Read"),
+                               QStringLiteral("Bulletin"), QStringLiteral("Traffic")};
+
+enum class Task { Compose, Reply, Forward, Edit, Delete, Open };
+
+QString Screen(const QByteArray& bytes) { return platform::AnsiToUnicode(bytes); }
+
+// The checks before an action; the selected row, or -1 when the action stops.
+// Compose needs no row and gets 0 when it may go on.
+int CheckAction(Zelk& z, Task task)
+{
+    if (!z.Form7 || !z.Form8)
+        return -1;
+    if (task != Task::Open && z.Form8->Busy == 1) {
+        z.Dlg.Warning(QStringLiteral("You must finished your last message"));
+        return -1;
+    }
+    if (task == Task::Compose)
+        return 0;
+    const int row = z.Form7->SelectedRow();
+    if (row < 0) {
+        static constexpr const char* Missing[] = {"",
+                                                  "Message for reply is not selected!",
+                                                  "Message for forward is not selected!",
+                                                  "Message for edit is not selected!",
+                                                  "Message for delete is not selected!",
+                                                  "Message for read is not selected!"};
+        z.Dlg.Warning(QLatin1String(Missing[int(task)]));
+        return -1;
+    }
+    return row < z.Form7->MailView.Count() ? row : -1;
+}
+
+// The Type item for a row's status in the compose, reply, forward and read lists.
+int NewTypeItem(const QByteArray& status)
+{
+    if (status.startsWith('B'))
+        return 1;
+    if (status.startsWith('T'))
+        return 2;
+    return 0;
+}
+
+int EditTypeItem(const QByteArray& status)
+{
+    const QByteArray s = TrimText(status);
+    if (s == "PY")
+        return 1;
+    if (s == "B")
+        return 2;
+    if (s == "T")
+        return 3;
+    return 0;
+}
+
+struct EditorContent {
+    QString caption;
+    const QStringList* types; // null: the list stays as the last action left it
+    int typeItem;
+    QByteArray from, to, title;
+    QString body;
+    bool fromEditable, editable;
+};
+
+void ShowEditor(Zelk& z, const EditorContent& c)
+{
+    TForm8& f = *z.Form8;
+    if (c.types) {
+        f.ComboBox1->clear();
+        f.ComboBox1->addItems(*c.types);
+    }
+    f.ComboBox1->setCurrentIndex(c.typeItem);
+    f.Edit1->setText(Screen(c.from));
+    f.Edit2->setText(Screen(c.to));
+    f.Edit3->setText(Screen(c.title));
+    f.Memo1->setPlainText(c.body);
+    f.Edit1->setEnabled(c.fromEditable);
+    f.Edit2->setEnabled(c.editable);
+    f.Edit3->setEnabled(c.editable);
+    f.ComboBox1->setEnabled(c.editable);
+    f.Memo1->setReadOnly(!c.editable);
+    f.setWindowTitle(c.caption);
+    f.show();
+    f.raise();
+    f.activateWindow();
+}
+
+QString PreviewBody(const TForm7& w)
+{
+    QString text = Screen(w.PreviewText());
+    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return text;
+}
+
+} // namespace
+
+void ComposeMessage(Zelk& z)
+{
+    if (CheckAction(z, Task::Compose) < 0)
+        return;
+    ShowEditor(z, {QStringLiteral("Message Editor - Compose new message"),
+                   nullptr,
+                   0,
+                   MineCall(z),
+                   {},
+                   {},
+                   {},
+                   false,
+                   true});
+    z.Form8->Busy = 1;
+    z.Form8->EditMode = EditNew;
+    z.Form8->EditKey.clear();
+}
+
+void ReplyMessage(Zelk& z)
+{
+    const int row = CheckAction(z, Task::Reply);
+    if (row < 0)
+        return;
+    const TMailView& v = z.Form7->MailView;
+    const QByteArray title =
+        UpCaseText(v.Title[row]).contains("RE:") ? v.Title[row] : "RE:" + v.Title[row];
+    QString body;
+    for (const QString& line : z.Form7->PreviewLines())
+        body += QLatin1Char('>') + line + QLatin1Char('\n');
+    ShowEditor(z, {QStringLiteral("Message Editor - Reply message"), &NewTypes,
+                   NewTypeItem(v.Status[row]), MineCall(z), v.From[row], title, body, false, true});
+    z.Form8->Busy = 1;
+    z.Form8->EditMode = EditNew;
+    z.Form8->EditKey.clear();
+}
+
+void ForwardMessage(Zelk& z)
+{
+    const int row = CheckAction(z, Task::Forward);
+    if (row < 0)
+        return;
+    const TMailView& v = z.Form7->MailView;
+    const QString body = QStringLiteral("-- Forward message from ") + Screen(v.From[row]) +
+                         QStringLiteral(":\n\n") + PreviewBody(*z.Form7);
+    ShowEditor(z, {QStringLiteral("Message Editor - Forward message"),
+                   &NewTypes,
+                   NewTypeItem(v.Status[row]),
+                   MineCall(z),
+                   {},
+                   "FW:" + v.Title[row],
+                   body,
+                   false,
+                   true});
+    z.Form8->Busy = 1;
+    z.Form8->EditMode = EditNew;
+    z.Form8->EditKey.clear();
+}
+
+void EditMessage(Zelk& z)
+{
+    const int row = CheckAction(z, Task::Edit);
+    if (row < 0)
+        return;
+    const TMailView& v = z.Form7->MailView;
+    ShowEditor(z, {QStringLiteral("Message Editor - Edit message"), &EditTypes,
+                   EditTypeItem(v.Status[row]), v.From[row], v.To[row], v.Title[row],
+                   PreviewBody(*z.Form7), true, true});
+    z.Form8->Busy = 1;
+    z.Form8->EditMode = EditInPlace;
+    z.Form8->EditKey = v.Number[row];
+}
+
+void OpenMessage(Zelk& z)
+{
+    const int row = CheckAction(z, Task::Open);
+    if (row < 0)
+        return;
+    const TMailView& v = z.Form7->MailView;
+    ShowEditor(z, {QStringLiteral("Message Editor - Read message"), &NewTypes,
+                   NewTypeItem(v.Status[row]), v.From[row], v.To[row], v.Title[row],
+                   PreviewBody(*z.Form7), false, false});
+    z.Form8->EditMode = EditReadOnly;
+}
+
+void DeleteMessage(Zelk& z)
+{
+    const int row = CheckAction(z, Task::Delete);
+    if (row < 0)
+        return;
+    if (!z.Dlg.Confirm(QStringLiteral("Delete selected message?")))
+        return;
+    TForm7& w = *z.Form7;
+    if (row >= w.MailView.Count())
+        return;
+    const QByteArray number = w.MailView.Number[row];
+    const QByteArray caption = QByteArray::number(NumberValue(number));
+    DeleteMailRecord(z, number);
+    DeleteMsgFile(z, caption);
+    SaveMailIndex(z, MailIndexPath(z));
+    UpdateRow(z, number, RowRemove);
+    const int rows = w.ListView1->topLevelItemCount();
+    if (rows > 0)
+        w.SelectRow(qMin(row, rows - 1));
+    UpdateMailInfo(z);
+}

@@ -1,0 +1,177 @@
+#include "mbx_win_fixture.h"
+
+#include <QDir>
+
+class MessageEditor : public MailWindow {
+protected:
+    // The editor filled as Compose fills it, then written to.
+    void Write(const QString& to, const QString& title, const QString& body,
+               const QString& type = "Personal")
+    {
+        ComposeMessage(z);
+        E().Edit2->setText(to);
+        E().Edit3->setText(title);
+        E().Memo1->setPlainText(body);
+        E().ComboBox1->setCurrentIndex(E().ComboBox1->findText(type));
+    }
+};
+
+TEST_F(MessageEditor, SavesANewMessageAsTheNextNumber)
+{
+    z.Clock.SetUtc(QDateTime(QDate(2026, 12, 21), QTime(10, 15), Qt::UTC));
+    Write("dl2xyz", "Hello", "First line\nSecond line");
+    E().Send1Click();
+
+    ASSERT_EQ(Index().Count(), 1);
+    EXPECT_EQ(Index().Number[0], RawNumber(1));
+    EXPECT_EQ(Index().From[0], "DL9MB ");
+    EXPECT_EQ(Index().To[0], "DL2XYZ");
+    EXPECT_EQ(Index().Title[0], "Hello" + QByteArray(25, ' '));
+    EXPECT_EQ(Index().Reserved[0], QByteArray(6, ' '));
+    EXPECT_EQ(Index().TypeOf(0), 0);
+    EXPECT_EQ(ReadMsgFile(z, "1"), "First line\rSecond line");
+    EXPECT_EQ(NumberValue(Index().Size[0]), 22);
+    EXPECT_EQ(FormatMailDate(Index().Date[0]),
+              QDateTime(QDate(2026, 12, 21), QTime(10, 15), Qt::UTC)
+                  .toLocalTime()
+                  .toString("dd-MM-yy hh:mm")
+                  .toLatin1());
+    EXPECT_EQ(ReadFile("mailbox.idx").size(), 65);
+    // The row arrives also while the window is closed.
+    EXPECT_EQ(Rows(), QList<int>{1});
+    EXPECT_EQ(E().Busy, 0);
+    EXPECT_FALSE(E().isVisible());
+    EXPECT_TRUE(W().isVisible());
+}
+
+TEST_F(MessageEditor, NumberAfter999999IsZero)
+{
+    Put(999999, 1, "DL1ABC", "ALL");
+    Write("ALL", "Wrap", "x");
+    E().Send1Click();
+    EXPECT_GE(Record(0), 0);
+    EXPECT_EQ(Index().Count(), 2);
+}
+
+TEST_F(MessageEditor, StoresTheFieldsAtTheirWidths)
+{
+    Write("      ", QString(30, 'T'), "a\n\nb\n");
+    E().Edit3->setText(QString(30, 'T'));
+    E().Send1Click();
+    ASSERT_EQ(Index().Count(), 1);
+    EXPECT_EQ(Index().To[0], QByteArray(6, ' ')); // blanks pass the check
+    EXPECT_EQ(Index().Title[0], QByteArray(30, 'T'));
+    EXPECT_EQ(ReadMsgFile(z, "1"), "a\r\rb\r");
+    EXPECT_EQ(NumberValue(Index().Size[0]), 5);
+}
+
+TEST_F(MessageEditor, TypeTextsGiveTheStoredType)
+{
+    const struct {
+        QByteArray text;
+        char type;
+    } cases[] = {{"Personal Unread", 0}, {"Personal Read", 4}, {"Bulletin", 1},
+                 {"Traffic", 2},         {"Personal", 0},      {"", 0}};
+    for (const auto& c : cases)
+        EXPECT_EQ(MessageType(c.text), QByteArray(1, c.type)) << c.text.constData();
+}
+
+TEST_F(MessageEditor, EmptyToIsRefusedAndKeepsTheEditorOpen)
+{
+    Write("", "Title", "Text");
+    E().Send1Click();
+    EXPECT_EQ(Warnings(), QStringList{"You must fill \"To\" field!"});
+    EXPECT_EQ(Index().Count(), 0);
+    EXPECT_TRUE(E().isVisible());
+    EXPECT_EQ(E().Busy, 1);
+    EXPECT_EQ(E().Memo1->toPlainText(), "Text");
+}
+
+TEST_F(MessageEditor, SaveInReadModeDoesNothing)
+{
+    Put(1, 1, "DL1ABC", "ALL");
+    Open();
+    Select(0);
+    OpenMessage(z);
+    E().Send1Click();
+    EXPECT_EQ(Index().Count(), 1);
+    EXPECT_TRUE(E().isVisible());
+    EXPECT_TRUE(Warnings().isEmpty());
+}
+
+TEST_F(MessageEditor, EditChangesTheMessageInItsPlace)
+{
+    Put(1, 0, "DL1ABC", "DL9MB", "One");
+    Put(2, 4, "DL1ABC", "DL9MB", "Two", "Old\r");
+    Put(3, 1, "DL1ABC", "ALL", "Three");
+    z.Mbx.Store.MailIndex.Date[1] = RawDate(QDateTime(QDate(2025, 1, 2), QTime(3, 4)));
+    Open();
+    Select(1); // message 2
+    EditMessage(z);
+    ASSERT_EQ(E().ComboBox1->currentText(), "Personal Read");
+    E().Edit1->setText("DL5NEW");
+    E().Edit3->setText("Two changed");
+    E().Memo1->setPlainText("New text");
+    E().ComboBox1->setCurrentIndex(E().ComboBox1->findText("Personal Unread"));
+    E().Send1Click();
+
+    EXPECT_EQ(Index().Number[1], RawNumber(2));
+    EXPECT_EQ(FormatMailDate(Index().Date[1]), "02-01-25 03:04");
+    EXPECT_EQ(Index().TypeOf(1), 0);
+    EXPECT_EQ(Index().From[1], "DL5NEW");
+    EXPECT_EQ(Index().Title[1], "Two changed" + QByteArray(19, ' '));
+    EXPECT_EQ(NumberValue(Index().Size[1]), 8);
+    EXPECT_EQ(ReadMsgFile(z, "2"), "New text");
+    EXPECT_EQ(ReadFile("mailbox.idx").mid(65 + 17, 6), "DL5NEW");
+    EXPECT_EQ(Rows(), (QList<int>{3, 2, 1}));
+    EXPECT_EQ(Cell(1, 1), "PN");
+    EXPECT_EQ(Cell(1, 6), "Two changed");
+    EXPECT_EQ(z.Mbx.Store.UnreadCount, 2);
+}
+
+TEST_F(MessageEditor, EditOfAMessageDeletedMeanwhileStoresNothing)
+{
+    Put(1, 1, "DL1ABC", "ALL", "Gone", "Old\r");
+    Open();
+    Select(0);
+    EditMessage(z);
+    DeleteMailRecord(z, RawNumber(1));
+    E().Memo1->setPlainText("New");
+    E().Send1Click();
+    EXPECT_EQ(Index().Count(), 0);
+    EXPECT_EQ(ReadMsgFile(z, "1"), "Old\r");
+    EXPECT_FALSE(E().isVisible());
+    EXPECT_EQ(E().Busy, 0);
+    EXPECT_TRUE(Warnings().isEmpty());
+}
+
+TEST_F(MessageEditor, ClosingWithoutSaveStoresNothing)
+{
+    for (bool byMenu : {true, false}) {
+        W().hide();
+        Write("DL2XYZ", "Title", "Text");
+        ASSERT_EQ(E().Busy, 1);
+        if (byMenu)
+            E().Exit1Click();
+        else
+            E().close();
+        EXPECT_EQ(Index().Count(), 0);
+        EXPECT_EQ(E().Busy, 0);
+        EXPECT_FALSE(E().isVisible());
+        EXPECT_TRUE(W().isVisible()) << byMenu;
+    }
+}
+
+TEST_F(MessageEditor, ABodyThatCannotBeWrittenKeepsTheMessageInTheEditor)
+{
+    // A file where the message directory should be makes the body unwritable.
+    QDir(Path("MAIL/1")).removeRecursively();
+    WriteFile("MAIL/1", "x");
+    Write("DL2XYZ", "Title", "Precious text");
+    E().Send1Click();
+    EXPECT_EQ(Warnings(), QStringList{"Message #1 could not be saved!"});
+    EXPECT_EQ(Index().Count(), 0);
+    EXPECT_TRUE(E().isVisible());
+    EXPECT_EQ(E().Busy, 1);
+    EXPECT_EQ(E().Memo1->toPlainText(), "Precious text");
+}

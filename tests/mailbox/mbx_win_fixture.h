@@ -1,0 +1,70 @@
+#pragma once
+
+#include "mailbox/mail_store.h"
+#include "mailbox/mbx_actions.h"
+#include "mailbox/mbx_view.h"
+#include "mailbox/mbx_win.h"
+#include "mailbox/mbx_win_msg.h"
+#include "support/bare_program.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QTreeWidget>
+
+// A store in a fresh program directory with the Mailbox window and the
+// message editor, but without the main window and the start.
+class MailWindow : public BareProgram {
+protected:
+    void SetUp() override
+    {
+        MailboxInit(z);
+        z.Cfg.MbxCall = "DL9MB-8";
+        z.Form7 = std::make_unique<TForm7>(z);
+        z.Form8 = std::make_unique<TForm8>(z);
+    }
+
+    TForm7& W() { return *z.Form7; }
+    TForm8& E() { return *z.Form8; }
+    const TMailIndex& Index() const { return z.Mbx.Store.MailIndex; }
+    int Record(qint32 n) const { return Index().Find(RawNumber(n)); }
+
+    static QByteArray When() { return RawDate(QDateTime(QDate(2026, 12, 20), QTime(8, 30))); }
+
+    // A stored message with its body, appended as the store appends.
+    void Put(qint32 n, quint8 type, const QByteArray& from, const QByteArray& to,
+             const QByteArray& title = "Title", const QByteArray& body = "Body\r")
+    {
+        AddMailRecord(z, MailIndexPath(z), RawNumber(n), When(), QByteArray(1, char(type)), title,
+                      from, to, "", RawNumber(qint32(body.size())));
+        if (!body.isEmpty())
+            WriteMsgFile(z, QByteArray::number(n), body);
+        z.Mbx.Store.LastMsgNumber = RawNumber(n);
+    }
+
+    // Opens the window as the Mailbox tool button does.
+    void Open() { RxSpeedButton16Click(z); }
+
+    // The message numbers of the rows, top to bottom.
+    QList<int> Rows() const
+    {
+        QList<int> out;
+        for (int i = 0; i < z.Form7->ListView1->topLevelItemCount(); ++i)
+            out << z.Form7->ListView1->topLevelItem(i)->text(0).toInt();
+        return out;
+    }
+    QString Cell(int row, int column) const
+    {
+        return z.Form7->ListView1->topLevelItem(row)->text(column);
+    }
+    void Select(int row) { z.Form7->SelectRow(row); }
+    void ClickFilter(int item)
+    {
+        z.Form7->ListBox1->setCurrentRow(item);
+        z.Form7->ListBox1Click();
+    }
+
+    QStringList Warnings() const { return dialogs.Texts(platform::ScriptedDialogs::Kind::Warning); }
+};

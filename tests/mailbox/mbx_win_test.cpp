@@ -1,0 +1,286 @@
+#include "mbx_win_fixture.h"
+
+#include <QFile>
+
+using Kind = platform::ScriptedDialogs::Kind;
+
+TEST_F(MailWindow, ToolButtonRefusesWithoutAMailboxCall)
+{
+    for (const QByteArray call : {QByteArray(), QByteArray("   ")}) {
+        dialogs.Clear();
+        z.Cfg.MbxCall = call;
+        Open();
+        EXPECT_EQ(Warnings(), QStringList{"You need to set a Mailbox Callsign!"});
+        EXPECT_EQ(W().Shown, 0);
+        EXPECT_FALSE(W().isVisible());
+    }
+}
+
+TEST_F(MailWindow, ToolButtonOpensTheWindowWithTheNewestMessageFirst)
+{
+    Put(1, 0, "DL1ABC", "DL9MB");
+    Put(2, 1, "DL2XYZ", "ALL");
+    Put(3, 2, "DL3QQ", "DB0XX");
+    Open();
+    EXPECT_EQ(W().Shown, 1);
+    EXPECT_TRUE(W().isVisible());
+    EXPECT_TRUE(MailWindowShown(z));
+    EXPECT_EQ(Rows(), (QList<int>{3, 2, 1}));
+    EXPECT_EQ(W().MailView.Count(), 3);
+    EXPECT_EQ(W().ListBox1->item(1)->text(), "Mine (1)");
+    EXPECT_EQ(W().SelectedRow(), -1);
+
+    W().close();
+    EXPECT_EQ(W().Shown, 0);
+    EXPECT_FALSE(W().isVisible());
+    EXPECT_FALSE(MailWindowShown(z));
+}
+
+TEST_F(MailWindow, RowShowsTheStoredFieldsTrimmed)
+{
+    Put(42, 0, " DL1A ", "DL9MB", "  Hello there  ", "Hi\r");
+    // A date that is no date-time shows as the date-time 0.
+    z.Mbx.Store.MailIndex.Date[0] = QByteArray(8, '\xff');
+    Open();
+    ASSERT_EQ(Rows(), QList<int>{42});
+    const QStringList expected = {"42", "PN",         "DL1A", "DL9MB", "30-12-99 00:00",
+                                  "3",  "Hello there"};
+    for (int c = 0; c < expected.size(); ++c)
+        EXPECT_EQ(Cell(0, c), expected[c]) << c;
+    EXPECT_EQ(W().MailView.Title[0], "Hello there");
+    EXPECT_EQ(W().MailView.From[0], "DL1A");
+    EXPECT_EQ(W().MailView.Number[0], RawNumber(42));
+
+    z.Mbx.Store.MailIndex.Date[0] = When();
+    W().FillList(FilterAll);
+    EXPECT_EQ(Cell(0, 4), "20-12-26 08:30");
+}
+
+TEST_F(MailWindow, FiltersSelectByKindAndOwnCall)
+{
+    struct Msg {
+        qint32 n;
+        quint8 type;
+        QByteArray to;
+    };
+    const Msg msgs[] = {{1, 0, "DL9MB"}, {2, 4, "DL9MB"}, {3, 0, "DL9MB-1"}, {4, 0, "dl9mb"},
+                        {5, 1, "ALL"},   {6, 2, "DB0XX"}, {7, 3, "DL9MB"},   {8, 5, "ALL"},
+                        {9, 6, "DL9MB"}, {10, 7, "X"}};
+    for (const Msg& m : msgs)
+        Put(m.n, m.type, "DL1ABC", m.to);
+    struct Case {
+        quint8 filter;
+        QList<int> rows;
+    } const cases[] = {
+        {FilterAll, {10, 9, 8, 7, 6, 5, 4, 3, 2, 1}},
+        {FilterMine, {2, 1}},
+        {FilterPersonal, {4, 3, 2, 1}},
+        {FilterBulletins, {8, 5}},
+        {FilterTraffic, {9, 6}},
+        {NoFilter, {10, 9, 8, 7, 6, 5, 4, 3, 2, 1}},
+    };
+    for (const Case& c : cases) {
+        W().FillList(c.filter);
+        EXPECT_EQ(Rows(), c.rows) << int(c.filter);
+        EXPECT_EQ(W().MailView.Count(), c.rows.size());
+    }
+    W().FillList(FilterAll);
+    EXPECT_EQ(Cell(3, 1), "");   // Type 3
+    EXPECT_EQ(Cell(2, 1), "  "); // Type 5
+}
+
+TEST_F(MailWindow, EmptyStoreGivesAnEmptyListUnderEveryFilter)
+{
+    for (quint8 f : {FilterAll, FilterMine, FilterPersonal, FilterBulletins, FilterTraffic}) {
+        W().FillList(f);
+        EXPECT_EQ(W().ListView1->topLevelItemCount(), 0);
+        EXPECT_EQ(W().MailView.Count(), 0);
+    }
+}
+
+TEST_F(MailWindow, SelectingOwnUnreadMailMarksItReadAndSavesTheIndex)
+{
+    Put(1, 0, "DL1ABC", "DL9MB", "For me", "Line one\rLine two\r");
+    Put(2, 0, "DL1ABC", "DL2XYZ", "For him");
+    UpdateMailInfo(z);
+    Open();
+    ASSERT_EQ(z.Mbx.Store.UnreadCount, 1);
+
+    Select(1); // message 1
+    EXPECT_EQ(W().Memo1->toPlainText(), "Line one\nLine two\n");
+    EXPECT_EQ(W().PreviewText(), "Line one\r\nLine two\r\n");
+    EXPECT_EQ(W().Panel6->text(), "MSG#:1 - From: DL1ABC - To: DL9MB - Title: For me");
+    EXPECT_EQ(Cell(1, 1), "PY");
+    EXPECT_EQ(Index().TypeOf(Record(1)), 4);
+    EXPECT_EQ(ReadFile("mailbox.idx").at(16), '\x04');
+    EXPECT_EQ(z.Mbx.Store.UnreadCount, 0);
+    EXPECT_EQ(W().ListBox1->item(1)->text(), "Mine");
+
+    Select(0); // message 2, to another call
+    EXPECT_EQ(Cell(0, 1), "PN");
+    EXPECT_EQ(Index().TypeOf(Record(2)), 0);
+    EXPECT_EQ(ReadFile("mailbox.idx").at(65 + 16), '\0');
+}
+
+TEST_F(MailWindow, MissingBodyPreviewsEmpty)
+{
+    Put(5, 1, "DL1ABC", "ALL", "No body", "");
+    Open();
+    W().Memo1->setPlainText("old");
+    Select(0);
+    EXPECT_EQ(W().Memo1->toPlainText(), "");
+    EXPECT_EQ(W().Panel6->text(), "MSG#:5 - From: DL1ABC - To: ALL - Title: No body");
+}
+
+TEST_F(MailWindow, FilterClickClearsSelectionAndPreview)
+{
+    Put(1, 1, "DL1ABC", "ALL");
+    Open();
+    Select(0);
+    ASSERT_FALSE(W().Memo1->toPlainText().isEmpty());
+    ClickFilter(FilterBulletins);
+    EXPECT_EQ(W().FilterIndex(), FilterBulletins);
+    EXPECT_EQ(Rows(), QList<int>{1});
+    EXPECT_EQ(W().SelectedRow(), -1);
+    EXPECT_TRUE(W().Memo1->toPlainText().isEmpty());
+    EXPECT_TRUE(W().Panel6->text().isEmpty());
+}
+
+TEST_F(MailWindow, ReopeningKeepsTheFilterAndThePreview)
+{
+    Put(1, 1, "DL1ABC", "ALL");
+    Put(2, 0, "DL1ABC", "DL2XYZ");
+    Open();
+    ClickFilter(FilterBulletins);
+    Select(0);
+    W().close();
+    UpdateMailInfo(z); // relabels item 1 while the window is closed
+    Open();
+    EXPECT_EQ(W().FilterIndex(), FilterBulletins);
+    EXPECT_EQ(Rows(), QList<int>{1});
+    EXPECT_EQ(W().Memo1->toPlainText(), "Body\n");
+}
+
+TEST_F(MailWindow, RowsFollowTheStoreOneByOne)
+{
+    Put(1, 0, "DL1ABC", "DL9MB");
+    Open();
+    ClickFilter(FilterPersonal);
+
+    // A bulletin does not pass "Personal" and adds nothing.
+    Put(2, 1, "DL1ABC", "ALL");
+    UpdateRow(z, RawNumber(2), RowAdd);
+    EXPECT_EQ(Rows(), QList<int>{1});
+    Put(3, 0, "DL1ABC", "DL2XYZ", "New");
+    UpdateRow(z, RawNumber(3), RowAdd);
+    EXPECT_EQ(Rows(), (QList<int>{3, 1}));
+    EXPECT_EQ(W().MailView.Title[0], "New");
+
+    // A change that still passes replaces the row's texts.
+    z.Mbx.Store.MailIndex.Title[Record(3)] = "Changed" + QByteArray(23, ' ');
+    UpdateRow(z, RawNumber(3), RowRefresh);
+    EXPECT_EQ(Cell(0, 6), "Changed");
+    // One that no longer passes keeps the old row.
+    z.Mbx.Store.MailIndex.Type[Record(3)] = QByteArray(1, '\x02');
+    z.Mbx.Store.MailIndex.Title[Record(3)] = "Traffic" + QByteArray(23, ' ');
+    UpdateRow(z, RawNumber(3), RowRefresh);
+    EXPECT_EQ(Cell(0, 6), "Changed");
+    EXPECT_EQ(Cell(0, 1), "PN");
+
+    // Unknown numbers and modes change nothing.
+    UpdateRow(z, RawNumber(99), RowRefresh);
+    UpdateRow(z, RawNumber(99), RowRemove);
+    UpdateRow(z, RawNumber(3), 7);
+    EXPECT_EQ(Rows(), (QList<int>{3, 1}));
+
+    UpdateRow(z, RawNumber(3), RowRemove);
+    EXPECT_EQ(Rows(), QList<int>{1});
+    EXPECT_EQ(W().MailView.Count(), 1);
+    EXPECT_EQ(W().MailView.Number[0], RawNumber(1));
+}
+
+TEST_F(MailWindow, AReplacedNumberKeepsOneRow)
+{
+    Put(1, 1, "DL1ABC", "ALL", "Old");
+    Open();
+    Put(1, 1, "DL1ABC", "ALL", "New");
+    UpdateRow(z, RawNumber(1), RowAdd);
+    EXPECT_EQ(Rows(), QList<int>{1});
+    EXPECT_EQ(Cell(0, 6), "New");
+}
+
+TEST_F(MailWindow, UpdatingTheSelectedRowPreviewsItAgain)
+{
+    Put(1, 1, "DL1ABC", "ALL", "Title", "First\r");
+    Open();
+    Select(0);
+    WriteMsgFile(z, "1", "Second\r");
+    UpdateRow(z, RawNumber(1), RowRefresh);
+    EXPECT_EQ(W().Memo1->toPlainText(), "Second\n");
+}
+
+TEST_F(MailWindow, MineCountLabelKeepsTheFilterSelection)
+{
+    Put(1, 0, "DL1ABC", "DL9MB");
+    Put(2, 0, "DL1ABC", "DL9MB");
+    ClickFilter(FilterMine);
+    UpdateMailInfo(z);
+    EXPECT_EQ(W().ListBox1->item(1)->text(), "Mine (2)");
+    EXPECT_EQ(W().FilterIndex(), FilterMine);
+}
+
+TEST_F(MailWindow, DisconnectTakesTheSessionOfTheSelectedItem)
+{
+    z.Link.TncState = TncActive;
+    MbxOpen(z, 0, 0, "DL9MB-8", "DL1ABC");
+    MbxOpen(z, 3, 1, "DL9MB-8", "DL2XYZ-5");
+    ASSERT_EQ(W().ListBox2->count(), 2);
+    EXPECT_EQ(W().ListBox2->item(1)->text(), "1:DL2XYZ-5");
+
+    W().Disconnect1Click(); // nothing selected
+    EXPECT_EQ(z.Mbx.MailBoxes[0].LinkState, 2);
+    EXPECT_EQ(z.Mbx.MailBoxes[3].LinkState, 2);
+
+    W().ListBox2->item(1)->setSelected(true);
+    W().Disconnect1Click();
+    EXPECT_EQ(z.Mbx.MailBoxes[3].LinkState, 3);
+    EXPECT_EQ(z.Mbx.MailBoxes[0].LinkState, 2);
+
+    // An item that no session gives any more.
+    W().ListBox2->addItem("2:NOBODY");
+    W().ListBox2->item(2)->setSelected(true);
+    W().Disconnect1Click();
+    EXPECT_EQ(z.Mbx.MailBoxes[0].LinkState, 2);
+
+    MbxReset(z, 3);
+    EXPECT_EQ(W().ListBox2->count(), 1);
+    EXPECT_EQ(W().ListBox2->item(0)->text(), "0:DL1ABC");
+}
+
+TEST_F(MailWindow, CallerChangesReachOnlyAnOpenWindow)
+{
+    EXPECT_FALSE(MailWindowShown(z));
+    Open();
+    EXPECT_TRUE(MailWindowShown(z));
+    W().Exit1Click();
+    EXPECT_FALSE(MailWindowShown(z));
+    // The editor shows the window again without opening it for the callers.
+    E().show();
+    E().Exit1Click();
+    EXPECT_TRUE(W().isVisible());
+    EXPECT_FALSE(MailWindowShown(z));
+}
+
+TEST_F(MailWindow, RemovingTheSelectedRowLeavesNothingSelected)
+{
+    Put(1, 1, "DL1ABC", "ALL");
+    Put(2, 1, "DL1ABC", "ALL");
+    Put(3, 1, "DL1ABC", "ALL");
+    Open();
+    Select(2); // message 1
+    UpdateRow(z, RawNumber(2), RowRemove);
+    EXPECT_EQ(W().SelectedRow(), 1); // the selection moves with its row
+    UpdateRow(z, RawNumber(1), RowRemove);
+    EXPECT_EQ(W().SelectedRow(), -1);
+    EXPECT_EQ(Rows(), QList<int>{3});
+}
