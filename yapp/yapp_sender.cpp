@@ -10,6 +10,8 @@
 
 #include <QFileInfo>
 
+#include <algorithm>
+
 namespace {
 
 bool IsLinkChannel(int c) { return c >= 0 && c < LinkChannels; }
@@ -65,7 +67,10 @@ void YappStartSend(Zelk& z, int c)
     TZelkChannel& ch = z.ChannelTable[c];
     if (YappOpenSendFile(ch.YappFilePath, ch.YappFileSize) != SendFileOpened)
         return;
-    const QByteArray name = platform::UnicodeToAnsi(QFileInfo(ch.YappFilePath).fileName());
+    // A backslash or a colon is no separator here, but it is one to the
+    // other station: it would store the name only from there on.
+    QByteArray name = platform::UnicodeToAnsi(QFileInfo(ch.YappFilePath).fileName());
+    name = name.mid(std::max(name.lastIndexOf('\\'), name.lastIndexOf(':')) + 1);
     ch.YappFileName = YappHeaderName(name, ch.YappFileSize);
     ch.YappState = YappWaitAnswer;
     ch.ChannelMode = ModeYapp;

@@ -1,6 +1,7 @@
 #include "yapp/yapp_sender.h"
 
 #include "app/send_pump.h"
+#include "yapp/yapp_receiver.h"
 #include "yapp/yapp_test_support.h"
 
 #include <QFile>
@@ -248,6 +249,21 @@ TEST_F(YappSender, ARefusalEndsTheSendQuietly)
     ExpectTalk();
     EXPECT_TRUE(Sent().isEmpty());
     EXPECT_TRUE(Notices().isEmpty());
+}
+
+TEST_F(YappSender, TheHeaderNamesTheFileAfterItsLastBackslashOrColon)
+{
+    for (const char* name : {"dir\\part.txt", "c:part.txt", "a:b\\part.txt"}) {
+        SCOPED_TRACE(name);
+        Offer(QLatin1String(name), "12");
+        Feed(RR);
+        EXPECT_EQ(Sent(), B("\x01\x0B"
+                            "part.txt\x00"
+                            "2\x00",
+                            13));
+        YappAbort(z, 0);
+        Sent();
+    }
 }
 
 TEST_F(YappSender, AMissingFileStartsNothing)
