@@ -30,12 +30,16 @@ private:
 
 // The next chunk of the file for the read-ahead. No more than the header
 // announced is sent: a file that grows while it goes out would otherwise
-// give the other station more than it agreed to take.
+// give the other station more than it agreed to take. One that has shrunk
+// below it can no longer be read as announced: ending it as a whole file
+// would have both stations take a cut-off file for the file.
 quint8 ReadAhead(TZelkChannel& ch)
 {
     if (ch.YappFilePos >= ch.YappFileSize)
         return FileAtEnd;
     const quint8 result = ReadFileChunk(ch.YappFilePath, ch.YappFilePos, ch.YappReadAhead);
+    if (result == FileAtEnd)
+        return FileFailed;
     if (result == FileChunkRead && ch.YappFilePos > ch.YappFileSize) {
         ch.YappReadAhead.chop(ch.YappFilePos - ch.YappFileSize);
         ch.YappFilePos = ch.YappFileSize;

@@ -151,6 +151,26 @@ TEST_F(YappSender, AFileThatGrowsWhileItIsSentGoesOutAsLongAsItWasOffered)
     EXPECT_EQ(sent.rest, EF);
 }
 
+TEST_F(YappSender, AFileThatShrinksWhileItIsSentIsNotEndedAsWhole)
+{
+    const QByteArray content = Pattern(4500);
+    Offer("f.bin", content);
+    Feed(RF);
+    QByteArray all = Sent();
+    QFile f(Path("f.bin"));
+    ASSERT_TRUE(f.resize(3000));
+    // What was read ahead still goes out; the next read finds the end too soon.
+    for (int run = 0; run < 3 && Ch().YappState == YappSending; ++run) {
+        Pump();
+        all += Sent();
+    }
+    const Blocks sent = CutBlocks(all);
+    EXPECT_EQ(sent.data.join(), content.left(4000));
+    EXPECT_EQ(sent.rest, "\x18\x13"
+                         "DT: File I/O Error!");
+    ExpectTalk();
+}
+
 TEST_F(YappSender, AFileThatCannotBeReadAnyMoreEndsTheSend)
 {
     const QByteArray content = Pattern(4500);
