@@ -275,7 +275,16 @@ TEST_F(TwoPrograms, AFileChosenInTheDialogArrivesWholeThroughTheEngines)
         EXPECT_EQ(f.pid, 0xF0);
         EXPECT_LE(f.data.size(), a.z->Cfg.Paclen);
     }
-    // b answered RR, RF, AF and AT, nothing else.
+    // a offered, announced, sent the data in blocks and ended the file and
+    // the transfer; b answered RR, RF, AF and AT.
+    QByteArray offered;
+    for (const ReceivedFrame& f : a.dataSent)
+        offered += f.data;
+    EXPECT_TRUE(offered.startsWith(QByteArray("\x05\x01\x01\x10photo.jpg\x00"
+                                              "23456\x00\x02\x64",
+                                              22)));
+    EXPECT_EQ(offered.size(), 2 + 18 + 234 * 102 + 58 + 4);
+    EXPECT_TRUE(offered.endsWith(QByteArray("\x03\x01\x04\x01", 4)));
     QByteArray answers;
     for (const ReceivedFrame& f : b.dataSent)
         answers += f.data;
