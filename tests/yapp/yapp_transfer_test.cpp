@@ -295,6 +295,11 @@ TEST_F(TwoPrograms, AFileChosenInTheDialogArrivesWholeThroughTheEngines)
         EXPECT_FALSE(AbortEnabled(*p));
         EXPECT_TRUE(SendEnabled(*p));
     }
+    // The figures stay until the channel's record is cleared: here as the link ends.
+    b.server.SendFrame('d', 0, a.call, b.call,
+                       "*** DISCONNECTED From Station " + a.call + "\r" + QByteArray(1, '\0'));
+    ASSERT_TRUE(WaitUntil([this] { return b.Ch().LinkState == LinkFree; }));
+    EXPECT_EQ(b.Display(), "");
 }
 
 TEST_F(TwoPrograms, AnAbortedTransferIsTakenUpWhereTheReceivedFileEnds)
