@@ -10,6 +10,8 @@
 
 #include <QFileInfo>
 
+#include <algorithm>
+
 namespace {
 
 bool IsLinkChannel(int c) { return c >= 0 && c < LinkChannels; }
@@ -28,12 +30,16 @@ private:
 
 // The next chunk of the file for the read-ahead. No more than the header
 // announced is sent: a file that grows while it goes out would otherwise
-// give the other station more than it agreed to take.
+// give the other station more than it agreed to take. One that has shrunk
+// below it can no longer be read as announced: ending it as a whole file
+// would have both stations take a cut-off file for the file.
 quint8 ReadAhead(TZelkChannel& ch)
 {
     if (ch.YappFilePos >= ch.YappFileSize)
         return FileAtEnd;
     const quint8 result = ReadFileChunk(ch.YappFilePath, ch.YappFilePos, ch.YappReadAhead);
+    if (result == FileAtEnd)
+        return FileFailed;
     if (result == FileChunkRead && ch.YappFilePos > ch.YappFileSize) {
         ch.YappReadAhead.chop(ch.YappFilePos - ch.YappFileSize);
         ch.YappFilePos = ch.YappFileSize;
@@ -65,7 +71,10 @@ void YappStartSend(Zelk& z, int c)
     TZelkChannel& ch = z.ChannelTable[c];
     if (YappOpenSendFile(ch.YappFilePath, ch.YappFileSize) != SendFileOpened)
         return;
-    const QByteArray name = platform::UnicodeToAnsi(QFileInfo(ch.YappFilePath).fileName());
+    // A backslash or a colon is no separator here, but it is one to the
+    // other station: it would store the name only from there on.
+    QByteArray name = platform::UnicodeToAnsi(QFileInfo(ch.YappFilePath).fileName());
+    name = name.mid(std::max(name.lastIndexOf('\\'), name.lastIndexOf(':')) + 1);
     ch.YappFileName = YappHeaderName(name, ch.YappFileSize);
     ch.YappState = YappWaitAnswer;
     ch.ChannelMode = ModeYapp;

@@ -348,12 +348,28 @@ TEST_F(YappControl, SendYappFileOffersTheChosenFileOnTheChannelShownAfterTheDial
     EXPECT_EQ(Ch(0).ChannelMode, ModeTalk);
     EXPECT_TRUE(DataSent().isEmpty());
 
-    // The menu item still opens the dialog on the monitor; the choice is dropped.
+    // During a transfer the menu item still opens the dialog; the choice is
+    // dropped and the transfer goes on.
+    WriteFile("other.bin", "other");
+    Ch(0).YappFilePath = Path("chosen.bin");
+    YappStartSend(Z(), 0);
+    DataSent();
+    ASSERT_FALSE(SendEnabled());
+    dialogs.fileAnswers = {Path("other.bin")};
+    F().MenuItem("SendYAPP1")->trigger();
+    EXPECT_EQ(dialogs.Texts(Kind::OpenFile).size(), 3);
+    EXPECT_EQ(Ch(0).YappFilePath, Path("chosen.bin"));
+    EXPECT_EQ(Ch(0).YappState, YappWaitAnswer);
+    EXPECT_TRUE(DataSent().isEmpty());
+    YappAbort(Z(), 0);
+    DataSent();
+
+    // So it does on the monitor.
     Show(8);
     EXPECT_FALSE(SendEnabled());
     dialogs.fileAnswers = {Path("chosen.bin")};
     F().MenuItem("SendYAPP1")->trigger();
-    EXPECT_EQ(dialogs.Texts(Kind::OpenFile).size(), 3);
+    EXPECT_EQ(dialogs.Texts(Kind::OpenFile).size(), 4);
     EXPECT_TRUE(DataSent().isEmpty());
     EXPECT_EQ(Ch(8).ChannelMode, ModeMonitor);
 }

@@ -1,6 +1,7 @@
 #include "yapp/yapp_sender.h"
 
 #include "app/send_pump.h"
+#include "yapp/yapp_receiver.h"
 #include "yapp/yapp_test_support.h"
 
 #include <QFile>
@@ -150,6 +151,26 @@ TEST_F(YappSender, AFileThatGrowsWhileItIsSentGoesOutAsLongAsItWasOffered)
     EXPECT_EQ(sent.rest, EF);
 }
 
+TEST_F(YappSender, AFileThatShrinksWhileItIsSentIsNotEndedAsWhole)
+{
+    const QByteArray content = Pattern(4500);
+    Offer("f.bin", content);
+    Feed(RF);
+    QByteArray all = Sent();
+    QFile f(Path("f.bin"));
+    ASSERT_TRUE(f.resize(3000));
+    // What was read ahead still goes out; the next read finds the end too soon.
+    for (int run = 0; run < 3 && Ch().YappState == YappSending; ++run) {
+        Pump();
+        all += Sent();
+    }
+    const Blocks sent = CutBlocks(all);
+    EXPECT_EQ(sent.data.join(), content.left(4000));
+    EXPECT_EQ(sent.rest, "\x18\x13"
+                         "DT: File I/O Error!");
+    ExpectTalk();
+}
+
 TEST_F(YappSender, AFileThatCannotBeReadAnyMoreEndsTheSend)
 {
     const QByteArray content = Pattern(4500);
@@ -248,6 +269,21 @@ TEST_F(YappSender, ARefusalEndsTheSendQuietly)
     ExpectTalk();
     EXPECT_TRUE(Sent().isEmpty());
     EXPECT_TRUE(Notices().isEmpty());
+}
+
+TEST_F(YappSender, TheHeaderNamesTheFileAfterItsLastBackslashOrColon)
+{
+    for (const char* name : {"dir\\part.txt", "c:part.txt", "a:b\\part.txt"}) {
+        SCOPED_TRACE(name);
+        Offer(QLatin1String(name), "12");
+        Feed(RR);
+        EXPECT_EQ(Sent(), B("\x01\x0B"
+                            "part.txt\x00"
+                            "2\x00",
+                            13));
+        YappAbort(z, 0);
+        Sent();
+    }
 }
 
 TEST_F(YappSender, AMissingFileStartsNothing)

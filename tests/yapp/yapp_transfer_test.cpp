@@ -1,14 +1,26 @@
+#include "agw/engine_link.h"
 #include "app/send_pump.h"
 #include "app/zelk.h"
+#include "app/zelk_main.h"
 #include "platform/dialogs.h"
+#include "support/fake_agw_server.h"
 #include "yapp/yapp.h"
+#include "yapp/yapp_control.h"
 #include "yapp/yapp_frames.h"
 #include "yapp/yapp_sender.h"
 #include "yapp/yapp_test_support.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QDropEvent>
 #include <QFile>
+#include <QLabel>
+#include <QMimeData>
 #include <QTemporaryDir>
+#include <QToolButton>
+#include <QUrl>
+
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -113,4 +125,216 @@ TEST_F(TwoStations, WithoutAutoReceiveAnOfferGoesUnanswered)
     EXPECT_EQ(a.Ch().YappState, YappWaitAnswer);
     EXPECT_EQ(b.Ch().ChannelMode, ModeTalk);
     EXPECT_FALSE(QFile::exists(b.Path("YAPP/f.txt")));
+}
+
+// Two whole programs, each against its own fake TNC server, joined by a relay
+// that carries the data frames that the one hands to its engine to the
+// other's engine, and then reports to the sender that none is outstanding
+// any more, as an engine whose link takes frames as fast as they come.
+class TwoPrograms : public ::testing::Test {
+protected:
+    struct Program {
+        explicit Program(QByteArray c) : call(std::move(c)) {}
+        ~Program()
+        {
+            if (z) {
+                z->Terminate();
+                z.reset();
+                PumpEvents(5);
+            }
+        }
+        void Start()
+        {
+            QFile ini(dir.path() + QStringLiteral("/zelk.ini"));
+            ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+            ini.write("[TNC setup]\r\nHost=127.0.0.1\r\nPort=" + QByteArray::number(server.Port()) +
+                      "\r\n");
+            ini.close();
+            z = std::make_unique<Zelk>(dir.path(), dialogs);
+            z->CreateForms();
+            ASSERT_TRUE(server.WaitForClient());
+            ASSERT_TRUE(WaitUntil([this] { return z->Link.TncState == TncActive; }));
+            z->Cfg.TerminalCall = call;
+        }
+        TZelkChannel& Ch() { return z->ChannelTable[0]; }
+        TForm1& F() { return *z->Form1; }
+        QString Path(const QString& name) const { return dir.path() + QLatin1Char('/') + name; }
+        QByteArray Read(const QString& name) const
+        {
+            QFile f(Path(name));
+            return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        }
+        void Write(const QString& name, const QByteArray& bytes) const
+        {
+            QFile f(Path(name));
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(bytes);
+        }
+        QString Display()
+        {
+            DrawYappProgress(*z, 0);
+            return F().Image1->accessibleName();
+        }
+
+        QByteArray call;
+        QTemporaryDir dir;
+        FakeAgwServer server;
+        platform::ScriptedDialogs dialogs;
+        std::unique_ptr<Zelk> z;
+        qsizetype relayed = 0;         // frames of this program's server already looked at
+        QList<ReceivedFrame> dataSent; // the data frames it handed to its engine
+    };
+
+    void SetUp() override
+    {
+        a.Start();
+        b.Start();
+        // The engines report the link: a called b.
+        a.server.SendFrame('C', 0, b.call, a.call,
+                           "*** CONNECTED With Station " + b.call + "\r" + QByteArray(1, '\0'));
+        b.server.SendFrame('C', 0, a.call, b.call,
+                           "*** CONNECTED To Station " + a.call + "\r" + QByteArray(1, '\0'));
+        ASSERT_TRUE(WaitUntil(
+            [this] { return a.Ch().LinkState == LinkLinked && b.Ch().LinkState == LinkLinked; }));
+        Relay([] { return false; }, true, 50); // b's welcome text, if any
+    }
+
+    // Carries the data frames both ways until done() holds (then, when
+    // settle is set, a little longer, for what is still on its way) or the
+    // time is up.
+    bool Relay(const std::function<bool()>& done, bool settle = true, int timeoutMs = 10000)
+    {
+        const auto step = [this] {
+            for (auto [from, to] : {std::pair{&a, &b}, std::pair{&b, &a}}) {
+                QList<ReceivedFrame>& frames = from->server.frames;
+                bool carried = false;
+                for (; from->relayed < frames.size(); ++from->relayed) {
+                    const ReceivedFrame f = frames[from->relayed];
+                    if (f.kind != 'D')
+                        continue;
+                    from->dataSent << f;
+                    to->server.SendFrame('D', 0, from->call, to->call, f.data);
+                    carried = true;
+                }
+                if (carried)
+                    from->server.SendFrame('Y', 0, from->call, to->call, QByteArray(4, '\0'));
+            }
+        };
+        const bool ok = WaitUntil(
+            [&] {
+                step();
+                return done();
+            },
+            timeoutMs);
+        if (!settle)
+            return ok;
+        WaitUntil(
+            [&] {
+                step();
+                return false;
+            },
+            30);
+        return ok;
+    }
+    bool BothInTalk()
+    {
+        return a.Ch().ChannelMode == ModeTalk && a.Ch().YappState == YappIdle &&
+               b.Ch().ChannelMode == ModeTalk && b.Ch().YappState == YappIdle;
+    }
+    static bool AbortEnabled(Program& p) { return p.F().RxSpeedButton13->isEnabled(); }
+    static bool SendEnabled(Program& p) { return p.F().RxSpeedButton14->isEnabled(); }
+
+    Program a{"AA1AA"};
+    Program b{"BB2BB-3"};
+};
+
+TEST_F(TwoPrograms, AFileChosenInTheDialogArrivesWholeThroughTheEngines)
+{
+    const QByteArray content = Pattern(23456, 9);
+    a.Write("photo.jpg", content);
+    a.dialogs.fileAnswers = {a.Path("photo.jpg")};
+    a.F().MenuItem("SendYAPP1")->trigger();
+    EXPECT_TRUE(AbortEnabled(a));
+    EXPECT_FALSE(SendEnabled(a));
+
+    ASSERT_TRUE(Relay(
+        [this] { return BothInTalk() && a.Ch().RxWinText.contains(":>File photo.jpg sent!"); }));
+    EXPECT_EQ(b.Read("YAPP/photo.jpg"), content);
+
+    EXPECT_TRUE(a.Ch().RxWinText.contains(":>Start sending the photo.jpg file.\r\n"));
+    EXPECT_TRUE(b.Ch().RxWinText.contains(":>Start receiving the photo.jpg file.\r\n"));
+    EXPECT_TRUE(b.Ch().RxWinText.contains(":>File photo.jpg received!\r\n"));
+    // Once the offer had put it into the transfer, b showed none of the frames.
+    EXPECT_FALSE(b.Ch().RxWinText.contains("photo.jpg\r\n23456"));
+
+    // Every piece went out as data on the link, none longer than the frame size.
+    ASSERT_FALSE(a.dataSent.isEmpty());
+    for (const ReceivedFrame& f : a.dataSent) {
+        EXPECT_EQ(f.callFrom, "AA1AA");
+        EXPECT_EQ(f.callTo, "BB2BB-3");
+        EXPECT_EQ(f.pid, 0xF0);
+        EXPECT_LE(f.data.size(), a.z->Cfg.Paclen);
+    }
+    // a offered, announced, sent the data in blocks and ended the file and
+    // the transfer; b answered RR, RF, AF and AT.
+    QByteArray offered;
+    for (const ReceivedFrame& f : a.dataSent)
+        offered += f.data;
+    EXPECT_TRUE(offered.startsWith(QByteArray("\x05\x01\x01\x10photo.jpg\x00"
+                                              "23456\x00\x02\x64",
+                                              22)));
+    EXPECT_EQ(offered.size(), 2 + 18 + 234 * 102 + 58 + 4);
+    EXPECT_TRUE(offered.endsWith(QByteArray("\x03\x01\x04\x01", 4)));
+    QByteArray answers;
+    for (const ReceivedFrame& f : b.dataSent)
+        answers += f.data;
+    EXPECT_TRUE(answers.endsWith(QByteArray("\x06\x01\x06\x02\x06\x03\x06\x04", 8)));
+
+    for (Program* p : {&a, &b}) {
+        EXPECT_EQ(p->Display(), FormatByteSize(23456) + " / " + FormatByteSize(23456));
+        EXPECT_FALSE(AbortEnabled(*p));
+        EXPECT_TRUE(SendEnabled(*p));
+    }
+    // The figures stay until the channel's record is cleared: here as the link ends.
+    b.server.SendFrame('d', 0, a.call, b.call,
+                       "*** DISCONNECTED From Station " + a.call + "\r" + QByteArray(1, '\0'));
+    ASSERT_TRUE(WaitUntil([this] { return b.Ch().LinkState == LinkFree; }));
+    EXPECT_EQ(b.Display(), "");
+}
+
+TEST_F(TwoPrograms, AnAbortedTransferIsTakenUpWhereTheReceivedFileEnds)
+{
+    const QByteArray content = Pattern(30000, 4);
+    a.Write("big.bin", content);
+    a.Ch().YappFilePath = a.Path("big.bin");
+    YappStartSend(*a.z, 0);
+    // The relay stops part of the way; a breaks the send off there.
+    ASSERT_TRUE(Relay([this] { return a.Ch().YappBytesDone >= 9000; }, false));
+    ASSERT_EQ(a.Ch().YappState, YappSending);
+    const qint64 queued = a.Ch().YappBytesDone;
+    a.F().RxSpeedButton13->click();
+    ASSERT_TRUE(Relay([this] { return BothInTalk(); }));
+    EXPECT_TRUE(a.Ch().RxWinText.endsWith(":>Aborted!\r\n"));
+    EXPECT_FALSE(b.Ch().RxWinText.contains(":>Aborted!"));
+    // Every block queued before the cancel reached b's file, which b wrote
+    // when the cancel came.
+    const QByteArray part = b.Read("YAPP/big.bin");
+    ASSERT_EQ(part.size(), queued);
+    EXPECT_EQ(part, content.left(part.size()));
+
+    // Sent once more, dropped on the window this time.
+    QMimeData mime;
+    mime.setUrls({QUrl::fromLocalFile(a.Path("big.bin"))});
+    QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&a.F(), &enter);
+    QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&a.F(), &drop);
+    ASSERT_EQ(a.Ch().ChannelMode, ModeYapp);
+    ASSERT_TRUE(Relay(
+        [this] { return BothInTalk() && a.Ch().RxWinText.contains(":>File big.bin sent!"); }));
+    EXPECT_EQ(b.Read("YAPP/big.bin"), content);
+    EXPECT_TRUE(a.Ch().RxWinText.contains(":>Continue sending the big.bin file.\r\n"));
+    EXPECT_TRUE(b.Ch().RxWinText.contains(":>Continue receiving the big.bin file.\r\n"));
+    EXPECT_EQ(a.Ch().YappBytesDone, content.size());
+    EXPECT_EQ(b.Ch().YappBytesDone, content.size());
 }
