@@ -105,7 +105,13 @@ void MbxSendText(Zelk& z, int session, const QByteArray& text)
 {
     if (!IsSession(session))
         return;
-    z.Mbx.MailBoxes[session].TxBuffer += text;
+    TMailBox& m = z.Mbx.MailBoxes[session];
+    // A caller that asks faster than its link takes the answers (or never
+    // acknowledges them) cannot make the queue grow without end: while this
+    // much is still unsent, further replies are dropped.
+    if (m.TxBuffer.size() >= MbxReplyBacklog)
+        return;
+    m.TxBuffer += text;
     MbxPump(z, session);
 }
 
