@@ -79,6 +79,9 @@ void MbxOpen(Zelk& z, int session, quint8 port, const QByteArray& ownCall,
     m.RemoteCall = remoteCall;
     m.UserCall = BaseCallUpper(remoteCall);
     m.Port = port;
+    // The caller has connected anew: a "B" of the link before (whose
+    // disconnect may still be on its way) must not swallow and end this one.
+    m.DisconnectWhenSent = 0;
     if (!wasOpen) {
         z.Mbx.ActiveConnections.append(ConnectionItem(m));
         ShowActiveConnections(z);
