@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QSet>
 #include <QtEndian>
 
 #include <cmath>
@@ -20,7 +21,10 @@ constexpr qint64 ReadChunk = 65535;
 // body and is not taken whole into memory.
 constexpr qint64 MaxBodyRead = 16 * 1024 * 1024;
 constexpr qint64 MsecsPerDay = 86400000;
-// The last day that the date form can show (31 December 9999).
+// The days that the date form can show: 1 January 0001 to 31 December
+// 9999. Beyond them the year would print with a sign or five digits and
+// push every later column of a listing out of line.
+constexpr double MinDateValue = -693593.0;
 constexpr double MaxDateValue = 2958465.0;
 
 QByteArray Fit(const QByteArray& value, int width, char pad)
@@ -95,7 +99,7 @@ double DateValue(const QByteArray& raw)
 QByteArray FormatMailDate(const QByteArray& raw)
 {
     double days = DateValue(raw);
-    if (!std::isfinite(days) || std::fabs(days) > MaxDateValue)
+    if (!std::isfinite(days) || days < MinDateValue || days >= MaxDateValue + 1)
         days = 0;
     // Before the epoch the fraction still counts forward from midnight.
     const double whole = std::trunc(days);
@@ -261,11 +265,16 @@ void DeleteMailRecord(Zelk& z, const QByteArray& number)
 QByteArray NewMsgNumber(Zelk& z)
 {
     TMailStore& s = z.Mbx.Store;
-    QByteArray n = IncMsgNumber(s.LastMsgNumber);
     // The last record need not hold the highest number (a replaced record
     // moves to the end, numbers wrap after 999999): a number still in use
-    // would overwrite that message and its body.
-    for (int tries = 0; tries <= MaxMsgNumber && s.MailIndex.Find(n) >= 0; ++tries)
+    // would overwrite that message and its body. The numbers in use are
+    // gathered once, so a long run of them costs one pass over the index.
+    QSet<qint32> used;
+    used.reserve(s.MailIndex.Count());
+    for (const QByteArray& raw : s.MailIndex.Number)
+        used.insert(NumberValue(raw));
+    QByteArray n = IncMsgNumber(s.LastMsgNumber);
+    for (int tries = 0; tries <= MaxMsgNumber && used.contains(NumberValue(n)); ++tries)
         n = IncMsgNumber(n);
     s.LastMsgNumber = n;
     return n;
@@ -325,7 +334,9 @@ void UpdateMailInfo(Zelk& z)
             known = known || UpperCaseText(c) == key;
         if (!known)
             calls.append(t);
-        if (t == mine)
+        // Without a mailbox call no mail is the station's own, not even a
+        // record whose recipient is blank.
+        if (!mine.isEmpty() && t == mine)
             ++unread;
     }
     s.MailForList.clear();

@@ -79,6 +79,9 @@ void MbxOpen(Zelk& z, int session, quint8 port, const QByteArray& ownCall,
     m.RemoteCall = remoteCall;
     m.UserCall = BaseCallUpper(remoteCall);
     m.Port = port;
+    // The caller has connected anew: a "B" of the link before (whose
+    // disconnect may still be on its way) must not swallow and end this one.
+    m.DisconnectWhenSent = 0;
     if (!wasOpen) {
         z.Mbx.ActiveConnections.append(ConnectionItem(m));
         ShowActiveConnections(z);
@@ -105,7 +108,13 @@ void MbxSendText(Zelk& z, int session, const QByteArray& text)
 {
     if (!IsSession(session))
         return;
-    z.Mbx.MailBoxes[session].TxBuffer += text;
+    TMailBox& m = z.Mbx.MailBoxes[session];
+    // A caller that asks faster than its link takes the answers (or never
+    // acknowledges them) cannot make the queue grow without end: while this
+    // much is still unsent, further replies are dropped.
+    if (m.TxBuffer.size() >= MbxReplyBacklog)
+        return;
+    m.TxBuffer += text;
     MbxPump(z, session);
 }
 

@@ -34,6 +34,8 @@ struct TMailBox {
 };
 
 constexpr int MailBoxCount = 8;
+// Unsent reply text of one session beyond which MbxSendText queues no more.
+constexpr qsizetype MbxReplyBacklog = 1024 * 1024;
 
 struct TMailboxState {
     std::array<TMailBox, MailBoxCount> MailBoxes;
@@ -56,6 +58,8 @@ void MbxOpen(Zelk& z, int session, quint8 port, const QByteArray& ownCall,
 void MbxClosed(Zelk& z, int session);
 // Asks the engine to end the link; a second request frees the session at once.
 void MbxDisconnect(Zelk& z, int session);
+// Queues the text and sends what the flow control lets go; nothing is
+// queued while MbxReplyBacklog bytes are still unsent.
 void MbxSendText(Zelk& z, int session, const QByteArray& text);
 // Sends the session's pending text within the limit of outstanding frames.
 void MbxPump(Zelk& z, int session);

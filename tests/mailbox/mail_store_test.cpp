@@ -146,6 +146,8 @@ TEST_F(MailStore, NumbersWrapAndNeverReuseOneInUse)
     EXPECT_EQ(NumberValue(NewMsgNumber(z)), 6);
     EXPECT_EQ(NumberValue(z.Mbx.Store.LastMsgNumber), 6);
 
+    Reload(Record(999999, 1, "A", "ALL"));
+    EXPECT_EQ(NumberValue(NewMsgNumber(z)), 0);
     Reload(Record(0, 1, "A", "ALL") + Record(999999, 1, "A", "ALL"));
     EXPECT_EQ(NumberValue(NewMsgNumber(z)), 1);
 }
@@ -192,7 +194,8 @@ TEST_F(MailStore, DatesShowAsDayMonthYearHourMinuteOrTheZeroDate)
     const QDateTime when(QDate(2026, 12, 21), QTime(13, 5, 59));
     EXPECT_EQ(FormatMailDate(RawDate(when)), "21-12-26 13:05");
     EXPECT_NEAR(DateValue(RawDate(QDateTime(QDate(1900, 1, 1), QTime(12, 0)))), 2.5, 1e-9);
-    for (const double bad : {std::nan(""), 1e300, -1e10}) {
+    EXPECT_EQ(FormatMailDate(RawDate(QDateTime(QDate(1, 1, 1), QTime(0, 0)))), "01-01-01 00:00");
+    for (const double bad : {std::nan(""), 1e300, -1e10, -693594.0, 2958466.0}) {
         QByteArray raw(8, '\0');
         std::memcpy(raw.data(), &bad, 8);
         EXPECT_EQ(FormatMailDate(raw), "30-12-99 00:00") << bad;
@@ -233,4 +236,9 @@ TEST_F(MailStore, MailSummaryListsEachUnreadRecipientOnceAndCountsMine)
     UpdateMailInfo(z);
     EXPECT_EQ(z.Mbx.Store.MailForList, " DL1ABC DL2XY");
     EXPECT_EQ(z.Mbx.Store.UnreadCount, 2) << "letter case counts for the station's own mail";
+
+    z.Cfg.MbxCall.clear();
+    Add(8, 0, "");
+    UpdateMailInfo(z);
+    EXPECT_EQ(z.Mbx.Store.UnreadCount, 0) << "without a mailbox call nothing is the station's";
 }

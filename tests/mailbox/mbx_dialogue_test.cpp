@@ -80,6 +80,16 @@ TEST_F(MbxInput, TheFirstCharacterChoosesTheCommand)
         EXPECT_EQ(Say(c.line), c.reply) << c.line.constData();
 }
 
+TEST_F(MbxInput, ACallerThatTakesNoAnswersCannotGrowTheQueueWithoutEnd)
+{
+    const QByteArray reply = Help + Prompt;
+    MbxReceive(z, 0, QByteArray("H\r").repeated(int(MbxReplyBacklog / reply.size()) + 100));
+    EXPECT_GE(Session().TxBuffer.size(), MbxReplyBacklog);
+    EXPECT_LT(Session().TxBuffer.size(), MbxReplyBacklog + reply.size());
+    Take();
+    EXPECT_EQ(Say("H"), reply) << "answered again once the queue has gone out";
+}
+
 TEST_F(MbxInput, ByeEndsTheDialogueAndSwallowsTheRest)
 {
     EXPECT_EQ(Receive("H\rBLAH\rH\rL\r"), Help + Prompt + "Bye-Bye!\r");
@@ -153,12 +163,12 @@ TEST_F(MbxListing, TopicsAreCountedWithoutRegardToLetterCase)
     Put(2, 1, "A", "WX");
     Put(3, 1, "A", "all");
     Put(4, 2, "A", "TRAF"); // traffic is no topic
-    Put(5, 1, "A", "ALL");
-    EXPECT_EQ(Say("LC"), "ALL 3 WX 1\r" + Prompt);
+    Put(5, 1, "A", "All");  // the latest bulletin names the topic
+    EXPECT_EQ(Say("LC"), "All 3 WX 1\r" + Prompt);
 
     for (int n = 0; n < 7; ++n)
         Put(10 + n, 1, "A", "T" + QByteArray::number(n));
-    EXPECT_EQ(Say("LC"), "ALL 3 WX 1 T0 1 T1 1 T2 1 T3 1 T4 1 T5 1 T6 1\r\r" + Prompt);
+    EXPECT_EQ(Say("LC"), "All 3 WX 1 T0 1 T1 1 T2 1 T3 1 T4 1 T5 1 T6 1\r\r" + Prompt);
     Put(20, 1, "A", "LAST");
-    EXPECT_EQ(Say("LC"), "ALL 3 WX 1 T0 1 T1 1 T2 1 T3 1 T4 1 T5 1 T6 1\rLAST 1\r" + Prompt);
+    EXPECT_EQ(Say("LC"), "All 3 WX 1 T0 1 T1 1 T2 1 T3 1 T4 1 T5 1 T6 1\rLAST 1\r" + Prompt);
 }

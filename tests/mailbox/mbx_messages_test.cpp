@@ -217,6 +217,7 @@ TEST_F(MbxSend, ARepliesQuoteTitleAndRecipientFollowTheEarlierMessage)
     Put(9, 1, "DL3EF", "WX", "RE: Storm", "Rain\r");
     Say("SR 9");
     EXPECT_EQ(Session().MsgTo, "WX");
+    EXPECT_EQ(Session().MsgType, QByteArray(1, '\1')) << "a bulletin again";
     EXPECT_EQ(Session().MsgTitle, "RE: Storm");
     EXPECT_EQ(Session().QuoteText, "\rDL3EF wrote:\r>Rain\r>");
     Say("/EX");

@@ -37,6 +37,18 @@ TEST_F(MbxSessionTable, FreeSessionsAndExactLookups)
     EXPECT_EQ(z.Mbx.MailBoxes[3].UserCall, "DL1ABC");
     EXPECT_EQ(z.Mbx.ActiveConnections.last(), "4:dl1abc-12");
     EXPECT_EQ(z.Mbx.ActiveConnections.size(), 7);
+
+    // Connected anew after a "B": the new link is served, the message being
+    // written stays, and the session is listed once.
+    TMailBox& m = z.Mbx.MailBoxes[3];
+    m.DisconnectWhenSent = 1;
+    m.InputMode = 2;
+    m.LinkState = 3;
+    MbxOpen(z, 3, 4, "N0CALL-7", "dl1abc-12");
+    EXPECT_EQ(m.DisconnectWhenSent, 0);
+    EXPECT_EQ(m.InputMode, 2);
+    EXPECT_EQ(m.LinkState, 2);
+    EXPECT_EQ(z.Mbx.ActiveConnections.size(), 7);
 }
 
 // The program with a mailbox call against the fake server.
