@@ -294,3 +294,32 @@ TEST_F(MailActions, ButtonsAndPopupItemsRunTheActions)
     W().Delete1->trigger();
     EXPECT_EQ(dialogs.Texts(Kind::Confirm).size(), 1);
 }
+
+TEST_F(MailActions, EachActionSetsItsCaptionAndTask)
+{
+    One(1, "News");
+    const struct {
+        void (*action)(Zelk&);
+        QString caption;
+        quint8 busy, mode;
+        QByteArray key;
+    } cases[] = {
+        {ComposeMessage, "Message Editor - Compose new message", 1, EditNew, {}},
+        {ReplyMessage, "Message Editor - Reply message", 1, EditNew, {}},
+        {ForwardMessage, "Message Editor - Forward message", 1, EditNew, {}},
+        {EditMessage, "Message Editor - Edit message", 1, EditInPlace, RawNumber(1)},
+        {OpenMessage, "Message Editor - Read message", 0, EditReadOnly, RawNumber(77)},
+    };
+    for (const auto& c : cases) {
+        E().Exit1Click();
+        E().EditMode = EditInPlace; // as an earlier edit left them
+        E().EditKey = RawNumber(77);
+        c.action(z);
+        EXPECT_TRUE(Warnings().isEmpty()) << c.caption.toStdString();
+        EXPECT_TRUE(E().isVisible());
+        EXPECT_EQ(E().windowTitle(), c.caption);
+        EXPECT_EQ(E().Busy, c.busy) << c.caption.toStdString();
+        EXPECT_EQ(E().EditMode, c.mode) << c.caption.toStdString();
+        EXPECT_EQ(E().EditKey, c.key) << c.caption.toStdString();
+    }
+}
