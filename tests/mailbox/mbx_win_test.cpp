@@ -262,6 +262,14 @@ TEST_F(MailWindow, DisconnectTakesTheSessionOfTheSelectedItem)
     MbxReset(z, 3);
     EXPECT_EQ(W().ListBox2->count(), 1);
     EXPECT_EQ(W().ListBox2->item(0)->text(), "0:DL1ABC");
+
+    // A free session reads "0:" too; the item is the occupied one's.
+    MbxReset(z, 0);
+    MbxOpen(z, 5, 0, "DL9MB-8", "");
+    ASSERT_EQ(W().ListBox2->count(), 1);
+    W().ListBox2->item(0)->setSelected(true);
+    W().Disconnect1Click();
+    EXPECT_EQ(z.Mbx.MailBoxes[5].LinkState, 3);
 }
 
 TEST_F(MailWindow, CallerChangesReachOnlyAnOpenWindow)
