@@ -188,8 +188,15 @@ TForm7::TForm7(Zelk& z) : QDialog(z.Form1.get()), z_(z)
     for (int c = 0; c < int(std::size(Columns)); ++c) {
         const int room = fm.horizontalAdvance(QLatin1String(Columns[c].widest)) + 14;
         const int title = fm.horizontalAdvance(QLatin1String(Columns[c].caption)) + 14;
-        ListView1->setColumnWidth(c, std::max({Columns[c].width, room, title}));
+        columnMinimum_[c] = std::max({Columns[c].width, room, title});
+        ListView1->setColumnWidth(c, columnMinimum_[c]);
     }
+    // The header knows one minimum for all columns; each column keeps its own
+    // width as its minimum. The last one stretches over the rest anyway.
+    connect(header, &QHeaderView::sectionResized, this, [this](int section, int, int width) {
+        if (section < int(std::size(Columns)) - 1 && width < columnMinimum_[section])
+            ListView1->header()->resizeSection(section, columnMinimum_[section]);
+    });
     // The selected row stays marked while another widget has the focus.
     QPalette pal = ListView1->palette();
     pal.setColor(QPalette::Inactive, QPalette::Highlight,
@@ -324,6 +331,17 @@ void TForm7::closeEvent(QCloseEvent* event)
     if (!isVisible())
         FormClose();
     QDialog::closeEvent(event);
+}
+
+void TForm7::keyPressEvent(QKeyEvent* event)
+{
+    // The window closes by its menu and its close box only, as the program's
+    // other windows do, not by a stray Escape.
+    if (event->key() == Qt::Key_Escape) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 bool TForm7::eventFilter(QObject* watched, QEvent* event)

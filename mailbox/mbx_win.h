@@ -114,6 +114,7 @@ public slots:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -126,6 +127,7 @@ private:
     Zelk& z_;
     QByteArray previewText_;
     bool placed_ = false;
+    int columnMinimum_[7] = {};
 };
 
 void RxSpeedButton16Click(Zelk& z); // Mailbox

@@ -12,6 +12,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QGridLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -141,6 +142,17 @@ void TForm8::closeEvent(QCloseEvent* event)
     if (!isVisible())
         FormClose();
     QDialog::closeEvent(event);
+}
+
+void TForm8::keyPressEvent(QKeyEvent* event)
+{
+    // Escape would throw away what was written without a word: the editor
+    // closes by "Exit", "Save" and its close box only.
+    if (event->key() == Qt::Key_Escape) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 QByteArray MessageType(const QByteArray& typeText)

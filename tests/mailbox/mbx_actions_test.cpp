@@ -294,3 +294,42 @@ TEST_F(MailActions, ButtonsAndPopupItemsRunTheActions)
     W().Delete1->trigger();
     EXPECT_EQ(dialogs.Texts(Kind::Confirm).size(), 1);
 }
+
+TEST_F(MailActions, EachActionSetsItsCaptionTaskAndEditableFields)
+{
+    One(1, "News");
+    const struct {
+        void (*action)(Zelk&);
+        QString caption;
+        quint8 busy, mode;
+        QByteArray key;
+    } cases[] = {
+        // Read first: every later action makes its fields editable again.
+        {OpenMessage, "Message Editor - Read message", 0, EditReadOnly, RawNumber(77)},
+        {ComposeMessage, "Message Editor - Compose new message", 1, EditNew, {}},
+        {ReplyMessage, "Message Editor - Reply message", 1, EditNew, {}},
+        {OpenMessage, "Message Editor - Read message", 0, EditReadOnly, RawNumber(77)},
+        {ForwardMessage, "Message Editor - Forward message", 1, EditNew, {}},
+        {EditMessage, "Message Editor - Edit message", 1, EditInPlace, RawNumber(1)},
+        {ComposeMessage, "Message Editor - Compose new message", 1, EditNew, {}},
+    };
+    for (const auto& c : cases) {
+        const std::string name = c.caption.toStdString();
+        E().Exit1Click();
+        E().EditMode = EditInPlace; // as an earlier edit left them
+        E().EditKey = RawNumber(77);
+        c.action(z);
+        EXPECT_TRUE(Warnings().isEmpty()) << name;
+        EXPECT_TRUE(E().isVisible());
+        EXPECT_EQ(E().windowTitle(), c.caption);
+        EXPECT_EQ(E().Busy, c.busy) << name;
+        EXPECT_EQ(E().EditMode, c.mode) << name;
+        EXPECT_EQ(E().EditKey, c.key) << name;
+        const bool writable = c.mode != EditReadOnly;
+        EXPECT_EQ(E().Edit1->isEnabled(), c.mode == EditInPlace) << name;
+        EXPECT_EQ(E().Edit2->isEnabled(), writable) << name;
+        EXPECT_EQ(E().Edit3->isEnabled(), writable) << name;
+        EXPECT_EQ(E().ComboBox1->isEnabled(), writable) << name;
+        EXPECT_EQ(E().Memo1->isReadOnly(), !writable) << name;
+    }
+}

@@ -1,6 +1,10 @@
 #include "mbx_win_fixture.h"
 
+#include <QAction>
+#include <QApplication>
 #include <QDir>
+#include <QKeyEvent>
+#include <QMenuBar>
 
 class MessageEditor : public MailWindow {
 protected:
@@ -174,4 +178,58 @@ TEST_F(MessageEditor, ABodyThatCannotBeWrittenKeepsTheMessageInTheEditor)
     EXPECT_TRUE(E().isVisible());
     EXPECT_EQ(E().Busy, 1);
     EXPECT_EQ(E().Memo1->toPlainText(), "Precious text");
+}
+
+TEST_F(MessageEditor, ControlsCarryTheirTexts)
+{
+    EXPECT_EQ(E().windowTitle(), "Message Editor");
+    EXPECT_TRUE(E().windowFlags() & Qt::WindowStaysOnTopHint);
+    EXPECT_FALSE(E().isModal());
+    QStringList menu;
+    for (QAction* a : E().MainMenu1->actions())
+        menu << a->text();
+    EXPECT_EQ(menu, (QStringList{"File", "Save"}));
+    EXPECT_EQ(E().Exit1->text(), "Exit");
+    EXPECT_EQ(E().Send1->text(), "Save");
+
+    QStringList labels;
+    for (const QLabel* l : E().findChildren<QLabel*>())
+        labels << l->text();
+    labels.sort();
+    EXPECT_EQ(labels, (QStringList{"From", "Title", "To", "Type"}));
+    EXPECT_EQ(E().Edit1->maxLength(), 6);
+    EXPECT_EQ(E().Edit2->maxLength(), 6);
+    EXPECT_EQ(E().Edit3->maxLength(), 30);
+    EXPECT_FALSE(E().ComboBox1->isEditable());
+    QStringList types;
+    for (int i = 0; i < E().ComboBox1->count(); ++i)
+        types << E().ComboBox1->itemText(i);
+    EXPECT_EQ(types, (QStringList{"Personal", "Bulletin", "Traffic"}));
+    EXPECT_EQ(E().Memo1->font().family(), "Courier New");
+    EXPECT_EQ(E().Memo1->font().pointSize(), 10);
+    EXPECT_EQ(E().Memo1->lineWrapMode(), QPlainTextEdit::WidgetWidth);
+}
+
+TEST_F(MessageEditor, CallFieldsUpperCaseWhatIsTyped)
+{
+    ComposeMessage(z);
+    E().Edit1->setEnabled(true); // as an edit leaves it
+    for (QLineEdit* field : {E().Edit1, E().Edit2}) {
+        field->clear();
+        for (const QChar c : QStringLiteral("dl2xyz-12")) {
+            QKeyEvent key(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+            QApplication::sendEvent(field, &key);
+        }
+        EXPECT_EQ(field->text(), "DL2XYZ");
+    }
+}
+
+TEST_F(MessageEditor, EscapeKeepsWhatWasWritten)
+{
+    Write("DL2XYZ", "Title", "Half a message");
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(E().Memo1, &escape);
+    EXPECT_TRUE(E().isVisible());
+    EXPECT_EQ(E().Busy, 1);
+    EXPECT_EQ(E().Memo1->toPlainText(), "Half a message");
 }

@@ -1,6 +1,13 @@
 #include "mbx_win_fixture.h"
 
+#include <QAction>
+#include <QApplication>
 #include <QFile>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMenuBar>
+#include <QToolButton>
 
 using Kind = platform::ScriptedDialogs::Kind;
 
@@ -255,6 +262,14 @@ TEST_F(MailWindow, DisconnectTakesTheSessionOfTheSelectedItem)
     MbxReset(z, 3);
     EXPECT_EQ(W().ListBox2->count(), 1);
     EXPECT_EQ(W().ListBox2->item(0)->text(), "0:DL1ABC");
+
+    // A free session reads "0:" too; the item is the occupied one's.
+    MbxReset(z, 0);
+    MbxOpen(z, 5, 0, "DL9MB-8", "");
+    ASSERT_EQ(W().ListBox2->count(), 1);
+    W().ListBox2->item(0)->setSelected(true);
+    W().Disconnect1Click();
+    EXPECT_EQ(z.Mbx.MailBoxes[5].LinkState, 3);
 }
 
 TEST_F(MailWindow, CallerChangesReachOnlyAnOpenWindow)
@@ -283,4 +298,110 @@ TEST_F(MailWindow, RemovingTheSelectedRowLeavesNothingSelected)
     UpdateRow(z, RawNumber(1), RowRemove);
     EXPECT_EQ(W().SelectedRow(), -1);
     EXPECT_EQ(Rows(), QList<int>{3});
+}
+
+TEST_F(MailWindow, ControlsCarryTheirTexts)
+{
+    EXPECT_EQ(W().windowTitle(), "Mailbox");
+    EXPECT_TRUE(W().windowFlags() & Qt::WindowStaysOnTopHint);
+    EXPECT_FALSE(W().isModal());
+    ASSERT_EQ(W().MainMenu1->actions().size(), 1);
+    EXPECT_EQ(W().MainMenu1->actions()[0]->text(), "File");
+    EXPECT_EQ(W().Exit1->text(), "Exit");
+
+    QStringList filters;
+    for (int i = 0; i < W().ListBox1->count(); ++i)
+        filters << W().ListBox1->item(i)->text();
+    EXPECT_EQ(filters, (QStringList{"All", "Mine", "Personal", "Bulletins", "Traffic"}));
+    EXPECT_EQ(W().FilterIndex(), FilterAll);
+    EXPECT_EQ(W().ListBox1->font().pointSize(), 10);
+    EXPECT_EQ(W().Panel5->text(), "Active connections");
+    EXPECT_EQ(W().Disconnect1->text(), "Disconnect");
+
+    QStringList hints, popup;
+    for (QToolButton* b : {W().RxSpeedButton1, W().RxSpeedButton2, W().RxSpeedButton3,
+                           W().RxSpeedButton4, W().RxSpeedButton5})
+        hints << b->toolTip();
+    for (QAction* a : W().PopupMenu2->actions())
+        popup << a->text();
+    const QStringList actions = {"Compose", "Reply", "Forward", "Edit", "Delete"};
+    EXPECT_EQ(hints, actions);
+    EXPECT_EQ(popup, actions);
+
+    QStringList columns;
+    for (int c = 0; c < W().ListView1->columnCount(); ++c)
+        columns << W().ListView1->headerItem()->text(c);
+    EXPECT_EQ(columns, (QStringList{"MSG#", "Type", "From", "To", "Date/time", "Size", "Title"}));
+    EXPECT_EQ(W().ListView1->selectionMode(), QAbstractItemView::SingleSelection);
+    EXPECT_EQ(W().ListView1->selectionBehavior(), QAbstractItemView::SelectRows);
+    EXPECT_EQ(W().ListView1->editTriggers(), QAbstractItemView::NoEditTriggers);
+    EXPECT_TRUE(W().Memo1->isReadOnly());
+    EXPECT_EQ(W().Memo1->font().family(), "Courier New");
+    EXPECT_EQ(W().Memo1->font().pointSize(), 10);
+    EXPECT_EQ(W().Memo1->lineWrapMode(), QPlainTextEdit::WidgetWidth);
+}
+
+TEST_F(MailWindow, ColumnsKeepTheirWidthAsMinimum)
+{
+    const int widths[] = {43, 37, 75, 75, 85, 55};
+    QHeaderView* header = W().ListView1->header();
+    for (int c = 0; c < int(std::size(widths)); ++c) {
+        header->resizeSection(c, 5);
+        EXPECT_GE(header->sectionSize(c), widths[c]) << c;
+        header->resizeSection(c, 300);
+        EXPECT_EQ(header->sectionSize(c), 300) << c;
+    }
+    EXPECT_GE(W().ListView1->columnWidth(6), 200);
+}
+
+TEST_F(MailWindow, EscapeDoesNotCloseTheWindow)
+{
+    Open();
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(W().ListView1, &escape);
+    EXPECT_TRUE(W().isVisible());
+    EXPECT_EQ(W().Shown, 1);
+}
+
+TEST_F(MailWindow, CallerChangesReachTheRowsOnlyWhileTheWindowIsOpen)
+{
+    Put(1, 0, "DL2CD", "DL1ABC", "For the caller");
+    Put(2, 1, "DL1ABC", "ALL", "Old news");
+    MbxOpen(z, 0, 0, z.Cfg.MbxCall, "DL1ABC");
+    z.Mbx.MailBoxes[0].Outstanding = 20; // replies stay in the send buffer
+    const auto say = [this](const QByteArray& lines) {
+        for (const QByteArray& line : lines.split('|'))
+            MbxReceive(z, 0, line + "\r");
+    };
+
+    Open();
+    say("R 1"); // read by its recipient
+    EXPECT_EQ(Cell(1, 1), "PY");
+    say("K 2");
+    EXPECT_EQ(Rows(), QList<int>{1});
+    say("SB ALL|News|Text|/EX");
+    EXPECT_EQ(Rows(), (QList<int>{3, 1}));
+    EXPECT_EQ(Cell(0, 6), "News");
+    Put(4, 0, "DL2CD", "DL1ABC", "Second");
+    UpdateRow(z, RawNumber(4), RowAdd);
+
+    W().Exit1Click();
+    say("R 4|K 3|SB ALL|More|Text|/EX");
+    ASSERT_EQ(Index().TypeOf(Record(4)), 4);
+    ASSERT_EQ(Record(3), -1);
+    ASSERT_GE(Record(5), 0);
+    EXPECT_EQ(Rows(), (QList<int>{4, 3, 1}));
+    EXPECT_EQ(Cell(0, 1), "PN");
+
+    // Shown again by the editor, the window is still closed to the callers.
+    E().show();
+    E().Exit1Click();
+    ASSERT_TRUE(W().isVisible());
+    say("K 4");
+    EXPECT_EQ(Rows(), (QList<int>{4, 3, 1}));
+
+    Open(); // the tool button refills it and opens it to them again
+    EXPECT_EQ(Rows(), (QList<int>{5, 1}));
+    say("K 5");
+    EXPECT_EQ(Rows(), QList<int>{1});
 }
