@@ -56,7 +56,7 @@ struct Zelk {
     // Runs once the main window has closed (the program body ends the message loop).
     std::function<void()> OnClosed;
 
-    platform::Clock Clock; // the UTC time of the heard list and the heard beacon
+    platform::Clock Clock;        // the UTC time of the heard list and the heard beacon
     platform::TaskbarAlert Alert; // calls the operator to the main window
     TSettings Cfg;
     TMenuOptions Options;
