@@ -105,7 +105,7 @@ bool PassesFilter(const TMailIndex& index, int record, quint8 filter, const QByt
 
 QByteArray UpCaseText(const QByteArray& text) { return UpperCaseText(text); }
 
-TForm7::TForm7(Zelk& z) : QDialog(z.Form1.get()), z_(z)
+TForm7::TForm7(Zelk& z) : TMbxWindow(z.Form1.get()), z_(z)
 {
     setWindowTitle(QStringLiteral("Mailbox"));
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
@@ -318,31 +318,6 @@ void TForm7::FormCreate()
 }
 
 void TForm7::FormClose() { Shown = 0; }
-
-void TForm7::done(int result)
-{
-    FormClose();
-    QDialog::done(result);
-}
-
-void TForm7::closeEvent(QCloseEvent* event)
-{
-    // A visible dialog closes through done(); a hidden one only needs the flag.
-    if (!isVisible())
-        FormClose();
-    QDialog::closeEvent(event);
-}
-
-void TForm7::keyPressEvent(QKeyEvent* event)
-{
-    // The window closes by its menu and its close box only, as the program's
-    // other windows do, not by a stray Escape.
-    if (event->key() == Qt::Key_Escape) {
-        event->accept();
-        return;
-    }
-    QDialog::keyPressEvent(event);
-}
 
 bool TForm7::eventFilter(QObject* watched, QEvent* event)
 {

@@ -1,7 +1,8 @@
 #pragma once
 
+#include "mailbox/mbx_window.h"
+
 #include <QByteArray>
-#include <QDialog>
 #include <QList>
 #include <QStringList>
 
@@ -46,7 +47,7 @@ QByteArray UpCaseText(const QByteArray& text);
 
 // The "Mailbox" window: the stored messages under a filter, a preview of
 // the selected one and the stations connected to the mailbox call sign.
-class TForm7 : public QDialog {
+class TForm7 : public TMbxWindow {
     Q_OBJECT
 public:
     explicit TForm7(Zelk& z);
@@ -109,16 +110,11 @@ public:
     QLabel* Panel6 = nullptr;
     QPlainTextEdit* Memo1 = nullptr;
 
-public slots:
-    void done(int result) override;
-
 protected:
-    void closeEvent(QCloseEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void FormClose();
+    void FormClose() override;
     void BuildToolBar(QWidget* parent);
     void SetRow(int row, const QByteArray& number, const QByteArray& status, const QByteArray& from,
                 const QByteArray& to, const QByteArray& date, const QByteArray& size,

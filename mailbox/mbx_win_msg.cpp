@@ -36,7 +36,7 @@ QByteArray Fit(const QByteArray& value, int width)
 
 } // namespace
 
-TForm8::TForm8(Zelk& z) : QDialog(z.Form1.get()), z_(z)
+TForm8::TForm8(Zelk& z) : TMbxWindow(z.Form1.get()), z_(z)
 {
     setWindowTitle(QStringLiteral("Message Editor"));
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
@@ -128,31 +128,6 @@ void TForm8::FormClose()
     Busy = 0;
     if (z_.Form7)
         z_.Form7->ShowOnTop();
-}
-
-void TForm8::done(int result)
-{
-    FormClose();
-    QDialog::done(result);
-}
-
-void TForm8::closeEvent(QCloseEvent* event)
-{
-    // A visible dialog closes through done(); a hidden one only needs the close.
-    if (!isVisible())
-        FormClose();
-    QDialog::closeEvent(event);
-}
-
-void TForm8::keyPressEvent(QKeyEvent* event)
-{
-    // Escape would throw away what was written without a word: the editor
-    // closes by "Exit", "Save" and its close box only.
-    if (event->key() == Qt::Key_Escape) {
-        event->accept();
-        return;
-    }
-    QDialog::keyPressEvent(event);
 }
 
 QByteArray MessageType(const QByteArray& typeText)

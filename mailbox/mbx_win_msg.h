@@ -1,7 +1,8 @@
 #pragma once
 
+#include "mailbox/mbx_window.h"
+
 #include <QByteArray>
-#include <QDialog>
 
 class QAction;
 class QComboBox;
@@ -17,7 +18,7 @@ constexpr quint8 EditReadOnly = 2; // read: Save does nothing
 
 // The "Message Editor": writes a new message, changes a stored one or shows
 // one to read. The actions of the Mailbox window fill it for one task.
-class TForm8 : public QDialog {
+class TForm8 : public TMbxWindow {
     Q_OBJECT
 public:
     explicit TForm8(Zelk& z);
@@ -41,15 +42,8 @@ public:
     QLineEdit* Edit3 = nullptr; // Title
     QPlainTextEdit* Memo1 = nullptr;
 
-public slots:
-    void done(int result) override;
-
-protected:
-    void closeEvent(QCloseEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
-
 private:
-    void FormClose();
+    void FormClose() override;
 
     Zelk& z_;
 };

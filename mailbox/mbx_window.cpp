@@ -1,0 +1,27 @@
+#include "mailbox/mbx_window.h"
+
+#include <QCloseEvent>
+#include <QKeyEvent>
+
+void TMbxWindow::done(int result)
+{
+    FormClose();
+    QDialog::done(result);
+}
+
+void TMbxWindow::closeEvent(QCloseEvent* event)
+{
+    // A visible dialog closes through done(); a hidden one only needs FormClose.
+    if (!isVisible())
+        FormClose();
+    QDialog::closeEvent(event);
+}
+
+void TMbxWindow::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QDialog>
+
+class QCloseEvent;
+class QKeyEvent;
+
+// The mailbox's two non-modal windows: each closes by its menu and its close
+// box only (a stray Escape would throw away what is being written), and runs
+// its FormClose however it closes.
+class TMbxWindow : public QDialog {
+    Q_OBJECT
+public:
+    using QDialog::QDialog;
+
+public slots:
+    void done(int result) override;
+
+protected:
+    virtual void FormClose() = 0;
+    void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+};
