@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QDir>
 
 int MainBlock(int argc, char** argv)
 {
@@ -25,6 +26,9 @@ int MainBlock(int argc, char** argv)
     parser.process(app);
     const QString dir =
         parser.isSet(dirOption) ? parser.value(dirOption) : QApplication::applicationDirPath();
+    // A program directory named on the command line may be a new one.
+    if (parser.isSet(dirOption))
+        QDir().mkpath(dir);
 
     platform::QtDialogs dialogs;
     Zelk z(dir, dialogs);
