@@ -4,6 +4,7 @@
 #include "app/zelk_main.h"
 #include "platform/dialogs.h"
 #include "support/fake_agw_server.h"
+#include "support/two_programs.h"
 #include "yapp/yapp.h"
 #include "yapp/yapp_control.h"
 #include "yapp/yapp_frames.h"
@@ -127,128 +128,33 @@ TEST_F(TwoStations, WithoutAutoReceiveAnOfferGoesUnanswered)
     EXPECT_FALSE(QFile::exists(b.Path("YAPP/f.txt")));
 }
 
-// Two whole programs, each against its own fake TNC server, joined by a relay
-// that carries the data frames that the one hands to its engine to the
-// other's engine, and then reports to the sender that none is outstanding
-// any more, as an engine whose link takes frames as fast as they come.
-class TwoPrograms : public ::testing::Test {
+// The two programs' channels 0 linked: a called b.
+class YappBetweenPrograms : public TwoPrograms {
 protected:
-    struct Program {
-        explicit Program(QByteArray c) : call(std::move(c)) {}
-        ~Program()
-        {
-            if (z) {
-                z->Terminate();
-                z.reset();
-                PumpEvents(5);
-            }
-        }
-        void Start()
-        {
-            QFile ini(dir.path() + QStringLiteral("/zelk.ini"));
-            ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
-            ini.write("[TNC setup]\r\nHost=127.0.0.1\r\nPort=" + QByteArray::number(server.Port()) +
-                      "\r\n");
-            ini.close();
-            z = std::make_unique<Zelk>(dir.path(), dialogs);
-            z->CreateForms();
-            ASSERT_TRUE(server.WaitForClient());
-            ASSERT_TRUE(WaitUntil([this] { return z->Link.TncState == TncActive; }));
-            z->Cfg.TerminalCall = call;
-        }
-        TZelkChannel& Ch() { return z->ChannelTable[0]; }
-        TForm1& F() { return *z->Form1; }
-        QString Path(const QString& name) const { return dir.path() + QLatin1Char('/') + name; }
-        QByteArray Read(const QString& name) const
-        {
-            QFile f(Path(name));
-            return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-        }
-        void Write(const QString& name, const QByteArray& bytes) const
-        {
-            QFile f(Path(name));
-            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-            f.write(bytes);
-        }
-        QString Display()
-        {
-            DrawYappProgress(*z, 0);
-            return F().Image1->accessibleName();
-        }
-
-        QByteArray call;
-        QTemporaryDir dir;
-        FakeAgwServer server;
-        platform::ScriptedDialogs dialogs;
-        std::unique_ptr<Zelk> z;
-        qsizetype relayed = 0;         // frames of this program's server already looked at
-        QList<ReceivedFrame> dataSent; // the data frames it handed to its engine
-    };
-
     void SetUp() override
     {
         a.Start();
         b.Start();
-        // The engines report the link: a called b.
-        a.server.SendFrame('C', 0, b.call, a.call,
-                           "*** CONNECTED With Station " + b.call + "\r" + QByteArray(1, '\0'));
-        b.server.SendFrame('C', 0, a.call, b.call,
-                           "*** CONNECTED To Station " + a.call + "\r" + QByteArray(1, '\0'));
+        Link(a, b, b.call);
         ASSERT_TRUE(WaitUntil(
             [this] { return a.Ch().LinkState == LinkLinked && b.Ch().LinkState == LinkLinked; }));
         Relay([] { return false; }, true, 50); // b's welcome text, if any
-    }
-
-    // Carries the data frames both ways until done() holds (then, when
-    // settle is set, a little longer, for what is still on its way) or the
-    // time is up.
-    bool Relay(const std::function<bool()>& done, bool settle = true, int timeoutMs = 10000)
-    {
-        const auto step = [this] {
-            for (auto [from, to] : {std::pair{&a, &b}, std::pair{&b, &a}}) {
-                QList<ReceivedFrame>& frames = from->server.frames;
-                bool carried = false;
-                for (; from->relayed < frames.size(); ++from->relayed) {
-                    const ReceivedFrame f = frames[from->relayed];
-                    if (f.kind != 'D')
-                        continue;
-                    from->dataSent << f;
-                    to->server.SendFrame('D', 0, from->call, to->call, f.data);
-                    carried = true;
-                }
-                if (carried)
-                    from->server.SendFrame('Y', 0, from->call, to->call, QByteArray(4, '\0'));
-            }
-        };
-        const bool ok = WaitUntil(
-            [&] {
-                step();
-                return done();
-            },
-            timeoutMs);
-        if (!settle)
-            return ok;
-        WaitUntil(
-            [&] {
-                step();
-                return false;
-            },
-            30);
-        return ok;
     }
     bool BothInTalk()
     {
         return a.Ch().ChannelMode == ModeTalk && a.Ch().YappState == YappIdle &&
                b.Ch().ChannelMode == ModeTalk && b.Ch().YappState == YappIdle;
     }
+    static QString Display(Program& p)
+    {
+        DrawYappProgress(*p.z, 0);
+        return p.F().Image1->accessibleName();
+    }
     static bool AbortEnabled(Program& p) { return p.F().RxSpeedButton13->isEnabled(); }
     static bool SendEnabled(Program& p) { return p.F().RxSpeedButton14->isEnabled(); }
-
-    Program a{"AA1AA"};
-    Program b{"BB2BB-3"};
 };
 
-TEST_F(TwoPrograms, AFileChosenInTheDialogArrivesWholeThroughTheEngines)
+TEST_F(YappBetweenPrograms, AFileChosenInTheDialogArrivesWholeThroughTheEngines)
 {
     const QByteArray content = Pattern(23456, 9);
     a.Write("photo.jpg", content);
@@ -291,7 +197,7 @@ TEST_F(TwoPrograms, AFileChosenInTheDialogArrivesWholeThroughTheEngines)
     EXPECT_TRUE(answers.endsWith(QByteArray("\x06\x01\x06\x02\x06\x03\x06\x04", 8)));
 
     for (Program* p : {&a, &b}) {
-        EXPECT_EQ(p->Display(), FormatByteSize(23456) + " / " + FormatByteSize(23456));
+        EXPECT_EQ(Display(*p), FormatByteSize(23456) + " / " + FormatByteSize(23456));
         EXPECT_FALSE(AbortEnabled(*p));
         EXPECT_TRUE(SendEnabled(*p));
     }
@@ -299,10 +205,10 @@ TEST_F(TwoPrograms, AFileChosenInTheDialogArrivesWholeThroughTheEngines)
     b.server.SendFrame('d', 0, a.call, b.call,
                        "*** DISCONNECTED From Station " + a.call + "\r" + QByteArray(1, '\0'));
     ASSERT_TRUE(WaitUntil([this] { return b.Ch().LinkState == LinkFree; }));
-    EXPECT_EQ(b.Display(), "");
+    EXPECT_EQ(Display(b), "");
 }
 
-TEST_F(TwoPrograms, AnAbortedTransferIsTakenUpWhereTheReceivedFileEnds)
+TEST_F(YappBetweenPrograms, AnAbortedTransferIsTakenUpWhereTheReceivedFileEnds)
 {
     const QByteArray content = Pattern(30000, 4);
     a.Write("big.bin", content);

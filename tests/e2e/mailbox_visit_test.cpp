@@ -1,0 +1,93 @@
+#include "mailbox/mbx_win.h"
+#include "mailbox/p_mailbox.h"
+#include "support/two_programs.h"
+
+#include <QToolButton>
+#include <QTreeWidget>
+
+// Station b calls a's mailbox call, leaves a message for a's operator, reads
+// it back and logs off; a's operator sees it arrive.
+class MailboxVisit : public TwoPrograms {
+protected:
+    static constexpr const char* MailboxCall = "AA1AA-8";
+    static constexpr const char* Prompt = "\rENTER COMMAND: B,K,L,R,S or Help >\r";
+
+    void SetUp() override
+    {
+        a.Start();
+        b.Start();
+        a.z->Cfg.MbxCall = MailboxCall;
+        Link(b, a, MailboxCall);
+        ASSERT_TRUE(Relay([this] { return B().endsWith(Prompt); }));
+    }
+    // What reached b over the link.
+    QByteArray B() const { return a.SentText(); }
+    // b's operator types a line; true once b has seen the text that ends the answer.
+    bool Ask(const QByteArray& line, const QByteArray& answerEnd)
+    {
+        const qsizetype before = B().size();
+        b.Type(line);
+        return Relay([&] { return B().mid(before).contains(answerEnd); });
+    }
+    bool AllSessionsFree()
+    {
+        for (const TMailBox& m : a.z->Mbx.MailBoxes)
+            if (m.LinkState != 0)
+                return false;
+        return true;
+    }
+};
+
+TEST_F(MailboxVisit, AMessageLeftForTheOperatorReachesHisWindowAndTheCallerReadsItBack)
+{
+    EXPECT_TRUE(B().contains("[MARVOLIN-0.41B]\r\rThere are no messages!\r" + QByteArray(Prompt)));
+    EXPECT_TRUE(b.Ch().RxWinText.contains("\r\nThere are no messages!\r\n"));
+    // The mailbox talks to b; a's terminal channels stay free.
+    EXPECT_EQ(a.Ch().LinkState, LinkFree);
+    EXPECT_EQ(b.Ch().RemoteCall, MailboxCall);
+
+    ASSERT_TRUE(Ask("L", "Nothing found!\r"));
+
+    a.F().RxSpeedButton16->click(); // the operator watches his mailbox
+    ASSERT_TRUE(a.z->Form7 && a.z->Form7->isVisible());
+    EXPECT_EQ(a.z->Form7->ListView1->topLevelItemCount(), 0);
+    EXPECT_EQ(a.F().RxSpeedButton16->text(), "Mailbox");
+
+    ASSERT_TRUE(Ask("S AA1AA", "Enter Title (>30 symbols):\r"));
+    ASSERT_TRUE(Ask("Sked tonight", "Enter Message Text (end with /EX or CTRL+Z):\r"));
+    b.Type("Meet me on 145.500 at 20:00.");
+    b.Type("73");
+    ASSERT_TRUE(Ask("/EX", " saved!\r"));
+    EXPECT_TRUE(B().contains("Message #1 Size: "));
+
+    EXPECT_EQ(a.F().RxSpeedButton16->text(), "Mailbox (1)");
+    ASSERT_EQ(a.z->Form7->ListView1->topLevelItemCount(), 1);
+    const QTreeWidgetItem* row = a.z->Form7->ListView1->topLevelItem(0);
+    QStringList cells;
+    for (int i = 0; i < row->columnCount(); ++i)
+        cells << row->text(i);
+    EXPECT_TRUE(cells.contains("Sked tonight")) << cells.join('|').toStdString();
+    EXPECT_TRUE(cells.contains("BB2BB")) << cells.join('|').toStdString();
+
+    ASSERT_TRUE(Ask("L", Prompt));
+    EXPECT_TRUE(B().contains("MSG#   ST FROM   TO     DATE     TIME  SIZE    TITLE\r"));
+    ASSERT_TRUE(Ask("R 1", "--- End of messsage #1\r"));
+    EXPECT_TRUE(B().contains("Message: #1\rType: PN\r"));
+    EXPECT_TRUE(B().contains("From: BB2BB\rTo: AA1AA\rTitle: Sked tonight"));
+    EXPECT_TRUE(B().contains("Meet me on 145.500 at 20:00.\r73"));
+    // The sender reading his own message leaves it unread for its recipient.
+    EXPECT_EQ(a.F().RxSpeedButton16->text(), "Mailbox (1)");
+
+    // a's engine holds the goodbye until b has it: the link stays up till then.
+    a.acknowledges = false;
+    ASSERT_TRUE(Ask("B", "Bye-Bye!\r"));
+    Relay([] { return false; }, true, 200);
+    EXPECT_EQ(a.disconnectsAsked, 0);
+    EXPECT_EQ(b.Ch().LinkState, LinkLinked);
+
+    a.acknowledges = true;
+    ASSERT_TRUE(Relay([this] { return b.Ch().LinkState == LinkFree && AllSessionsFree(); }));
+    EXPECT_EQ(a.disconnectsAsked, 1);
+    EXPECT_TRUE(a.SentText().endsWith("Bye-Bye!\r"));
+    EXPECT_EQ(b.disconnectsAsked, 0);
+}

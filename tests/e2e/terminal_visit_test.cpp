@@ -1,0 +1,91 @@
+#include "support/two_programs.h"
+
+#include <QPlainTextEdit>
+#include <QToolButton>
+
+// Station b calls a's terminal call: the link lands on a's channel 1 (index 0).
+class TerminalVisit : public TwoPrograms {
+protected:
+    void SetUp() override
+    {
+        a.Start();
+        b.Start();
+        a.z->Texts.WelcomeText = "Welcome to AA1AA, type /H for help.\r";
+        a.z->Texts.ByeText = "73 de AA1AA";
+        Link(b, a, a.call);
+        ASSERT_TRUE(WaitUntil(
+            [this] { return a.Ch().LinkState == LinkLinked && b.Ch().LinkState == LinkLinked; }));
+        ASSERT_TRUE(Relay([this] { return Received().endsWith("for help.\r"); }));
+    }
+    // What reached b over the link.
+    QByteArray Received() const { return a.SentText(); }
+    // b's operator types a line; true once b has what ends the answer.
+    bool Ask(const QByteArray& line, const QByteArray& answerEnd)
+    {
+        const qsizetype before = Received().size();
+        b.Type(line);
+        return Relay([&] { return Received().mid(before).contains(answerEnd); });
+    }
+    QByteArray AnswerTo(const QByteArray& line, const QByteArray& answerEnd)
+    {
+        const qsizetype before = Received().size();
+        EXPECT_TRUE(Ask(line, answerEnd)) << line.toStdString();
+        return Received().mid(before);
+    }
+};
+
+TEST_F(TerminalVisit, TheCallerIsWelcomedAnsweredAndLetGoOnceTheGoodbyeIsDelivered)
+{
+    EXPECT_EQ(Received(), "Welcome to AA1AA, type /H for help.\r");
+    EXPECT_TRUE(b.Ch().RxWinText.contains("Welcome to AA1AA, type /H for help.\r\n"));
+    EXPECT_TRUE(a.Ch().RxWinText.contains("*** Connected to station BB2BB-3 "));
+    EXPECT_FALSE(a.Ch().Outgoing);
+    EXPECT_TRUE(b.Ch().Outgoing);
+
+    const QByteArray links = AnswerTo("/L", "Session time: ");
+    EXPECT_TRUE(
+        links.startsWith("List of current links:\r\rLink with 1:BB2BB-3 Session time: 00:00:"))
+        << links.toStdString();
+
+    const QByteArray heard = AnswerTo("/MH", "\r");
+    EXPECT_TRUE(heard.startsWith("Heard stations on all ports:\r\r")) << heard.toStdString();
+
+    EXPECT_EQ(AnswerTo("/V", "0.41b\r\r"), "Version of Marvolin: 0.41b\r\r");
+    // The commands reached a's operator too, as the caller's text.
+    EXPECT_TRUE(a.Ch().RxWinText.contains("/V\r\n"));
+
+    // a's engine holds the goodbye until b has it: the link stays up till then.
+    a.acknowledges = false;
+    EXPECT_EQ(AnswerTo("/B", "73 de AA1AA\r"), "73 de AA1AA\r");
+    Relay([] { return false; }, true, 200);
+    EXPECT_EQ(a.disconnectsAsked, 0);
+    EXPECT_EQ(a.Ch().LinkState, LinkLinked);
+
+    a.acknowledges = true;
+    ASSERT_TRUE(
+        Relay([this] { return a.Ch().LinkState == LinkFree && b.Ch().LinkState == LinkFree; }));
+    EXPECT_EQ(a.disconnectsAsked, 1);
+    EXPECT_EQ(b.disconnectsAsked, 0);
+    EXPECT_TRUE(b.Ch().RxWinText.contains("*** Disconnected from station AA1AA "));
+}
+
+TEST_F(TerminalVisit, ALineTheOperatorTypesOnChannelOneReachesTheCallerAndIsEchoed)
+{
+    a.z->Options.Echo = true;
+    a.F().ChannelButton(0)->click();
+    const qsizetype before = Received().size();
+    a.Type("Hello Bob, good signal here.");
+    EXPECT_TRUE(a.F().Memo1->document()->isEmpty());
+    ASSERT_TRUE(Relay([&] { return Received().size() > before; }));
+    EXPECT_EQ(Received().mid(before), "Hello Bob, good signal here.\r");
+    EXPECT_EQ(a.dataSent.last().callFrom, "AA1AA");
+    EXPECT_EQ(a.dataSent.last().callTo, "BB2BB-3");
+    EXPECT_TRUE(b.Ch().RxWinText.endsWith("Hello Bob, good signal here.\r\n"));
+    EXPECT_TRUE(a.Ch().RxWinText.endsWith(":>Hello Bob, good signal here.\r\n"));
+    // b's operator answers; his line is plain text to a, no command.
+    const qsizetype answered = b.SentText().size();
+    b.Type("/V is what I typed");
+    ASSERT_TRUE(Relay([&] { return b.SentText().size() > answered; }));
+    EXPECT_TRUE(a.Ch().RxWinText.endsWith("/V is what I typed\r\n"));
+    EXPECT_EQ(Received().mid(before), "Hello Bob, good signal here.\r");
+}

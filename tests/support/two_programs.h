@@ -1,0 +1,66 @@
+#pragma once
+
+#include "app/channel_table.h"
+#include "app/zelk.h"
+#include "app/zelk_main.h"
+#include "platform/dialogs.h"
+#include "support/fake_agw_server.h"
+
+#include <QTemporaryDir>
+
+#include <functional>
+#include <memory>
+
+#include <gtest/gtest.h>
+
+// Two whole programs, each against its own fake TNC server, joined by a relay
+// that plays both engines: it carries the data frames that the one hands to
+// its engine to the other's engine and reports to the sender how many are
+// still outstanding, and it ends a link at both sides when one program asks
+// its engine to.
+class TwoPrograms : public ::testing::Test {
+protected:
+    struct Program {
+        explicit Program(QByteArray c) : call(std::move(c)) {}
+        ~Program();
+        // Starts the program against its server and waits until it is registered.
+        void Start();
+        TZelkChannel& Ch(int c = 0) { return z->ChannelTable[c]; }
+        TForm1& F() { return *z->Form1; }
+        QString Path(const QString& name) const { return dir.path() + QLatin1Char('/') + name; }
+        QByteArray Read(const QString& name) const;
+        void Write(const QString& name, const QByteArray& bytes) const;
+        // The operator types a line into the typing pane and presses Enter.
+        void Type(const QByteArray& line);
+        // The data that reached this program's engine, joined in order.
+        QByteArray SentText() const;
+
+        QByteArray call;
+        QTemporaryDir dir;
+        FakeAgwServer server;
+        platform::ScriptedDialogs dialogs;
+        std::unique_ptr<Zelk> z;
+        qsizetype relayed = 0;         // frames of this program's server already looked at
+        QList<ReceivedFrame> dataSent; // the data frames it handed to its engine
+        // Whether the engine reports the carried frames as delivered; while it
+        // does not, they count as outstanding.
+        bool acknowledges = true;
+        int unacknowledged = 0;
+        QByteArray lastFrom, lastTo; // the calls of the last data frame carried
+        int disconnectsAsked = 0;    // "d" frames it handed to its engine
+    };
+
+    // The engines report a link that caller started to callee's call
+    // calleeCall (its terminal call or another of its calls).
+    void Link(Program& caller, Program& callee, const QByteArray& calleeCall);
+
+    // Carries the frames both ways until done() holds (then, when settle is
+    // set, a little longer, for what is still on its way) or the time is up.
+    bool Relay(const std::function<bool()>& done, bool settle = true, int timeoutMs = 10000);
+
+    Program a{"AA1AA"};
+    Program b{"BB2BB-3"};
+
+private:
+    void Step();
+};
