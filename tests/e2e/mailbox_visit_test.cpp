@@ -91,3 +91,53 @@ TEST_F(MailboxVisit, AMessageLeftForTheOperatorReachesHisWindowAndTheCallerReads
     EXPECT_TRUE(a.SentText().endsWith("Bye-Bye!\r"));
     EXPECT_EQ(b.disconnectsAsked, 0);
 }
+
+TEST_F(MailboxVisit, ALinkLostWhileWritingStoresNothingAndTheNextVisitStartsAtTheCommandLine)
+{
+    ASSERT_TRUE(Ask("S AA1AA", "Enter Title (>30 symbols):\r"));
+    ASSERT_TRUE(Ask("Half a message", "Enter Message Text (end with /EX or CTRL+Z):\r"));
+    b.Type("This line is all there is.");
+    Relay([] { return false; }, true, 50);
+    b.F().RxSpeedButton10->click(); // b's operator ends the link
+    ASSERT_TRUE(Relay([this] { return b.Ch().LinkState == LinkFree && AllSessionsFree(); }));
+    EXPECT_EQ(a.z->Mbx.Store.MailIndex.Count(), 0);
+    EXPECT_EQ(a.F().RxSpeedButton16->text(), "Mailbox");
+
+    const qsizetype before = B().size();
+    Link(b, a, MailboxCall);
+    ASSERT_TRUE(Relay([&] { return B().mid(before).endsWith(Prompt); }));
+    EXPECT_TRUE(B().mid(before).contains("There are no messages!\r"));
+    // "L" is a command again, not a line of the message.
+    ASSERT_TRUE(Ask("L", "Nothing found!\r"));
+}
+
+TEST_F(MailboxVisit, TheMailboxAndTheTerminalServeTheSameCallerAtOnce)
+{
+    a.z->Texts.WelcomeText = "Welcome to AA1AA.\r";
+    Link(b, a, a.call); // b's channel 2 to a's terminal call
+    ASSERT_TRUE(WaitUntil([this] { return b.Ch(1).LinkState == LinkLinked; }));
+    ASSERT_TRUE(Relay([this] { return B().endsWith("Welcome to AA1AA.\r"); }));
+    EXPECT_EQ(b.Ch(1).RemoteCall, "AA1AA");
+    EXPECT_EQ(a.Ch().RemoteCall, "BB2BB-3");
+
+    b.F().ChannelButton(1)->click();
+    ASSERT_TRUE(Ask("/V", "Version of Marvolin: 0.41b\r\r"));
+    b.F().ChannelButton(0)->click();
+    ASSERT_TRUE(Ask("L", "Nothing found!\r"));
+    Relay([] { return false; }, true, 50);
+
+    // Each answer went out under the call it belongs to and reached its channel.
+    QByteArray fromMailbox, fromTerminal;
+    for (const ReceivedFrame& f : a.dataSent)
+        (f.callFrom == MailboxCall ? fromMailbox : fromTerminal) += f.data;
+    EXPECT_TRUE(fromTerminal.endsWith("Version of Marvolin: 0.41b\r\r"));
+    EXPECT_FALSE(fromTerminal.contains("Nothing found!"));
+    EXPECT_TRUE(fromMailbox.contains("Nothing found!\r"));
+    EXPECT_FALSE(fromMailbox.contains("Version"));
+    EXPECT_TRUE(b.Ch(1).RxWinText.contains("Version of Marvolin: 0.41b\r\n"));
+    EXPECT_FALSE(b.Ch(0).RxWinText.contains("Version"));
+    EXPECT_TRUE(b.Ch(0).RxWinText.contains("Nothing found!\r\n"));
+    // The mailbox's command never reached a's operator as the caller's text.
+    EXPECT_FALSE(a.Ch().RxWinText.contains("L\r\n"));
+    EXPECT_TRUE(a.Ch().RxWinText.contains("/V\r\n"));
+}
