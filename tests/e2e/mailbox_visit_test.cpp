@@ -141,3 +141,40 @@ TEST_F(MailboxVisit, TheMailboxAndTheTerminalServeTheSameCallerAtOnce)
     EXPECT_FALSE(a.Ch().RxWinText.contains("L\r\n"));
     EXPECT_TRUE(a.Ch().RxWinText.contains("/V\r\n"));
 }
+
+TEST_F(MailboxVisit, MailACallerLeftForHimselfIsAnnouncedOnHisNextVisitAndReadInTheWindowToo)
+{
+    a.F().RxSpeedButton16->click();
+    ASSERT_TRUE(Ask("S BB2BB-3", "Enter Title (>30 symbols):\r"));
+    ASSERT_TRUE(Ask("Note to self", "Enter Message Text (end with /EX or CTRL+Z):\r"));
+    b.Type("Check the antenna.");
+    ASSERT_TRUE(Ask("\x1A", " saved!\r"));
+    // Not the operator's mail: his count stays as it was.
+    EXPECT_EQ(a.F().RxSpeedButton16->text(), "Mailbox");
+    ASSERT_EQ(a.z->Form7->ListView1->topLevelItemCount(), 1);
+    const auto cells = [this] {
+        QStringList out;
+        const QTreeWidgetItem* row = a.z->Form7->ListView1->topLevelItem(0);
+        for (int i = 0; i < row->columnCount(); ++i)
+            out << row->text(i);
+        return out;
+    };
+    EXPECT_TRUE(cells().contains("PN")) << cells().join('|').toStdString();
+
+    ASSERT_TRUE(Ask("B", "Bye-Bye!\r"));
+    ASSERT_TRUE(Relay([this] { return b.Ch().LinkState == LinkFree && AllSessionsFree(); }));
+
+    const qsizetype before = B().size();
+    Link(b, a, MailboxCall);
+    ASSERT_TRUE(Relay([&] { return B().mid(before).endsWith(Prompt); }));
+    EXPECT_TRUE(B().mid(before).contains("There are 1 available message(s) of 1.\r\r"
+                                         "You have 1 unread personal message(s).\r"));
+    ASSERT_TRUE(Ask("RM", "--- End of messsage #1\r"));
+    EXPECT_TRUE(B().contains("Type: PN\r"));
+    EXPECT_TRUE(B().contains("Check the antenna."));
+    // The open window follows the store at once.
+    EXPECT_TRUE(cells().contains("PY")) << cells().join('|').toStdString();
+    const qsizetype again = B().size();
+    ASSERT_TRUE(Ask("R 1", "--- End of messsage #1\r"));
+    EXPECT_TRUE(B().mid(again).contains("Type: PY\r"));
+}
