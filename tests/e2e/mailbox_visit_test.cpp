@@ -178,3 +178,35 @@ TEST_F(MailboxVisit, MailACallerLeftForHimselfIsAnnouncedOnHisNextVisitAndReadIn
     ASSERT_TRUE(Ask("R 1", "--- End of messsage #1\r"));
     EXPECT_TRUE(B().mid(again).contains("Type: PY\r"));
 }
+
+TEST_F(MailboxVisit, ShortFramesBothWaysKeepTheDialogueWholeAndTheEngineNeverOverfilled)
+{
+    a.z->Cfg.Paclen = 8;
+    b.z->Cfg.Paclen = 8;
+    a.acknowledges = false;
+    const qsizetype framesBefore = a.dataSent.size();
+    const qsizetype before = B().size();
+    b.Type("H");
+    Relay([] { return false; }, true, 300);
+    // The help is longer than twenty frames of eight bytes: the rest waits.
+    const qsizetype handed = a.dataSent.size() - framesBefore;
+    EXPECT_GT(handed, 0);
+    EXPECT_LE(handed, 20);
+    for (qsizetype i = framesBefore; i < a.dataSent.size(); ++i)
+        EXPECT_LE(a.dataSent[i].data.size(), 8);
+    a.acknowledges = true;
+    ASSERT_TRUE(Relay([&] { return B().mid(before).endsWith(Prompt); }));
+    EXPECT_EQ(B().mid(before), "Logout: B\rHelp commands: H,?\rDelete commands: K,KM\r"
+                               "List commands: L,LC,LL,LM,LR,L>,L<\rRead commands: R,RM\r"
+                               "Send commands: S,SB,SP,SR,ST\r" +
+                                   QByteArray(Prompt));
+
+    // b's long lines reach the mailbox in pieces and are stored whole.
+    ASSERT_TRUE(Ask("S AA1AA", "Enter Title (>30 symbols):\r"));
+    ASSERT_TRUE(Ask("A title in many pieces", "(end with /EX or CTRL+Z):\r"));
+    b.Type("A text line much longer than one frame of eight bytes.");
+    ASSERT_TRUE(Ask("/EX", " saved!\r"));
+    ASSERT_TRUE(Ask("R 1", "--- End of messsage #1\r"));
+    EXPECT_TRUE(B().contains("Title: A title in many pieces        \r\r"));
+    EXPECT_TRUE(B().contains("\rA text line much longer than one frame of eight bytes."));
+}
