@@ -210,3 +210,26 @@ TEST_F(MailboxVisit, ShortFramesBothWaysKeepTheDialogueWholeAndTheEngineNeverOve
     EXPECT_TRUE(B().contains("Title: A title in many pieces        \r\r"));
     EXPECT_TRUE(B().contains("\rA text line much longer than one frame of eight bytes."));
 }
+
+TEST_F(MailboxVisit, ACallerWhoLeavesBeforeTheGoodbyeIsDeliveredIsServedAnewNextTime)
+{
+    a.z->Cfg.Paclen = 8;
+    a.acknowledges = false;
+    b.Type("H");
+    b.Type("B");
+    Relay([] { return false; }, true, 300);
+    ASSERT_EQ(a.disconnectsAsked, 0);
+    b.F().RxSpeedButton10->click();
+    ASSERT_TRUE(Relay([this] { return b.Ch().LinkState == LinkFree && AllSessionsFree(); }));
+    a.acknowledges = true;
+    a.z->Cfg.Paclen = 80;
+
+    const qsizetype before = B().size();
+    Link(b, a, MailboxCall);
+    ASSERT_TRUE(Relay([&] { return B().mid(before).endsWith(Prompt); }));
+    EXPECT_EQ(B().mid(before), "[MARVOLIN-0.41B]\r\rThere are no messages!\r" + QByteArray(Prompt));
+    ASSERT_TRUE(Ask("L", "Nothing found!\r"));
+    Relay([] { return false; }, true, 100);
+    EXPECT_EQ(b.Ch().LinkState, LinkLinked);
+    EXPECT_EQ(a.disconnectsAsked, 0);
+}

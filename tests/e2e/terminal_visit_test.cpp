@@ -89,3 +89,30 @@ TEST_F(TerminalVisit, ALineTheOperatorTypesOnChannelOneReachesTheCallerAndIsEcho
     EXPECT_TRUE(a.Ch().RxWinText.endsWith("/V is what I typed\r\n"));
     EXPECT_EQ(Received().mid(before), "Hello Bob, good signal here.\r");
 }
+
+TEST_F(TerminalVisit, ALinkEndedByTheCallerLeavesNothingForTheNextOne)
+{
+    // The help waits, mostly undelivered, and a goodbye is asked for behind it.
+    a.z->Cfg.Paclen = 8;
+    a.acknowledges = false;
+    b.Type("/H");
+    b.Type("/B");
+    Relay([] { return false; }, true, 300);
+    ASSERT_EQ(a.disconnectsAsked, 0);
+    b.F().RxSpeedButton10->click(); // the caller does not wait for it
+    ASSERT_TRUE(
+        Relay([this] { return a.Ch().LinkState == LinkFree && b.Ch().LinkState == LinkFree; }));
+    a.acknowledges = true;
+    a.z->Cfg.Paclen = 80;
+
+    const qsizetype before = Received().size();
+    Link(b, a, a.call);
+    ASSERT_TRUE(WaitUntil([this] { return a.Ch().LinkState == LinkLinked; }));
+    ASSERT_TRUE(Relay([&] { return Received().mid(before).endsWith("for help.\r"); }));
+    // Only the welcome: none of the old link's text, and no goodbye.
+    EXPECT_EQ(Received().mid(before), "Welcome to AA1AA, type /H for help.\r");
+    EXPECT_EQ(AnswerTo("/V", "0.41b\r\r"), "Version of Marvolin: 0.41b\r\r");
+    Relay([] { return false; }, true, 100);
+    EXPECT_EQ(a.Ch().LinkState, LinkLinked);
+    EXPECT_EQ(b.Ch().LinkState, LinkLinked);
+}
