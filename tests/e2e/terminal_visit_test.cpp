@@ -1,4 +1,6 @@
 #include "support/two_programs.h"
+#include "yapp/yapp.h"
+#include "yapp/yapp_sender.h"
 
 #include <QPlainTextEdit>
 #include <QToolButton>
@@ -115,4 +117,23 @@ TEST_F(TerminalVisit, ALinkEndedByTheCallerLeavesNothingForTheNextOne)
     Relay([] { return false; }, true, 100);
     EXPECT_EQ(a.Ch().LinkState, LinkLinked);
     EXPECT_EQ(b.Ch().LinkState, LinkLinked);
+}
+
+TEST_F(TerminalVisit, AfterAFileFromTheCallerHisCommandsAreAnsweredAgain)
+{
+    QByteArray content;
+    for (int i = 0; i < 3000; ++i)
+        content += char("/B\r\x05\x01 x"[i % 8]); // command-like bytes inside the file
+    b.Write("notes.txt", content);
+    b.Ch().YappFilePath = b.Path("notes.txt");
+    YappStartSend(*b.z, 0);
+    ASSERT_TRUE(Relay([this] {
+        return b.Ch().ChannelMode == ModeTalk && a.Ch().ChannelMode == ModeTalk &&
+               b.Ch().RxWinText.contains(":>File notes.txt sent!");
+    }));
+    EXPECT_EQ(a.Read("YAPP/notes.txt"), content);
+    EXPECT_EQ(a.Ch().LinkState, LinkLinked);
+    EXPECT_EQ(a.disconnectsAsked, 0);
+
+    EXPECT_EQ(AnswerTo("/V", "0.41b\r\r"), "Version of Marvolin: 0.41b\r\r");
 }
