@@ -1,7 +1,9 @@
+#include "mailbox/mail_store.h"
 #include "mailbox/mbx_win.h"
 #include "mailbox/p_mailbox.h"
 #include "support/two_programs.h"
 
+#include <QFile>
 #include <QToolButton>
 #include <QTreeWidget>
 
@@ -232,4 +234,22 @@ TEST_F(MailboxVisit, ACallerWhoLeavesBeforeTheGoodbyeIsDeliveredIsServedAnewNext
     Relay([] { return false; }, true, 100);
     EXPECT_EQ(b.Ch().LinkState, LinkLinked);
     EXPECT_EQ(a.disconnectsAsked, 0);
+}
+
+TEST_F(MailboxVisit, AMessageTheCallerDeletesLeavesTheOperatorsWindowAndCount)
+{
+    a.F().RxSpeedButton16->click();
+    ASSERT_TRUE(Ask("S AA1AA", "Enter Title (>30 symbols):\r"));
+    ASSERT_TRUE(Ask("Never mind", "(end with /EX or CTRL+Z):\r"));
+    ASSERT_TRUE(Ask("/EX", " saved!\r"));
+    ASSERT_EQ(a.z->Form7->ListView1->topLevelItemCount(), 1);
+    ASSERT_EQ(a.F().RxSpeedButton16->text(), "Mailbox (1)");
+    ASSERT_TRUE(QFile::exists(MsgFilePath(*a.z, "1")));
+
+    ASSERT_TRUE(Ask("K 1", Prompt));
+    EXPECT_TRUE(B().contains("Message #1 deleted!\r"));
+    EXPECT_EQ(a.z->Form7->ListView1->topLevelItemCount(), 0);
+    EXPECT_EQ(a.F().RxSpeedButton16->text(), "Mailbox");
+    EXPECT_EQ(a.z->Mbx.Store.MailIndex.Count(), 0);
+    EXPECT_FALSE(QFile::exists(MsgFilePath(*a.z, "1")));
 }

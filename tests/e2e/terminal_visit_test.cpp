@@ -137,3 +137,13 @@ TEST_F(TerminalVisit, AfterAFileFromTheCallerHisCommandsAreAnsweredAgain)
 
     EXPECT_EQ(AnswerTo("/V", "0.41b\r\r"), "Version of Marvolin: 0.41b\r\r");
 }
+
+TEST_F(TerminalVisit, CommandsCutIntoTinyFramesAreAnsweredOnce)
+{
+    b.z->Cfg.Paclen = 2;
+    const qsizetype framesBefore = b.dataSent.size();
+    EXPECT_EQ(AnswerTo("/MH", "list\r"),
+              "Heard stations on all ports:\r\rNo stations in the list\r");
+    EXPECT_GT(b.dataSent.size() - framesBefore, 1);
+    EXPECT_EQ(AnswerTo("//v", "0.41b\r\r"), "Version of Marvolin: 0.41b\r\r");
+}
