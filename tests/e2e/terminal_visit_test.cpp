@@ -90,6 +90,13 @@ TEST_F(TerminalVisit, ALineTheOperatorTypesOnChannelOneReachesTheCallerAndIsEcho
     ASSERT_TRUE(Relay([&] { return b.SentText().size() > answered; }));
     EXPECT_TRUE(a.Ch().RxWinText.endsWith("/V is what I typed\r\n"));
     EXPECT_EQ(Received().mid(before), "Hello Bob, good signal here.\r");
+
+    // A command that a's operator types is text to b, who called: b does not answer it.
+    const qsizetype bSent = b.SentText().size();
+    a.Type("/V");
+    ASSERT_TRUE(Relay([this] { return b.Ch().RxWinText.endsWith("/V\r\n"); }, true, 3000));
+    Relay([] { return false; }, true, 100);
+    EXPECT_EQ(b.SentText().size(), bSent);
 }
 
 TEST_F(TerminalVisit, ALinkEndedByTheCallerLeavesNothingForTheNextOne)
