@@ -23,7 +23,14 @@ protected:
         ASSERT_TRUE(Relay([this] { return B().endsWith(Prompt); }));
     }
     // What reached b over the link.
-    QByteArray B() const { return a.SentText(); }
+    QByteArray B() const
+    {
+        QByteArray out;
+        for (const ReceivedFrame& f : a.dataSent)
+            if (f.callTo == b.call)
+                out += f.data;
+        return out;
+    }
     // b's operator types a line; true once b has seen the text that ends the answer.
     bool Ask(const QByteArray& line, const QByteArray& answerEnd)
     {
@@ -252,4 +259,29 @@ TEST_F(MailboxVisit, AMessageTheCallerDeletesLeavesTheOperatorsWindowAndCount)
     EXPECT_EQ(a.F().RxSpeedButton16->text(), "Mailbox");
     EXPECT_EQ(a.z->Mbx.Store.MailIndex.Count(), 0);
     EXPECT_FALSE(QFile::exists(MsgFilePath(*a.z, "1")));
+}
+
+TEST_F(MailboxVisit, ASecondCallerAtTheSameTimeHasHisOwnSessionAndSeesNoneOfTheFirstsMail)
+{
+    ASSERT_TRUE(Ask("S AA1AA", "Enter Title (>30 symbols):\r"));
+    // A third station calls the mailbox while b writes.
+    a.server.SendFrame('C', 0, "CC3CC", MailboxCall,
+                       "*** CONNECTED To Station CC3CC\r" + QByteArray(1, '\0'));
+    const auto toC = [this] {
+        QByteArray out;
+        for (const ReceivedFrame& f : a.server.FramesOfKind('D'))
+            if (f.callTo == "CC3CC")
+                out += f.data;
+        return out;
+    };
+    ASSERT_TRUE(Relay([&] { return toC().endsWith(Prompt); }));
+    ASSERT_TRUE(Ask("Private", "(end with /EX or CTRL+Z):\r"));
+    ASSERT_TRUE(Ask("/EX", " saved!\r"));
+
+    a.server.SendFrame('D', 0, "CC3CC", MailboxCall, "L\r");
+    ASSERT_TRUE(Relay([&] { return toC().contains("Nothing found!\r"); }));
+    EXPECT_FALSE(toC().contains("Private"));
+    ASSERT_TRUE(Ask("L", Prompt));
+    EXPECT_TRUE(B().contains("Private"));
+    EXPECT_FALSE(B().contains("Nothing found!"));
 }
