@@ -154,3 +154,27 @@ TEST_F(TerminalVisit, CommandsCutIntoTinyFramesAreAnsweredOnce)
     EXPECT_GT(b.dataSent.size() - framesBefore, 1);
     EXPECT_EQ(AnswerTo("//v", "0.41b\r\r"), "Version of Marvolin: 0.41b\r\r");
 }
+
+TEST_F(TerminalVisit, TheOperatorEndsTheLinkAndBothSidesAreFreeAgain)
+{
+    a.F().ChannelButton(0)->click();
+    EXPECT_TRUE(a.F().RxSpeedButton10->isEnabled());
+    a.F().RxSpeedButton10->click();
+    ASSERT_TRUE(
+        Relay([this] { return a.Ch().LinkState == LinkFree && b.Ch().LinkState == LinkFree; }));
+    EXPECT_EQ(a.disconnectsAsked, 1);
+    EXPECT_TRUE(a.Ch().RxWinText.contains("*** Disconnected from station BB2BB-3 "));
+    EXPECT_TRUE(b.Ch().RxWinText.contains("*** Disconnected from station AA1AA "));
+    EXPECT_FALSE(a.F().RxSpeedButton10->isEnabled());
+    // A line typed now goes out unproto on the beacon port, not to the old link.
+    a.server.SendFrame('G', 0, "", "", QByteArray("1;Port1 test radio;\0", 21));
+    ASSERT_TRUE(WaitUntil([this] { return !a.z->Link.RadioPorts.isEmpty(); }));
+    a.z->Beacon.BeaconPorts = "1";
+    const qsizetype before = Received().size();
+    a.Type("CQ");
+    Relay([] { return false; }, true, 100);
+    EXPECT_EQ(Received().size(), before);
+    const QList<ReceivedFrame> unproto = a.server.FramesOfKind('M');
+    ASSERT_FALSE(unproto.isEmpty());
+    EXPECT_EQ(unproto.last().data, "CQ\r");
+}
