@@ -140,7 +140,7 @@ void ReplyMessage(Zelk& z)
         return;
     const TMailView& v = z.Form7->MailView;
     const QByteArray title =
-        UpCaseText(v.Title[row]).contains("RE:") ? v.Title[row] : "RE:" + v.Title[row];
+        UpperCaseText(v.Title[row]).contains("RE:") ? v.Title[row] : "RE:" + v.Title[row];
     QString body;
     for (const QString& line : z.Form7->PreviewLines())
         body += QLatin1Char('>') + line + QLatin1Char('\n');

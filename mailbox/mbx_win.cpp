@@ -103,13 +103,9 @@ bool PassesFilter(const TMailIndex& index, int record, quint8 filter, const QByt
     }
 }
 
-QByteArray UpCaseText(const QByteArray& text) { return UpperCaseText(text); }
-
 TForm7::TForm7(Zelk& z) : TMbxWindow(z.Form1.get()), z_(z)
 {
     setWindowTitle(QStringLiteral("Mailbox"));
-    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
-                   Qt::WindowMinMaxButtonsHint | Qt::WindowStaysOnTopHint);
     resize(777, 525);
 
     auto* layout = new QVBoxLayout(this);

@@ -42,9 +42,6 @@ struct TMailView {
 // Whether a record of the index is shown under the filter.
 bool PassesFilter(const TMailIndex& index, int record, quint8 filter, const QByteArray& mineCall);
 
-// "a" to "z" become capitals; every other character stays.
-QByteArray UpCaseText(const QByteArray& text);
-
 // The "Mailbox" window: the stored messages under a filter, a preview of
 // the selected one and the stations connected to the mailbox call sign.
 class TForm7 : public TMbxWindow {

@@ -39,8 +39,6 @@ QByteArray Fit(const QByteArray& value, int width)
 TForm8::TForm8(Zelk& z) : TMbxWindow(z.Form1.get()), z_(z)
 {
     setWindowTitle(QStringLiteral("Message Editor"));
-    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
-                   Qt::WindowMinMaxButtonsHint | Qt::WindowStaysOnTopHint);
     resize(696, 480);
 
     auto* layout = new QVBoxLayout(this);

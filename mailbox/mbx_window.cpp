@@ -3,6 +3,13 @@
 #include <QCloseEvent>
 #include <QKeyEvent>
 
+// Non-modal and kept on top of the other windows.
+TMbxWindow::TMbxWindow(QWidget* parent) : QDialog(parent)
+{
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                   Qt::WindowMinMaxButtonsHint | Qt::WindowStaysOnTopHint);
+}
+
 void TMbxWindow::done(int result)
 {
     FormClose();

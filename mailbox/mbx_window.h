@@ -11,7 +11,7 @@ class QKeyEvent;
 class TMbxWindow : public QDialog {
     Q_OBJECT
 public:
-    using QDialog::QDialog;
+    explicit TMbxWindow(QWidget* parent);
 
 public slots:
     void done(int result) override;
