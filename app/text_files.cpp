@@ -14,6 +14,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QFontInfo>
 #include <QPlainTextEdit>
 
 namespace {
@@ -66,13 +67,27 @@ void EditTextFile(Zelk& z, const char* name, QByteArray& text)
         z.Dlg.Warning(QStringLiteral("Can't write the \"%1\" file!").arg(QLatin1String(name)));
 }
 
-void ChoosePaneFont(Zelk& z, TPaneFont& paneFont)
+// pane: the pane that shows the font, where the main window exists.
+void ChoosePaneFont(Zelk& z, TPaneFont& paneFont, const QPlainTextEdit* pane)
 {
     // The settings hold what the pane shows; ApplyPaneFonts puts it there.
     QFont font = MakeFont(paneFont.Name, paneFont.Size, paneFont.Style);
+    // A stored family this system does not have ("Courier New") is shown
+    // through a substitute. The dialog is offered the family and style that
+    // the pane really shows: offered the stored name it would select some
+    // other family, offered no style name it would select the family's first
+    // style (an oblique one), and OK without a change would put that on the
+    // pane.
+    const QFontInfo real(pane ? pane->font() : font);
+    const QString shown = real.family();
+    font.setFamily(shown);
+    font.setStyleName(real.styleName());
     if (!z.Dlg.ChooseFont(z.Form1.get(), font))
         return;
-    paneFont.Name = platform::UnicodeToAnsi(font.family());
+    // The family left as it was keeps its stored name: the settings go on
+    // naming the font the operator once chose.
+    if (font.family() != shown)
+        paneFont.Name = platform::UnicodeToAnsi(font.family());
     if (font.pointSize() > 0)
         paneFont.Size = font.pointSize();
     paneFont.Style = FontStyleBits(font);
@@ -156,9 +171,18 @@ void SaveChannel1Click(Zelk& z)
         z.Dlg.Warning(QStringLiteral("Cannot create file \"%1\".").arg(path));
 }
 
-void RXWindowfont1Click(Zelk& z) { ChoosePaneFont(z, z.Cfg.RXWinFont); }
-void TXWindowfont1Click(Zelk& z) { ChoosePaneFont(z, z.Cfg.TXWinFont); }
-void Monitorfont1Click(Zelk& z) { ChoosePaneFont(z, z.Cfg.MonWinFont); }
+void RXWindowfont1Click(Zelk& z)
+{
+    ChoosePaneFont(z, z.Cfg.RXWinFont, z.Form1 ? z.Form1->Memo3 : nullptr);
+}
+void TXWindowfont1Click(Zelk& z)
+{
+    ChoosePaneFont(z, z.Cfg.TXWinFont, z.Form1 ? z.Form1->Memo1 : nullptr);
+}
+void Monitorfont1Click(Zelk& z)
+{
+    ChoosePaneFont(z, z.Cfg.MonWinFont, z.Form1 ? z.Form1->Memo2 : nullptr);
+}
 
 void RXwindowcolor1Click(Zelk& z) { ChoosePaneColor(z, z.Cfg.RXWinColor, true); }
 void TXwindowcolor1Click(Zelk& z) { ChoosePaneColor(z, z.Cfg.TXWinColor, true); }

@@ -32,6 +32,10 @@ QToolButton* HistoryButton(QWidget* parent, QStyle::StandardPixmap icon, const c
     b->setAutoRaise(true);
     b->setIcon(parent->style()->standardIcon(icon));
     b->setAccessibleName(QString::fromLatin1(name));
+    // Not a stop of the Tab key: Tab and Space on the way from CallTo to the
+    // digipeaters would change the history unasked. A click leaves the
+    // keyboard in the field being typed.
+    b->setFocusPolicy(Qt::NoFocus);
     return b;
 }
 
@@ -93,6 +97,11 @@ TForm4::TForm4(Zelk& z) : QDialog(z.Form1.get()), z_(z)
     buttons->addWidget(Button2);
     layout->addLayout(buttons);
     layout->setSizeConstraint(QLayout::SetFixedSize);
+    setTabOrder(Edit2, ComboBox1);
+    setTabOrder(ComboBox1, Edit1);
+    setTabOrder(Edit1, ListBox1);
+    setTabOrder(ListBox1, Button1);
+    setTabOrder(Button1, Button2);
 
     connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
     connect(Button2, &QPushButton::clicked, this, [this] { Button2Click(); });

@@ -6,6 +6,7 @@
 #include "app/zelk.h"
 #include "platform/codepage.h"
 #include "platform/dialogs.h"
+#include "platform/text_fit.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -13,12 +14,24 @@
 #include <QHeaderView>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
 namespace {
 
-constexpr int kFixedWidths[3] = {29, 85, 121};
+// The first three columns: their design widths, and the widest texts they
+// show whole: a two-digit port, a call sign of nine characters with the
+// mark of a station heard through digipeaters, a full date and time.
+struct FixedColumn {
+    int width;
+    const char* widest;
+};
+constexpr FixedColumn FixedColumns[3] = {
+    {29, "99"},
+    {85, "WW0WWW-15*"},
+    {121, "00.00.0000 00:00:00"},
+};
 
 QByteArray CellText(const QTableWidget* grid, int row, int column)
 {
@@ -62,8 +75,12 @@ TForm5::TForm5(Zelk& z) : QDialog(z.Form1.get()), z_(z)
     StringGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     StringGrid1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     StringGrid1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    for (int c = 0; c < 3; ++c)
-        StringGrid1->setColumnWidth(c, kFixedWidths[c]);
+    for (int c = 0; c < 3; ++c) {
+        fixedWidths_[c] =
+            platform::ColumnWidthFor(StringGrid1, StringGrid1->horizontalHeaderItem(c)->text(),
+                                     QLatin1String(FixedColumns[c].widest), FixedColumns[c].width);
+        StringGrid1->setColumnWidth(c, fixedWidths_[c]);
+    }
     layout->addWidget(StringGrid1);
 
     Connecttostation1 = new QAction(QStringLiteral("Connect to station"), StringGrid1);
@@ -78,7 +95,11 @@ TForm5::TForm5(Zelk& z) : QDialog(z.Form1.get()), z_(z)
 
 void TForm5::FormResize()
 {
-    const int rest = StringGrid1->width() - kFixedWidths[0] - kFixedWidths[1] - kFixedWidths[2] - 8;
+    // The grid shows its columns inside its frame and left of its vertical
+    // scroll bar, which is always there.
+    const int shown = StringGrid1->width() - 2 * StringGrid1->frameWidth() -
+                      StringGrid1->verticalScrollBar()->sizeHint().width();
+    const int rest = shown - fixedWidths_[0] - fixedWidths_[1] - fixedWidths_[2];
     StringGrid1->setColumnWidth(3, qMax(rest, 1));
 }
 

@@ -7,6 +7,7 @@
 #include "mailbox/mbx_view.h"
 #include "platform/codepage.h"
 #include "platform/dialogs.h"
+#include "platform/text_fit.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
@@ -38,13 +39,15 @@ struct ColumnLayout {
     int width;
     const char* widest; // the widest content the column is made room for
 };
+// A message number and a size have at most six digits (the numbers wrap at
+// a million, a message is far below one), a call at most six characters.
 constexpr ColumnLayout Columns[] = {
     {"MSG#", 43, "999999"},
     {"Type", 37, "PN"},
     {"From", 75, "WWWWWW"},
     {"To", 75, "WWWWWW"},
     {"Date/time", 85, "00-00-00 00:00"},
-    {"Size", 55, "9999999"},
+    {"Size", 55, "999999"},
     {"Title", 200, ""},
 };
 
@@ -180,11 +183,10 @@ TForm7::TForm7(Zelk& z) : TMbxWindow(z.Form1.get()), z_(z)
     header->setSectionsMovable(false);
     header->setStretchLastSection(true);
     header->setMinimumSectionSize(Columns[1].width);
-    const QFontMetrics fm(ListView1->font());
     for (int c = 0; c < int(std::size(Columns)); ++c) {
-        const int room = fm.horizontalAdvance(QLatin1String(Columns[c].widest)) + 14;
-        const int title = fm.horizontalAdvance(QLatin1String(Columns[c].caption)) + 14;
-        columnMinimum_[c] = std::max({Columns[c].width, room, title});
+        columnMinimum_[c] =
+            platform::ColumnWidthFor(ListView1, QLatin1String(Columns[c].caption),
+                                     QLatin1String(Columns[c].widest), Columns[c].width);
         ListView1->setColumnWidth(c, columnMinimum_[c]);
     }
     // The header knows one minimum for all columns; each column keeps its own

@@ -4,12 +4,15 @@
 #include "app/zelk.h"
 #include "platform/codepage.h"
 #include "platform/dialogs.h"
+#include "platform/text_fit.h"
 
 #include <QCheckBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+
+#include <algorithm>
 
 namespace {
 
@@ -29,26 +32,38 @@ TForm9::TForm9(Zelk& z) : QDialog(z.Form1.get()), z_(z)
                    Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     setModal(true);
     setFont(PointFont(font(), 8));
-    setFixedSize(336, 114);
 
     Label1 = new QLabel(QStringLiteral("MH-lines limit"), this);
     Label1->setFont(PointFont(font(), 10));
-    Label1->setGeometry(8, 16, 79, 16);
     Edit1 = new QLineEdit(QStringLiteral("20"), this);
-    Edit1->setGeometry(96, 13, 33, 21);
     CheckBox1 =
         new QCheckBox(QStringLiteral("Permit remote commands for outgoing connections"), this);
     CheckBox1->setFont(PointFont(font(), 10));
-    CheckBox1->setGeometry(8, 48, 321, 17);
     Button1 = new QPushButton(QStringLiteral("OK"), this);
-    Button1->setGeometry(96, 83, 75, 25);
     Button2 = new QPushButton(QStringLiteral("Cancel"), this);
-    Button2->setGeometry(176, 83, 75, 25);
+
     // Enter presses neither button.
     for (QPushButton* b : {Button1, Button2}) {
         b->setAutoDefault(false);
         b->setDefault(false);
     }
+
+    // The design's positions and sizes; where this platform's fonts need more
+    // room a control grows, and what lies right of or below it moves on by
+    // the design's gaps. The buttons stay in the middle of a wider dialog.
+    using platform::PlaceGrown;
+    const platform::Edges label = PlaceGrown(Label1, 8, 16, 79, 16);
+    const platform::Edges edit = PlaceGrown(Edit1, std::max(96, label.right + 9), 13, 33, 21);
+    const platform::Edges check =
+        PlaceGrown(CheckBox1, 8, std::max({48, label.bottom + 16, edit.bottom + 14}), 321, 17);
+    const int width = std::max({336, edit.right + 7, check.right + 7});
+    const int buttonsTop = std::max(83, check.bottom + 18);
+    const platform::Edges ok = PlaceGrown(Button1, 96 + (width - 336) / 2, buttonsTop, 75, 25);
+    const platform::Edges cancel =
+        PlaceGrown(Button2, std::max(176 + (width - 336) / 2, ok.right + 5), buttonsTop, 75, 25);
+    setFixedSize(std::max(width, cancel.right + 7),
+                 std::max({114, ok.bottom + 6, cancel.bottom + 6}));
+
     connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
     connect(Button2, &QPushButton::clicked, this, [this] { Button2Click(); });
 

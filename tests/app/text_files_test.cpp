@@ -1,4 +1,5 @@
 #include "app/channels.h"
+#include "app/panes.h"
 #include "app/text_files.h"
 #include "dialogs/about.h"
 #include "dialogs/edit_winodw.h"
@@ -6,6 +7,8 @@
 #include "support/program_fixture.h"
 
 #include <QDir>
+#include <QFontDialog>
+#include <QFontInfo>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QToolButton>
@@ -213,34 +216,56 @@ TEST_F(PaneLook, ColourCommandsStoreTheChosenColourAndCancelKeepsIt)
     }
 }
 
-TEST_F(PaneLook, FontCommandsStoreTheChosenFontAndKeepItsColour)
+TEST_F(PaneLook, FontDialogsOfferTheFontThePaneShowsAndStoreTheChosenOne)
 {
     Start();
+    TForm1& f = *Z().Form1;
     struct Target {
         void (*command)(Zelk&);
         TPaneFont* font;
+        QPlainTextEdit* pane;
     };
     const Target targets[] = {
-        {RXWindowfont1Click, &Z().Cfg.RXWinFont},
-        {TXWindowfont1Click, &Z().Cfg.TXWinFont},
-        {Monitorfont1Click, &Z().Cfg.MonWinFont},
+        {RXWindowfont1Click, &Z().Cfg.RXWinFont, f.Memo3},
+        {TXWindowfont1Click, &Z().Cfg.TXWinFont, f.Memo1},
+        {Monitorfont1Click, &Z().Cfg.MonWinFont, f.Memo2},
     };
     for (const Target& t : targets) {
         *t.font = TPaneFont{"Courier New", 10, 0x0000FF, 4};
+        ApplyPaneFonts(Z());
+        // The family the pane really shows: where "Courier New" is missing,
+        // the substitute that the dialog can find and select.
+        const QString shown = QFontInfo(t.pane->font()).family();
         QFont offered;
-        dialogs.onFont = [&](QFont& f) {
-            offered = f;
+        dialogs.onFont = [&](QFont& font) {
+            offered = font;
             return false;
         };
         t.command(Z());
-        EXPECT_EQ(offered.family(), "Courier New");
+        EXPECT_EQ(offered.family(), shown);
         EXPECT_EQ(offered.pointSize(), 10);
         EXPECT_TRUE(offered.underline());
         EXPECT_EQ(t.font->Name, "Courier New");
-        dialogs.onFont = [](QFont& f) {
-            f = QFont("Monospace", 14);
-            f.setBold(true);
-            f.setItalic(true);
+
+        // OK without a change in the real dialog leaves the pane and the
+        // stored font as they were.
+        dialogs.onFont = [](QFont& font) {
+            const QFontDialog dialog(font);
+            font = dialog.currentFont();
+            return true;
+        };
+        t.command(Z());
+        EXPECT_EQ(QFontInfo(t.pane->font()).family(), shown);
+        EXPECT_FALSE(QFontInfo(t.pane->font()).italic());
+        EXPECT_EQ(t.pane->font().pointSize(), 10);
+        EXPECT_EQ(t.font->Name, "Courier New");
+        EXPECT_EQ(t.font->Size, 10);
+        EXPECT_EQ(t.font->Style, 4);
+
+        dialogs.onFont = [](QFont& font) {
+            font = QFont("Monospace", 14);
+            font.setBold(true);
+            font.setItalic(true);
             return true;
         };
         t.command(Z());

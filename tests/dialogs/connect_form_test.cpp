@@ -2,11 +2,13 @@
 #include "dialogs/connect_form.h"
 #include "support/program_fixture.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPushButton>
 #include <QToolButton>
 
 using Kind = platform::ScriptedDialogs::Kind;
@@ -428,4 +430,40 @@ TEST_F(ConnectOnTheAir, ConnectButtonSendsTheConnectFrameForTheShownChannel)
     ASSERT_TRUE(server.WaitForFrames(before + 1));
     EXPECT_EQ(server.frames[before].kind, 'd');
     EXPECT_EQ(server.frames[before].callTo, "AB2CD");
+}
+
+TEST_F(ConnectDialog, TabGoesFromCallToThroughTheDigipeatersAndPortsToTheButtons)
+{
+    TForm4& f = Form();
+    f.ListBox1->addItems({"Port1", "Port2"});
+    f.show();
+    f.activateWindow();
+    ASSERT_TRUE(WaitUntil([&] { return QApplication::activeWindow() == &f; }));
+    f.Edit2->setFocus();
+    const auto name = [&](const QWidget* w) -> QString {
+        if (w == f.Edit2)
+            return "CallFrom";
+        if (w == f.ComboBox1 || w == f.ComboBox1->lineEdit())
+            return "CallTo";
+        if (w == f.Edit1)
+            return "Digipeaters";
+        if (w == f.ListBox1)
+            return "Radio Ports";
+        if (const auto* button = qobject_cast<const QPushButton*>(w))
+            return button->text();
+        return w ? w->metaObject()->className() : "nothing";
+    };
+    QStringList order{name(QApplication::focusWidget())};
+    for (int i = 0; i < 6; ++i) {
+        QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+        QCoreApplication::sendEvent(QApplication::focusWidget(), &tab);
+        order << name(QApplication::focusWidget());
+    }
+    // The history buttons are for the mouse: Tab and Space on the way to the
+    // digipeaters must not add or delete a call sign.
+    EXPECT_EQ(order, (QStringList{"CallFrom", "CallTo", "Digipeaters", "Radio Ports", "Connect",
+                                  "Cancel", "CallFrom"}));
+    for (const QToolButton* b : {f.RxSpeedButton1, f.RxSpeedButton2, f.RxSpeedButton3})
+        EXPECT_FALSE(b->focusPolicy() & Qt::TabFocus);
+    f.hide();
 }

@@ -120,7 +120,8 @@ TEST_F(RemoteSettings, NeitherEscapeNorEnterClosesTheDialog)
 {
     TForm9& f = *Z().Form9;
     EXPECT_EQ(f.windowTitle(), "Remote Commands");
-    EXPECT_EQ(f.size(), QSize(336, 114));
+    // The design size, grown where the fonts need more room.
+    EXPECT_EQ(f.size().expandedTo(QSize(336, 114)), f.size());
     f.show();
     QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
     QCoreApplication::sendEvent(&f, &escape);

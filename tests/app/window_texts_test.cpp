@@ -1,0 +1,333 @@
+#include "app/text_files.h"
+#include "app/zelk_main.h"
+#include "dialogs/about.h"
+#include "dialogs/connect_form.h"
+#include "dialogs/edit_winodw.h"
+#include "dialogs/mheard_list.h"
+#include "dialogs/station_setup.h"
+#include "mailbox/mail_store.h"
+#include "mailbox/mbx_actions.h"
+#include "mailbox/mbx_win.h"
+#include "mailbox/mbx_win_msg.h"
+#include "remote/remote_settings.h"
+#include "support/program_fixture.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QFontDatabase>
+#include <QFontInfo>
+#include <QFontMetricsF>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMenuBar>
+#include <QProcess>
+#include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
+#include <QStandardPaths>
+#include <QStyle>
+#include <QStyleOption>
+#include <QTableView>
+#include <QTableWidget>
+#include <QToolButton>
+#include <QTreeView>
+#include <QTreeWidget>
+
+#include <cmath>
+
+namespace {
+
+// The whole pixels a text covers in a font, its widest line for a text of
+// several lines; the widgets lay text out in fractions of a pixel.
+int TextWidth(const QFont& font, const QString& text)
+{
+    const QFontMetricsF fm(font);
+    qreal widest = 0;
+    for (const QString& line : text.split(QLatin1Char('\n')))
+        widest = std::max(widest, fm.horizontalAdvance(line));
+    return int(std::ceil(widest));
+}
+
+int Metric(const QWidget* w, QStyle::PixelMetric metric)
+{
+    return w->style()->pixelMetric(metric, nullptr, w);
+}
+
+// Collects every text of a window that its widget does not show whole.
+class TextRoom {
+public:
+    QStringList faults;
+
+    void Check(QWidget* window)
+    {
+        QList<QWidget*> widgets = window->findChildren<QWidget*>();
+        widgets.prepend(window);
+        for (QWidget* w : widgets) {
+            if (!w->isVisibleTo(window) || w->window() != window)
+                continue;
+            if (auto* label = qobject_cast<QLabel*>(w))
+                CheckLabel(label);
+            else if (auto* box = qobject_cast<QCheckBox*>(w))
+                CheckCheckBox(box);
+            else if (auto* button = qobject_cast<QPushButton*>(w))
+                CheckPushButton(button);
+            else if (auto* tool = qobject_cast<QToolButton*>(w))
+                CheckToolButton(tool);
+            else if (auto* group = qobject_cast<QGroupBox*>(w))
+                CheckGroupBox(group);
+            else if (auto* menu = qobject_cast<QMenuBar*>(w))
+                CheckMenuBar(menu);
+            if (auto* table = qobject_cast<QTableView*>(w))
+                CheckColumns(table, table->horizontalHeader(), table->showGrid() ? 1 : 0);
+            else if (auto* tree = qobject_cast<QTreeView*>(w))
+                CheckColumns(tree, tree->header(), 0);
+        }
+    }
+
+private:
+    void Need(const QWidget* w, const QString& text, int need, int room)
+    {
+        if (need > room)
+            faults << QStringLiteral("%1 \"%2\" needs %3 pixels, has %4")
+                          .arg(QLatin1String(w->metaObject()->className()), text)
+                          .arg(need)
+                          .arg(room);
+    }
+
+    // A label draws inside its frame and margin, and a framed label without
+    // an indent of its own keeps half an "x" free on its aligned side.
+    void CheckLabel(const QLabel* label)
+    {
+        if (label->text().isEmpty())
+            return;
+        int room = label->contentsRect().width() - 2 * label->margin();
+        int indent = label->indent();
+        if (indent < 0 && label->frameWidth() > 0)
+            indent = label->fontMetrics().horizontalAdvance(QLatin1Char('x')) / 2 - label->margin();
+        if (indent > 0 && (label->alignment() & (Qt::AlignLeft | Qt::AlignRight)))
+            room -= indent;
+        Need(label, label->text(), TextWidth(label->font(), label->text()), room);
+    }
+
+    // The indicator and the gap after it come before the text.
+    void CheckCheckBox(const QCheckBox* box)
+    {
+        const int room = box->width() - Metric(box, QStyle::PM_IndicatorWidth) -
+                         Metric(box, QStyle::PM_CheckBoxLabelSpacing);
+        Need(box, box->text(), TextWidth(box->font(), box->text()), room);
+    }
+
+    // The text sits inside the button's frame (and default indicator) with
+    // the style's button margin around it.
+    void CheckPushButton(const QPushButton* button)
+    {
+        int frame = Metric(button, QStyle::PM_DefaultFrameWidth);
+        if (button->autoDefault())
+            frame += Metric(button, QStyle::PM_ButtonDefaultIndicator);
+        Need(button, button->text(),
+             TextWidth(button->font(), button->text()) + Metric(button, QStyle::PM_ButtonMargin),
+             button->width() - 2 * frame);
+    }
+
+    // Inside the frame; an icon beside the text takes its width and 4 pixels.
+    void CheckToolButton(const QToolButton* button)
+    {
+        // A button without an icon shows its text whatever its style says.
+        const bool icon = !button->icon().isNull();
+        if (button->text().isEmpty() ||
+            (icon && button->toolButtonStyle() == Qt::ToolButtonIconOnly))
+            return;
+        int room = button->width() - 2 * Metric(button, QStyle::PM_DefaultFrameWidth);
+        if (icon && button->toolButtonStyle() == Qt::ToolButtonTextBesideIcon)
+            room -= button->icon().actualSize(button->iconSize()).width() + 4;
+        Need(button, button->text(), TextWidth(button->font(), button->text()), room);
+    }
+
+    void CheckGroupBox(const QGroupBox* group)
+    {
+        QStyleOptionGroupBox option;
+        option.initFrom(group);
+        option.text = group->title();
+        option.textAlignment = group->alignment();
+        option.subControls = QStyle::SC_GroupBoxLabel | QStyle::SC_GroupBoxFrame;
+        const QRect label = group->style()->subControlRect(QStyle::CC_GroupBox, &option,
+                                                           QStyle::SC_GroupBoxLabel, group);
+        const QRect shown = label.intersected(group->rect());
+        Need(group, group->title(), TextWidth(group->font(), group->title()), shown.width());
+    }
+
+    // No menu is pushed into the bar's overflow.
+    void CheckMenuBar(const QMenuBar* bar)
+    {
+        for (QAction* a : bar->actions())
+            if (!bar->rect().contains(bar->actionGeometry(a)))
+                faults << QStringLiteral("QMenuBar \"%1\" lies outside the bar").arg(a->text());
+    }
+
+    // Every heading and every cell of the shown rows, and every column inside
+    // the view: nothing scrolls sideways.
+    void CheckColumns(const QAbstractItemView* view, const QHeaderView* header, int grid)
+    {
+        const QAbstractItemModel* model = view->model();
+        const int headingMargin = Metric(header, QStyle::PM_HeaderMargin);
+        const int cellMargin = Metric(view, QStyle::PM_FocusFrameHMargin) + 1;
+        for (int c = 0; c < header->count(); ++c) {
+            if (header->isSectionHidden(c))
+                continue;
+            const int width = header->sectionSize(c);
+            if (header->isVisible()) {
+                const QString heading = model->headerData(c, Qt::Horizontal).toString();
+                Need(header, heading, TextWidth(header->font(), heading) + 2 * headingMargin,
+                     width);
+            }
+            for (int r = 0; r < model->rowCount(); ++r) {
+                const QString cell = model->index(r, c).data().toString();
+                if (!cell.isEmpty())
+                    Need(view, cell, TextWidth(view->font(), cell) + 2 * cellMargin + grid, width);
+            }
+        }
+        Need(header, QStringLiteral("all columns"), header->length(), header->viewport()->width());
+        if (view->horizontalScrollBar()->isVisible())
+            faults << QStringLiteral("%1 scrolls sideways")
+                          .arg(QLatin1String(view->metaObject()->className()));
+    }
+};
+
+} // namespace
+
+// Every window and dialog opened at its starting size, filled with the values
+// it typically shows: a call of nine characters, a full date and time, a
+// title of 30 characters.
+class WindowTexts : public ProgramTest {
+protected:
+    void SetUp() override
+    {
+        ProgramTest::SetUp();
+        SetIni("[Station setup]\r\nIncomingCall=WW0WWW-15\r\nMbxIncomingCall=WW0WWW-8\r\n");
+        WriteFile("mheard.lst",
+                  "1;WW0WWW-15;26.12.2026 23:59:59;WIDE1-1*,WIDE2-1;26.12 23:59;*;1;0;0;\r\n"
+                  "10;OE1XYZ-7;01.01.2026 00:00:00;;01.01 00:00;;12;345;6;\r\n");
+        WriteFile("callto.lst", "WW0WWW-15;RELAY1,RELAY2;\r\n");
+        // The link is up before the windows open, so that its messages do
+        // not overwrite the texts put on the status bar.
+        StartConnected();
+        Z().Link.RadioPorts = {"Port1 144.800 MHz 1200 baud AFSK", "Port2 430.675 MHz 9600 baud"};
+        AddMailRecord(Z(), MailIndexPath(Z()), RawNumber(999999),
+                      RawDate(QDateTime(QDate(2026, 12, 26), QTime(23, 59))), QByteArray(1, '\0'),
+                      Title, "WW0WWW", "OE1XYZ", "", RawNumber(99999));
+        WriteMsgFile(Z(), "999999", "Body\r");
+        Z().Mbx.Store.LastMsgNumber = RawNumber(999999);
+    }
+
+    static constexpr const char* Title = "Meeting on the 2m net tomorrow";
+};
+
+namespace {
+
+template <auto Form> QWidget* FormOf(Zelk& z) { return (z.*Form).get(); }
+
+// The main window with a call of nine characters on every channel button and
+// the longest texts of the status bar.
+void ShowMainWindow(Zelk& z)
+{
+    for (int c = 0; c < 8; ++c)
+        z.Form1->ChannelButton(c)->setText(QStringLiteral("WW0WWW-15"));
+    z.Form1->SetPanelText(4, QStringLiteral("TNC Inactive"));
+    z.Form1->SetPanelText(5, QStringLiteral("Buffer: 20"));
+    z.Form1->SetPanelText(6, QStringLiteral("Disconnecting from 10:WW0WWW-15"));
+    z.Form1->SetPanelText(7, QStringLiteral("YAPP: DT"));
+    z.Form1->show();
+}
+
+// The Mailbox window with its first message previewed, for the preview header.
+void ShowMailbox(Zelk& z)
+{
+    RxSpeedButton16Click(z);
+    z.Form7->SelectRow(0);
+}
+
+} // namespace
+
+TEST_F(WindowTexts, EveryWindowShowsItsTextsWholeAtItsStartingSize)
+{
+    struct Window {
+        const char* name;
+        QSize design;   // its size at design; empty for a dialog that its layout sizes
+        bool resizable; // then it starts at its design size, else at least at it
+        void (*open)(Zelk&);
+        QWidget* (*widget)(Zelk&);
+    };
+    const Window windows[] = {
+        {"main window", {879, 532}, true, ShowMainWindow, FormOf<&Zelk::Form1>},
+        {"Station Setup", {269, 344}, false, Stationsetup1Click, FormOf<&Zelk::Form2>},
+        {"Connect", {}, false, RxSpeedButton9Click, FormOf<&Zelk::Form4>},
+        {"MHeard list", {534, 212}, true, MHeardList1Click, FormOf<&Zelk::Form5>},
+        {"About", {311, 121}, false, About2Click, FormOf<&Zelk::Form6>},
+        {"text editor", {467, 253}, false, Editbeacontxt1Click, FormOf<&Zelk::Form3>},
+        {"Mailbox", {777, 525}, true, ShowMailbox, FormOf<&Zelk::Form7>},
+        {"Message Editor", {696, 480}, true, ComposeMessage, FormOf<&Zelk::Form8>},
+        {"Remote Commands", {336, 114}, false, RemoteCommands1Click, FormOf<&Zelk::Form9>},
+    };
+    for (const Window& w : windows) {
+        SCOPED_TRACE(w.name);
+        QWidget* window = w.widget(Z());
+        bool checked = false;
+        const auto check = [&] {
+            PumpEvents();
+            if (w.resizable)
+                EXPECT_EQ(window->size(), w.design);
+            else if (!w.design.isEmpty())
+                EXPECT_EQ(window->size().expandedTo(w.design), window->size());
+            TextRoom room;
+            room.Check(window);
+            EXPECT_EQ(room.faults.join(QLatin1Char('\n')).toStdString(), "");
+            checked = true;
+        };
+        // A modal dialog is looked at while it is open.
+        dialogs.onExec = [&](QDialog* dialog) {
+            dialog->show();
+            check();
+            dialog->hide();
+            return int(QDialog::Rejected);
+        };
+        w.open(Z());
+        if (!checked)
+            check();
+        window->hide();
+        EXPECT_TRUE(checked);
+    }
+
+    // The rows that were measured hold the values in question.
+    const QTableWidget* heard = Z().Form5->StringGrid1;
+    EXPECT_EQ(heard->item(0, 1)->text(), "WW0WWW-15*");
+    EXPECT_EQ(heard->item(0, 2)->text(), "26.12.2026 23:59:59");
+    const QTreeWidgetItem* message = Z().Form7->ListView1->topLevelItem(0);
+    EXPECT_EQ(message->text(4), "26-12-26 23:59");
+    EXPECT_EQ(message->text(6), Title);
+}
+
+// What the window tests measure is what an operator sees only while the
+// offscreen platform draws with the system's own fonts, found through
+// fontconfig as an X session finds them, at X's 96 dots per inch.
+TEST(WindowFonts, OffscreenTheSystemFontsAreUsedAsInAnXSession)
+{
+    const QFont font = QApplication::font();
+    const QString family = QFontInfo(font).family();
+    EXPECT_TRUE(QFontDatabase::families().contains(family)) << family.toStdString();
+    EXPECT_GT(QFontMetrics(font).horizontalAdvance(QStringLiteral("W")), 0);
+    EXPECT_EQ(QGuiApplication::primaryScreen()->logicalDotsPerInch(), 96);
+    QFont pane(QStringLiteral("Courier New"));
+    pane.setStyleHint(QFont::TypeWriter);
+    EXPECT_TRUE(QFontInfo(pane).fixedPitch()) << QFontInfo(pane).family().toStdString();
+
+    const QString match = QStandardPaths::findExecutable(QStringLiteral("fc-match"));
+    if (match.isEmpty())
+        return;
+    for (const QFont& f : {font, pane}) {
+        QProcess fc;
+        fc.start(match, {QStringLiteral("-f"), QStringLiteral("%{family[0]}"), f.family()});
+        ASSERT_TRUE(fc.waitForFinished(10000));
+        EXPECT_EQ(QFontInfo(f).family(), QString::fromUtf8(fc.readAllStandardOutput()));
+    }
+}
