@@ -1,3 +1,5 @@
+#include "app/heard_list.h"
+#include "app/main_block.h"
 #include "app/start_end.h"
 #include "dialogs/about.h"
 #include "dialogs/connect_form.h"
@@ -9,9 +11,12 @@
 #include "remote/remote_settings.h"
 #include "support/program_fixture.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
+#include <QTcpSocket>
 
 using Kind = platform::ScriptedDialogs::Kind;
 
@@ -58,6 +63,27 @@ TEST_F(ProgramStart, PlainFileWhereADirectoryBelongsWarnsAndGoesOn)
     EXPECT_TRUE(Z().Started);
 }
 
+TEST_F(ProgramStart, ASignalDuringAStartWarningEndsTheStartAndWritesNothing)
+{
+    WriteFile("YAPP", "a file where the directory belongs");
+    SetIni("[Station setup]\r\nIncomingCall=N0CALL-3\r\nMbxIncomingCall=N0CALL-7\r\n");
+    // The signal arrives while the box waits; the box is answered after it.
+    dialogs.onWarning = [this](const QString&) { program->Terminate(); };
+    Start();
+    const QByteArray ini = ReadFile("zelk.ini");
+    EXPECT_TRUE(dialogs.dismissed);
+    EXPECT_TRUE(Z().Closing);
+    EXPECT_FALSE(Z().Started);
+    EXPECT_FALSE(QFileInfo::exists(Path("CHANNELS")));
+    EXPECT_FALSE(Z().Form2);
+    Z().Form1->Timer1Timer();
+    PumpEvents(50);
+    EXPECT_EQ(server.connections, 0);
+    Stop();
+    EXPECT_EQ(ReadFile("zelk.ini"), ini);
+    EXPECT_TRUE(ini.contains("IncomingCall=N0CALL-3"));
+}
+
 TEST_F(ProgramStart, FilesThatCannotBeCreatedWarnOnceEach)
 {
     // A plain file named CHANNELS: the directory and its eight files fail.
@@ -82,6 +108,18 @@ TEST_F(ProgramStart, CaptionNamesTheCallsInUse)
               "Marvolin by Dravik - Ver 0.41b - Terminal: N0CALL - MBX: N0CALL-7");
     program->Form1.reset();
     program.reset();
+}
+
+TEST(ApplicationName, AddsNothingToTheCaptionsThatTheWindowSystemShows)
+{
+    const QString before = QCoreApplication::applicationName();
+    NameApplication();
+    EXPECT_EQ(QCoreApplication::applicationName(), "Marvolin");
+    // Once a display name is set, Qt appends it to every caption that the
+    // window system shows; while none is set it follows the application name.
+    QCoreApplication::setApplicationName("Probe");
+    EXPECT_EQ(QGuiApplication::applicationDisplayName(), "Probe");
+    QCoreApplication::setApplicationName(before);
 }
 
 TEST_F(ProgramStart, CreatesTheNineWindowsWithTheirCaptions)
@@ -163,6 +201,24 @@ TEST_F(ProgramEnd, ClosingSendsNoDisconnectAndClosesTheLink)
     PumpEvents(50);
     EXPECT_EQ(server.frames.size(), before);
     EXPECT_TRUE(server.FramesOfKind('d').isEmpty());
+}
+
+TEST_F(ProgramEnd, ASignalReportsAFailedSettingsWriteOnStandardErrorAndEnds)
+{
+    StartConnected();
+    ASSERT_TRUE(QFile::remove(Path("zelk.ini")));
+    ASSERT_TRUE(QDir(dir.path()).mkdir("zelk.ini"));
+    UpdateHeardList(Z(), 0, "K1ABC", "heard", HeardUI);
+    ::testing::internal::CaptureStderr();
+    Z().Terminate();
+    const std::string errors = ::testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(dialogs.shown.isEmpty());
+    EXPECT_NE(errors.find(("Unable to write to " + Path("zelk.ini")).toStdString()),
+              std::string::npos)
+        << errors;
+    EXPECT_TRUE(ReadFile("mheard.lst").contains("K1ABC"));
+    EXPECT_TRUE(WaitUntil(
+        [this] { return Z().Link.ClientSocket1->state() == QAbstractSocket::UnconnectedState; }));
 }
 
 TEST_F(ProgramEnd, TicksDoNothingOnceClosing)
