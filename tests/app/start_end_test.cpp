@@ -9,6 +9,7 @@
 #include "mailbox/mbx_win.h"
 #include "mailbox/mbx_win_msg.h"
 #include "remote/remote_settings.h"
+#include "support/fifo_watch.h"
 #include "support/program_fixture.h"
 
 #include <QCoreApplication>
@@ -83,6 +84,28 @@ TEST_F(ProgramStart, ASignalDuringAStartWarningEndsTheStartAndWritesNothing)
     EXPECT_EQ(ReadFile("zelk.ini"), ini);
     EXPECT_TRUE(ini.contains("IncomingCall=N0CALL-3"));
 }
+
+class ProgramStartWithAFifo : public ProgramTest,
+                              public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(ProgramStartWithAFifo, TakesItAsAFileThatCannotBeOpened)
+{
+    FifoWatch fifo(Path(GetParam()));
+    ASSERT_TRUE(fifo.Created());
+    StartConnected();
+    EXPECT_TRUE(Z().Started);
+    Stop();
+    EXPECT_FALSE(fifo.Opened());
+    EXPECT_TRUE(fifo.StillThere());
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, ProgramStartWithAFifo,
+                         ::testing::Values("mheard.lst", "callto.lst", "welcome.txt", "beacon.txt",
+                                           "info.txt", "bye.txt"),
+                         [](const auto& info) {
+                             std::string name = info.param;
+                             return name.replace(name.find('.'), 1, "_");
+                         });
 
 TEST_F(ProgramStart, FilesThatCannotBeCreatedWarnOnceEach)
 {
