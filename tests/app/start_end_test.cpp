@@ -11,6 +11,7 @@
 #include "remote/remote_settings.h"
 #include "support/fifo_watch.h"
 #include "support/program_fixture.h"
+#include "yapp/yapp_frames.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -242,6 +243,22 @@ TEST_F(ProgramEnd, ASignalReportsAFailedSettingsWriteOnStandardErrorAndEnds)
     EXPECT_TRUE(ReadFile("mheard.lst").contains("K1ABC"));
     EXPECT_TRUE(WaitUntil(
         [this] { return Z().Link.ClientSocket1->state() == QAbstractSocket::UnconnectedState; }));
+}
+
+TEST_F(ProgramEnd, TheEndWritesReceivedDataAndLogTextStillHeld)
+{
+    StartConnected();
+    WriteFile("YAPP/part.bin", "head");
+    TZelkChannel& ch = Z().ChannelTable[2];
+    ch.LinkState = LinkLinked;
+    ch.ChannelMode = ModeYapp;
+    ch.YappState = YappReceiving;
+    ch.YappFilePath = Path("YAPP/part.bin");
+    ch.YappWriteBuffer = "+tail";
+    ch.AutosaveText = "log line\r\n";
+    Z().Terminate();
+    EXPECT_EQ(ReadFile("YAPP/part.bin"), "head+tail");
+    EXPECT_EQ(ReadFile("CHANNELS/channel3.txt"), "log line\r\n");
 }
 
 TEST_F(ProgramEnd, TicksDoNothingOnceClosing)

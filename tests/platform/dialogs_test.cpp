@@ -45,6 +45,7 @@ TEST(QtDialogs, DismissingClosesTheWaitingBoxesAndAnswersLaterOnesAtOnce)
 
     d.Warning("Not shown");
     EXPECT_FALSE(d.Confirm("Not asked"));
-    EXPECT_EQ(d.Exec(nullptr), QDialog::Rejected);
+    QDialog dialog;
+    EXPECT_EQ(d.Exec(&dialog), QDialog::Rejected);
     EXPECT_EQ(rescued, 0);
 }
