@@ -51,8 +51,8 @@ void Zelk::CreateForms()
 void Zelk::Terminate()
 {
     // Before the start has run to its end the settings in memory are not the
-    // operator's: the end would write defaults over them. The start stops
-    // instead, and so does a box of the end that still waits.
+    // operator's, and the end would write defaults over them: the start stops
+    // instead. Once the end runs, all that can still wait is a box of it.
     if (!Started || Closing) {
         Closing = true;
         Dlg.DismissAll();
