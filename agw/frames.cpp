@@ -58,6 +58,11 @@ QByteArray StripSsidZero(const QByteArray& call)
     return call.left(dash + 1) + call.mid(firstSignificant);
 }
 
+bool SameCallSign(const QByteArray& a, const QByteArray& b)
+{
+    return StripSsidZero(a) == StripSsidZero(b);
+}
+
 QByteArray BuildAgwHeader(quint8 port, char kind, quint8 pid, const QByteArray& callFrom,
                           const QByteArray& callTo, int dataLen)
 {

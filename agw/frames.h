@@ -25,6 +25,10 @@ constexpr int AgwMaxDigipeaters = 7;
 // "AB1CD-5"). Only an SSID of digits at the end counts; every other text
 // comes back unchanged.
 QByteArray StripSsidZero(const QByteArray& call);
+// Whether two call signs are the same station in the frames: "N0CALL-07" as
+// configured is the "N0CALL-7" that the engine registers and reports.
+// Letter case counts.
+bool SameCallSign(const QByteArray& a, const QByteArray& b);
 
 // The 36 header bytes. dataLen must be 0 to AgwMaxDataLen; any other value
 // gives an empty result, since it cannot be written into the length field.

@@ -25,7 +25,7 @@ const QByteArray IncomingConnectText = "*** CONNECTED To";
 // nothing belongs to the mailbox, not even a frame with an empty call.
 bool IsMailboxCall(const Zelk& z, const QByteArray& call)
 {
-    return !z.Cfg.MbxCall.isEmpty() && call == z.Cfg.MbxCall;
+    return !z.Cfg.MbxCall.isEmpty() && SameCallSign(call, z.Cfg.MbxCall);
 }
 
 // The channel that holds this link. A free channel has empty calls and

@@ -3,6 +3,7 @@
 #include "app/filters.h"
 #include "app/text_lines.h"
 #include "app/zelk.h"
+#include "platform/file_share.h"
 
 #include <QFile>
 
@@ -36,7 +37,7 @@ bool ParseCallToLine(const QByteArray& line, QByteArray& call, QByteArray& digis
 bool LoadCallToList(Zelk& z)
 {
     QFile f(CallToPath(z));
-    if (!f.open(QIODevice::ReadOnly))
+    if (!platform::OpenShared(f, QIODevice::ReadOnly, platform::FileShare::Shared))
         return false;
     const QByteArray text = f.readAll();
     const bool whole = f.error() == QFileDevice::NoError;

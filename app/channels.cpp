@@ -78,7 +78,8 @@ int FindChannel(const Zelk& z, const QByteArray& ownCall, const QByteArray& remo
 {
     for (int c = 0; c < LinkChannels; ++c) {
         const TZelkChannel& ch = z.ChannelTable[c];
-        if (ch.OwnCall == ownCall && ch.RemoteCall == remoteCall && ch.Port == port)
+        if (SameCallSign(ch.OwnCall, ownCall) && SameCallSign(ch.RemoteCall, remoteCall) &&
+            ch.Port == port)
             return c;
     }
     return -1;

@@ -3,6 +3,7 @@
 #include "app/filters.h"
 #include "app/text_lines.h"
 #include "app/zelk.h"
+#include "platform/file_share.h"
 
 #include <QFile>
 
@@ -214,7 +215,7 @@ void ParseHeardLine(Zelk& z, const QByteArray& line)
 void LoadHeardList(Zelk& z)
 {
     QFile f(HeardFilePath(z));
-    if (!f.open(QIODevice::ReadOnly))
+    if (!platform::OpenShared(f, QIODevice::ReadOnly, platform::FileShare::Shared))
         return;
     const QByteArray text = f.readAll();
     for (const QByteArray& line : SplitTextLines(text))

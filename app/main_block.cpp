@@ -8,11 +8,17 @@
 #include <QCommandLineParser>
 #include <QDir>
 
+void NameApplication()
+{
+    // No display name of its own: the window system would append one to the
+    // caption of every window. The boxes take this name as their title.
+    QApplication::setApplicationName(QStringLiteral("Marvolin"));
+}
+
 int MainBlock(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Marvolin"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Marvolin"));
+    NameApplication();
     // The mailbox windows may stay open; the program ends with the main window.
     QApplication::setQuitOnLastWindowClosed(false);
 
@@ -37,6 +43,9 @@ int MainBlock(int argc, char** argv)
     QObject::connect(&termination, &TerminationSignals::Received, &app, [&z] { z.Terminate(); });
 
     z.CreateForms();
+    // A signal while a warning of the start waited has ended the program.
+    if (z.Closing)
+        return 0;
     z.Form1->show();
     return app.exec();
 }

@@ -3,3 +3,7 @@
 // The program's entry: creates the application, the windows in their order,
 // and runs the message loop until the main window has closed.
 int MainBlock(int argc, char** argv);
+
+// Gives the application its name; the windows' captions stay as the program
+// sets them.
+void NameApplication();

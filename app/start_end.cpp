@@ -13,11 +13,14 @@
 #include <QTcpSocket>
 #include <QToolButton>
 
+#include <cstdio>
+
 namespace {
 
+// A start ended while one of its warnings waited goes no further.
 void CreateFileIfMissing(Zelk& z, const QString& path, const QString& name)
 {
-    if (QFileInfo::exists(path))
+    if (z.Closing || QFileInfo::exists(path))
         return;
     QFile f(path);
     // NewOnly: a file that appears meanwhile is never truncated.
@@ -28,7 +31,7 @@ void CreateFileIfMissing(Zelk& z, const QString& path, const QString& name)
 void CreateDirIfMissing(Zelk& z, const QString& name)
 {
     const QString path = z.AppDir + name;
-    if (QFileInfo(path).isDir())
+    if (z.Closing || QFileInfo(path).isDir())
         return;
     if (!QDir().mkdir(path))
         z.Dlg.Warning(QStringLiteral("Can't to create the \"%1\" directory").arg(name));
@@ -67,6 +70,10 @@ void RunFormCreate(Zelk& z)
     FormResize(z);
     f.ChannelButton(0)->setChecked(true);
     CreateMissingFiles(z);
+    // Its warnings are the only boxes of the start: a signal while one
+    // waited ends the start here.
+    if (z.Closing)
+        return;
     InitBeacon(z);
     CreatePortList(z);
     CreateHeardList(z);
@@ -105,7 +112,7 @@ bool CloseQuery(const Zelk& z)
     return true;
 }
 
-void RunFormClose(Zelk& z)
+void RunFormClose(Zelk& z, bool operatorPresent)
 {
     z.Closing = true;
     QString error;
@@ -115,8 +122,11 @@ void RunFormClose(Zelk& z)
     SaveHeardList(z);
     RunCloseTerminal(z);
     MailboxDone(z);
-    if (!saved)
+    // At a logout or a kill nobody may be there to answer a box.
+    if (!saved && operatorPresent)
         z.Dlg.Warning(error);
+    else if (!saved)
+        std::fprintf(stderr, "%s\n", qPrintable(error));
     if (z.OnClosed)
         z.OnClosed();
 }

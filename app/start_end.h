@@ -8,8 +8,10 @@ void RunFormCreate(Zelk& z);
 void CreateMissingFiles(Zelk& z);
 // Asks about active channels and mailbox sessions; true when closing may go on.
 bool CloseQuery(const Zelk& z);
-// The orderly end: writes everything, closes the link.
-void RunFormClose(Zelk& z);
+// The orderly end: writes everything, closes the link. A failure to write
+// the settings is shown in a box while the operator closes the program, and
+// written to standard error on an end without him (a signal).
+void RunFormClose(Zelk& z, bool operatorPresent = true);
 void RunCloseTerminal(Zelk& z);
 // The main window's caption from the call signs in use.
 void SetMainCaption(Zelk& z);

@@ -10,6 +10,7 @@
 #include "platform/codepage.h"
 #include "platform/colors.h"
 #include "platform/dialogs.h"
+#include "platform/file_share.h"
 #include "yapp/file_routines.h"
 
 #include <QFile>
@@ -22,7 +23,7 @@ namespace {
 QByteArray ReadTextFile(const Zelk& z, const char* name, bool* ok = nullptr)
 {
     QFile f(z.AppDir + QLatin1String(name));
-    const bool opened = f.open(QIODevice::ReadOnly);
+    const bool opened = platform::OpenShared(f, QIODevice::ReadOnly, platform::FileShare::Shared);
     const QByteArray bytes = opened ? f.readAll() : QByteArray();
     if (ok)
         *ok = opened && f.error() == QFileDevice::NoError;

@@ -1,5 +1,6 @@
 #include "app/text_lines.h"
 
+#include <QFileInfo>
 #include <QSaveFile>
 
 QList<QByteArray> SplitTextLines(const QByteArray& text)
@@ -33,6 +34,11 @@ QByteArray DropFieldBreaks(const QByteArray& text)
 
 bool WriteFileAtomically(const QString& path, const QByteArray& bytes)
 {
+    // A pipe or a device in the file's place is not the file: it is neither
+    // written to nor replaced.
+    const QFileInfo existing(path);
+    if (existing.exists() && !existing.isFile())
+        return false;
     QSaveFile f(path);
     if (!f.open(QIODevice::WriteOnly))
         return false;

@@ -1,5 +1,6 @@
 #include "app/zelk.h"
 
+#include "app/start_end.h"
 #include "dialogs/about.h"
 #include "dialogs/connect_form.h"
 #include "dialogs/edit_winodw.h"
@@ -7,6 +8,7 @@
 #include "dialogs/station_setup.h"
 #include "mailbox/mbx_win.h"
 #include "mailbox/mbx_win_msg.h"
+#include "platform/dialogs.h"
 #include "remote/remote_settings.h"
 
 #include <QDir>
@@ -34,6 +36,8 @@ void Zelk::CreateForms()
 {
     Form1 = std::make_unique<TForm1>(*this);
     Form1->FormCreate();
+    if (Closing)
+        return; // ended during the start
     Form2 = std::make_unique<TForm2>(*this);
     Form4 = std::make_unique<TForm4>(*this);
     Form5 = std::make_unique<TForm5>(*this);
@@ -46,6 +50,14 @@ void Zelk::CreateForms()
 
 void Zelk::Terminate()
 {
-    if (!Closing && Form1)
-        Form1->FormClose();
+    // Before the start has run to its end the settings in memory are not the
+    // operator's, and the end would write defaults over them: the start stops
+    // instead. Once the end runs, all that can still wait is a box of it.
+    if (!Started || Closing) {
+        Closing = true;
+        Dlg.DismissAll();
+        return;
+    }
+    if (Form1)
+        RunFormClose(*this, false);
 }

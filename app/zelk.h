@@ -43,8 +43,10 @@ struct Zelk {
     // Creates the windows in their order; creating the main window runs the
     // whole start.
     void CreateForms();
-    // Ends the program as a logout or a kill signal does: no questions,
-    // everything written that closing the main window writes.
+    // Ends the program as a logout or a kill signal does: no questions and
+    // no boxes, everything written that closing the main window writes.
+    // During the start it only stops the start: nothing is written, and
+    // Closing is set without Started.
     void Terminate();
 
     platform::Dialogs& Dlg;

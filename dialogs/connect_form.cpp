@@ -238,9 +238,9 @@ std::optional<TConnectRequest> ConnectDialogRequest(Zelk& z)
     const QList<QListWidgetItem*> picked = f.ListBox1->selectedItems();
     r.Port = quint8(picked.isEmpty() ? f.ListBox1->currentRow() : f.ListBox1->row(picked.first()));
     const char* refusal = nullptr;
-    if (r.RemoteCall == z.Cfg.TerminalCall)
+    if (SameCallSign(r.RemoteCall, z.Cfg.TerminalCall))
         refusal = "You can't connect to your own callsign!";
-    else if (r.RemoteCall == z.Cfg.MbxCall || r.OwnCall == z.Cfg.MbxCall)
+    else if (SameCallSign(r.RemoteCall, z.Cfg.MbxCall) || SameCallSign(r.OwnCall, z.Cfg.MbxCall))
         refusal = "You can't connect to your own MBX callsign!";
     else if (FindChannel(z, r.OwnCall, r.RemoteCall, r.Port) >= 0)
         refusal = "Station is already connected!";

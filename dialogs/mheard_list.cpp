@@ -1,5 +1,6 @@
 #include "dialogs/mheard_list.h"
 
+#include "agw/frames.h"
 #include "app/channels.h"
 #include "app/filters.h"
 #include "app/heard_list.h"
@@ -178,9 +179,9 @@ std::optional<TConnectRequest> HeardConnectRequest(Zelk& z, const QByteArray& po
     int channel = -1;
     if (!IsValidCallsign(call))
         refusal = "Invalid callsign!";
-    else if (call == own)
+    else if (SameCallSign(call, own))
         refusal = "You can't connect to your own callsign!";
-    else if (call == z.Cfg.MbxCall)
+    else if (!z.Cfg.MbxCall.isEmpty() && SameCallSign(call, z.Cfg.MbxCall))
         refusal = "You can't connect to your own MBX callsign!";
     else if (port >= 0 && port <= 255 && FindChannel(z, own, call, quint8(port)) >= 0)
         refusal = "Station is already connected!";

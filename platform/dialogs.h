@@ -33,6 +33,11 @@ public:
                                  const QString& filter) = 0;
     virtual bool ChooseFont(QWidget* parent, QFont& font) = 0;
     virtual bool ChooseColor(QWidget* parent, QColor& color) = 0;
+
+    // The program is ending and nobody may be there to answer: closes every
+    // box that waits (as No or Cancel would) and answers each later one the
+    // same way at once, without showing it.
+    virtual void DismissAll() = 0;
 };
 
 // The real boxes and dialogs of Qt.
@@ -48,6 +53,10 @@ public:
                          const QString& filter) override;
     bool ChooseFont(QWidget* parent, QFont& font) override;
     bool ChooseColor(QWidget* parent, QColor& color) override;
+    void DismissAll() override;
+
+private:
+    bool dismissed_ = false;
 };
 
 // Answers every box from a script and records what was shown. Nothing blocks.
@@ -69,6 +78,10 @@ public:
                          const QString& filter) override;
     bool ChooseFont(QWidget* parent, QFont& font) override;
     bool ChooseColor(QWidget* parent, QColor& color) override;
+    // Records the dismissal; boxes after it are answered as No or Cancel
+    // and not recorded, as none is shown.
+    void DismissAll() override;
+    bool dismissed = false;
 
     // Answers, taken in order; when a queue is empty the default is used
     // (Confirm: Yes, Exec: Rejected, file dialogs: cancelled).

@@ -19,6 +19,15 @@ QByteArray Trimmed(const QByteArray& text)
     return text.mid(begin, end - begin);
 }
 
+// A value in double quotes is read without them, as the Windows profile
+// functions and Qt's INI reader take a hand-written `Host="127.0.0.1"`.
+QByteArray Unquoted(const QByteArray& value)
+{
+    if (value.size() >= 2 && value.startsWith('"') && value.endsWith('"'))
+        return value.mid(1, value.size() - 2);
+    return value;
+}
+
 char AsciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
 bool SameName(const QByteArray& a, const QByteArray& b)
@@ -158,7 +167,7 @@ IniFile::Line IniFile::ParseLine(const QByteArray& text, const QByteArray& endin
         line.name = Trimmed(text.left(equals));
         if (!line.name.isEmpty()) {
             line.kind = Kind::Key;
-            line.value = Trimmed(text.mid(equals + 1));
+            line.value = Unquoted(Trimmed(text.mid(equals + 1)));
             return line;
         }
     }
@@ -242,13 +251,9 @@ void IniFile::WriteString(const QByteArray& section, const QByteArray& key, cons
     if (at >= 0) {
         Line& line = lines[at];
         if (line.value == oneLine)
-            return; // the line stays as the file had it, spacing and all
-        // Keep the key as spelt in the file and the blanks after "=".
-        qsizetype prefix = line.text.indexOf('=') + 1;
-        while (prefix < line.text.size() && (line.text[prefix] == ' ' || line.text[prefix] == '\t'))
-            ++prefix;
-        line.text = line.text.left(prefix) + oneLine;
-        line.value = Trimmed(oneLine);
+            return; // the line stays as the file had it, spacing and quotes too
+        // The key as the file spells it, written as the platform writes a key.
+        line = ParseLine(line.name + '=' + oneLine, line.ending);
         return;
     }
 

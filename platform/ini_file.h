@@ -8,10 +8,12 @@
 // the Windows profile functions it was first kept with:
 // - "[name]" lines open sections; "key=value" lines hold keys; section and
 //   key names match without regard to ASCII letter case; names and values
-//   are taken without their leading and trailing blanks and control bytes.
+//   are taken without their leading and trailing blanks and control bytes,
+//   and a value in double quotes without the quotes.
 // - Writing is key by key: a key the file holds is replaced in its line (its
-//   first occurrence), a new key goes after the last key of its section, a
-//   new section at the end of the file.
+//   first occurrence) as "key=value" with the key as the file spells it, a
+//   new key goes after the last key of its section, a new section at the end
+//   of the file. A key whose value stays keeps its line as it is.
 // - Every other line stays byte for byte: comments (";"), blank lines, keys
 //   and sections the program does not know, lines it cannot parse, keys
 //   before the first section (they belong to no section and cannot be read),

@@ -39,13 +39,20 @@ quint8 YappOpenSendFile(const QString& path, qint64& size)
 quint8 AppendToFile(const QString& path, const QByteArray& data)
 {
     QFile file(path);
-    if (!QFileInfo::exists(path) ||
-        !OpenShared(file, QIODevice::WriteOnly | QIODevice::Append | QIODevice::ExistingOnly,
-                    FileShare::Shared))
+    // Unbuffered: what fails to be written must not be written later by the
+    // close, behind the truncation below.
+    if (!QFileInfo::exists(path) || !OpenShared(file,
+                                                QIODevice::WriteOnly | QIODevice::Append |
+                                                    QIODevice::ExistingOnly | QIODevice::Unbuffered,
+                                                FileShare::Shared))
         return FileFailed;
-    // A write that only reached Qt's buffer is not yet in the file: a full
-    // disk shows only when the buffer is flushed.
-    const bool written = file.write(data) == data.size() && file.flush();
+    const qint64 before = file.size();
+    const bool written = file.write(data) == data.size();
+    // A part of the data (a full disk) would leave half a line that the next
+    // append runs on from, or a received file whose length is no place to
+    // resume from: the file goes back to what it was.
+    if (!written)
+        file.resize(before);
     file.close();
     return written ? FileAppended : FileFailed;
 }

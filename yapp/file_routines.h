@@ -37,8 +37,9 @@ quint8 YappOpenReceiveFile(const QString& path, qint64& length);
 quint8 YappOpenSendFile(const QString& path, qint64& size);
 
 // Appends all of data to an existing file: FileAppended once every byte has
-// reached the file, else FileFailed. A missing file is not created. Empty
-// data leaves the file as it was and gives FileAppended.
+// reached the file, else FileFailed with the file as it was before. A
+// missing file is not created. Empty data leaves the file as it was and
+// gives FileAppended.
 quint8 AppendToFile(const QString& path, const QByteArray& data);
 
 // Reads up to FileChunkSize bytes from offset: FileChunkRead with data and

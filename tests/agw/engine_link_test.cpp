@@ -84,6 +84,8 @@ TEST_F(EngineLink, RegistrationRepliesWarnOnlyOnARefusal)
     StartConnected();
     server.SendFrame('X', 0, "N0CALL", "", QByteArray(1, '\1'));
     server.SendFrame('X', 0, "N0CALL", "", QByteArray());
+    server.SendFrame('X', 0, "N0CALL", "", QByteArray(1, '\2'));
+    server.SendFrame('X', 0, "N0CALL", "", QByteArray(1, '\xff'));
     server.SendFrame('X', 0, "N0CALL", "", QByteArray(1, '\0'));
     // A port list behind the refusal is still handled while the warning is up.
     server.SendFrame('G', 0, "", "", "1;P1;");
@@ -220,7 +222,9 @@ TEST_F(EngineLink, TicksDuringAStartWarningDoNotConnect)
     WriteFile("YAPP", "a file where the directory belongs");
     int stateDuringWarning = -1;
     dialogs.onWarning = [&](const QString&) {
-        // The timer keeps running while a real box waits.
+        // The timer keeps running while a real box waits; a server listens
+        // where the link would go.
+        program->Cfg.TncPort = server.Port();
         program->Form1->Timer1Timer();
         PumpEvents(50);
         stateDuringWarning = program->Link.TncState;

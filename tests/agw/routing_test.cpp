@@ -1,5 +1,7 @@
+#include "agw/frames.h"
 #include "agw/routing.h"
 #include "app/channels.h"
+#include "app/heard_list.h"
 #include "support/program_fixture.h"
 
 #include <QLocale>
@@ -209,6 +211,57 @@ TEST_F(Routing, AConnectToTheMailboxCallOpensASessionAndNoChannel)
     EXPECT_EQ(Z().Mbx.MailBoxes[1].LinkState, 0);
     EXPECT_EQ(MbxFindFree(Z()), 1);
 }
+
+// The engine registers and reports a call in its short form; the calls in
+// use stay as the configuration holds them.
+struct ConfiguredForm {
+    QByteArray mailbox;
+    QByteArray terminal;
+};
+
+void PrintTo(const ConfiguredForm& k, std::ostream* os) { *os << k.mailbox.constData(); }
+
+class RoutingConfiguredForm : public Routing,
+                              public ::testing::WithParamInterface<ConfiguredForm> {};
+
+TEST_P(RoutingConfiguredForm, CallersReachTheMailboxAndTheChannelInTheRegisteredForm)
+{
+    const ConfiguredForm& k = GetParam();
+    const QByteArray mailbox = StripSsidZero(k.mailbox);
+    const QByteArray terminal = StripSsidZero(k.terminal);
+    StartLinked(k.mailbox);
+    Z().Cfg.TerminalCall = k.terminal;
+    const int before = server.frames.size();
+    server.SendFrame('C', 0, "AB1CD", mailbox, kIncoming);
+    // An outgoing link set up from the configured terminal call.
+    Hold(3, LinkConnecting, "EF2GH", 1, k.terminal);
+    server.SendFrame('C', 1, "EF2GH", terminal, kOutgoing);
+    server.SendFrame('Y', 1, terminal, "EF2GH", Count(7));
+    Settle();
+    const TMailBox& m = Z().Mbx.MailBoxes[0];
+    EXPECT_EQ(m.LinkState, 2);
+    EXPECT_EQ(m.RemoteCall, "AB1CD");
+    bool greeted = false;
+    for (const ReceivedFrame& f : SentSince(before))
+        greeted = greeted || (f.kind == 'D' && f.callFrom == mailbox && f.callTo == "AB1CD");
+    EXPECT_TRUE(greeted);
+    EXPECT_EQ(Z().ChannelTable[3].LinkState, LinkLinked);
+    EXPECT_EQ(Z().ChannelTable[3].Outstanding, 7);
+    for (int c : {0, 1, 2, 4, 5, 6, 7})
+        EXPECT_EQ(Z().ChannelTable[c].LinkState, LinkFree) << c;
+
+    server.SendFrame('d', 0, "AB1CD", mailbox);
+    server.SendFrame('d', 1, "EF2GH", terminal);
+    Settle();
+    EXPECT_EQ(m.LinkState, 0);
+    EXPECT_EQ(Z().ChannelTable[3].LinkState, LinkFree);
+    EXPECT_EQ(Z().Cfg.MbxCall, k.mailbox);
+}
+
+INSTANTIATE_TEST_SUITE_P(Forms, RoutingConfiguredForm,
+                         ::testing::Values(ConfiguredForm{"N0CALL-07", "N0CALL-03"},
+                                           ConfiguredForm{"K2ABC-0", "K2ABC-01"},
+                                           ConfiguredForm{"N0CALL-00", "N0CALL-010"}));
 
 TEST_F(Routing, ANinthMailboxCallerGetsOnlyADisconnect)
 {
@@ -528,9 +581,13 @@ TEST_F(Routing, MonitoredFramesGoToTheMonitorAndValidCallsToTheHeardList)
         char kind;
         QByteArray call;
         bool heard;
+        QList<QByteArray> counts; // of UI, I and S frames
     } cases[] = {
-        {'U', "AB1CD", true},       {'I', "K1XYZ-7", true}, {'S', "W2AAA", true},
-        {'U', "not a call", false}, {'T', "N0CALL", false}, // our own frames are shown only
+        {'U', "AB1CD", true, {"1", "0", "0"}},
+        {'I', "K1XYZ-7", true, {"0", "1", "0"}},
+        {'S', "W2AAA", true, {"0", "0", "1"}},
+        {'U', "not a call", false, {}},
+        {'T', "N0CALL", false, {}}, // our own frames are shown only
     };
     for (const Case& c : cases)
         server.SendFrame(c.kind, 2, c.call, "CQ",
@@ -540,7 +597,11 @@ TEST_F(Routing, MonitoredFramesGoToTheMonitorAndValidCallsToTheHeardList)
         EXPECT_TRUE(Z().Panes.MonitorText.contains("Fm " + c.call)) << c.call.constData();
         const qsizetype row = Z().HeardList.Call.indexOf(c.call);
         EXPECT_EQ(row >= 0, c.heard) << c.call.constData();
-        if (row >= 0)
-            EXPECT_EQ(Z().HeardList.Port[row], "3"); // the engine's port 2
+        if (row < 0)
+            continue;
+        const THeardList& h = Z().HeardList;
+        EXPECT_EQ(h.Port[row], "3"); // the engine's port 2
+        EXPECT_EQ((QList<QByteArray>{h.UICount[row], h.ICount[row], h.SCount[row]}), c.counts)
+            << c.call.constData();
     }
 }

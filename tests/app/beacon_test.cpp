@@ -292,6 +292,8 @@ TEST_F(Beacons, EachPortSendsItsOwnRowsInListOrder)
     ParseHeardLine(Z(), "2;XY9ZZ;" + FormatHeardTime(0, kNow) + ";");
     ParseHeardLine(Z(), "1;AB1CD-2;" + FormatHeardTime(0, kNow) + ";");
     ParseHeardLine(Z(), "1;AB1C;" + FormatHeardTime(0, kNow) + ";");
+    // The same station in other letter case: merged with the first.
+    ParseHeardLine(Z(), "1;ab1cd-3;" + FormatHeardTime(0, kNow) + ";");
     SendHeardBeacon(Z());
     const QList<ReceivedFrame> got = Sent(2);
     ASSERT_EQ(got.size(), 2);

@@ -3,6 +3,7 @@
 #include "app/send_pump.h"
 #include "app/text_files.h"
 #include "platform/colors.h"
+#include "support/bare_program.h"
 #include "support/program_fixture.h"
 
 #include <QAction>
@@ -240,6 +241,21 @@ TEST_F(PanesTest, LogTextIsDroppedWhenCollectingIsOffOrTheFileIsGone)
     FlushChannelLog(Z(), 0);
     EXPECT_TRUE(Ch(0).AutosaveText.isEmpty());
     EXPECT_FALSE(QFile::exists(Path("CHANNELS/channel1.txt")));
+}
+
+TEST_F(PanesTest, ALogTextThatDoesNotFitIsDroppedWholeAndTheLogStaysInLines)
+{
+    AddChannelText(Z(), 0, "first line\r", false);
+    FlushChannelLog(Z(), 0);
+    const QByteArray before = Log(0);
+    ASSERT_EQ(before, "first line\r\n");
+    AddChannelText(Z(), 0, Filler(3000) + "\r", false);
+    WithFullDiskAfter(before.size() + 100, [&] { FlushChannelLog(Z(), 0); });
+    EXPECT_TRUE(Ch(0).AutosaveText.isEmpty());
+    EXPECT_EQ(Log(0), before);
+    AddChannelText(Z(), 0, "next line\r", false);
+    FlushChannelLog(Z(), 0);
+    EXPECT_EQ(Log(0), before + "next line\r\n");
 }
 
 TEST_F(PanesTest, FocusedMonitorPaneHoldsStillAndShowsEverythingWhenLeft)

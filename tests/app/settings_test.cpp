@@ -300,6 +300,14 @@ TEST_F(Settings, FailedWriteIsReportedAndTheFileStays)
 
 using SettingsAtExit = ProgramTest;
 
+TEST_F(SettingsAtExit, AHandWrittenAddressInQuotesIsConnectedTo)
+{
+    WriteFile("zelk.ini", "[TNC setup]\r\nHost=\"127.0.0.1\"\r\nPort=\"" +
+                              QByteArray::number(server.Port()) + "\"\r\n");
+    StartConnected();
+    EXPECT_EQ(Z().Cfg.TncHost, "127.0.0.1");
+}
+
 TEST_F(SettingsAtExit, AFailedWriteWarnsOnceAndTheEndGoesOn)
 {
     StartConnected();

@@ -1,3 +1,5 @@
+#include "app/heard_list.h"
+#include "app/main_block.h"
 #include "app/start_end.h"
 #include "dialogs/about.h"
 #include "dialogs/connect_form.h"
@@ -7,11 +9,16 @@
 #include "mailbox/mbx_win.h"
 #include "mailbox/mbx_win_msg.h"
 #include "remote/remote_settings.h"
+#include "support/fifo_watch.h"
 #include "support/program_fixture.h"
+#include "yapp/yapp_frames.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
+#include <QTcpSocket>
 
 using Kind = platform::ScriptedDialogs::Kind;
 
@@ -58,6 +65,49 @@ TEST_F(ProgramStart, PlainFileWhereADirectoryBelongsWarnsAndGoesOn)
     EXPECT_TRUE(Z().Started);
 }
 
+TEST_F(ProgramStart, ASignalDuringAStartWarningEndsTheStartAndWritesNothing)
+{
+    WriteFile("YAPP", "a file where the directory belongs");
+    SetIni("[Station setup]\r\nIncomingCall=N0CALL-3\r\nMbxIncomingCall=N0CALL-7\r\n");
+    // The signal arrives while the box waits; the box is answered after it.
+    dialogs.onWarning = [this](const QString&) { program->Terminate(); };
+    Start();
+    const QByteArray ini = ReadFile("zelk.ini");
+    EXPECT_TRUE(dialogs.dismissed);
+    EXPECT_TRUE(Z().Closing);
+    EXPECT_FALSE(Z().Started);
+    EXPECT_FALSE(QFileInfo::exists(Path("CHANNELS")));
+    EXPECT_FALSE(Z().Form2);
+    Z().Form1->Timer1Timer();
+    PumpEvents(50);
+    EXPECT_EQ(server.connections, 0);
+    Stop();
+    EXPECT_EQ(ReadFile("zelk.ini"), ini);
+    EXPECT_TRUE(ini.contains("IncomingCall=N0CALL-3"));
+}
+
+class ProgramStartWithAFifo : public ProgramTest,
+                              public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(ProgramStartWithAFifo, TakesItAsAFileThatCannotBeOpened)
+{
+    FifoWatch fifo(Path(GetParam()));
+    ASSERT_TRUE(fifo.Created());
+    StartConnected();
+    EXPECT_TRUE(Z().Started);
+    Stop();
+    EXPECT_FALSE(fifo.Opened());
+    EXPECT_TRUE(fifo.StillThere());
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, ProgramStartWithAFifo,
+                         ::testing::Values("mheard.lst", "callto.lst", "welcome.txt", "beacon.txt",
+                                           "info.txt", "bye.txt"),
+                         [](const auto& info) {
+                             std::string name = info.param;
+                             return name.replace(name.find('.'), 1, "_");
+                         });
+
 TEST_F(ProgramStart, FilesThatCannotBeCreatedWarnOnceEach)
 {
     // A plain file named CHANNELS: the directory and its eight files fail.
@@ -82,6 +132,18 @@ TEST_F(ProgramStart, CaptionNamesTheCallsInUse)
               "Marvolin by Dravik - Ver 0.41b - Terminal: N0CALL - MBX: N0CALL-7");
     program->Form1.reset();
     program.reset();
+}
+
+TEST(ApplicationName, AddsNothingToTheCaptionsThatTheWindowSystemShows)
+{
+    const QString before = QCoreApplication::applicationName();
+    NameApplication();
+    EXPECT_EQ(QCoreApplication::applicationName(), "Marvolin");
+    // Once a display name is set, Qt appends it to every caption that the
+    // window system shows; while none is set it follows the application name.
+    QCoreApplication::setApplicationName("Probe");
+    EXPECT_EQ(QGuiApplication::applicationDisplayName(), "Probe");
+    QCoreApplication::setApplicationName(before);
 }
 
 TEST_F(ProgramStart, CreatesTheNineWindowsWithTheirCaptions)
@@ -163,6 +225,40 @@ TEST_F(ProgramEnd, ClosingSendsNoDisconnectAndClosesTheLink)
     PumpEvents(50);
     EXPECT_EQ(server.frames.size(), before);
     EXPECT_TRUE(server.FramesOfKind('d').isEmpty());
+}
+
+TEST_F(ProgramEnd, ASignalReportsAFailedSettingsWriteOnStandardErrorAndEnds)
+{
+    StartConnected();
+    ASSERT_TRUE(QFile::remove(Path("zelk.ini")));
+    ASSERT_TRUE(QDir(dir.path()).mkdir("zelk.ini"));
+    UpdateHeardList(Z(), 0, "K1ABC", "heard", HeardUI);
+    ::testing::internal::CaptureStderr();
+    Z().Terminate();
+    const std::string errors = ::testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(dialogs.shown.isEmpty());
+    EXPECT_NE(errors.find(("Unable to write to " + Path("zelk.ini")).toStdString()),
+              std::string::npos)
+        << errors;
+    EXPECT_TRUE(ReadFile("mheard.lst").contains("K1ABC"));
+    EXPECT_TRUE(WaitUntil(
+        [this] { return Z().Link.ClientSocket1->state() == QAbstractSocket::UnconnectedState; }));
+}
+
+TEST_F(ProgramEnd, TheEndWritesReceivedDataAndLogTextStillHeld)
+{
+    StartConnected();
+    WriteFile("YAPP/part.bin", "head");
+    TZelkChannel& ch = Z().ChannelTable[2];
+    ch.LinkState = LinkLinked;
+    ch.ChannelMode = ModeYapp;
+    ch.YappState = YappReceiving;
+    ch.YappFilePath = Path("YAPP/part.bin");
+    ch.YappWriteBuffer = "+tail";
+    ch.AutosaveText = "log line\r\n";
+    Z().Terminate();
+    EXPECT_EQ(ReadFile("YAPP/part.bin"), "head+tail");
+    EXPECT_EQ(ReadFile("CHANNELS/channel3.txt"), "log line\r\n");
 }
 
 TEST_F(ProgramEnd, TicksDoNothingOnceClosing)

@@ -11,6 +11,38 @@
 
 #include <csignal>
 
+namespace {
+
+QByteArray ReadAll(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void WriteAll(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+// The program on its own, offscreen, in the program directory.
+void StartProgram(QProcess& p, const QString& dir)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    p.setProcessEnvironment(env);
+    p.start(MARVOLIN_EXE, {"--dir", dir});
+    ASSERT_TRUE(p.waitForStarted(5000));
+}
+
+bool Ended(QProcess& p)
+{
+    return WaitUntil([&] { return p.state() == QProcess::NotRunning; }, 10000);
+}
+
+} // namespace
+
 class Termination : public ::testing::TestWithParam<int> {};
 
 TEST_P(Termination, SignalEndsTheProgramInOrder)
@@ -24,15 +56,11 @@ TEST_P(Termination, SignalEndsTheProgramInOrder)
                   "\r\n");
     }
     QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("QT_QPA_PLATFORM", "offscreen");
-    p.setProcessEnvironment(env);
-    p.start(MARVOLIN_EXE, {"--dir", dir.path()});
-    ASSERT_TRUE(p.waitForStarted(5000));
+    StartProgram(p, dir.path());
     // The start has run once the link is up and registered.
     ASSERT_TRUE(server.WaitForFrames(3, 10000));
     ::kill(pid_t(p.processId()), GetParam());
-    ASSERT_TRUE(WaitUntil([&] { return p.state() == QProcess::NotRunning; }, 10000));
+    ASSERT_TRUE(Ended(p));
     EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(p.exitCode(), 0);
     EXPECT_TRUE(QFileInfo(dir.path() + "/CHANNELS/channel1.txt").isFile());
@@ -54,3 +82,51 @@ INSTANTIATE_TEST_SUITE_P(Signals, Termination, ::testing::Values(SIGTERM, SIGINT
                                                 : info.param == SIGINT ? "SIGINT"
                                                                        : "SIGHUP");
                          });
+
+TEST(TerminationDuringTheStart, EndsTheProgramAndLeavesTheSettingsAsTheyWere)
+{
+    QTemporaryDir dir;
+    FakeAgwServer server;
+    // A plain file named YAPP: the start waits in its warning box.
+    WriteAll(dir.path() + "/YAPP", "not a directory");
+    const QByteArray ini =
+        "[Station setup]\r\nIncomingCall=N0CALL-3\r\nMbxIncomingCall=N0CALL-7\r\n"
+        "BeaconCall=ID\r\n[TNC setup]\r\nHost=127.0.0.1\r\nPort=" +
+        QByteArray::number(server.Port()) + "\r\n";
+    WriteAll(dir.path() + "/zelk.ini", ini);
+    QProcess p;
+    StartProgram(p, dir.path());
+    // "info.txt" is the last file created before the directories.
+    ASSERT_TRUE(WaitUntil([&] { return QFileInfo::exists(dir.path() + "/info.txt"); }, 10000));
+    PumpEvents(300);
+    ::kill(pid_t(p.processId()), SIGTERM);
+    ASSERT_TRUE(Ended(p)) << "the program ran on behind its warning";
+    EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(p.exitCode(), 0);
+    EXPECT_EQ(ReadAll(dir.path() + "/zelk.ini"), ini);
+    // The start went no further than the box.
+    EXPECT_FALSE(QFileInfo::exists(dir.path() + "/CHANNELS"));
+    EXPECT_EQ(server.connections, 0);
+}
+
+TEST(TerminationWithUnwritableSettings, EndsWithTheReasonOnStandardErrorAndNoBox)
+{
+    QTemporaryDir dir;
+    FakeAgwServer server;
+    const QString iniPath = dir.path() + "/zelk.ini";
+    const QByteArray ini =
+        "[TNC setup]\r\nHost=127.0.0.1\r\nPort=" + QByteArray::number(server.Port()) + "\r\n";
+    WriteAll(iniPath, ini);
+    // Without any write permission the file counts as read-only, for root too.
+    ASSERT_TRUE(QFile::setPermissions(iniPath, QFileDevice::ReadOwner | QFileDevice::ReadGroup));
+    QProcess p;
+    StartProgram(p, dir.path());
+    ASSERT_TRUE(server.WaitForFrames(3, 10000));
+    ::kill(pid_t(p.processId()), SIGTERM);
+    ASSERT_TRUE(Ended(p)) << "the program waits in a box that nobody can answer";
+    EXPECT_EQ(p.exitCode(), 0);
+    EXPECT_TRUE(
+        p.readAllStandardError().contains("Unable to write to " + QFile::encodeName(iniPath)));
+    EXPECT_EQ(ReadAll(iniPath), ini);
+    EXPECT_TRUE(QFileInfo(dir.path() + "/mheard.lst").isFile());
+}

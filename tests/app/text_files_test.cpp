@@ -4,6 +4,7 @@
 #include "dialogs/about.h"
 #include "dialogs/edit_winodw.h"
 #include "platform/colors.h"
+#include "support/fifo_watch.h"
 #include "support/program_fixture.h"
 
 #include <QDir>
@@ -135,6 +136,18 @@ TEST_F(TextEditor, AFileThatCannotBeSavedIsReportedAndTheTextStillChanges)
     Edit(Editinfotxt1Click, "New info", true);
     EXPECT_EQ(dialogs.Texts(Kind::Warning), QStringList{"Can't write the \"info.txt\" file!"});
     EXPECT_EQ(Z().Texts.InfoText, "New info");
+}
+
+TEST_F(TextEditor, AFileThatIsNoRegularFileOpensAnEmptyEditorAndIsNotReplaced)
+{
+    QFile::remove(Path("welcome.txt"));
+    FifoWatch fifo(Path("welcome.txt"));
+    ASSERT_TRUE(fifo.Created());
+    EXPECT_EQ(Edit(Editbeacontxt1Click, "Hello", true), "");
+    EXPECT_FALSE(fifo.Opened());
+    EXPECT_TRUE(fifo.StillThere());
+    EXPECT_EQ(dialogs.Texts(Kind::Warning), QStringList{"Can't write the \"welcome.txt\" file!"});
+    EXPECT_EQ(Z().Texts.WelcomeText, "Hello");
 }
 
 using SaveChannel = TextFiles;

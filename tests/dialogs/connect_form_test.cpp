@@ -60,6 +60,7 @@ TEST_F(ConnectDialog, ConnectChecksTheFieldsInOrder)
         {{"N0CALL", "", ""}, "Enter \"CallTo\" callsign!"},
         {{"", "  ", ""}, "Enter \"CallTo\" callsign!"},
         {{"", "AB1CD", ""}, "Enter \"CallFrom\" callsign!"},
+        {{"", "AB1CD-16", ""}, "Enter \"CallFrom\" callsign!"},
         {{"N0 CALL", "AB1CD-16", ""}, "Invalid \"CallTo\" callsign!"},
         {{"N0 CALL", "AB1CD", ""}, "Invalid \"CallFrom\" callsign!"},
         {{"N0CALL", "AB1CD", "RELAY1,,RELAY2"}, "Invalid digi callsign!"},
@@ -187,6 +188,31 @@ TEST_F(ConnectDialog, RequestAfterOkPicksTheChannelAndRefusesOwnCallsAndDuplicat
         EXPECT_EQ(r->Digipeaters, c.want.Digipeaters);
         EXPECT_EQ(r->Port, c.want.Port);
         EXPECT_EQ(Z().Cfg.LastCallFrom, c.want.OwnCall);
+    }
+}
+
+TEST_F(ConnectDialog, OwnCallsAreRefusedInEveryFormOfTheirSsid)
+{
+    Z().Cfg.TerminalCall = "N0CALL-03";
+    Z().Cfg.MbxCall = "N0CALL-07";
+    Z().Link.RadioPorts = {"P1"};
+    Form().ListBox1->addItems({"P1"});
+    Form().ListBox1->setCurrentRow(0);
+    const struct {
+        Fields fields;
+        const char* warning;
+    } cases[] = {
+        {{"XY9ZZ", "N0CALL-3", ""}, "You can't connect to your own callsign!"},
+        {{"XY9ZZ", "N0CALL-03", ""}, "You can't connect to your own callsign!"},
+        {{"XY9ZZ", "N0CALL-7", ""}, "You can't connect to your own MBX callsign!"},
+        {{"N0CALL-7", "AB1CD", ""}, "You can't connect to your own MBX callsign!"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE((c.fields.callFrom + "|" + c.fields.callTo).constData());
+        dialogs.Clear();
+        Fill(Form(), c.fields);
+        EXPECT_FALSE(ConnectDialogRequest(Z()));
+        EXPECT_EQ(dialogs.Texts(Kind::Warning), QStringList{c.warning});
     }
 }
 

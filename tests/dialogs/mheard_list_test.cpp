@@ -147,6 +147,24 @@ TEST_F(HeardWindow, AStationAlreadyConnectedOnThatPortIsRefused)
     EXPECT_EQ(dialogs.Texts(Kind::Warning), QStringList{"Station is already connected!"});
 }
 
+TEST_F(HeardWindow, OwnCallsAndLinksAreKnownInTheFormThatTheEngineReports)
+{
+    Z().Cfg.TerminalCall = "N0CALL-03";
+    Z().Cfg.MbxCall = "N0CALL-07";
+    TZelkChannel& ch = Z().ChannelTable[5];
+    ch.LinkState = LinkLinked;
+    ch.OwnCall = "N0CALL-3";
+    ch.RemoteCall = "AB1CD-5";
+    ch.Port = 0;
+    EXPECT_FALSE(HeardConnectRequest(Z(), "1", "N0CALL-3"));
+    EXPECT_FALSE(HeardConnectRequest(Z(), "1", "N0CALL-7"));
+    EXPECT_FALSE(HeardConnectRequest(Z(), "1", "AB1CD-5"));
+    EXPECT_EQ(dialogs.Texts(Kind::Warning),
+              (QStringList{"You can't connect to your own callsign!",
+                           "You can't connect to your own MBX callsign!",
+                           "Station is already connected!"}));
+}
+
 TEST_F(HeardWindow, WithoutATerminalCallNothingHappensSilently)
 {
     Z().Cfg.TerminalCall.clear();

@@ -106,6 +106,9 @@ TEST_F(MbxKill, KmDeletesOnlyReceivedPersonalMail)
     EXPECT_FALSE(QFileInfo::exists(Path("MAIL/3/3.msg")));
     EXPECT_EQ(z.Mbx.Store.UnreadCount, 0) << "the summary follows";
     EXPECT_EQ(ReadFile("mailbox.idx").size(), 130);
+    // A single message gets the same reply.
+    Put(5, 0, "DL2CD", "DL1ABC");
+    EXPECT_EQ(Say("KM"), "All your Personal Messages were deleted!\r" + Prompt);
     EXPECT_EQ(Say("KM"), Prompt);
 }
 
@@ -220,6 +223,10 @@ TEST_F(MbxSend, ARepliesQuoteTitleAndRecipientFollowTheEarlierMessage)
     EXPECT_EQ(Session().MsgType, QByteArray(1, '\1')) << "a bulletin again";
     EXPECT_EQ(Session().MsgTitle, "RE: Storm");
     EXPECT_EQ(Session().QuoteText, "\rDL3EF wrote:\r>Rain\r>");
+    Say("/EX");
+    Put(11, 1, "DL3EF", "WX", "re: Hello", "Hi\r");
+    Say("SR 11");
+    EXPECT_EQ(Session().MsgTitle, "re: Hello") << "the mark in any letter case";
     Say("/EX");
 
     const QByteArray title30 = QByteArray("Long").leftJustified(30, 'x');

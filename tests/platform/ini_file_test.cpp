@@ -178,13 +178,42 @@ TEST(IniFile, NewKeyGoesAfterTheLastKeyOfItsSection)
                               "\n\n[A]\ny=3\n");
 }
 
-TEST(IniFile, ReplacedValueKeepsTheKeyAsSpeltAndTheLineEnd)
+TEST(IniFile, ReplacedValueIsWrittenAsKeyEqualsValueWithTheKeyAsSpeltAndTheLineEnd)
 {
     IniFile ini;
-    ini.SetContents("[S]\r\n  Key =  old  \r\nSame = 1\r\n");
+    ini.SetContents("[S]\r\n  Key =  old  \r\nSame = 1\r\nQuoted=\"2\"\n");
     ini.WriteString("s", "KEY", "new");
     ini.WriteInteger("S", "same", 1);
-    EXPECT_EQ(ini.Contents(), "[S]\r\n  Key =  new\r\nSame = 1\r\n");
+    ini.WriteInteger("S", "quoted", 2);
+    EXPECT_EQ(ini.Contents(), "[S]\r\nKey=new\r\nSame = 1\r\nQuoted=\"2\"\n");
+    EXPECT_EQ(ini.ReadString("S", "Key", ""), "new");
+}
+
+TEST(IniFile, AValueInDoubleQuotesIsReadWithoutThem)
+{
+    const struct {
+        const char* line;
+        const char* value;
+    } cases[] = {
+        {"k=\"127.0.0.1\"", "127.0.0.1"},
+        {"k = \" spaced \" ", " spaced "},
+        {"k=\"\"", ""},
+        {"k=\"a\"b\"", "a\"b"},
+        {"k=\"", "\""},
+        {"k=\"open", "\"open"},
+        {"k=closed\"", "closed\""},
+        {"k='single'", "'single'"},
+        {"k=in \"the\" middle", "in \"the\" middle"},
+    };
+    for (const auto& c : cases) {
+        IniFile ini;
+        ini.SetContents(QByteArray("[S]\n") + c.line + "\n");
+        EXPECT_EQ(ini.ReadString("S", "k", "default"), c.value) << c.line;
+    }
+    IniFile ini;
+    ini.SetContents("[S]\nport=\"8000\"\nflag=\"0\"\n");
+    EXPECT_EQ(ini.ReadInteger("S", "port", 1), 8000);
+    EXPECT_FALSE(ini.ReadBool("S", "flag", true));
 }
 
 TEST(IniFile, FailedSaveReportsAndLeavesTheOldFileWhole)

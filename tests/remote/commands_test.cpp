@@ -56,6 +56,7 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, RemoteLines,
     ::testing::Values(
         LineCase{"LineFeedIsFilteredOut", {"/P\r\n"}, kPorts},
+        LineCase{"TwoCommandsWithCrLf", {"/V\r\n/P\r\n"}, VersionReply() + kPorts},
         LineCase{"SplitOverTwoChunks", {"/", "P\r"}, kPorts},
         LineCase{"NothingBeforeTheCarriageReturn", {"/P", "\n"}, ""},
         LineCase{"LowerCase", {"/p\r"}, kPorts}, LineCase{"DoubleSlash", {"//v\r"}, VersionReply()},

@@ -100,9 +100,9 @@ TEST_F(FileRoutines, AppendsOnlyToAFileThatExists)
     EXPECT_EQ(AppendToFile(PathOf("no/such/dir.txt"), "data"), FileFailed);
 }
 
-TEST_F(FileRoutines, AppendThatDoesNotReachTheDiskIsAFailure)
+TEST_F(FileRoutines, AppendThatDoesNotReachTheDiskIsAFailureAndLeavesTheFileAsItWas)
 {
-    const QString path = MakeFile("log.txt", "");
+    const QString path = MakeFile("log.txt", "line one\r");
     // The file size limit stands in for a full disk; it holds for root too.
     rlimit saved{};
     ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
@@ -115,7 +115,8 @@ TEST_F(FileRoutines, AppendThatDoesNotReachTheDiskIsAFailure)
     setrlimit(RLIMIT_FSIZE, &saved);
     std::signal(SIGXFSZ, oldHandler);
     EXPECT_EQ(big, FileFailed);
-    EXPECT_EQ(tiny, FileFailed); // the limit is reached already
+    EXPECT_EQ(tiny, FileAppended); // the failed append left the room it found
+    EXPECT_EQ(Contents(path), "line one\rx");
 }
 
 TEST_F(FileRoutines, OpenForReceiveMeasuresOrCreates)

@@ -2,6 +2,7 @@
 #include "agw/frames.h"
 #include "app/channels.h"
 #include "platform/open_folder.h"
+#include "support/fifo_watch.h"
 #include "support/program_fixture.h"
 #include "yapp/transfer_tick.h"
 #include "yapp/yapp.h"
@@ -374,6 +375,19 @@ TEST_F(YappControl, SendYappFileOffersTheChosenFileOnTheChannelShownAfterTheDial
     EXPECT_EQ(Ch(8).ChannelMode, ModeMonitor);
 }
 
+TEST_F(YappControl, AChosenPathThatIsNoRegularFileIsNotOffered)
+{
+    FifoWatch fifo(Path("pipe"));
+    ASSERT_TRUE(fifo.Created());
+    dialogs.fileAnswers = {Path("pipe")};
+    F().MenuItem("SendYAPP1")->trigger();
+    dialogs.fileAnswers = {dir.path()};
+    F().MenuItem("SendYAPP1")->trigger();
+    EXPECT_TRUE(DataSent().isEmpty());
+    EXPECT_EQ(Ch(0).ChannelMode, ModeTalk);
+    EXPECT_FALSE(fifo.Opened());
+}
+
 TEST(YappOpenFilter, OffersEveryFileFirstThenTheFourGroups)
 {
     const QString filter = QLatin1String(YappOpenFilter);
@@ -396,6 +410,11 @@ TEST_F(YappControl, TheAbortButtonBreaksOffTheShownChannelsTransfer)
                           "Aborted!");
     EXPECT_EQ(Ch(0).ChannelMode, ModeTalk);
     EXPECT_FALSE(AbortEnabled());
+
+    // On a channel without a transfer it breaks off nothing.
+    RxSpeedButton13Click(Z());
+    EXPECT_TRUE(DataSent().isEmpty());
+    EXPECT_EQ(Ch(0).ChannelMode, ModeTalk);
 
     // Called on the monitor, nothing happens to it.
     Show(8);

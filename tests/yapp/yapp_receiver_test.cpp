@@ -246,6 +246,28 @@ TEST_F(YappReceiver, AFailedPortionEndsTheReceive)
     EXPECT_TRUE(Ch().YappWriteBuffer.isEmpty());
 }
 
+TEST_F(YappReceiver, APortionThatDoesNotFitLeavesTheFileWhereTheResumeGoesOn)
+{
+    Receiving("big.bin", 12000);
+    const QByteArray data = Pattern(12000);
+    for (int i = 0; i < 40; ++i)
+        Feed(Block(data.mid(i * 100, 100)));
+    ASSERT_EQ(ReadFile("YAPP/big.bin").size(), 4000);
+    // The disk fills up in the middle of the second portion.
+    WithFullDiskAfter(6000, [&] {
+        for (int i = 40; i < 80; ++i)
+            Feed(Block(data.mid(i * 100, 100)));
+    });
+    EXPECT_EQ(Sent(), DataIoError);
+    EXPECT_EQ(ReadFile("YAPP/big.bin"), data.left(4000));
+
+    StartReceive();
+    Feed(Header("big.bin", "12000"));
+    EXPECT_EQ(Sent(), B("\x15\x07R\x00"
+                        "4000\x00",
+                        9));
+}
+
 TEST_F(YappReceiver, NoMoreThanTheAnnouncedSizeIsTaken)
 {
     Receiving("exact.bin", 250);

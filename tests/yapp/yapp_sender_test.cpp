@@ -62,6 +62,17 @@ protected:
     // The pump's next run, as the engine's answer about outstanding frames
     // makes it.
     void Pump() { SendQueuedData(z, 0); }
+    // What the pump's runs queue until the file has gone out (or the send
+    // has ended otherwise).
+    QByteArray PumpWhileSending()
+    {
+        QByteArray all;
+        for (int run = 0; run < 10 && Ch().YappState == YappSending; ++run) {
+            Pump();
+            all += Sent();
+        }
+        return all;
+    }
     void ExpectTalk()
     {
         EXPECT_EQ(Ch().YappState, YappIdle);
@@ -125,10 +136,7 @@ TEST_F(YappSender, TheTopUpStopsAtTwoThousandQueuedBytesAndGoesOnWithEachPumpRun
     EXPECT_LT(queued.size(), YappTopUpLevel + 102);
     EXPECT_EQ(Ch().YappState, YappSending);
     QByteArray all = Sent();
-    for (int run = 0; run < 5 && Ch().YappState == YappSending; ++run) {
-        Pump();
-        all += Sent();
-    }
+    all += PumpWhileSending();
     const Blocks sent = CutBlocks(all);
     EXPECT_EQ(sent.data.join(), content);
     EXPECT_EQ(sent.rest, EF);
@@ -136,7 +144,9 @@ TEST_F(YappSender, TheTopUpStopsAtTwoThousandQueuedBytesAndGoesOnWithEachPumpRun
 
 TEST_F(YappSender, AFileThatGrowsWhileItIsSentGoesOutAsLongAsItWasOffered)
 {
-    const QByteArray content = Pattern(3000);
+    // Two chunks go out at once; the file grows before the third is read,
+    // which then reaches past the size that was announced.
+    const QByteArray content = Pattern(4500);
     Offer("log.txt", content);
     Feed(RF);
     QByteArray all = Sent();
@@ -144,8 +154,7 @@ TEST_F(YappSender, AFileThatGrowsWhileItIsSentGoesOutAsLongAsItWasOffered)
     ASSERT_TRUE(f.open(QIODevice::Append));
     f.write("grown afterwards");
     f.close();
-    Pump();
-    all += Sent();
+    all += PumpWhileSending();
     const Blocks sent = CutBlocks(all);
     EXPECT_EQ(sent.data.join(), content);
     EXPECT_EQ(sent.rest, EF);
@@ -160,10 +169,7 @@ TEST_F(YappSender, AFileThatShrinksWhileItIsSentIsNotEndedAsWhole)
     QFile f(Path("f.bin"));
     ASSERT_TRUE(f.resize(3000));
     // What was read ahead still goes out; the next read finds the end too soon.
-    for (int run = 0; run < 3 && Ch().YappState == YappSending; ++run) {
-        Pump();
-        all += Sent();
-    }
+    all += PumpWhileSending();
     const Blocks sent = CutBlocks(all);
     EXPECT_EQ(sent.data.join(), content.left(4000));
     EXPECT_EQ(sent.rest, "\x18\x13"
@@ -181,10 +187,7 @@ TEST_F(YappSender, AFileThatCannotBeReadAnyMoreEndsTheSend)
     Ch().RxWinText.clear();
     // What was read ahead still goes out; the next read fails.
     QByteArray all;
-    for (int run = 0; run < 3 && Ch().YappState == YappSending; ++run) {
-        Pump();
-        all += Sent();
-    }
+    all += PumpWhileSending();
     const Blocks sent = CutBlocks(all);
     EXPECT_EQ(sent.data.join(), content.mid(2000, 2000));
     EXPECT_EQ(sent.rest, "\x18\x13"
@@ -193,7 +196,7 @@ TEST_F(YappSender, AFileThatCannotBeReadAnyMoreEndsTheSend)
     ExpectTalk();
 }
 
-TEST_F(YappSender, AResumeSendsFromTheReceiversOffset)
+TEST_F(YappSender, AResumeSendsFromTheReceiversOffsetAndALaterWholeRequestFromTheStart)
 {
     const QByteArray content = Pattern(4500);
     Offer("f.bin", content);
@@ -202,15 +205,23 @@ TEST_F(YappSender, AResumeSendsFromTheReceiversOffset)
                                     7)));
     QByteArray all = Sent();
     EXPECT_EQ(Notices(), QList<QByteArray>{"Continue sending the f.bin file."});
-    for (int run = 0; run < 5 && Ch().YappState == YappSending; ++run) {
-        Pump();
-        all += Sent();
-    }
+    all += PumpWhileSending();
     const Blocks sent = CutBlocks(all);
     ASSERT_FALSE(sent.data.isEmpty());
     EXPECT_EQ(sent.data.first(), content.mid(1000, 100));
     EXPECT_EQ(sent.data.join(), content.mid(1000));
     EXPECT_EQ(sent.rest, EF);
+    EXPECT_EQ(Ch().YappBytesDone, 4500);
+
+    Feed(AF);
+    ASSERT_EQ(Sent(), ET);
+    // The receiver asks for the file again, from its first byte.
+    Feed(RF);
+    all = Sent();
+    all += PumpWhileSending();
+    const Blocks again = CutBlocks(all);
+    EXPECT_EQ(again.data.join(), content);
+    EXPECT_EQ(again.rest, EF);
     EXPECT_EQ(Ch().YappBytesDone, 4500);
 }
 
