@@ -429,10 +429,17 @@ void UpdateChannelButton(Zelk& z, int c, bool unread)
     if (!z.Form1 || !IsLinkChannel(c) || z.ChannelTable[c].RemoteCall.isEmpty())
         return;
     QToolButton* b = z.Form1->ChannelButton(c);
-    QPalette p = b->palette();
-    p.setColor(QPalette::ButtonText, unread ? QColor(255, 0, 0) : QColor(0, 0, 0));
-    b->setPalette(p);
-    b->setText(platform::AnsiToUnicode(z.ChannelTable[c].RemoteCall));
+    // Runs for every text that arrives: a button that already shows it is
+    // left alone rather than restyled.
+    const QColor color = unread ? QColor(255, 0, 0) : QColor(0, 0, 0);
+    if (b->palette().color(QPalette::ButtonText) != color) {
+        QPalette p = b->palette();
+        p.setColor(QPalette::ButtonText, color);
+        b->setPalette(p);
+    }
+    const QString caption = platform::AnsiToUnicode(z.ChannelTable[c].RemoteCall);
+    if (b->text() != caption)
+        b->setText(caption);
 }
 
 void SetAppIcon(Zelk& z, int icon)
