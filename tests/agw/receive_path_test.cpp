@@ -10,6 +10,7 @@
 
 #include <QPlainTextEdit>
 #include <QScrollBar>
+#include <QSignalBlocker>
 #include <QTcpSocket>
 #include <QTextDocument>
 #include <QToolButton>
@@ -221,9 +222,15 @@ TEST_F(ReceivePath, AProgramEndedInTheMiddleOfAFloodLeavesNothingToRun)
 {
     server.Send(Connect("AB1CD") + MakeFlood(8 * AgwReadPerTurn).stream);
     ASSERT_TRUE(WaitUntil([this] { return Ch(0).RxWinText.size() > 1000; }));
+    {
+        // The socket's buffer fills while the program does not hear of it.
+        QTcpSocket* s = Z().Link.ClientSocket1;
+        const QSignalBlocker unheard(s);
+        ASSERT_TRUE(WaitUntil([s] { return s->bytesAvailable() >= AgwReadPerTurn; }));
+    }
     // A read turn with more behind it queues the next read and a drawing
     // of the panes; the program is gone before either runs.
-    ASSERT_TRUE(Z().Link.ClientSocket1->waitForReadyRead(2000));
+    ClientSocket1Read(Z());
     ASSERT_TRUE(Z().Link.ReadOnQueued);
     ASSERT_TRUE(Z().Panes.FlushQueued);
     program.reset();
