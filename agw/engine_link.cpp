@@ -2,6 +2,7 @@
 
 #include "agw/routing.h"
 #include "app/channels.h"
+#include "app/panes.h"
 #include "app/zelk.h"
 #include "platform/dialogs.h"
 
@@ -11,6 +12,7 @@
 TEngineLink::TEngineLink(Zelk& z) : z_(z)
 {
     ClientSocket1 = new QTcpSocket(this);
+    ClientSocket1->setReadBufferSize(AgwReadPerTurn);
     connect(ClientSocket1, &QTcpSocket::connected, this, [this] { ClientSocket1Connect(z_); });
     connect(ClientSocket1, &QTcpSocket::disconnected, this,
             [this] { ClientSocket1Disconnect(z_); });
@@ -32,6 +34,48 @@ void SetLinkPanel(Zelk& z, const char* text)
 {
     if (z.Form1)
         z.Form1->SetPanelText(4, QString::fromLatin1(text));
+}
+
+// One turn's worth of the received bytes to the frame layer; the panes are
+// drawn once for all of it. Gives how many bytes were read.
+qsizetype ReadOneTurn(Zelk& z)
+{
+    QTcpSocket* s = z.Link.ClientSocket1;
+    if (!s->isOpen())
+        return 0; // aborted: nothing is left to read
+    const QByteArray chunk = s->read(AgwReadPerTurn);
+    if (!chunk.isEmpty()) {
+        const PaneBatch batch(z);
+        AgwReceive(z, chunk);
+    }
+    return chunk.size();
+}
+
+// The socket signals only bytes that arrive while no read handler runs, and
+// stops taking bytes from the kernel while its buffer is full: what is left
+// after a turn is read in the next one, once the events waiting now have run.
+void ReadOnLater(Zelk& z)
+{
+    TEngineLink& link = z.Link;
+    if (link.ReadOnQueued)
+        return;
+    link.ReadOnQueued = true;
+    // Queued on the link, the call goes with the program when it ends first.
+    QMetaObject::invokeMethod(
+        &link,
+        [&z] {
+            z.Link.ReadOnQueued = false;
+            ClientSocket1Read(z);
+        },
+        Qt::QueuedConnection);
+}
+
+// The bytes that came before the link ended are handled before its end, as
+// though they had been read at once; the socket's buffer bounds them.
+void ReadTheRest(Zelk& z)
+{
+    while (!z.Closing && z.Link.ClientSocket1->bytesAvailable() > 0 && ReadOneTurn(z) > 0) {
+    }
 }
 
 } // namespace
@@ -167,6 +211,7 @@ void ClientSocket1Connect(Zelk& z)
 
 void ClientSocket1Disconnect(Zelk& z)
 {
+    ReadTheRest(z);
     SetLinkPanel(z, "TNC Inactive");
     z.Link.TncState = TncInactive;
     if (!z.Closing)
@@ -176,6 +221,8 @@ void ClientSocket1Disconnect(Zelk& z)
 void ClientSocket1Error(Zelk& z, int errorCode)
 {
     IgnoreSocketError(errorCode);
+    // Aborting the socket throws away what it still holds.
+    ReadTheRest(z);
     QTcpSocket* s = z.Link.ClientSocket1;
     // Aborting a connected socket runs the disconnect event first.
     if (s->state() != QAbstractSocket::UnconnectedState)
@@ -190,5 +237,8 @@ void ClientSocket1Read(Zelk& z)
 {
     if (z.Closing)
         return;
-    AgwReceive(z, z.Link.ClientSocket1->readAll());
+    // A full turn may have left the socket's buffer full and its reading
+    // stopped; the next read, even of nothing, starts it again.
+    if (ReadOneTurn(z) == AgwReadPerTurn || z.Link.ClientSocket1->bytesAvailable() > 0)
+        ReadOnLater(z);
 }

@@ -16,6 +16,13 @@ enum : quint8 {
     TncActive = 2,
 };
 
+// The most the program takes from the socket in one turn of the event loop.
+// A flood from the server is worked through in pieces of this size, with
+// the tick, the paints and the operator's keys running in between; the
+// socket's own buffer holds no more, so a backlog waits in the kernel's
+// socket buffer and not in the program's memory.
+constexpr qint64 AgwReadPerTurn = 256 * 1024;
+
 // The one TCP connection to the TNC server and what the program keeps of it.
 class TEngineLink : public QObject {
     Q_OBJECT
@@ -28,6 +35,8 @@ public:
     // The radio ports that the server reported, in its order; item i is port i.
     QList<QByteArray> RadioPorts;
     QTcpSocket* ClientSocket1 = nullptr;
+    // A further read is queued behind the events that wait now.
+    bool ReadOnQueued = false;
 
 private:
     Zelk& z_;

@@ -2,6 +2,8 @@
 
 #include <QList>
 
+#include <cstring>
+
 namespace {
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
@@ -31,6 +33,37 @@ QByteArray Frame(quint8 port, char kind, quint8 pid, const QByteArray& from, con
     if (data.size() > AgwMaxDataLen)
         return {};
     return BuildAgwHeader(port, kind, pid, from, to, int(data.size())) + data;
+}
+
+// The length, header included, of the frame that starts at offset at of
+// the bytes (which must hold its header). Bytes 30 and 31 of the length are
+// not looked at: no frame can carry more than 16 bits of length.
+qsizetype FrameLengthAt(const QByteArray& bytes, qsizetype at)
+{
+    return AgwHeaderSize + ByteAt(bytes, at + 28) + (qsizetype(ByteAt(bytes, at + 29)) << 8);
+}
+
+// The length of the frame at offset at when the bytes hold all of it, else 0.
+qsizetype WholeFrameAt(const QByteArray& bytes, qsizetype at)
+{
+    const qsizetype available = bytes.size() - at;
+    if (available < AgwHeaderSize)
+        return 0;
+    const qsizetype length = FrameLengthAt(bytes, at);
+    return available < length ? 0 : length;
+}
+
+// The whole frame at offset at, which moves past it; empty when the bytes
+// hold no whole frame there. A copy, not a view: a nested Receive may
+// reallocate the bytes while the frame is still being handled.
+QByteArray TakeFrame(const QByteArray& bytes, qsizetype& at)
+{
+    const qsizetype length = WholeFrameAt(bytes, at);
+    if (length == 0)
+        return {};
+    const QByteArray frame = bytes.mid(at, length);
+    at += length;
+    return frame;
 }
 
 // Big enough that a nested Receive rarely compacts, small enough that a
@@ -175,44 +208,120 @@ AgwFrame ParseAgwFrame(const QByteArray& frame)
 void AgwStream::Receive(const QByteArray& chunk,
                         const std::function<void(const QByteArray& frame)>& dispatch)
 {
-    AgwRxBuffer += chunk;
+    if (depth > 0) {
+        // Inside a handler: the chunk goes behind what the outer call has
+        // still to cut, and this call takes what is whole.
+        MoveChunkToBuffer();
+        Compact();
+        AgwRxBuffer += chunk;
+        ++depth;
+        CutBuffer(dispatch);
+        --depth;
+        return;
+    }
+    // Between calls the buffer holds at most the start of one frame. Only
+    // that frame is put together; the chunk is cut where it lies, so a chunk
+    // costs the same per byte whatever its size and its number of frames.
+    QByteArray front;
+    const qsizetype used = CompleteFrame(chunk, front);
+    if (used < 0)
+        return;
     ++depth;
+    inPlace = &chunk;
+    inPlacePos = used;
+    if (!front.isEmpty())
+        dispatch(front);
+    // Until a nested Receive or a Clear takes the chunk over.
+    while (inPlace) {
+        const QByteArray frame = TakeFrame(chunk, inPlacePos);
+        if (frame.isEmpty())
+            break;
+        dispatch(frame);
+    }
+    if (inPlace) {
+        // The start of a frame, for the next chunk to finish: kept by
+        // sharing the chunk, not by copying it.
+        AgwRxBuffer = inPlacePos < chunk.size() ? chunk : QByteArray();
+        readPos = inPlacePos < chunk.size() ? inPlacePos : 0;
+        inPlace = nullptr;
+    } else {
+        CutBuffer(dispatch);
+        Compact();
+    }
+    --depth;
+}
+
+void AgwStream::CutBuffer(const std::function<void(const QByteArray& frame)>& dispatch)
+{
     // Every pass reads the buffer and the offset afresh: a nested Receive or
     // Clear inside dispatch may have changed both.
     for (;;) {
-        const qsizetype available = AgwRxBuffer.size() - readPos;
-        if (available < AgwHeaderSize)
+        const QByteArray frame = TakeFrame(AgwRxBuffer, readPos);
+        if (frame.isEmpty())
             break;
-        // Bytes 30 and 31 of the length are not looked at: no frame can
-        // carry more than 16 bits of length.
-        const qsizetype length = AgwHeaderSize + ByteAt(AgwRxBuffer, readPos + 28) +
-                                 (qsizetype(ByteAt(AgwRxBuffer, readPos + 29)) << 8);
-        if (available < length)
-            break;
-        // A copy, not a view: a nested Receive may reallocate the buffer
-        // while the frame is still being handled.
-        const QByteArray frame = AgwRxBuffer.mid(readPos, length);
-        readPos += length;
         dispatch(frame);
-        if (depth > 1 && readPos >= NestedCompactThreshold && readPos >= Pending())
+        if (depth > 1 && readPos >= NestedCompactThreshold && readPos >= Buffered())
             Compact();
     }
-    --depth;
-    if (depth == 0)
+}
+
+void AgwStream::MoveChunkToBuffer()
+{
+    if (!inPlace)
+        return;
+    // The buffer is empty while a chunk is cut in place; sharing the chunk
+    // copies nothing.
+    AgwRxBuffer = *inPlace;
+    readPos = inPlacePos;
+    inPlace = nullptr;
+}
+
+qsizetype AgwStream::CompleteFrame(const QByteArray& chunk, QByteArray& frame)
+{
+    const qsizetype held = Buffered();
+    if (held == 0)
+        return 0;
+    const auto byteAt = [&](qsizetype i) {
+        return i < held ? ByteAt(AgwRxBuffer, readPos + i) : ByteAt(chunk, i - held);
+    };
+    const qsizetype length = held + chunk.size() < AgwHeaderSize
+                                 ? 0
+                                 : AgwHeaderSize + byteAt(28) + (qsizetype(byteAt(29)) << 8);
+    if (length == 0 || held + chunk.size() < length) {
+        // Still unfinished: kept in a buffer of its own, which grows in place.
         Compact();
+        AgwRxBuffer += chunk;
+        return -1;
+    }
+    const qsizetype used = length - held;
+    frame = QByteArray(length, Qt::Uninitialized);
+    std::memcpy(frame.data(), AgwRxBuffer.constData() + readPos, size_t(held));
+    std::memcpy(frame.data() + held, chunk.constData(), size_t(used));
+    AgwRxBuffer.clear();
+    readPos = 0;
+    return used;
+}
+
+qsizetype AgwStream::Pending() const
+{
+    return Buffered() + (inPlace ? inPlace->size() - inPlacePos : 0);
 }
 
 void AgwStream::Clear()
 {
     AgwRxBuffer.clear();
     readPos = 0;
+    inPlace = nullptr;
 }
 
 void AgwStream::Compact()
 {
     if (readPos == 0)
         return;
-    AgwRxBuffer.remove(0, readPos);
+    if (readPos >= AgwRxBuffer.size())
+        AgwRxBuffer.clear(); // lets go of a chunk that was shared
+    else
+        AgwRxBuffer.remove(0, readPos);
     readPos = 0;
 }
 

@@ -95,9 +95,21 @@ public:
     // Forgets the bytes of an unfinished frame, for a new connection.
     void Clear();
     // Bytes received and not yet cut into a frame.
-    qsizetype Pending() const { return AgwRxBuffer.size() - readPos; }
+    qsizetype Pending() const;
 
 private:
+    using Dispatch = std::function<void(const QByteArray& frame)>;
+    // Cuts what is whole in the buffer, in order.
+    void CutBuffer(const Dispatch& dispatch);
+    // The rest of a chunk that the outer call cuts in place goes into the
+    // buffer, for a nested call to append behind.
+    void MoveChunkToBuffer();
+    // Outside a handler: the unfinished frame in the buffer, finished with
+    // the first bytes of the chunk, into frame (left empty when the buffer
+    // holds nothing). Gives how many bytes of the chunk it took, or -1 when
+    // the chunk ended before the frame did and went into the buffer.
+    qsizetype CompleteFrame(const QByteArray& chunk, QByteArray& frame);
+    qsizetype Buffered() const { return AgwRxBuffer.size() - readPos; }
     void Compact();
 
     // The received bytes; those before readPos are already dispatched.
@@ -105,6 +117,10 @@ private:
     // frame cost the same however many bytes follow it.
     QByteArray AgwRxBuffer;
     qsizetype readPos = 0;
+    // The chunk that the outermost call cuts where it lies, and how far it
+    // has got; null while the stream's bytes are all in the buffer.
+    const QByteArray* inPlace = nullptr;
+    qsizetype inPlacePos = 0;
     // Receive calls under way on this stream (nested through dispatch).
     int depth = 0;
 };

@@ -16,9 +16,11 @@
 #include <QScrollBar>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTimer>
 #include <QToolButton>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -69,10 +71,13 @@ void ReloadPane(QPlainTextEdit* pane, const QByteArray& stored, bool oem)
     ScrollToEnd(pane);
 }
 
+// Characters that a pane shows.
+qsizetype ShownLength(const QPlainTextEdit* pane) { return pane->document()->characterCount() - 1; }
+
 // Puts appended text at the end of a pane and, when the stored text was cut,
-// removes the same text at its start: the pane keeps showing the stored text
-// without being refilled, so an append costs the same whatever it holds.
-void AppendToPane(QPlainTextEdit* pane, const QByteArray& text, const QByteArray& cut,
+// removes as many characters at its start: the pane keeps showing the stored
+// text without being refilled, so an append costs the same whatever it holds.
+void AppendToPane(QPlainTextEdit* pane, const QByteArray& text, qsizetype cutChars,
                   const QByteArray& stored, bool oem)
 {
     const PaneUpdate bracket(pane);
@@ -81,21 +86,80 @@ void AppendToPane(QPlainTextEdit* pane, const QByteArray& text, const QByteArray
     cursor.beginEditBlock();
     cursor.movePosition(QTextCursor::End);
     cursor.insertText(PaneString(text, oem));
-    if (!cut.isEmpty()) {
-        const int length = doc->characterCount() - 1;
+    if (cutChars > 0) {
         cursor.setPosition(0);
-        cursor.setPosition(int(std::min<qsizetype>(PaneLength(cut), length)),
-                           QTextCursor::KeepAnchor);
+        cursor.setPosition(int(std::min(cutChars, ShownLength(pane))), QTextCursor::KeepAnchor);
         cursor.removeSelectedText();
     }
     cursor.endEditBlock();
     // Should the pane ever have lost step with its stored text, a trim is the
     // moment to show the stored text whole again.
-    if (!cut.isEmpty() && doc->characterCount() - 1 != PaneLength(stored)) {
+    if (cutChars > 0 && ShownLength(pane) != PaneLength(stored)) {
         ReloadPane(pane, stored, oem);
         return;
     }
     ScrollToEnd(pane);
+}
+
+bool IsMonitorPane(const Zelk& z, const QPlainTextEdit* pane) { return pane == z.Form1->Memo2; }
+
+TPaneBatch& BatchOf(Zelk& z, const QPlainTextEdit* pane)
+{
+    return IsMonitorPane(z, pane) ? z.Panes.MonitorBatch : z.Panes.RxBatch;
+}
+
+// The stored text that a pane shows: the monitor text, or the shown channel's.
+const QByteArray& StoredTextOf(Zelk& z, const QPlainTextEdit* pane)
+{
+    return IsMonitorPane(z, pane) ? z.Panes.MonitorText
+                                  : z.ChannelTable[CurrentChannel(z)].RxWinText;
+}
+
+void FlushPane(Zelk& z, QPlainTextEdit* pane)
+{
+    // Taken out first: the insert may run a nested event loop that gathers anew.
+    const TPaneBatch b = std::exchange(BatchOf(z, pane), {});
+    if (!b.Touched)
+        return;
+    if (b.Reload)
+        ReloadPane(pane, StoredTextOf(z, pane), z.Panes.OemPanes);
+    else
+        AppendToPane(pane, b.Text, b.CutChars, StoredTextOf(z, pane), z.Panes.OemPanes);
+}
+
+// The pane is cleared or refilled from its stored text: what it gathered is in that.
+void DropGathered(Zelk& z, const QPlainTextEdit* pane) { BatchOf(z, pane) = {}; }
+
+// Text appended to the stored text of a shown pane, and what the append cut
+// from its front: into the pane now, or at the end of the read turn.
+void ShowAppended(Zelk& z, QPlainTextEdit* pane, const QByteArray& text, const QByteArray& cut)
+{
+    TPaneBatch& b = BatchOf(z, pane);
+    b.Touched = true;
+    if (!b.Reload) {
+        b.Text += text;
+        b.CutChars += PaneLength(cut);
+        // Once the cuts reach past what the pane shows, none of it stays, and
+        // none of the gathered text need be kept.
+        if (b.CutChars > 0 && b.CutChars >= ShownLength(pane)) {
+            b.Reload = true;
+            b.Text.clear();
+            b.CutChars = 0;
+        }
+    }
+    if (z.Panes.BatchDepth == 0) {
+        FlushPane(z, pane);
+        return;
+    }
+    // Should a handler wait in a nested event loop, the panes are drawn
+    // there too, not only when the turn ends.
+    if (!z.Panes.FlushQueued) {
+        z.Panes.FlushQueued = true;
+        QTimer::singleShot(0, z.Form1.get(), [&z] {
+            z.Panes.FlushQueued = false;
+            FlushPanes(z);
+        });
+    }
 }
 
 void SetPaneBackground(QPlainTextEdit* pane, qint32 value)
@@ -163,21 +227,39 @@ QByteArray PaneBytes(const QString& text, bool oem)
     return out;
 }
 
-QByteArray PaneText(const Zelk& z, const QPlainTextEdit* pane)
+PaneBatch::PaneBatch(Zelk& z) : z_(z) { ++z_.Panes.BatchDepth; }
+
+PaneBatch::~PaneBatch()
+{
+    --z_.Panes.BatchDepth;
+    FlushPanes(z_);
+}
+
+void FlushPanes(Zelk& z)
+{
+    if (!z.Form1)
+        return;
+    FlushPane(z, z.Form1->Memo3);
+    FlushPane(z, z.Form1->Memo2);
+}
+
+QByteArray PaneText(Zelk& z, QPlainTextEdit* pane)
 {
     if (!pane)
         return {};
+    if (z.Form1 && (pane == z.Form1->Memo2 || pane == z.Form1->Memo3))
+        FlushPane(z, pane);
     const bool oem = z.Form1 && pane == z.Form1->Memo1 ? false : z.Panes.OemPanes;
     // The raw text: the plain text would give a no-break space as a blank.
     return PaneBytes(pane->document()->toRawText(), oem);
 }
 
-void AddChannelText(Zelk& z, int c, const QByteArray& text, bool notice)
+namespace {
+
+// AddChannelText of a text that the screen filter has been applied to.
+void AddScreenText(Zelk& z, int c, QByteArray t, bool notice)
 {
-    if (c < 0 || c > MonitorChannel)
-        return;
     TZelkChannel& ch = z.ChannelTable[c];
-    QByteArray t = FilterScreenText(text);
     if (notice) {
         QByteArray line;
         line.reserve(t.size() + 6);
@@ -189,7 +271,7 @@ void AddChannelText(Zelk& z, int c, const QByteArray& text, bool notice)
     const QByteArray cut = AppendCapped(ch.RxWinText, t);
     const bool shown = c == CurrentChannel(z);
     if (shown && !z.Panes.RxFrozen && z.Form1)
-        AppendToPane(z.Form1->Memo3, t, cut, ch.RxWinText, z.Panes.OemPanes);
+        ShowAppended(z, z.Form1->Memo3, t, cut);
 
     const qsizetype n = t.size();
     if (shown)
@@ -208,13 +290,22 @@ void AddChannelText(Zelk& z, int c, const QByteArray& text, bool notice)
     }
 }
 
+} // namespace
+
+void AddChannelText(Zelk& z, int c, const QByteArray& text, bool notice)
+{
+    if (c < 0 || c > MonitorChannel)
+        return;
+    AddScreenText(z, c, FilterScreenText(text), notice);
+}
+
 void AddMonitorText(Zelk& z, const QByteArray& text)
 {
-    AddChannelText(z, MonitorChannel, text, false);
     const QByteArray t = FilterScreenText(text);
+    AddScreenText(z, MonitorChannel, t, false);
     const QByteArray cut = AppendCapped(z.Panes.MonitorText, t);
     if (!z.Panes.MonitorFrozen && CurrentChannel(z) != MonitorChannel && z.Form1)
-        AppendToPane(z.Form1->Memo2, t, cut, z.Panes.MonitorText, z.Panes.OemPanes);
+        ShowAppended(z, z.Form1->Memo2, t, cut);
 }
 
 void FlushChannelLog(Zelk& z, int c)
@@ -242,11 +333,15 @@ void SelectChannel(Zelk& z)
         f.Memo1->setPlainText(PaneString(z.ChannelTable[c].TxWinText, false));
         f.Memo1->moveCursor(QTextCursor::End);
         ScrollToEnd(f.Memo1);
+        DropGathered(z, f.Memo3);
         ReloadPane(f.Memo3, z.ChannelTable[c].RxWinText, p.OemPanes);
-        if (c == MonitorChannel)
+        if (c == MonitorChannel) {
+            DropGathered(z, f.Memo2);
             f.Memo2->clear();
-        else if (p.ShownChannel == MonitorChannel)
+        } else if (p.ShownChannel == MonitorChannel) {
+            DropGathered(z, f.Memo2);
             f.Memo2->setPlainText(PaneString(p.MonitorText, p.OemPanes));
+        }
         ScrollToEnd(f.Memo2);
         f.SetPanelText(5, QStringLiteral("Buffer: %1").arg(int(z.ChannelTable[c].Outstanding)));
     }
@@ -334,10 +429,17 @@ void UpdateChannelButton(Zelk& z, int c, bool unread)
     if (!z.Form1 || !IsLinkChannel(c) || z.ChannelTable[c].RemoteCall.isEmpty())
         return;
     QToolButton* b = z.Form1->ChannelButton(c);
-    QPalette p = b->palette();
-    p.setColor(QPalette::ButtonText, unread ? QColor(255, 0, 0) : QColor(0, 0, 0));
-    b->setPalette(p);
-    b->setText(platform::AnsiToUnicode(z.ChannelTable[c].RemoteCall));
+    // Runs for every text that arrives: a button that already shows it is
+    // left alone rather than restyled.
+    const QColor color = unread ? QColor(255, 0, 0) : QColor(0, 0, 0);
+    if (b->palette().color(QPalette::ButtonText) != color) {
+        QPalette p = b->palette();
+        p.setColor(QPalette::ButtonText, color);
+        b->setPalette(p);
+    }
+    const QString caption = platform::AnsiToUnicode(z.ChannelTable[c].RemoteCall);
+    if (b->text() != caption)
+        b->setText(caption);
 }
 
 void SetAppIcon(Zelk& z, int icon)
@@ -444,8 +546,11 @@ void ApplicationEvents1Restore(Zelk& z)
     SetAppIcon(z, 0);
 }
 
+// What arrived before the focus is in the pane the operator now holds still.
 void Memo2Enter(Zelk& z)
 {
+    if (z.Form1)
+        FlushPane(z, z.Form1->Memo2);
     z.Panes.MonitorFrozen = true;
     if (z.Form1)
         SetPaneBackground(z.Form1->Memo2, z.Cfg.SelWinColor);
@@ -457,12 +562,16 @@ void Memo2Exit(Zelk& z)
     if (!z.Form1)
         return;
     SetPaneBackground(z.Form1->Memo2, z.Cfg.MonWinColor);
-    if (CurrentChannel(z) != MonitorChannel)
+    if (CurrentChannel(z) != MonitorChannel) {
+        DropGathered(z, z.Form1->Memo2);
         ReloadPane(z.Form1->Memo2, z.Panes.MonitorText, z.Panes.OemPanes);
+    }
 }
 
 void Memo3Enter(Zelk& z)
 {
+    if (z.Form1)
+        FlushPane(z, z.Form1->Memo3);
     z.Panes.RxFrozen = true;
     if (z.Form1)
         SetPaneBackground(z.Form1->Memo3, z.Cfg.SelWinColor);
@@ -474,6 +583,7 @@ void Memo3Exit(Zelk& z)
     if (!z.Form1)
         return;
     SetPaneBackground(z.Form1->Memo3, z.Cfg.RXWinColor);
+    DropGathered(z, z.Form1->Memo3);
     ReloadPane(z.Form1->Memo3, z.ChannelTable[CurrentChannel(z)].RxWinText, z.Panes.OemPanes);
 }
 
@@ -482,8 +592,10 @@ void ClearRXwindow1Click(Zelk& z)
     const int c = CurrentChannel(z);
     if (!IsLinkChannel(c))
         return;
-    if (z.Form1)
+    if (z.Form1) {
+        DropGathered(z, z.Form1->Memo3);
         z.Form1->Memo3->clear();
+    }
     z.ChannelTable[c].RxWinText.clear();
 }
 
@@ -500,9 +612,12 @@ void ClearTXwindow1Click(Zelk& z)
 void ClearMonitor1Click(Zelk& z)
 {
     if (z.Form1) {
+        DropGathered(z, z.Form1->Memo2);
         z.Form1->Memo2->clear();
-        if (CurrentChannel(z) == MonitorChannel)
+        if (CurrentChannel(z) == MonitorChannel) {
+            DropGathered(z, z.Form1->Memo3);
             z.Form1->Memo3->clear();
+        }
     }
     z.ChannelTable[MonitorChannel].RxWinText.clear();
     z.Panes.MonitorText.clear();

@@ -13,6 +13,16 @@ constexpr qsizetype PaneTextCut = 8192;
 // A channel's log text is written once it grows past this.
 constexpr qsizetype AutosaveLimit = 4000;
 
+// Text on its way into one pane widget. The stored texts, the unread marks
+// and the logs take every append at once; only the widget waits, so that all
+// a read turn brings goes into it in one insert.
+struct TPaneBatch {
+    bool Touched = false;   // something was appended since the pane was last drawn
+    QByteArray Text;        // what was appended since then
+    qsizetype CutChars = 0; // characters cut from the front of the stored text since then
+    bool Reload = false;    // the cuts took all the pane shows: it is refilled instead
+};
+
 // What the main window keeps for its panes.
 struct TPaneState {
     quint8 ShownChannel = 0;
@@ -25,7 +35,29 @@ struct TPaneState {
     // The code page that the receive and monitor panes show their bytes
     // through now (OEM or ANSI); follows the "OEM" option at ApplyOemCharset.
     bool OemPanes = true;
+    // Read turns under way; while one runs, appends wait in the batches.
+    int BatchDepth = 0;
+    TPaneBatch RxBatch;      // the receive pane (Memo3)
+    TPaneBatch MonitorBatch; // the monitor pane (Memo2)
+    bool FlushQueued = false;
 };
+
+// While one lives, text for the receive and monitor panes is gathered; each
+// pane gets what was gathered in one insert when it ends (or sooner, when
+// the pane is read, takes the focus or is refilled).
+class PaneBatch {
+public:
+    explicit PaneBatch(Zelk& z);
+    ~PaneBatch();
+    PaneBatch(const PaneBatch&) = delete;
+    PaneBatch& operator=(const PaneBatch&) = delete;
+
+private:
+    Zelk& z_;
+};
+
+// Puts the gathered text into the panes now.
+void FlushPanes(Zelk& z);
 
 void AddChannelText(Zelk& z, int c, const QByteArray& text, bool notice);
 void AddMonitorText(Zelk& z, const QByteArray& text);
@@ -81,5 +113,6 @@ void AutosaveChannels1Click(Zelk& z);
 QString PaneString(const QByteArray& bytes, bool oem);
 QByteArray PaneBytes(const QString& text, bool oem);
 // The whole text of a pane as bytes: the receive and monitor panes through
-// the code page they show, the typing pane through the ANSI page.
-QByteArray PaneText(const Zelk& z, const QPlainTextEdit* pane);
+// the code page they show, the typing pane through the ANSI page. Text still
+// gathered for the pane is put in first.
+QByteArray PaneText(Zelk& z, QPlainTextEdit* pane);

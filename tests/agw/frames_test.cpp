@@ -393,21 +393,27 @@ TEST(AgwStream, NestedReceiveTakesTheRestOfTheStreamInOrder)
 
     // The first frame's handler waits in a nested event loop, during which
     // the rest of the stream arrives; the split points fall inside and
-    // between frames.
-    for (qsizetype split = f1.size(); split <= stream.size(); ++split) {
-        AgwStream stream_;
-        QList<QByteArray> frames;
-        bool nested = false;
-        std::function<void(const QByteArray&)> dispatch = [&](const QByteArray& frame) {
-            frames += frame;
-            if (!nested) {
-                nested = true;
-                stream_.Receive(stream.mid(split), dispatch);
-            }
-        };
-        stream_.Receive(stream.left(split), dispatch);
-        ASSERT_EQ(frames, (QList<QByteArray>{f1, f2, f3, f4})) << "split " << split;
-        ASSERT_EQ(stream_.Pending(), 7) << "split " << split;
+    // between frames. The first frame may itself come in two chunks, the
+    // second one reaching into the frames behind it.
+    for (qsizetype first = 0; first < f1.size(); ++first) {
+        for (qsizetype split = f1.size(); split <= stream.size(); ++split) {
+            AgwStream stream_;
+            QList<QByteArray> frames;
+            bool nested = false;
+            std::function<void(const QByteArray&)> dispatch = [&](const QByteArray& frame) {
+                frames += frame;
+                if (!nested) {
+                    nested = true;
+                    stream_.Receive(stream.mid(split), dispatch);
+                }
+            };
+            if (first > 0)
+                stream_.Receive(stream.left(first), dispatch);
+            stream_.Receive(stream.mid(first, split - first), dispatch);
+            ASSERT_EQ(frames, (QList<QByteArray>{f1, f2, f3, f4}))
+                << "first " << first << ", split " << split;
+            ASSERT_EQ(stream_.Pending(), 7) << "first " << first << ", split " << split;
+        }
     }
 }
 

@@ -15,9 +15,11 @@
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QStatusBar>
+#include <QTextDocument>
 #include <QToolButton>
 
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -285,6 +287,102 @@ TEST_F(PanesTest, FocusedReceivePaneHoldsStillAndShowsEverythingWhenLeft)
     EXPECT_EQ(Pane(F().Memo3), "before\r\n");
     Memo3Exit(Z());
     EXPECT_EQ(Pane(F().Memo3), Ch(0).RxWinText);
+}
+
+TEST_F(PanesTest, ABatchGoesIntoEachPaneInOneInsertAndLeavesAllAsAppendsOneByOne)
+{
+    const struct {
+        const char* name;
+        qsizetype stored;
+        int appends;
+        qsizetype each;
+    } cases[] = {
+        {"no cut", 100, 50, 30},
+        {"cuts within what the pane shows", 32000, 40, 100},
+        {"cuts past all the pane shows", 1000, 200, 400},
+        {"one append far above the limit", 0, 1, 100000},
+    };
+    for (const auto& c : cases) {
+        struct Result {
+            QByteArray rxPane, monitorPane, rxStored, monitorStored, autosave, logged;
+        } results[2];
+        for (const bool batched : {false, true}) {
+            ClearMonitor1Click(Z());
+            Ch(0).RxWinText = Filler(c.stored);
+            Ch(0).AutosaveText.clear();
+            Show(0);
+            AddMonitorText(Z(), Filler(c.stored));
+            const qsizetype logBefore = Log(0).size();
+            int rxChanges = 0, monitorChanges = 0;
+            const auto rxCounter = QObject::connect(
+                F().Memo3->document(), &QTextDocument::contentsChanged, [&] { ++rxChanges; });
+            const auto monitorCounter = QObject::connect(
+                F().Memo2->document(), &QTextDocument::contentsChanged, [&] { ++monitorChanges; });
+            {
+                std::optional<PaneBatch> batch;
+                if (batched)
+                    batch.emplace(Z());
+                const QString rxBefore = F().Memo3->toPlainText();
+                for (int i = 0; i < c.appends; ++i) {
+                    const QByteArray text = Filler(c.each - 1, char('A' + i % 26)) + "\r";
+                    AddChannelText(Z(), 0, text, false);
+                    AddMonitorText(Z(), text);
+                }
+                if (batched) {
+                    EXPECT_EQ(rxChanges + monitorChanges, 0) << c.name;
+                    EXPECT_EQ(F().Memo3->toPlainText(), rxBefore) << c.name;
+                }
+            }
+            QObject::disconnect(rxCounter);
+            QObject::disconnect(monitorCounter);
+            if (batched) {
+                EXPECT_EQ(rxChanges, 1) << c.name;
+                EXPECT_EQ(monitorChanges, 1) << c.name;
+            }
+            results[batched] = {Pane(F().Memo3),       Pane(F().Memo2),    Ch(0).RxWinText,
+                                Z().Panes.MonitorText, Ch(0).AutosaveText, Log(0).mid(logBefore)};
+        }
+        const Result& one = results[false];
+        const Result& batch = results[true];
+        EXPECT_EQ(batch.rxPane, one.rxPane) << c.name;
+        EXPECT_EQ(batch.monitorPane, one.monitorPane) << c.name;
+        EXPECT_EQ(batch.rxStored, one.rxStored) << c.name;
+        EXPECT_EQ(batch.monitorStored, one.monitorStored) << c.name;
+        EXPECT_EQ(batch.autosave, one.autosave) << c.name;
+        EXPECT_EQ(batch.logged, one.logged) << c.name;
+        EXPECT_EQ(batch.rxPane,
+                  batch.rxStored.startsWith('\n') ? batch.rxStored.mid(1) : batch.rxStored)
+            << c.name;
+    }
+}
+
+TEST_F(PanesTest, InsideABatchAPaneThatIsReadFocusedSwitchedOrClearedShowsItsStoredText)
+{
+    Ch(1).RemoteCall = "AB1CD";
+    const PaneBatch batch(Z());
+    AddChannelText(Z(), 0, "one\r", false);
+    EXPECT_TRUE(F().Memo3->toPlainText().isEmpty());
+    EXPECT_EQ(Pane(F().Memo3), "one\r\n"); // reading the pane puts in what came
+    AddChannelText(Z(), 0, "two\r", false);
+    Memo3Enter(Z()); // what came before the focus is held still with the rest
+    AddChannelText(Z(), 0, "three\r", false);
+    EXPECT_EQ(F().Memo3->toPlainText(), "one\ntwo\n");
+    Memo3Exit(Z());
+    EXPECT_EQ(F().Memo3->toPlainText(), "one\ntwo\nthree\n");
+
+    AddChannelText(Z(), 0, "four\r", false);
+    AddChannelText(Z(), 1, "for two\r", false);
+    EXPECT_EQ(ButtonColor(F().ChannelButton(1)), QColor(255, 0, 0)); // marks do not wait
+    Show(1); // the pane is refilled, and channel 1's text does not follow
+    FlushPanes(Z());
+    EXPECT_EQ(F().Memo3->toPlainText(), "for two\n");
+
+    AddMonitorText(Z(), "heard\r");
+    ClearMonitor1Click(Z());
+    AddChannelText(Z(), 1, "waiting\r", false);
+    PumpEvents(20); // a handler waiting in a message box: the panes are drawn meanwhile
+    EXPECT_EQ(F().Memo3->toPlainText(), "for two\nwaiting\n");
+    EXPECT_TRUE(F().Memo2->toPlainText().isEmpty());
 }
 
 TEST_F(PanesTest, ClearCommandsOfAChannelAndOfTheMonitor)

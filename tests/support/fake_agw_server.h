@@ -48,6 +48,8 @@ public:
     void Send(const QByteArray& bytes);
     void SendFrame(char kind, quint8 port, const QByteArray& callFrom, const QByteArray& callTo,
                    const QByteArray& data = {});
+    // Bytes sent that the kernel has not taken yet.
+    qint64 Unsent() const { return client_ ? client_->bytesToWrite() : 0; }
     // Closes the client's connection from the server side.
     void DropClient();
     // Stops listening (and drops the client): the program finds no server.
