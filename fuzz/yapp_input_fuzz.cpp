@@ -112,7 +112,7 @@ public:
         ChannelClosed(z, 0);
         if (receiving)
             FUZZ_CHECK(QFileInfo(path).size() == done, "a link that ends writes the data received");
-        CheckOwnFilesOnly(p.dir);
+        CheckOwnFilesOnly(p.dir, {Outgoing});
     }
 
 private:

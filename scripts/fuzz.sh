@@ -41,7 +41,7 @@ fi
 scripts/deps.sh fuzz
 build=build-fuzz
 mkdir -p "$build"
-cmake -S . -B "$build" -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+cmake -S . -B "$build" -DCMAKE_CXX_COMPILER=clang++ \
   -DCMAKE_BUILD_TYPE=Debug -DMARVOLIN_TESTS=OFF -DMARVOLIN_FUZZ=ON > "$build/configure.log" ||
   { cat "$build/configure.log"; exit 1; }
 cmake --build "$build" --parallel "${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}" --target marvolin_fuzz
@@ -55,6 +55,16 @@ export QT_QPA_PLATFORM=offscreen
 export LSAN_OPTIONS="suppressions=$root/fuzz/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 
+# How long its inputs may grow. The targets that start the whole program
+# spend most of each run on the start: they try long inputs, long sessions,
+# from the beginning. A stream may hold frames of the greatest length.
+options() {
+  case "$1" in
+    agw_stream) echo -max_len=140000 ;;
+    agw_dispatch | mailbox_*) echo -max_len=1024 -len_control=0 ;;
+  esac
+}
+
 # Runs one target; its summary line goes to $scratch/TARGET.summary.
 run() {
   local t=$1
@@ -65,7 +75,7 @@ run() {
   # Each input gets a few seconds at most: one that takes longer is a hang.
   TMPDIR=$scratch/tmp-$t "$root/$build/fuzz/fuzz_$t" "$corpus" "$root/fuzz/corpus/$t" \
     -max_total_time="$seconds" -timeout=25 -rss_limit_mb=4096 -print_final_stats=1 \
-    -artifact_prefix="$findings/" > "$log" 2>&1 || status=$?
+    -artifact_prefix="$findings/" $(options "$t") > "$log" 2>&1 || status=$?
   local runs found
   runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1)
   found=$(find "$findings" -maxdepth 1 -type f \( -name 'crash-*' -o -name 'leak-*' \

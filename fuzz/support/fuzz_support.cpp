@@ -38,13 +38,15 @@ void QuietMessages(QtMsgType type, const QMessageLogContext&, const QString& tex
 // windows and sockets need one, and each input gets a fresh program. It
 // stays to the end of the process: destroyed at exit, it would leave Qt's
 // font caches unreachable, and the leak check at exit would report them.
-extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
+extern "C" int LLVMFuzzerInitialize(int*, char*** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     qInstallMessageHandler(QuietMessages);
-    static QApplication* app = new QApplication(*argc, *argv);
-    Q_UNUSED(app);
-    QApplication::setQuitOnLastWindowClosed(false);
+    // Only the program's name: the options are libFuzzer's, not Qt's.
+    static int qtArgc = 1;
+    static char* qtArgv[] = {(*argv)[0], nullptr};
+    static QApplication* const app = new QApplication(qtArgc, qtArgv);
+    app->setQuitOnLastWindowClosed(false);
     return 0;
 }
 
@@ -113,12 +115,11 @@ QStringList ProgramDir::Entries() const
     return out;
 }
 
-void CheckOwnFilesOnly(const ProgramDir& dir)
+void CheckOwnFilesOnly(const ProgramDir& dir, const QStringList& alsoThere)
 {
-    static const QStringList top = {"zelk.ini",    "mheard.lst",      "callto.lst", "beacon.txt",
-                                    "welcome.txt", "bye.txt",         "info.txt",   "mailbox.idx",
-                                    "YAPP",        "mailbox.idx.bak", "CHANNELS",   "MAIL",
-                                    "outgoing.bin"};
+    static const QStringList top = {"zelk.ini",    "mheard.lst", "callto.lst", "beacon.txt",
+                                    "welcome.txt", "bye.txt",    "info.txt",   "mailbox.idx",
+                                    "YAPP",        "CHANNELS",   "MAIL",       "mailbox.idx.bak"};
     static const QRegularExpression channelLog(QStringLiteral("^CHANNELS/channel[1-8]\\.txt$"));
     static const QRegularExpression mailDir(QStringLiteral("^MAIL/[0-9]$"));
     static const QRegularExpression body(
@@ -127,8 +128,8 @@ void CheckOwnFilesOnly(const ProgramDir& dir)
         const QFileInfo info(dir.Path(entry));
         if (info.isSymLink())
             FuzzFail(__FILE__, __LINE__, "!isSymLink()", entry.toUtf8());
-        if (top.contains(entry) || channelLog.match(entry).hasMatch() ||
-            mailDir.match(entry).hasMatch())
+        if (top.contains(entry) || alsoThere.contains(entry) ||
+            channelLog.match(entry).hasMatch() || mailDir.match(entry).hasMatch())
             continue;
         const QRegularExpressionMatch m = body.match(entry);
         if (m.hasMatch() && m.captured(2).endsWith(m.captured(1)))
@@ -190,6 +191,7 @@ WholeProgram::WholeProgram(const QByteArray& stationLines,
     z->Link.ClientSocket1->abort();
     ClientSocket1Connect(*z);
     QCoreApplication::processEvents();
+    FUZZ_CHECK(z->Link.TncState == TncActive, "the link is up");
 }
 
 WholeProgram::~WholeProgram()

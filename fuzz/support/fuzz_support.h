@@ -68,8 +68,8 @@ private:
 
 // Fails unless every file below the program directory is one the program
 // keeps there (the data files, channel logs, message bodies under their
-// numbers) or a file received directly into "YAPP".
-void CheckOwnFilesOnly(const ProgramDir& dir);
+// numbers), a file received directly into "YAPP", or one of alsoThere.
+void CheckOwnFilesOnly(const ProgramDir& dir, const QStringList& alsoThere = {});
 
 // Fails unless the channel's line buffers keep within their limits and its
 // mode follows its transfer state.
@@ -125,11 +125,12 @@ public:
     void CheckNothingSent() const;
     // Fails unless the index in memory is the one in "mailbox.idx".
     void CheckIndexOnDisk() const;
-    // Fails unless the mailbox sessions' line, message and reply buffers
-    // keep within their limits (TxBefore: each session's reply queue before
-    // the last input).
-    void CheckSessionBuffers(const std::array<qsizetype, MailBoxCount>& txBefore) const;
+    // The length of each mailbox session's reply queue.
     std::array<qsizetype, MailBoxCount> SessionQueues() const;
+    // Fails unless the mailbox sessions' line, message and reply buffers
+    // keep within their limits; txBefore is SessionQueues() before the
+    // last frame.
+    void CheckSessionBuffers(const std::array<qsizetype, MailBoxCount>& txBefore) const;
     // Ends the program as a logout does, then checks the files it left.
     void End();
 
