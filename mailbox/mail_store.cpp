@@ -214,15 +214,20 @@ void BackupMailIndex(const QString& path)
     QFile::copy(path, bak);
 }
 
-bool SaveMailIndex(Zelk& z, const QString& path)
+QByteArray MailIndexBytes(const TMailIndex& m)
 {
-    BackupMailIndex(path);
-    const TMailIndex& m = z.Mbx.Store.MailIndex;
     QByteArray bytes;
     bytes.reserve(qsizetype(m.Count()) * MailRecordSize);
     for (int i = 0; i < m.Count(); ++i)
         bytes += m.Number[i] + m.Size[i] + m.Date[i] + m.Type[i] + m.From[i] + m.To[i] +
                  m.Reserved[i] + m.Title[i];
+    return bytes;
+}
+
+bool SaveMailIndex(Zelk& z, const QString& path)
+{
+    BackupMailIndex(path);
+    const QByteArray bytes = MailIndexBytes(z.Mbx.Store.MailIndex);
     // Written beside the old file and put in its place only when complete,
     // so a full disk or a crash leaves the previous index whole.
     // Unbuffered, so a short write shows in the count here and is not lost

@@ -64,6 +64,8 @@ void MailboxDone(Zelk& z);
 void LoadMailIndex(Zelk& z, const QString& path);
 void ParseIndexRecord(Zelk& z, const QByteArray& record);
 void BackupMailIndex(const QString& path);
+// The index as the file holds it: the rows' records in their order.
+QByteArray MailIndexBytes(const TMailIndex& index);
 // Rewrites the file from the index; the old file stays whole unless the new
 // one has been written completely. False when it could not be written.
 bool SaveMailIndex(Zelk& z, const QString& path);

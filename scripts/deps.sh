@@ -1,14 +1,17 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that building (and, with "test", testing) needs,
-# only those that are missing.
+# Installs the Debian packages that building (and, with "test", testing;
+# with "bench", the benchmarks; with "fuzz", the fuzz targets) needs, only
+# those that are missing.
 set -euo pipefail
 need=(cmake g++ make qt6-base-dev libgtest-dev fonts-dejavu-core)
-if [ "${1:-}" = test ]; then
-  need+=(direwolf)
-fi
-if [ "${1:-}" = bench ]; then
-  need+=(libbenchmark-dev)
-fi
+for what in "$@"; do
+  case "$what" in
+    test) need+=(direwolf) ;;
+    bench) need+=(libbenchmark-dev) ;;
+    # clang, and the libFuzzer and sanitizer runtimes of that clang.
+    fuzz) need+=(clang libclang-rt-dev) ;;
+  esac
+done
 missing=()
 for p in "${need[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

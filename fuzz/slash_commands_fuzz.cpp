@@ -1,0 +1,71 @@
+// The slash commands of a station connected to the terminal call: the input
+// is what it sends, one data frame per line (a line feed, which the
+// commands drop from what they receive, ends each frame).
+//
+// The gathered input never holds more than one unfinished line of the
+// limit; no reply is queued behind a full backlog, so the queue stays below
+// the backlog and one reply; after "/B" or "/Q" nothing more is run or kept.
+
+#include "app/heard_list.h"
+#include "remote/remote.h"
+#include "support/fuzz_support.h"
+
+#include <algorithm>
+
+namespace {
+
+void Link(Zelk& z, int c, const QByteArray& remote)
+{
+    TZelkChannel& ch = z.ChannelTable[c];
+    ch.LinkState = LinkLinked;
+    ch.OwnCall = FuzzTerminalCall;
+    ch.RemoteCall = remote;
+    ch.Port = quint8(c);
+    ch.ConnectTime = z.Clock.NowUtc().addSecs(-3725);
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    BareProgram p;
+    Zelk& z = p.z;
+    Link(z, 0, "AB1CD-3");
+    Link(z, 1, "W1AW");
+    // The engine never acknowledges: replies stay in the transmit buffer.
+    z.ChannelTable[0].Outstanding = 20;
+    z.Link.RadioPorts = {"Port1 first soundcard mono", "Port2 INVALID CHANNEL"};
+    z.Cfg.MHLines = 20;
+    z.Texts.InfoText = "QTH Springfield, 20 m dipole\r";
+    z.Texts.ByeText = "73 de N0TRM\r";
+    UpdateHeardList(z, 0, "W1AW", " 1:Fm W1AW To CQ <UI pid=F0 Len=4 >\r", HeardUI);
+    UpdateHeardList(z, 1, "AB1CD-3", " 2:Fm AB1CD-3 To N0TRM Via DIGI1*,DIGI2 <I S0 R0 >\r",
+                    HeardI);
+    UpdateHeardList(z, 0, "N0CALL-15", " 1:Fm N0CALL-15 To N0TRM <RR R1 >\r", HeardS);
+
+    qsizetype largestReply = 0;
+    for (const QByteArray& reply :
+         {HelpReply(), InfoReply(z.Texts.InfoText), ByeReply(z.Texts.ByeText), VersionReply(),
+          PortListReply(z.Link.RadioPorts),
+          HeardListReply(z.HeardList, z.Link.RadioPorts, z.Cfg.MHLines, "MH F"),
+          "List of current links:\r\r" + RemoteLinkText(z, 0) + '\r' + RemoteLinkText(z, 1) + '\r',
+          QByteArray("I've called the sysop.\r"),
+          QByteArray("Number of port is out of range of available ports (see /P command)\r")})
+        largestReply = std::max(largestReply, reply.size());
+
+    FuzzInput in(data, size);
+    TZelkChannel& ch = z.ChannelTable[0];
+    while (!in.AtEnd()) {
+        const qsizetype queued = ch.TxBuffer.size();
+        const bool saidBye = ch.DisconnectWhenSent;
+        RemoteCommandInput(z, 0, in.Line());
+        CheckChannel(ch);
+        FUZZ_CHECK(queued < RemoteReplyBacklog || ch.TxBuffer.size() <= queued,
+                   "no reply is queued behind a full backlog");
+        FUZZ_CHECK(ch.TxBuffer.size() < RemoteReplyBacklog + largestReply,
+                   "the queue stays below the backlog and one reply");
+        FUZZ_CHECK(!saidBye || (ch.TxBuffer.size() == queued && ch.RemoteInput.isEmpty()),
+                   "after its goodbye a station runs nothing more");
+    }
+    return 0;
+}
