@@ -11,8 +11,15 @@
 #include <QSet>
 #include <QtEndian>
 
+#include <array>
 #include <cmath>
 #include <cstring>
+
+#ifdef Q_OS_UNIX
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 namespace {
 
@@ -20,6 +27,8 @@ constexpr qint64 ReadChunk = 65535;
 // Bodies are the program's own files; a file beyond this is not a message
 // body and is not taken whole into memory.
 constexpr qint64 MaxBodyRead = 16 * 1024 * 1024;
+// Only a reserve of room is bounded by this; an index of any length is read.
+constexpr qint64 MaxIndexRead = qint64(MailRecordSize) * (MaxMsgNumber + 1);
 constexpr qint64 MsecsPerDay = 86400000;
 // The days that the date form can show: 1 January 0001 to 31 December
 // 9999. Beyond them the year would print with a sign or five digits and
@@ -35,7 +44,68 @@ QByteArray Fit(const QByteArray& value, int width, char pad)
     return out;
 }
 
+// Every byte value once. The Type entries of loaded records refer to these
+// instead of each holding a byte of its own on the heap, so that a walk over
+// the types of a large index reads one small table.
+constexpr auto ByteValues = [] {
+    std::array<char, 256> values{};
+    for (int i = 0; i < 256; ++i)
+        values[size_t(i)] = char(i);
+    return values;
+}();
+
 QDateTime DateEpoch() { return QDateTime(QDate(1899, 12, 30), QTime(0, 0), Qt::UTC); }
+
+// Opens the file only when it is a regular file (a new one may be created
+// for writing), without waiting in the open: a pipe in its place would hold
+// the program there until another program opens its other end, and a device
+// would never come to an end.
+bool OpenRegularFile(QFile& f, QIODevice::OpenMode mode)
+{
+#ifdef Q_OS_UNIX
+    const bool writing = mode.testFlag(QIODevice::WriteOnly);
+    const int flags = (writing ? O_WRONLY | O_CREAT | O_TRUNC : O_RDONLY) | O_NONBLOCK | O_CLOEXEC;
+    const int fd = ::open(QFile::encodeName(f.fileName()).constData(), flags, 0666);
+    if (fd < 0)
+        return false;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return false;
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    if (!f.open(fd, mode, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return false;
+    }
+    return true;
+#else
+    const QFileInfo info(f.fileName());
+    if (info.exists() && !info.isFile())
+        return false;
+    return f.open(mode);
+#endif
+}
+
+// A path that names something, a link to nowhere included.
+bool Occupied(const QString& path)
+{
+    const QFileInfo info(path);
+    return info.exists() || info.isSymLink();
+}
+
+// What a save may put a new index in the place of: nothing yet, or a
+// regular file with some write permission (a file without any is
+// read-only, for root too, as "zelk.ini" is).
+bool MayReplace(const QString& path)
+{
+    const QFileInfo info(path);
+    if (!info.exists())
+        return !info.isSymLink();
+    const auto writeBits =
+        QFileDevice::WriteOwner | QFileDevice::WriteGroup | QFileDevice::WriteOther;
+    return info.isFile() && (info.permissions() & writeBits);
+}
 
 } // namespace
 
@@ -51,6 +121,25 @@ void TMailIndex::RemoveAt(int row)
         return;
     for (QList<QByteArray>* l : {&Number, &Date, &Type, &Title, &From, &To, &Reserved, &Size})
         l->removeAt(row);
+}
+
+void RemoveMarked(QList<QByteArray>& list, const std::vector<bool>& gone)
+{
+    qsizetype kept = 0;
+    for (qsizetype i = 0; i < list.size(); ++i) {
+        if (size_t(i) < gone.size() && gone[size_t(i)])
+            continue;
+        if (kept != i)
+            list[kept] = std::move(list[i]);
+        ++kept;
+    }
+    list.resize(kept);
+}
+
+void TMailIndex::RemoveRows(const std::vector<bool>& gone)
+{
+    for (QList<QByteArray>* l : {&Number, &Date, &Type, &Title, &From, &To, &Reserved, &Size})
+        RemoveMarked(*l, gone);
 }
 
 int TMailIndex::Find(const QByteArray& number) const
@@ -168,18 +257,33 @@ void MailboxDone(Zelk& z) { z.Mbx.Store.MailIndex.Clear(); }
 void LoadMailIndex(Zelk& z, const QString& path)
 {
     QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
+    if (!OpenRegularFile(f, QIODevice::ReadOnly)) {
+        z.Mbx.Store.IndexUnreadable = Occupied(path);
         return;
+    }
     const qint64 length = f.size();
+    TMailIndex& m = z.Mbx.Store.MailIndex;
+    for (QList<QByteArray>* l :
+         {&m.Number, &m.Date, &m.Type, &m.Title, &m.From, &m.To, &m.Reserved, &m.Size})
+        l->reserve(m.Count() + qsizetype(qMin(length, MaxIndexRead) / MailRecordSize));
+    // Read many records at a time; a record cut by the end of a read is
+    // completed by the next one, and a short tail at the end is dropped.
+    QByteArray pending;
     qint64 done = 0;
     while (done < length) {
-        const QByteArray block = f.read(MailRecordSize);
-        if (block.isEmpty())
+        const QByteArray chunk =
+            f.read(qMin(ReadChunk / MailRecordSize * MailRecordSize, length - done));
+        if (chunk.isEmpty())
             break;
-        done += block.size();
-        if (block.size() == MailRecordSize)
-            ParseIndexRecord(z, block);
+        done += chunk.size();
+        pending += chunk;
+        qsizetype at = 0;
+        for (; at + MailRecordSize <= pending.size(); at += MailRecordSize)
+            ParseIndexRecord(z, QByteArray::fromRawData(pending.constData() + at, MailRecordSize));
+        pending.remove(0, at);
     }
+    if (f.error() != QFileDevice::NoError)
+        z.Mbx.Store.IndexUnreadable = true;
 }
 
 void ParseIndexRecord(Zelk& z, const QByteArray& record)
@@ -196,7 +300,7 @@ void ParseIndexRecord(Zelk& z, const QByteArray& record)
     m.Number.append(number);
     m.Size.append(record.mid(4, SizeWidth));
     m.Date.append(record.mid(8, DateWidth));
-    m.Type.append(record.mid(16, TypeWidth));
+    m.Type.append(QByteArray::fromRawData(&ByteValues[quint8(record.at(16))], TypeWidth));
     m.From.append(record.mid(17, CallWidth));
     m.To.append(record.mid(23, CallWidth));
     m.Reserved.append(record.mid(29, CallWidth));
@@ -206,7 +310,8 @@ void ParseIndexRecord(Zelk& z, const QByteArray& record)
 
 void BackupMailIndex(const QString& path)
 {
-    if (!QFileInfo::exists(path))
+    // Only a regular file is copied: copying a pipe would wait for a writer.
+    if (!QFileInfo(path).isFile())
         return;
     const QString bak = path + QStringLiteral(".bak");
     if (QFileInfo::exists(bak))
@@ -219,13 +324,24 @@ QByteArray MailIndexBytes(const TMailIndex& m)
     QByteArray bytes;
     bytes.reserve(qsizetype(m.Count()) * MailRecordSize);
     for (int i = 0; i < m.Count(); ++i)
-        bytes += m.Number[i] + m.Size[i] + m.Date[i] + m.Type[i] + m.From[i] + m.To[i] +
-                 m.Reserved[i] + m.Title[i];
+        bytes.append(m.Number[i])
+            .append(m.Size[i])
+            .append(m.Date[i])
+            .append(m.Type[i])
+            .append(m.From[i])
+            .append(m.To[i])
+            .append(m.Reserved[i])
+            .append(m.Title[i]);
     return bytes;
 }
 
 bool SaveMailIndex(Zelk& z, const QString& path)
 {
+    // An index that could not be read stays as it is: the store holds little
+    // or nothing of it, and the new file would take the place of every
+    // message it lists.
+    if (z.Mbx.Store.IndexUnreadable || !MayReplace(path))
+        return false;
     BackupMailIndex(path);
     const QByteArray bytes = MailIndexBytes(z.Mbx.Store.MailIndex);
     // Written beside the old file and put in its place only when complete,
@@ -243,7 +359,7 @@ bool SaveMailIndex(Zelk& z, const QString& path)
     return f.commit();
 }
 
-void AddMailRecord(Zelk& z, const QString& path, const QByteArray& number, const QByteArray& date,
+bool AddMailRecord(Zelk& z, const QString& path, const QByteArray& number, const QByteArray& date,
                    const QByteArray& type, const QByteArray& title, const QByteArray& from,
                    const QByteArray& to, const QByteArray& reserved, const QByteArray& size)
 {
@@ -258,7 +374,7 @@ void AddMailRecord(Zelk& z, const QString& path, const QByteArray& number, const
     m.To.append(Fit(to, CallWidth, ' '));
     m.Reserved.append(Fit(reserved, CallWidth, ' '));
     m.Size.append(Fit(size, SizeWidth, '\0'));
-    SaveMailIndex(z, path);
+    return SaveMailIndex(z, path);
 }
 
 void DeleteMailRecord(Zelk& z, const QByteArray& number)
@@ -272,14 +388,20 @@ QByteArray NewMsgNumber(Zelk& z)
     TMailStore& s = z.Mbx.Store;
     // The last record need not hold the highest number (a replaced record
     // moves to the end, numbers wrap after 999999): a number still in use
-    // would overwrite that message and its body. The numbers in use are
-    // gathered once, so a long run of them costs one pass over the index.
+    // would overwrite that message and its body. A body file without a
+    // record is skipped too: it belongs to a message of an index that could
+    // not be read. The numbers in use are gathered once, so a long run of
+    // them costs one pass over the index.
     QSet<qint32> used;
     used.reserve(s.MailIndex.Count());
     for (const QByteArray& raw : s.MailIndex.Number)
         used.insert(NumberValue(raw));
+    const auto taken = [&](const QByteArray& raw) {
+        const qint32 v = NumberValue(raw);
+        return used.contains(v) || Occupied(MsgFilePath(z, QByteArray::number(v)));
+    };
     QByteArray n = IncMsgNumber(s.LastMsgNumber);
-    for (int tries = 0; tries <= MaxMsgNumber && used.contains(NumberValue(n)); ++tries)
+    for (int tries = 0; tries <= MaxMsgNumber && taken(n); ++tries)
         n = IncMsgNumber(n);
     s.LastMsgNumber = n;
     return n;
@@ -292,7 +414,7 @@ QByteArray ReadMsgFile(const Zelk& z, const QByteArray& numberText)
     if (path.isEmpty())
         return body;
     QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
+    if (!OpenRegularFile(f, QIODevice::ReadOnly))
         return body;
     const qint64 length = qMin(f.size(), MaxBodyRead);
     while (body.size() < length) {
@@ -310,15 +432,17 @@ bool WriteMsgFile(const Zelk& z, const QByteArray& numberText, const QByteArray&
     if (path.isEmpty())
         return false;
     QFile f(path);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered))
+    if (!OpenRegularFile(f, QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered))
         return false;
     return f.write(body) == body.size();
 }
 
 void DeleteMsgFile(const Zelk& z, const QByteArray& numberText)
 {
+    // Removing a file that is not there fails, and that failure is swallowed
+    // too: no need to look first.
     const QString path = MsgFilePath(z, numberText);
-    if (!path.isEmpty() && QFileInfo::exists(path))
+    if (!path.isEmpty())
         QFile::remove(path);
 }
 
@@ -327,18 +451,18 @@ void UpdateMailInfo(Zelk& z)
     TMailStore& s = z.Mbx.Store;
     const TMailIndex& m = s.MailIndex;
     const QByteArray mine = MineCall(z);
-    QList<QByteArray> calls;
+    QList<QByteArray> calls; // in the letter case met first
+    QSet<QByteArray> known;  // the same, upper-cased
     int unread = 0;
     for (int i = 0; i < m.Count(); ++i) {
         if (m.TypeOf(i) != 0)
             continue;
         const QByteArray t = TrimText(m.To[i]);
         const QByteArray key = UpperCaseText(t);
-        bool known = false;
-        for (const QByteArray& c : calls)
-            known = known || UpperCaseText(c) == key;
-        if (!known)
+        if (!known.contains(key)) {
+            known.insert(key);
             calls.append(t);
+        }
         // Without a mailbox call no mail is the station's own, not even a
         // record whose recipient is blank.
         if (!mine.isEmpty() && t == mine)

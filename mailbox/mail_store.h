@@ -5,6 +5,8 @@
 #include <QList>
 #include <QString>
 
+#include <vector>
+
 struct Zelk;
 
 // Widths of the fields of one 65-byte record of "mailbox.idx".
@@ -18,6 +20,10 @@ constexpr int TitleWidth = 30;
 // Message numbers run from 0 to this, then start again at 0.
 constexpr qint32 MaxMsgNumber = 999999;
 
+// Removes the entries marked in gone (one flag per entry) from the list in
+// one pass, keeping the order of the others.
+void RemoveMarked(QList<QByteArray>& list, const std::vector<bool>& gone);
+
 // The index in memory: one row per record in file order, each entry the raw
 // bytes of its field at exactly the field's width.
 struct TMailIndex {
@@ -26,6 +32,8 @@ struct TMailIndex {
     int Count() const { return int(Number.size()); }
     void Clear();
     void RemoveAt(int row);
+    // Removes every row marked in gone (one flag per row) in one pass.
+    void RemoveRows(const std::vector<bool>& gone);
     // The first row whose Number bytes equal these exactly, or -1.
     int Find(const QByteArray& number) const;
     quint8 TypeOf(int row) const { return quint8(Type[row].at(0)); }
@@ -36,6 +44,9 @@ struct TMailStore {
     QByteArray LastMsgNumber = QByteArray(NumberWidth, '\0'); // raw Number field
     QByteArray MailForList;                                   // " None" or " CALL1 CALL2"...
     int UnreadCount = 0;                                      // unread personal mail to MineCall
+    // "mailbox.idx" was there at the start but could not be read: the store
+    // holds little or nothing of it, so no save may replace it.
+    bool IndexUnreadable = false;
 };
 
 // Raw field values.
@@ -61,22 +72,31 @@ QString MsgFilePath(const Zelk& z, const QByteArray& numberText);
 
 void MailboxInit(Zelk& z);
 void MailboxDone(Zelk& z);
+// Appends the records of the file. A file that is there but cannot be read
+// (not a regular file, or a read fails) sets IndexUnreadable.
 void LoadMailIndex(Zelk& z, const QString& path);
 void ParseIndexRecord(Zelk& z, const QByteArray& record);
 void BackupMailIndex(const QString& path);
 // The index as the file holds it: the rows' records in their order.
 QByteArray MailIndexBytes(const TMailIndex& index);
 // Rewrites the file from the index; the old file stays whole unless the new
-// one has been written completely. False when it could not be written.
+// one has been written completely. False when it could not be written, and
+// always while IndexUnreadable is set, or the file in place is not a
+// regular file or has no write permission.
 bool SaveMailIndex(Zelk& z, const QString& path);
-void AddMailRecord(Zelk& z, const QString& path, const QByteArray& number, const QByteArray& date,
+// Appends the record and saves; false when the save failed (the record
+// stays in memory).
+bool AddMailRecord(Zelk& z, const QString& path, const QByteArray& number, const QByteArray& date,
                    const QByteArray& type, const QByteArray& title, const QByteArray& from,
                    const QByteArray& to, const QByteArray& reserved, const QByteArray& size);
 void DeleteMailRecord(Zelk& z, const QByteArray& number);
 // The number for a new message, stored as LastMsgNumber: the next number
-// after LastMsgNumber that no stored message holds.
+// after LastMsgNumber that no stored message holds and that names no body
+// file on disk.
 QByteArray NewMsgNumber(Zelk& z);
 
+// The body files are opened only when they are regular files; anything else
+// counts as a file that cannot be opened.
 QByteArray ReadMsgFile(const Zelk& z, const QByteArray& numberText);
 bool WriteMsgFile(const Zelk& z, const QByteArray& numberText, const QByteArray& body);
 void DeleteMsgFile(const Zelk& z, const QByteArray& numberText);

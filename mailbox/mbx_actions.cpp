@@ -92,7 +92,7 @@ void ShowEditor(Zelk& z, const EditorContent& c)
     f.ComboBox1->setCurrentIndex(c.typeItem);
     f.Edit1->setText(Screen(c.from));
     f.Edit2->setText(Screen(c.to));
-    f.Edit3->setText(Screen(c.title));
+    f.SetTitle(Screen(c.title));
     f.Memo1->setPlainText(c.body);
     f.Edit1->setEnabled(c.fromEditable);
     f.Edit2->setEnabled(c.editable);

@@ -5,6 +5,8 @@
 #include "mailbox/mail_store.h"
 #include "mailbox/mbx_text.h"
 
+#include <QHash>
+
 namespace {
 
 bool IsSession(int s) { return s >= 0 && s < MailBoxCount; }
@@ -74,21 +76,21 @@ QByteArray ListMessages(const Zelk& z, int session, const TListOptions& o)
 QByteArray ListTopics(const Zelk& z)
 {
     const TMailIndex& m = z.Mbx.Store.MailIndex;
-    QList<QByteArray> names;
+    QList<QByteArray> names; // in the order first met
     QList<int> counts;
+    QHash<QByteArray, qsizetype> known; // upper-cased topic -> its place in names
     for (int i = 0; i < m.Count(); ++i) {
         if (KindOf(m, i) != 1)
             continue;
         const QByteArray key = UpperCaseText(m.To[i]);
-        qsizetype t = 0;
-        while (t < names.size() && UpperCaseText(names[t]) != key)
-            ++t;
-        if (t == names.size()) {
+        const auto at = known.constFind(key);
+        if (at == known.constEnd()) {
+            known.insert(key, names.size());
             names.append(m.To[i]);
             counts.append(1);
         } else {
-            names[t] = m.To[i];
-            ++counts[t];
+            names[*at] = m.To[i];
+            ++counts[*at];
         }
     }
     if (names.isEmpty())

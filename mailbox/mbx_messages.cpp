@@ -92,29 +92,44 @@ QByteArray KillMessages(Zelk& z, int session, bool mine, const QByteArray& argum
 {
     TMailIndex& m = z.Mbx.Store.MailIndex;
     const QByteArray caller = CallerOf(z, session);
+    // The rows are marked in the walk and removed together afterwards: one
+    // pass over the index however many messages go.
+    std::vector<bool> gone;
     QList<QByteArray> numbers;
+    const auto mark = [&](int row) {
+        if (gone.empty())
+            gone.resize(size_t(m.Count()));
+        gone[size_t(row)] = true;
+        numbers.append(m.Number[row]);
+    };
     if (!mine) {
         const int i = FindByValue(m, DigitsToInt(argument));
-        if (i >= 0 && (IsCaller(m.From[i], caller) || IsCaller(m.To[i], caller)))
-            numbers.append(m.Number[i]);
+        // A bulletin's To is a topic, not a station: a caller whose call is
+        // the topic ("ALL") is not its recipient, and only its sender may
+        // delete it.
+        if (i >= 0 &&
+            (IsCaller(m.From[i], caller) || (KindOf(m, i) != 1 && IsCaller(m.To[i], caller))))
+            mark(i);
     } else {
         for (int i = 0; i < m.Count(); ++i)
             if (KindOf(m, i) == 0 && IsCaller(m.To[i], caller))
-                numbers.append(m.Number[i]);
+                mark(i);
     }
+    if (numbers.isEmpty())
+        return {};
     QByteArray text;
-    for (const QByteArray& n : numbers)
-        text += "Message #" + NumberText(n) + " deleted!\r";
-    if (mine && !numbers.isEmpty())
+    if (mine) {
         text = "All your Personal Messages were deleted!\r";
-    for (const QByteArray& n : numbers) {
-        DeleteMailRecord(z, n);
-        DeleteMsgFile(z, NumberText(n));
-        if (MailWindowShown(z))
-            UpdateRow(z, n, RowRemove);
+    } else {
+        for (const QByteArray& n : numbers)
+            text += "Message #" + NumberText(n) + " deleted!\r";
     }
-    if (!numbers.isEmpty())
-        StoreChanged(z);
+    m.RemoveRows(gone);
+    for (const QByteArray& n : numbers)
+        DeleteMsgFile(z, NumberText(n));
+    if (MailWindowShown(z))
+        RemoveRows(z, numbers);
+    StoreChanged(z);
     return text;
 }
 
@@ -176,13 +191,16 @@ QByteArray StoreMessage(Zelk& z, int session)
     b.MsgDate = RawDate(now);
     b.MsgSize = RawNumber(qint32(body.size()));
     // The body first: a record without its body would list a message that
-    // reads empty, and the caller would be told it was saved.
-    if (!WriteMsgFile(z, numberText, body)) {
+    // reads empty, and the caller would be told it was saved. A record that
+    // cannot be written would leave the body to a message the next start
+    // does not know: neither stays.
+    if (!WriteMsgFile(z, numberText, body) ||
+        !AddMailRecord(z, MailIndexPath(z), number, b.MsgDate, b.MsgType, b.MsgTitle, b.MsgFrom,
+                       b.MsgTo, b.MsgReserved, b.MsgSize)) {
+        DeleteMailRecord(z, number);
         DeleteMsgFile(z, numberText);
         return "Message aborted!\r" + MbxPrompt();
     }
-    AddMailRecord(z, MailIndexPath(z), number, b.MsgDate, b.MsgType, b.MsgTitle, b.MsgFrom, b.MsgTo,
-                  b.MsgReserved, b.MsgSize);
     const QByteArray reply = "Message #" + numberText +
                              " Size: " + QByteArray::number(body.size()) + " saved!\r" +
                              MbxPrompt();

@@ -17,6 +17,12 @@ void UpdateRow(Zelk& z, const QByteArray& number, quint8 mode)
         z.Form7->UpdateRow(number, mode);
 }
 
+void RemoveRows(Zelk& z, const QList<QByteArray>& numbers)
+{
+    if (z.Form7)
+        z.Form7->RemoveRows(numbers);
+}
+
 void ShowMailCount(Zelk& z, int unread)
 {
     if (z.Form1 && z.Form1->RxSpeedButton16)

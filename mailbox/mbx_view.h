@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
 
 struct Zelk;
 
@@ -16,6 +17,9 @@ constexpr quint8 RowRemove = 2;
 bool MailWindowShown(const Zelk& z);
 // Brings the window's row of the message (raw Number) in step with the store.
 void UpdateRow(Zelk& z, const QByteArray& number, quint8 mode);
+// Removes the window's rows of these messages (raw Numbers), as UpdateRow
+// in its remove mode does for each, in one pass over the rows.
+void RemoveRows(Zelk& z, const QList<QByteArray>& numbers);
 // The unread count of the station's own mail on the Mailbox tool button and
 // the window's "Mine" filter item.
 void ShowMailCount(Zelk& z, int unread);

@@ -21,6 +21,8 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QScreen>
+#include <QScrollBar>
+#include <QSet>
 #include <QSplitter>
 #include <QStyle>
 #include <QTextBlock>
@@ -65,6 +67,26 @@ RowContent ContentOf(const TMailIndex& m, int i)
             m.Size[i],   TrimText(m.Title[i])};
 }
 
+// The column texts of a row; the caption only for a new row (an updated row
+// keeps it).
+void ShowRow(QTreeWidgetItem* item, const RowContent& r, bool caption)
+{
+    if (caption)
+        item->setText(0, QString::number(NumberValue(r.number)));
+    item->setText(1, Screen(r.status));
+    item->setText(2, Screen(r.from));
+    item->setText(3, Screen(r.to));
+    item->setText(4, Screen(FormatMailDate(r.date)));
+    item->setText(5, QString::number(NumberValue(r.size)));
+    item->setText(6, Screen(r.title));
+    item->setTextAlignment(5, Qt::AlignRight | Qt::AlignVCenter);
+}
+
+// Up to this many rows leave the list one by one; beyond, taking each out
+// would move all the rows after it every time, and the list is put
+// together again in one go instead.
+constexpr int FewRows = 16;
+
 } // namespace
 
 void TMailView::Clear()
@@ -79,6 +101,12 @@ void TMailView::RemoveAt(int row)
         return;
     for (QList<QByteArray>* l : {&Number, &Date, &Status, &Title, &From, &To, &Size})
         l->removeAt(row);
+}
+
+void TMailView::RemoveRows(const std::vector<bool>& gone)
+{
+    for (QList<QByteArray>* l : {&Number, &Date, &Status, &Title, &From, &To, &Size})
+        RemoveMarked(*l, gone);
 }
 
 int TMailView::Find(const QByteArray& number) const
@@ -385,24 +413,6 @@ void TForm7::SelectRow(int row)
     ListView1->scrollToItem(item, QAbstractItemView::EnsureVisible);
 }
 
-void TForm7::SetRow(int row, const QByteArray& number, const QByteArray& status,
-                    const QByteArray& from, const QByteArray& to, const QByteArray& date,
-                    const QByteArray& size, const QByteArray& title)
-{
-    QTreeWidgetItem* item = ListView1->topLevelItem(row);
-    if (!item)
-        return;
-    if (!number.isNull())
-        item->setText(0, QString::number(NumberValue(number)));
-    item->setText(1, Screen(status));
-    item->setText(2, Screen(from));
-    item->setText(3, Screen(to));
-    item->setText(4, Screen(FormatMailDate(date)));
-    item->setText(5, QString::number(NumberValue(size)));
-    item->setText(6, Screen(title));
-    item->setTextAlignment(5, Qt::AlignRight | Qt::AlignVCenter);
-}
-
 void TForm7::FillList(quint8 filter)
 {
     MailView.Clear();
@@ -422,12 +432,12 @@ void TForm7::FillList(quint8 filter)
         MailView.From.append(r.from);
         MailView.To.append(r.to);
         MailView.Size.append(r.size);
-        rows.append(new QTreeWidgetItem);
+        // Texts set while the row is not in the list yet cost no notice to the view.
+        auto* item = new QTreeWidgetItem;
+        ShowRow(item, r, true);
+        rows.append(item);
     }
     ListView1->addTopLevelItems(rows);
-    for (int row = 0; row < MailView.Count(); ++row)
-        SetRow(row, MailView.Number[row], MailView.Status[row], MailView.From[row],
-               MailView.To[row], MailView.Date[row], MailView.Size[row], MailView.Title[row]);
     ListView1->setUpdatesEnabled(true);
 }
 
@@ -454,24 +464,13 @@ void TForm7::UpdateRow(const QByteArray& number, quint8 mode, bool markRead)
             MailView.From.insert(0, r.from);
             MailView.To.insert(0, r.to);
             MailView.Size.insert(0, r.size);
-            ListView1->insertTopLevelItem(0, new QTreeWidgetItem);
-            SetRow(0, r.number, r.status, r.from, r.to, r.date, r.size, r.title);
+            auto* item = new QTreeWidgetItem;
+            ShowRow(item, r, true);
+            ListView1->insertTopLevelItem(0, item);
         }
     } else if (mode == RowRemove) {
-        const int row = MailView.Find(number);
-        if (row >= 0) {
-            // The list would move the selection to a neighbour of a removed
-            // selected row, unseen by the preview: nothing stays selected.
-            const bool wasSelected = SelectedRow() == row;
-            MailView.RemoveAt(row);
-            {
-                const QSignalBlocker quiet(ListView1->selectionModel());
-                delete ListView1->takeTopLevelItem(row);
-                if (wasSelected)
-                    ListView1->selectionModel()->clear();
-            }
-            ListView1->viewport()->update();
-        }
+        RemoveRows({number});
+        return;
     } else if (mode == RowRefresh) {
         const int row = MailView.Find(number);
         const int record = m.Find(number);
@@ -483,11 +482,74 @@ void TForm7::UpdateRow(const QByteArray& number, quint8 mode, bool markRead)
             MailView.Date[row] = r.date;
             MailView.Size[row] = r.size;
             MailView.Title[row] = r.title;
-            SetRow(row, QByteArray(), r.status, r.from, r.to, r.date, r.size, r.title);
+            ShowRow(ListView1->topLevelItem(row), r, false);
             if (SelectedRow() == row)
                 ShowSelected(row, markRead);
         }
     }
+    ScrollToSelected();
+}
+
+void TForm7::RemoveRows(const QList<QByteArray>& numbers)
+{
+    const QSet<QByteArray> wanted(numbers.begin(), numbers.end());
+    std::vector<bool> gone(size_t(MailView.Count()));
+    int count = 0;
+    for (int row = 0; row < MailView.Count(); ++row) {
+        if (wanted.contains(MailView.Number[row])) {
+            gone[size_t(row)] = true;
+            ++count;
+        }
+    }
+    if (count > 0)
+        RemoveMarkedRows(gone, count);
+    ScrollToSelected();
+}
+
+void TForm7::RemoveMarkedRows(const std::vector<bool>& gone, int count)
+{
+    const int selected = SelectedRow();
+    // The list would move the selection to a neighbour of a removed
+    // selected row, unseen by the preview: nothing stays selected.
+    const bool selectedGone = selected >= 0 && gone[size_t(selected)];
+    MailView.RemoveRows(gone);
+    {
+        const QSignalBlocker quiet(ListView1->selectionModel());
+        if (count <= FewRows) {
+            for (int row = int(gone.size()) - 1; row >= 0; --row)
+                if (gone[size_t(row)])
+                    delete ListView1->takeTopLevelItem(row);
+        } else {
+            QTreeWidgetItem* keep =
+                selected >= 0 && !selectedGone ? ListView1->topLevelItem(selected) : nullptr;
+            QScrollBar* bar = ListView1->verticalScrollBar();
+            const int scrolled = bar->value();
+            const QList<QTreeWidgetItem*> rows = ListView1->invisibleRootItem()->takeChildren();
+            QList<QTreeWidgetItem*> kept;
+            kept.reserve(rows.size() - count);
+            for (qsizetype row = 0; row < rows.size(); ++row) {
+                if (size_t(row) < gone.size() && gone[size_t(row)])
+                    delete rows[row];
+                else
+                    kept.append(rows[row]);
+            }
+            ListView1->addTopLevelItems(kept);
+            if (keep) {
+                ListView1->setCurrentItem(keep);
+                keep->setSelected(true);
+            } else {
+                ListView1->doItemsLayout();
+                bar->setValue(scrolled);
+            }
+        }
+        if (selectedGone)
+            ListView1->selectionModel()->clear();
+    }
+    ListView1->viewport()->update();
+}
+
+void TForm7::ScrollToSelected()
+{
     const QList<QTreeWidgetItem*> chosen = ListView1->selectedItems();
     if (!chosen.isEmpty())
         ListView1->scrollToItem(chosen.first(), QAbstractItemView::EnsureVisible);

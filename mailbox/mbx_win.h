@@ -6,6 +6,8 @@
 #include <QList>
 #include <QStringList>
 
+#include <vector>
+
 class QAction;
 class QLabel;
 class QListWidget;
@@ -35,6 +37,8 @@ struct TMailView {
     int Count() const { return int(Number.size()); }
     void Clear();
     void RemoveAt(int row);
+    // Removes every row marked in gone (one flag per row) in one pass.
+    void RemoveRows(const std::vector<bool>& gone);
     // The row whose Number bytes equal these exactly, or -1.
     int Find(const QByteArray& number) const;
 };
@@ -59,6 +63,8 @@ public:
     // markRead false: a selected row is previewed again but not marked read
     // (the operator has just chosen its type).
     void UpdateRow(const QByteArray& number, quint8 mode, bool markRead = true);
+    // UpdateRow's remove mode for each of these messages, in one pass.
+    void RemoveRows(const QList<QByteArray>& numbers);
     void ShowSelected(int row, bool markRead = true);
     void MarkReadIfMine(const QByteArray& number, int row);
     void ClearPreview();
@@ -113,9 +119,9 @@ protected:
 private:
     void FormClose() override;
     void BuildToolBar(QWidget* parent);
-    void SetRow(int row, const QByteArray& number, const QByteArray& status, const QByteArray& from,
-                const QByteArray& to, const QByteArray& date, const QByteArray& size,
-                const QByteArray& title);
+    // Removes the marked rows (one flag per row) from MailView and the list.
+    void RemoveMarkedRows(const std::vector<bool>& gone, int count);
+    void ScrollToSelected();
 
     Zelk& z_;
     QByteArray previewText_;

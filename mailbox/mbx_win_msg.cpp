@@ -11,6 +11,7 @@
 
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -18,6 +19,8 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -76,6 +79,12 @@ TForm8::TForm8(Zelk& z) : TMbxWindow(z.Form1.get()), z_(z)
     ComboBox1->setMinimumWidth(fm.horizontalAdvance(QStringLiteral("Personal Unread")) + 40);
     Edit3 = new QLineEdit(this);
     Edit3->setMaxLength(TitleWidth);
+    // Typing stops at the title's width; a longer title that the program set
+    // loses what the operator deletes of it, and nothing can be typed on
+    // until it is back within the width.
+    connect(Edit3, &QLineEdit::textEdited, this, [this](const QString& text) {
+        Edit3->setMaxLength(std::max<int>(TitleWidth, int(text.size())));
+    });
     grid->addWidget(label("From", Edit1), 0, 0);
     grid->addWidget(Edit1, 0, 1);
     grid->addWidget(label("To", Edit2), 0, 2);
@@ -106,6 +115,14 @@ void TForm8::SetBody(const QByteArray& text)
     shown.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     shown.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     Memo1->setPlainText(shown);
+}
+
+void TForm8::SetTitle(const QString& title)
+{
+    // "RE:" or "FW:" before a full title is longer than the field's width:
+    // the operator sees it whole, and the store cuts it when it is saved.
+    Edit3->setMaxLength(std::max<int>(TitleWidth, int(title.size())));
+    Edit3->setText(title);
 }
 
 void TForm8::Send1Click()
@@ -157,10 +174,9 @@ bool SaveMessage(Zelk& z)
     const QByteArray to = FieldText(f.Edit2);
     const QString index = MailIndexPath(z);
     // The body is written before the index names it: a message whose body
-    // could not be written stays in the editor instead of being lost.
-    const auto writeBody = [&](const QByteArray& numberText) {
-        if (WriteMsgFile(z, numberText, body))
-            return true;
+    // could not be written stays in the editor instead of being lost. So does
+    // one whose index record could not be written, and its body goes again.
+    const auto refuse = [&](const QByteArray& numberText) {
         z.Dlg.Warning(
             QStringLiteral("Message #%1 could not be saved!").arg(QString::fromLatin1(numberText)));
         return false;
@@ -169,25 +185,43 @@ bool SaveMessage(Zelk& z)
     if (f.EditMode == EditNew) {
         const QByteArray number = NewMsgNumber(z);
         const QByteArray numberText = QByteArray::number(NumberValue(number));
-        if (!writeBody(numberText)) {
+        if (!WriteMsgFile(z, numberText, body) ||
+            !AddMailRecord(z, index, number, RawDate(z.Clock.NowUtc().toLocalTime()), type, title,
+                           from, to, QByteArray(), size)) {
+            DeleteMailRecord(z, number);
             DeleteMsgFile(z, numberText);
-            return false;
+            return refuse(numberText);
         }
-        AddMailRecord(z, index, number, RawDate(z.Clock.NowUtc().toLocalTime()), type, title, from,
-                      to, QByteArray(), size);
         UpdateRow(z, number, RowAdd);
     } else if (f.EditMode == EditInPlace) {
         TMailIndex& m = z.Mbx.Store.MailIndex;
         const int record = m.Find(f.EditKey);
         if (record >= 0) {
-            if (!writeBody(QByteArray::number(NumberValue(m.Number[record]))))
-                return false;
+            const QByteArray numberText = QByteArray::number(NumberValue(m.Number[record]));
+            const bool hadBody = QFileInfo::exists(MsgFilePath(z, numberText));
+            const QByteArray oldBody = ReadMsgFile(z, numberText);
+            if (!WriteMsgFile(z, numberText, body))
+                return refuse(numberText);
+            const QByteArray old[] = {m.Size[record], m.Type[record], m.From[record], m.To[record],
+                                      m.Title[record]};
             m.Size[record] = size;
             m.Type[record] = type.left(TypeWidth);
             m.From[record] = Fit(from, CallWidth);
             m.To[record] = Fit(to, CallWidth);
             m.Title[record] = Fit(title, TitleWidth);
-            SaveMailIndex(z, index);
+            if (!SaveMailIndex(z, index)) {
+                // The stored message stays as it was, record and body.
+                m.Size[record] = old[0];
+                m.Type[record] = old[1];
+                m.From[record] = old[2];
+                m.To[record] = old[3];
+                m.Title[record] = old[4];
+                if (hadBody)
+                    WriteMsgFile(z, numberText, oldBody);
+                else
+                    DeleteMsgFile(z, numberText);
+                return refuse(numberText);
+            }
             // A message the operator has just set to unread stays unread,
             // although its row is selected and previewed again.
             if (z.Form7)

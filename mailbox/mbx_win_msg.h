@@ -28,6 +28,8 @@ public:
 
     // The body as the widget holds it, from bytes with CR or CR LF line ends.
     void SetBody(const QByteArray& text);
+    // A title that the program sets, shown whole however long it is.
+    void SetTitle(const QString& title);
 
     quint8 Busy = 0;
     quint8 EditMode = EditNew;
@@ -49,7 +51,8 @@ private:
 };
 
 // Stores what the editor holds and closes it; false (the editor stays open,
-// with a warning) when the message body could not be written.
+// with a warning) when the message body or its index record could not be
+// written.
 bool SaveMessage(Zelk& z);
 // The stored Type of a type text of the editor's list.
 QByteArray MessageType(const QByteArray& typeText);

@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <sys/stat.h>
 
 namespace {
 
@@ -19,6 +20,17 @@ QByteArray Record(qint32 number, quint8 type, const QByteArray& from, const QByt
     r += from.leftJustified(6, ' ', true) + to.leftJustified(6, ' ', true) + "      " +
          title.leftJustified(30, ' ', true);
     return r;
+}
+
+bool MakePipe(const QString& path)
+{
+    return mkfifo(QFile::encodeName(path).constData(), 0644) == 0;
+}
+
+bool IsPipe(const QString& path)
+{
+    struct stat st {};
+    return stat(QFile::encodeName(path).constData(), &st) == 0 && S_ISFIFO(st.st_mode);
 }
 
 } // namespace
@@ -133,6 +145,52 @@ TEST_F(MailStore, AnIndexRemovedWhileRunningIsWrittenAgain)
     QFile::remove(Path("mailbox.idx"));
     Add(1, 1, "ALL");
     EXPECT_EQ(ReadFile("mailbox.idx").size(), 65);
+}
+
+TEST_F(MailStore, AnIndexThatCannotBeReadLoadsEmptyAndIsNeverReplaced)
+{
+    // A pipe would hold the open until a writer came along; a directory
+    // cannot be read as a file. Both stay what they are, for root too.
+    for (const bool pipe : {true, false}) {
+        QFile::remove(Path("mailbox.idx"));
+        QDir(Path("")).rmdir("mailbox.idx");
+        ASSERT_TRUE(pipe ? MakePipe(Path("mailbox.idx")) : QDir(Path("")).mkdir("mailbox.idx"));
+        MailboxInit(z);
+        EXPECT_EQ(Index().Count(), 0);
+        Add(1, 1, "ALL");
+        EXPECT_FALSE(SaveMailIndex(z, MailIndexPath(z)));
+        EXPECT_TRUE(pipe ? IsPipe(Path("mailbox.idx")) : QFileInfo(Path("mailbox.idx")).isDir());
+        EXPECT_FALSE(QFileInfo::exists(Path("mailbox.idx.bak")));
+    }
+    QDir(Path("")).rmdir("mailbox.idx");
+    MailboxInit(z);
+    Add(1, 1, "ALL");
+    EXPECT_EQ(ReadFile("mailbox.idx").size(), 65) << "a missing index is created and written";
+}
+
+TEST_F(MailStore, AReadOnlyIndexIsNotReplaced)
+{
+    Add(1, 1, "ALL");
+    const QByteArray before = ReadFile("mailbox.idx");
+    ASSERT_TRUE(QFile::setPermissions(Path("mailbox.idx"), QFileDevice::ReadOwner));
+    MailboxInit(z);
+    ASSERT_EQ(Index().Count(), 1);
+    Add(2, 1, "ALL");
+    EXPECT_FALSE(SaveMailIndex(z, MailIndexPath(z)));
+    EXPECT_EQ(ReadFile("mailbox.idx"), before);
+}
+
+TEST_F(MailStore, ABodyThatIsNoRegularFileIsNeitherReadNorWrittenNorNumberedAgain)
+{
+    ASSERT_TRUE(MakePipe(Path("MAIL/7/7.msg")));
+    EXPECT_EQ(ReadMsgFile(z, "7"), "") << "read as a missing body, without waiting for a writer";
+    EXPECT_FALSE(WriteMsgFile(z, "7", "text"));
+    z.Mbx.Store.LastMsgNumber = RawNumber(6);
+    EXPECT_EQ(NumberValue(NewMsgNumber(z)), 8);
+    WriteFile("MAIL/8/8.msg", "an old body");
+    EXPECT_EQ(NumberValue(NewMsgNumber(z)), 9) << "a body without a record keeps its number";
+    DeleteMsgFile(z, "7");
+    EXPECT_FALSE(QFileInfo::exists(Path("MAIL/7/7.msg")));
 }
 
 TEST_F(MailStore, NumbersWrapAndNeverReuseOneInUse)

@@ -99,7 +99,7 @@ TEST_F(MailActions, ReplyTitleGetsReOnlyOnce)
                  {"re: Hello", "re: Hello"},
                  {"Answer Re:x", "Answer Re:x"},
                  {"Rex", "RE:Rex"},
-                 {QByteArray(30, 'A'), "RE:" + QByteArray(27, 'A')}}; // the field takes 30
+                 {QByteArray(30, 'A'), "RE:" + QByteArray(30, 'A')}}; // shown whole
     for (const auto& c : cases) {
         E().Busy = 0;
         W().hide();
@@ -167,6 +167,33 @@ TEST_F(MailActions, ForwardAlwaysPutsFwInFront)
     EXPECT_EQ(E().ComboBox1->currentIndex(), 0);
     EXPECT_EQ(E().Memo1->toPlainText(), "-- Forward message from DL1ABC:\n\nText\n");
     EXPECT_EQ(E().Busy, 1);
+}
+
+TEST_F(MailActions, ATitleTheProgramSetsIsShownWholeAndOnlyTypingIsHeldToThirty)
+{
+    const auto type = [&](const QString& keys) {
+        for (const QChar c : keys) {
+            QKeyEvent key(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+            QApplication::sendEvent(E().Edit3, &key);
+        }
+    };
+    One(1, QByteArray(30, 'T'));
+    ForwardMessage(z);
+    EXPECT_EQ(E().Edit3->text(), "FW:" + QString(30, 'T'));
+    type("x");
+    EXPECT_EQ(E().Edit3->text().size(), 33) << "nothing is typed beyond the width";
+    QKeyEvent back(QEvent::KeyPress, Qt::Key_Backspace, Qt::NoModifier);
+    QApplication::sendEvent(E().Edit3, &back);
+    type("y");
+    EXPECT_EQ(E().Edit3->text(), "FW:" + QString(29, 'T')) << "what is deleted stays deleted";
+    E().Edit2->setText("DL2XYZ");
+    E().Send1Click();
+    ASSERT_EQ(Index().Count(), 2);
+    EXPECT_EQ(Index().Title[1], "FW:" + QByteArray(27, 'T')) << "the store cuts it";
+
+    ComposeMessage(z);
+    type(QString(35, 'a'));
+    EXPECT_EQ(E().Edit3->text(), QString(30, 'a'));
 }
 
 TEST_F(MailActions, EditSelectsTheTypeByStatus)

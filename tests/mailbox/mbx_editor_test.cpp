@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QMenuBar>
 
@@ -178,6 +179,35 @@ TEST_F(MessageEditor, ABodyThatCannotBeWrittenKeepsTheMessageInTheEditor)
     EXPECT_TRUE(E().isVisible());
     EXPECT_EQ(E().Busy, 1);
     EXPECT_EQ(E().Memo1->toPlainText(), "Precious text");
+}
+
+TEST_F(MessageEditor, AMessageWhoseRecordCannotBeWrittenStaysInTheEditor)
+{
+    Put(1, 0, "DL1ABC", "DL2XYZ", "One", "First\r");
+    Put(2, 1, "DL1ABC", "ALL", "Two", "Second\r");
+    const QByteArray before = ReadFile("mailbox.idx");
+    Write("DL2XYZ", "Title", "Precious text");
+    // Room for a body, not for an index of three records.
+    WithFullDiskAfter(100, [&] { E().Send1Click(); });
+    EXPECT_EQ(Warnings(), QStringList{"Message #3 could not be saved!"});
+    EXPECT_EQ(Index().Count(), 2);
+    EXPECT_FALSE(QFileInfo::exists(Path("MAIL/3/3.msg")));
+    EXPECT_TRUE(E().isVisible());
+    EXPECT_EQ(E().Memo1->toPlainText(), "Precious text");
+
+    // A change in place that cannot be saved leaves the message as it was.
+    E().close();
+    Open();
+    Select(1); // message 1
+    EditMessage(z);
+    E().Edit3->setText("Changed");
+    E().Memo1->setPlainText("Changed text");
+    WithFullDiskAfter(100, [&] { E().Send1Click(); });
+    EXPECT_EQ(Warnings().size(), 2);
+    EXPECT_EQ(Index().Title[Record(1)], QByteArray("One").leftJustified(30));
+    EXPECT_EQ(ReadMsgFile(z, "1"), "First\r");
+    EXPECT_EQ(ReadFile("mailbox.idx"), before);
+    EXPECT_TRUE(E().isVisible());
 }
 
 TEST_F(MessageEditor, ControlsCarryTheirTexts)

@@ -89,6 +89,29 @@ TEST_F(MbxKill, SenderOrRecipientDeletesOneMessageAndItsFile)
     EXPECT_EQ(Say("K 99"), Prompt);
 }
 
+TEST_F(MbxKill, ABulletinIsDeletedByItsSenderOnlyNotByACallerNamedLikeItsTopic)
+{
+    Caller("ALL");
+    struct Case {
+        QByteArray from, to;
+        quint8 type;
+        bool deleted;
+    };
+    const Case cases[] = {
+        {"DL3EF", "ALL", 1, false}, // "ALL" is the topic, not a recipient
+        {"ALL", "WX", 1, true},     // its sender
+        {"DL3EF", "ALL", 0, true},  // personal and traffic mail keep their recipient's right
+        {"DL3EF", "ALL", 2, true},
+    };
+    for (const Case& c : cases) {
+        Put(7, c.type, c.from, c.to);
+        EXPECT_EQ(Say("K 7"), c.deleted ? "Message #7 deleted!\r" + Prompt : Prompt)
+            << c.from.constData() << " " << c.to.constData() << " " << int(c.type);
+        EXPECT_EQ(Row(7) < 0, c.deleted);
+        EXPECT_EQ(QFileInfo::exists(Path("MAIL/7/7.msg")), !c.deleted);
+    }
+}
+
 TEST_F(MbxKill, KmDeletesOnlyReceivedPersonalMail)
 {
     Put(1, 0, "DL2CD", "DL1ABC");
@@ -282,6 +305,34 @@ TEST_F(MbxSend, ABodyThatCannotBeWrittenIsNotReportedSaved)
     Say("text");
     EXPECT_EQ(Say("/EX"), "Message aborted!\r" + Prompt);
     EXPECT_EQ(Index().Count(), 0);
+    EXPECT_EQ(Session().InputMode, 0);
+}
+
+TEST_F(MbxSend, ANewMessageNeverOverwritesABodyFileThatIsThere)
+{
+    // The body of a message whose index could not be read.
+    WriteFile("MAIL/1/1.msg", "Old message\r");
+    Say("SB ALL");
+    Say("T");
+    EXPECT_EQ(Say("/EX"), "Message #2 Size: 0 saved!\r" + Prompt);
+    EXPECT_EQ(ReadFile("MAIL/1/1.msg"), "Old message\r");
+}
+
+TEST_F(MbxSend, AMessageWhoseRecordCannotBeWrittenIsAbortedAndLeavesNoBody)
+{
+    for (qint32 n = 1; n <= 3; ++n)
+        Put(n, 1, "DL2CD", "ALL");
+    const QByteArray before = ReadFile("mailbox.idx");
+    Say("SB ALL");
+    Say("T");
+    Say("text");
+    QByteArray reply;
+    // Room for the body, not for the index of four records.
+    WithFullDiskAfter(100, [&] { reply = Say("/EX"); });
+    EXPECT_EQ(reply, "Message aborted!\r" + Prompt);
+    EXPECT_EQ(Index().Count(), 3);
+    EXPECT_FALSE(QFileInfo::exists(Path("MAIL/4/4.msg")));
+    EXPECT_EQ(ReadFile("mailbox.idx"), before);
     EXPECT_EQ(Session().InputMode, 0);
 }
 

@@ -5,7 +5,10 @@
 #include "support/bare_program.h"
 #include "support/program_fixture.h"
 
+#include <QFile>
 #include <QToolButton>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -178,6 +181,24 @@ TEST_F(MbxLink, TheStartLoadsTheStoreAndShowsTheStationsUnreadMail)
     Z().Mbx.Store.MailIndex.Type[1] = QByteArray(1, '\x04');
     UpdateMailInfo(Z());
     EXPECT_EQ(Z().Form1->RxSpeedButton16->text(), "Mailbox");
+}
+
+TEST_F(MbxLink, APipeInPlaceOfTheIndexNeitherHoldsTheStartNorIsReplaced)
+{
+    const QByteArray index = QFile::encodeName(Path("mailbox.idx"));
+    ASSERT_EQ(mkfifo(index.constData(), 0644), 0);
+    StartConnected();
+    EXPECT_EQ(Z().Mbx.Store.MailIndex.Count(), 0);
+
+    const qsizetype from = server.frames.size();
+    server.SendFrame('C', 1, "AB1CD-2", "N0CALL-7", kIncoming);
+    server.SendFrame('D', 1, "AB1CD-2", "N0CALL-7", "SB ALL\rNews\rtext\r/EX\r");
+    EXPECT_TRUE(WaitUntil([&] { return Data(server.frames.mid(from)).contains("aborted!"); }));
+    EXPECT_TRUE(Data(server.frames.mid(from)).contains("Message aborted!\r" + MbxPrompt()));
+    struct stat st {};
+    ASSERT_EQ(stat(index.constData(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode)) << "the index in place stays";
+    EXPECT_FALSE(QFile::exists(Path("MAIL/1/1.msg")));
 }
 
 class MailForBeacon : public MbxLink {

@@ -405,3 +405,38 @@ TEST_F(MailWindow, CallerChangesReachTheRowsOnlyWhileTheWindowIsOpen)
     say("K 5");
     EXPECT_EQ(Rows(), QList<int>{1});
 }
+
+TEST_F(MailWindow, ACallersKillOfManyMessagesTakesTheirRowsAndKeepsTheSelection)
+{
+    for (qint32 n = 1; n <= 40; ++n)
+        Put(n, n % 2 ? 0 : 1, "DL2CD", n % 2 ? "DL1ABC" : "ALL");
+    MbxOpen(z, 0, 0, z.Cfg.MbxCall, "DL1ABC");
+    z.Mbx.MailBoxes[0].Outstanding = 20; // replies stay in the send buffer
+    Open();
+    const auto shown = [this] {
+        QList<int> out;
+        for (const QByteArray& n : W().MailView.Number)
+            out << NumberValue(n);
+        return out;
+    };
+    QList<int> bulletins;
+    for (int n = 40; n >= 2; n -= 2)
+        bulletins << n;
+
+    Select(20); // message 20
+    MbxReceive(z, 0, "KM\r");
+    EXPECT_EQ(Rows(), bulletins);
+    EXPECT_EQ(shown(), bulletins);
+    ASSERT_EQ(W().SelectedRow(), 10);
+    EXPECT_EQ(Cell(10, 0), "20") << "the selection stays on its message";
+
+    for (qint32 n = 41; n <= 60; ++n) {
+        Put(n, 0, "DL2CD", "DL1ABC");
+        UpdateRow(z, RawNumber(n), RowAdd);
+    }
+    Select(0); // message 60
+    MbxReceive(z, 0, "KM\r");
+    EXPECT_EQ(Rows(), bulletins);
+    EXPECT_EQ(shown(), bulletins);
+    EXPECT_EQ(W().SelectedRow(), -1) << "the selected row went";
+}
