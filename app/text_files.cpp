@@ -6,7 +6,7 @@
 #include "app/send_pump.h"
 #include "app/text_lines.h"
 #include "app/zelk.h"
-#include "dialogs/edit_winodw.h"
+#include "dialogs/text_editor.h"
 #include "platform/codepage.h"
 #include "platform/colors.h"
 #include "platform/dialogs.h"

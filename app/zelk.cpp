@@ -2,10 +2,10 @@
 
 #include "app/start_end.h"
 #include "dialogs/about.h"
-#include "dialogs/connect_form.h"
-#include "dialogs/edit_winodw.h"
-#include "dialogs/mheard_list.h"
+#include "dialogs/connect_dialog.h"
+#include "dialogs/heard_list_window.h"
 #include "dialogs/station_setup.h"
+#include "dialogs/text_editor.h"
 #include "mailbox/mbx_win.h"
 #include "mailbox/mbx_win_msg.h"
 #include "platform/dialogs.h"

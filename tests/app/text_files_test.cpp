@@ -2,7 +2,7 @@
 #include "app/panes.h"
 #include "app/text_files.h"
 #include "dialogs/about.h"
-#include "dialogs/edit_winodw.h"
+#include "dialogs/text_editor.h"
 #include "platform/colors.h"
 #include "support/fifo_watch.h"
 #include "support/program_fixture.h"

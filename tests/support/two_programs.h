@@ -1,8 +1,8 @@
 #pragma once
 
 #include "app/channel_table.h"
+#include "app/main_window.h"
 #include "app/zelk.h"
-#include "app/zelk_main.h"
 #include "platform/dialogs.h"
 #include "support/fake_agw_server.h"
 

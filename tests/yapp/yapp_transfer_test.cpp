@@ -1,7 +1,7 @@
 #include "agw/engine_link.h"
+#include "app/main_window.h"
 #include "app/send_pump.h"
 #include "app/zelk.h"
-#include "app/zelk_main.h"
 #include "platform/dialogs.h"
 #include "support/fake_agw_server.h"
 #include "support/two_programs.h"

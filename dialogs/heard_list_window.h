@@ -1,6 +1,6 @@
 #pragma once
 
-#include "dialogs/connect_form.h"
+#include "dialogs/connect_dialog.h"
 
 #include <QByteArray>
 #include <QDialog>

@@ -1,4 +1,4 @@
-#include "dialogs/connect_form.h"
+#include "dialogs/connect_dialog.h"
 
 #include "agw/frames.h"
 #include "app/callto.h"

@@ -1,4 +1,4 @@
-#include "app/zelk_main.h"
+#include "app/main_window.h"
 
 #include "app/beacon.h"
 #include "app/panes.h"
@@ -8,8 +8,8 @@
 #include "app/tick.h"
 #include "app/zelk.h"
 #include "dialogs/about.h"
-#include "dialogs/connect_form.h"
-#include "dialogs/mheard_list.h"
+#include "dialogs/connect_dialog.h"
+#include "dialogs/heard_list_window.h"
 #include "dialogs/station_setup.h"
 #include "mailbox/mbx_win.h"
 #include "platform/colors.h"

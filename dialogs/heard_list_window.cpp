@@ -1,4 +1,4 @@
-#include "dialogs/mheard_list.h"
+#include "dialogs/heard_list_window.h"
 
 #include "agw/frames.h"
 #include "app/channels.h"

@@ -1,4 +1,4 @@
-#include "dialogs/edit_winodw.h"
+#include "dialogs/text_editor.h"
 
 #include "app/zelk.h"
 

@@ -1,5 +1,5 @@
 #include "app/heard_list.h"
-#include "dialogs/mheard_list.h"
+#include "dialogs/heard_list_window.h"
 #include "support/program_fixture.h"
 
 #include <QClipboard>

@@ -1,5 +1,5 @@
 #include "app/channels.h"
-#include "dialogs/connect_form.h"
+#include "dialogs/connect_dialog.h"
 #include "support/program_fixture.h"
 
 #include <QApplication>
