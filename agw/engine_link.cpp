@@ -32,8 +32,8 @@ namespace {
 
 void SetLinkPanel(Zelk& z, const char* text)
 {
-    if (z.Form1)
-        z.Form1->SetPanelText(4, QString::fromLatin1(text));
+    if (z.MainWin)
+        z.MainWin->SetPanelText(4, QString::fromLatin1(text));
 }
 
 // One turn's worth of the received bytes to the frame layer; the panes are

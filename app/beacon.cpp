@@ -178,6 +178,6 @@ void BeaconCycle(Zelk& z)
 void RxSpeedButton11Click(Zelk& z)
 {
     SendUnproto(z, z.Beacon.BeaconText);
-    if (z.Form1)
-        z.Form1->Memo1->setFocus();
+    if (z.MainWin)
+        z.MainWin->Memo1->setFocus();
 }

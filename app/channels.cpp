@@ -16,9 +16,9 @@ constexpr quint8 PidText = 0xF0;
 // A free channel's button: its number and three dots, in black (no unread text).
 void ShowStartCaption(Zelk& z, int c)
 {
-    if (!z.Form1)
+    if (!z.MainWin)
         return;
-    QToolButton* b = z.Form1->ChannelButton(c);
+    QToolButton* b = z.MainWin->ChannelButton(c);
     b->setText(QStringLiteral("%1 ...").arg(c + 1));
     QPalette p = b->palette();
     p.setColor(QPalette::ButtonText, Qt::black);
@@ -93,7 +93,7 @@ int FindFreeChannel(const Zelk& z)
     return -1;
 }
 
-int CurrentChannel(const Zelk& z) { return z.Form1 ? z.Form1->DownChannelButton() : 0; }
+int CurrentChannel(const Zelk& z) { return z.MainWin ? z.MainWin->DownChannelButton() : 0; }
 
 void ConnectChannel(Zelk& z, int c, const QByteArray& ownCall, const QByteArray& remoteCall,
                     const QByteArray& digipeaters, quint8 port)

@@ -42,10 +42,10 @@ int MainBlock(int argc, char** argv)
     TerminationSignals termination;
     QObject::connect(&termination, &TerminationSignals::Received, &app, [&z] { z.Terminate(); });
 
-    z.CreateForms();
+    z.CreateWindows();
     // A signal while a warning of the start waited has ended the program.
     if (z.Closing)
         return 0;
-    z.Form1->show();
+    z.MainWin->show();
     return app.exec();
 }

@@ -101,8 +101,8 @@ private:
 // the channel bar and the other pane stay as they are.
 class PaneSplitter : public QWidget {
 public:
-    PaneSplitter(QWidget* parent, TForm1& form, bool typingPane)
-        : QWidget(parent), form_(form), typingPane_(typingPane)
+    PaneSplitter(QWidget* parent, MainWindow& mainWindow, bool aboveTypingPane)
+        : QWidget(parent), mainWindow_(mainWindow), aboveTypingPane_(aboveTypingPane)
     {
         setFixedHeight(5);
         setCursor(Qt::SplitVCursor);
@@ -116,7 +116,7 @@ protected:
         startY_ = e->globalPosition().toPoint().y();
         startHeight_ = Shown();
         maxHeight_ =
-            std::max(MinPaneHeight, startHeight_ + form_.Memo3->height() - MinReceiveHeight);
+            std::max(MinPaneHeight, startHeight_ + mainWindow_.Memo3->height() - MinReceiveHeight);
         dragging_ = true;
     }
     void mouseMoveEvent(QMouseEvent* e) override
@@ -125,20 +125,23 @@ protected:
             return;
         const int dy = e->globalPosition().toPoint().y() - startY_;
         const int h = std::clamp(startHeight_ - dy, MinPaneHeight, maxHeight_);
-        if (typingPane_)
-            form_.SetTxPaneHeight(h);
+        if (aboveTypingPane_)
+            mainWindow_.SetTxPaneHeight(h);
         else
-            form_.SetMonPaneHeight(h);
+            mainWindow_.SetMonPaneHeight(h);
     }
     void mouseReleaseEvent(QMouseEvent*) override { dragging_ = false; }
 
 private:
     // The pane may show less than it asks for in a low window: the drag
     // starts from what the operator sees.
-    int Shown() const { return typingPane_ ? form_.Memo1->height() : form_.Memo2->height(); }
+    int Shown() const
+    {
+        return aboveTypingPane_ ? mainWindow_.Memo1->height() : mainWindow_.Memo2->height();
+    }
 
-    TForm1& form_;
-    bool typingPane_;
+    MainWindow& mainWindow_;
+    bool aboveTypingPane_;
     bool dragging_ = false;
     int startY_ = 0;
     int startHeight_ = 0;
@@ -170,9 +173,9 @@ constexpr Handler ChannelButtonHandlers[9] = {
 
 } // namespace
 
-TForm1::TForm1(Zelk& z) : z_(z)
+MainWindow::MainWindow(Zelk& z) : z_(z)
 {
-    setObjectName(QStringLiteral("Form1"));
+    setObjectName(QStringLiteral("MainWin"));
     resize(DesignWidth, DesignHeight);
     ImageList1 = {DrawAppIcon(0), DrawAppIcon(1)};
 
@@ -209,7 +212,7 @@ TForm1::TForm1(Zelk& z) : z_(z)
     Timer1->start();
 }
 
-TForm1::~TForm1()
+MainWindow::~MainWindow()
 {
     alive_ = false;
     Memo1->removeEventFilter(this);
@@ -218,7 +221,7 @@ TForm1::~TForm1()
     Panel1->removeEventFilter(this);
 }
 
-void TForm1::BuildToolBar()
+void MainWindow::BuildToolBar()
 {
     auto* bar = new QToolBar(QStringLiteral("Panel2"), this);
     bar->setObjectName(QStringLiteral("Panel2"));
@@ -256,7 +259,7 @@ void TForm1::BuildToolBar()
     RxSpeedButton16 = add("RxSpeedButton16", "Mailbox", QStyle::SP_DirIcon, RxSpeedButton16Click);
 }
 
-void TForm1::BuildPanes()
+void MainWindow::BuildPanes()
 {
     auto* central = new QWidget(this);
     auto* layout = new QVBoxLayout(central);
@@ -310,7 +313,7 @@ void TForm1::BuildPanes()
     Panel1->installEventFilter(this);
 }
 
-void TForm1::BuildStatusBar()
+void MainWindow::BuildStatusBar()
 {
     QStatusBar* bar = statusBar();
     bar->setObjectName(QStringLiteral("Panel3"));
@@ -360,8 +363,8 @@ void TForm1::BuildStatusBar()
     bar->addWidget(panels_[0]);
 }
 
-QAction* TForm1::AddItem(QMenu* menu, const char* objectName, const char* caption, Handler handler,
-                         bool checkable)
+QAction* MainWindow::AddItem(QMenu* menu, const char* objectName, const char* caption,
+                             Handler handler, bool checkable)
 {
     QAction* a = menu->addAction(QLatin1String(caption));
     a->setObjectName(QLatin1String(objectName));
@@ -376,7 +379,7 @@ QAction* TForm1::AddItem(QMenu* menu, const char* objectName, const char* captio
     return a;
 }
 
-void TForm1::BuildMenu()
+void MainWindow::BuildMenu()
 {
     QMenuBar* bar = menuBar();
     QMenu* file = bar->addMenu(QStringLiteral("File"));
@@ -431,7 +434,7 @@ void TForm1::BuildMenu()
     connect(about, &QAction::triggered, this, [this] { About2Click(z_); });
 }
 
-void TForm1::ShowOptions()
+void MainWindow::ShowOptions()
 {
     const TMenuOptions& o = z_.Options;
     YAPPautoreceive1->setChecked(o.YappAutoReceive);
@@ -441,9 +444,9 @@ void TForm1::ShowOptions()
     Echo1->setChecked(o.Echo);
 }
 
-QAction* TForm1::MenuItem(const QString& name) const { return findChild<QAction*>(name); }
+QAction* MainWindow::MenuItem(const QString& name) const { return findChild<QAction*>(name); }
 
-void TForm1::FormCreate()
+void MainWindow::FormCreate()
 {
     RunFormCreate(z_);
     // The configuration has set the options (and put the fonts and colours
@@ -451,41 +454,41 @@ void TForm1::FormCreate()
     ShowOptions();
 }
 
-void TForm1::FormCloseQuery(bool& canClose) { canClose = CloseQuery(z_); }
+void MainWindow::FormCloseQuery(bool& canClose) { canClose = CloseQuery(z_); }
 
-void TForm1::FormClose() { RunFormClose(z_); }
+void MainWindow::FormClose() { RunFormClose(z_); }
 
-void TForm1::CloseTerminal() { RunCloseTerminal(z_); }
+void MainWindow::CloseTerminal() { RunCloseTerminal(z_); }
 
-void TForm1::Exit1Click() { close(); }
+void MainWindow::Exit1Click() { close(); }
 
-void TForm1::Timer1Timer()
+void MainWindow::Timer1Timer()
 {
     if (z_.Closing || !z_.Started)
         return;
     SecondTick(z_);
 }
 
-void TForm1::SetPanelText(int panel, const QString& text)
+void MainWindow::SetPanelText(int panel, const QString& text)
 {
     if (panel >= 4 && panel <= 9)
         panels_[panel - 4]->setText(text);
 }
 
-QString TForm1::PanelText(int panel) const
+QString MainWindow::PanelText(int panel) const
 {
     return panel >= 4 && panel <= 9 ? panels_[panel - 4]->text() : QString();
 }
 
-void TForm1::ShowYappButtons(bool abortEnabled, bool sendEnabled)
+void MainWindow::ShowYappButtons(bool abortEnabled, bool sendEnabled)
 {
     RxSpeedButton13->setEnabled(abortEnabled);
     RxSpeedButton14->setEnabled(sendEnabled);
 }
 
-int TForm1::YappProgressWidth() const { return Image1->width(); }
+int MainWindow::YappProgressWidth() const { return Image1->width(); }
 
-void TForm1::PaintYappProgress(int barWidth, const QString& text)
+void MainWindow::PaintYappProgress(int barWidth, const QString& text)
 {
     const QSize size = Image1->size();
     const QColor face = palette().color(QPalette::Button);
@@ -512,13 +515,13 @@ void TForm1::PaintYappProgress(int barWidth, const QString& text)
     Image1->setAccessibleName(text);
 }
 
-void TForm1::dragEnterEvent(QDragEnterEvent* event)
+void MainWindow::dragEnterEvent(QDragEnterEvent* event)
 {
     if (event->mimeData()->hasUrls())
         event->acceptProposedAction();
 }
 
-void TForm1::dropEvent(QDropEvent* event)
+void MainWindow::dropEvent(QDropEvent* event)
 {
     const QList<QUrl> urls = event->mimeData()->urls();
     if (urls.isEmpty())
@@ -532,18 +535,18 @@ void TForm1::dropEvent(QDropEvent* event)
 
 // Heights come from the configuration too: whatever it holds, the panes stay
 // visible and leave room for the rest of the window.
-int TForm1::TxPaneHeight() const { return static_cast<TextPane*>(Memo1)->WantedHeight(); }
-void TForm1::SetTxPaneHeight(int h) { static_cast<TextPane*>(Memo1)->SetWantedHeight(h); }
-int TForm1::MonPaneHeight() const { return static_cast<TextPane*>(Memo2)->WantedHeight(); }
-void TForm1::SetMonPaneHeight(int h) { static_cast<TextPane*>(Memo2)->SetWantedHeight(h); }
+int MainWindow::TxPaneHeight() const { return static_cast<TextPane*>(Memo1)->WantedHeight(); }
+void MainWindow::SetTxPaneHeight(int h) { static_cast<TextPane*>(Memo1)->SetWantedHeight(h); }
+int MainWindow::MonPaneHeight() const { return static_cast<TextPane*>(Memo2)->WantedHeight(); }
+void MainWindow::SetMonPaneHeight(int h) { static_cast<TextPane*>(Memo2)->SetWantedHeight(h); }
 
-int TForm1::DownChannelButton() const
+int MainWindow::DownChannelButton() const
 {
     const int id = channelGroup_->checkedId();
     return id < 0 ? 0 : id;
 }
 
-void TForm1::closeEvent(QCloseEvent* event)
+void MainWindow::closeEvent(QCloseEvent* event)
 {
     if (!z_.Closing) {
         bool canClose = true;
@@ -557,14 +560,14 @@ void TForm1::closeEvent(QCloseEvent* event)
     event->accept();
 }
 
-void TForm1::resizeEvent(QResizeEvent* event)
+void MainWindow::resizeEvent(QResizeEvent* event)
 {
     QMainWindow::resizeEvent(event);
-    if (z_.Form1.get() == this)
+    if (z_.MainWin.get() == this)
         FormResize(z_);
 }
 
-void TForm1::changeEvent(QEvent* event)
+void MainWindow::changeEvent(QEvent* event)
 {
     QMainWindow::changeEvent(event);
     if (event->type() != QEvent::WindowStateChange || !alive_)
@@ -579,9 +582,9 @@ void TForm1::changeEvent(QEvent* event)
         ApplicationEvents1Restore(z_);
 }
 
-bool TForm1::eventFilter(QObject* watched, QEvent* event)
+bool MainWindow::eventFilter(QObject* watched, QEvent* event)
 {
-    if (!alive_ || z_.Form1.get() != this)
+    if (!alive_ || z_.MainWin.get() != this)
         return QMainWindow::eventFilter(watched, event);
     switch (event->type()) {
     case QEvent::KeyPress:

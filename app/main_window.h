@@ -16,11 +16,11 @@ struct Zelk;
 // The main window: tool bar, receive pane, typing pane, channel bar, monitor
 // pane and status bar. It holds the widgets and hands every event to the
 // program's routines.
-class TForm1 : public QMainWindow {
+class MainWindow : public QMainWindow {
     Q_OBJECT
 public:
-    explicit TForm1(Zelk& z);
-    ~TForm1() override;
+    explicit MainWindow(Zelk& z);
+    ~MainWindow() override;
 
     // The start of the program, run once right after the window is made.
     void FormCreate();

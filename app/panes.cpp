@@ -101,7 +101,7 @@ void AppendToPane(QPlainTextEdit* pane, const QByteArray& text, qsizetype cutCha
     ScrollToEnd(pane);
 }
 
-bool IsMonitorPane(const Zelk& z, const QPlainTextEdit* pane) { return pane == z.Form1->Memo2; }
+bool IsMonitorPane(const Zelk& z, const QPlainTextEdit* pane) { return pane == z.MainWin->Memo2; }
 
 TPaneBatch& BatchOf(Zelk& z, const QPlainTextEdit* pane)
 {
@@ -155,7 +155,7 @@ void ShowAppended(Zelk& z, QPlainTextEdit* pane, const QByteArray& text, const Q
     // there too, not only when the turn ends.
     if (!z.Panes.FlushQueued) {
         z.Panes.FlushQueued = true;
-        QTimer::singleShot(0, z.Form1.get(), [&z] {
+        QTimer::singleShot(0, z.MainWin.get(), [&z] {
             z.Panes.FlushQueued = false;
             FlushPanes(z);
         });
@@ -237,19 +237,19 @@ PaneBatch::~PaneBatch()
 
 void FlushPanes(Zelk& z)
 {
-    if (!z.Form1)
+    if (!z.MainWin)
         return;
-    FlushPane(z, z.Form1->Memo3);
-    FlushPane(z, z.Form1->Memo2);
+    FlushPane(z, z.MainWin->Memo3);
+    FlushPane(z, z.MainWin->Memo2);
 }
 
 QByteArray PaneText(Zelk& z, QPlainTextEdit* pane)
 {
     if (!pane)
         return {};
-    if (z.Form1 && (pane == z.Form1->Memo2 || pane == z.Form1->Memo3))
+    if (z.MainWin && (pane == z.MainWin->Memo2 || pane == z.MainWin->Memo3))
         FlushPane(z, pane);
-    const bool oem = z.Form1 && pane == z.Form1->Memo1 ? false : z.Panes.OemPanes;
+    const bool oem = z.MainWin && pane == z.MainWin->Memo1 ? false : z.Panes.OemPanes;
     // The raw text: the plain text would give a no-break space as a blank.
     return PaneBytes(pane->document()->toRawText(), oem);
 }
@@ -270,8 +270,8 @@ void AddScreenText(Zelk& z, int c, QByteArray t, bool notice)
     }
     const QByteArray cut = AppendCapped(ch.RxWinText, t);
     const bool shown = c == CurrentChannel(z);
-    if (shown && !z.Panes.RxFrozen && z.Form1)
-        ShowAppended(z, z.Form1->Memo3, t, cut);
+    if (shown && !z.Panes.RxFrozen && z.MainWin)
+        ShowAppended(z, z.MainWin->Memo3, t, cut);
 
     const qsizetype n = t.size();
     if (shown)
@@ -304,8 +304,8 @@ void AddMonitorText(Zelk& z, const QByteArray& text)
     const QByteArray t = FilterScreenText(text);
     AddScreenText(z, MonitorChannel, t, false);
     const QByteArray cut = AppendCapped(z.Panes.MonitorText, t);
-    if (!z.Panes.MonitorFrozen && CurrentChannel(z) != MonitorChannel && z.Form1)
-        ShowAppended(z, z.Form1->Memo2, t, cut);
+    if (!z.Panes.MonitorFrozen && CurrentChannel(z) != MonitorChannel && z.MainWin)
+        ShowAppended(z, z.MainWin->Memo2, t, cut);
 }
 
 void FlushChannelLog(Zelk& z, int c)
@@ -327,8 +327,8 @@ void SelectChannel(Zelk& z)
 {
     const int c = CurrentChannel(z);
     TPaneState& p = z.Panes;
-    if (z.Form1) {
-        TForm1& f = *z.Form1;
+    if (z.MainWin) {
+        MainWindow& f = *z.MainWin;
         z.ChannelTable[p.ShownChannel].TxWinText = PaneText(z, f.Memo1);
         f.Memo1->setPlainText(PaneString(z.ChannelTable[c].TxWinText, false));
         f.Memo1->moveCursor(QTextCursor::End);
@@ -352,13 +352,13 @@ void SelectChannel(Zelk& z)
     p.ShownChannel = quint8(c);
     DrawYappProgress(z, c);
     ShowChannelMode(z);
-    if (z.Form1)
-        z.Form1->Memo1->setFocus();
+    if (z.MainWin)
+        z.MainWin->Memo1->setFocus();
 }
 
 void ShowChannelStatus(Zelk& z)
 {
-    if (!z.Form1)
+    if (!z.MainWin)
         return;
     const TZelkChannel& ch = z.ChannelTable[CurrentChannel(z)];
     const QString link =
@@ -383,12 +383,12 @@ void ShowChannelStatus(Zelk& z)
     default:
         return;
     }
-    z.Form1->SetPanelText(6, text);
+    z.MainWin->SetPanelText(6, text);
 }
 
 void ShowChannelMode(Zelk& z)
 {
-    if (!z.Form1)
+    if (!z.MainWin)
         return;
     static constexpr const char* YappStates[] = {"YAPP: ID", "YAPP: WH", "YAPP: DR",
                                                  "YAPP: HA", "YAPP: DT", "YAPP: EA"};
@@ -400,24 +400,24 @@ void ShowChannelMode(Zelk& z)
         text = QStringLiteral("MONITOR");
     else if (ch.ChannelMode == ModeYapp && ch.YappState < std::size(YappStates))
         text = QLatin1String(YappStates[ch.YappState]);
-    z.Form1->SetPanelText(7, text);
+    z.MainWin->SetPanelText(7, text);
 }
 
 void UpdateConnectButtons(Zelk& z, int c)
 {
-    if (!z.Form1 || c != CurrentChannel(z))
+    if (!z.MainWin || c != CurrentChannel(z))
         return;
     switch (z.ChannelTable[c].LinkState) {
     case LinkFree:
     case LinkMonitoring:
-        z.Form1->RxSpeedButton9->setEnabled(true);
-        z.Form1->RxSpeedButton10->setEnabled(false);
+        z.MainWin->RxSpeedButton9->setEnabled(true);
+        z.MainWin->RxSpeedButton10->setEnabled(false);
         break;
     case LinkConnecting:
     case LinkLinked:
     case LinkDisconnecting:
-        z.Form1->RxSpeedButton9->setEnabled(false);
-        z.Form1->RxSpeedButton10->setEnabled(true);
+        z.MainWin->RxSpeedButton9->setEnabled(false);
+        z.MainWin->RxSpeedButton10->setEnabled(true);
         break;
     default:
         break;
@@ -426,9 +426,9 @@ void UpdateConnectButtons(Zelk& z, int c)
 
 void UpdateChannelButton(Zelk& z, int c, bool unread)
 {
-    if (!z.Form1 || !IsLinkChannel(c) || z.ChannelTable[c].RemoteCall.isEmpty())
+    if (!z.MainWin || !IsLinkChannel(c) || z.ChannelTable[c].RemoteCall.isEmpty())
         return;
-    QToolButton* b = z.Form1->ChannelButton(c);
+    QToolButton* b = z.MainWin->ChannelButton(c);
     // Runs for every text that arrives: a button that already shows it is
     // left alone rather than restyled.
     const QColor color = unread ? QColor(255, 0, 0) : QColor(0, 0, 0);
@@ -444,9 +444,9 @@ void UpdateChannelButton(Zelk& z, int c, bool unread)
 
 void SetAppIcon(Zelk& z, int icon)
 {
-    if (icon < 0 || icon > 1 || icon == z.Panes.AppIconIndex || !z.Form1)
+    if (icon < 0 || icon > 1 || icon == z.Panes.AppIconIndex || !z.MainWin)
         return;
-    z.Form1->setWindowIcon(z.Form1->ImageList1[icon]);
+    z.MainWin->setWindowIcon(z.MainWin->ImageList1[icon]);
     z.Panes.AppIconIndex = icon;
 }
 
@@ -489,9 +489,9 @@ QIcon DrawAppIcon(int index)
 
 void FormResize(Zelk& z)
 {
-    if (!z.Form1)
+    if (!z.MainWin)
         return;
-    TForm1& f = *z.Form1;
+    MainWindow& f = *z.MainWin;
     const int width = f.Panel1->width();
     // Two margins of 5 and eight gaps of 3; a bar too narrow for that gives
     // buttons of no width rather than of a negative one.
@@ -503,21 +503,21 @@ void FormResize(Zelk& z)
 
 void ApplyPaneColors(Zelk& z)
 {
-    if (!z.Form1)
+    if (!z.MainWin)
         return;
     const TSettings& s = z.Cfg;
-    SetPaneBackground(z.Form1->Memo1, s.TXWinColor);
-    SetPaneBackground(z.Form1->Memo2, z.Panes.MonitorFrozen ? s.SelWinColor : s.MonWinColor);
-    SetPaneBackground(z.Form1->Memo3, z.Panes.RxFrozen ? s.SelWinColor : s.RXWinColor);
+    SetPaneBackground(z.MainWin->Memo1, s.TXWinColor);
+    SetPaneBackground(z.MainWin->Memo2, z.Panes.MonitorFrozen ? s.SelWinColor : s.MonWinColor);
+    SetPaneBackground(z.MainWin->Memo3, z.Panes.RxFrozen ? s.SelWinColor : s.RXWinColor);
 }
 
 void ApplyPaneFonts(Zelk& z)
 {
-    if (!z.Form1)
+    if (!z.MainWin)
         return;
-    SetPaneFont(z.Form1->Memo1, z.Cfg.TXWinFont);
-    SetPaneFont(z.Form1->Memo2, z.Cfg.MonWinFont);
-    SetPaneFont(z.Form1->Memo3, z.Cfg.RXWinFont);
+    SetPaneFont(z.MainWin->Memo1, z.Cfg.TXWinFont);
+    SetPaneFont(z.MainWin->Memo2, z.Cfg.MonWinFont);
+    SetPaneFont(z.MainWin->Memo3, z.Cfg.RXWinFont);
 }
 
 void RxSpeedButton1Click(Zelk& z) { SelectChannel(z); }
@@ -549,42 +549,42 @@ void ApplicationEvents1Restore(Zelk& z)
 // What arrived before the focus is in the pane the operator now holds still.
 void Memo2Enter(Zelk& z)
 {
-    if (z.Form1)
-        FlushPane(z, z.Form1->Memo2);
+    if (z.MainWin)
+        FlushPane(z, z.MainWin->Memo2);
     z.Panes.MonitorFrozen = true;
-    if (z.Form1)
-        SetPaneBackground(z.Form1->Memo2, z.Cfg.SelWinColor);
+    if (z.MainWin)
+        SetPaneBackground(z.MainWin->Memo2, z.Cfg.SelWinColor);
 }
 
 void Memo2Exit(Zelk& z)
 {
     z.Panes.MonitorFrozen = false;
-    if (!z.Form1)
+    if (!z.MainWin)
         return;
-    SetPaneBackground(z.Form1->Memo2, z.Cfg.MonWinColor);
+    SetPaneBackground(z.MainWin->Memo2, z.Cfg.MonWinColor);
     if (CurrentChannel(z) != MonitorChannel) {
-        DropGathered(z, z.Form1->Memo2);
-        ReloadPane(z.Form1->Memo2, z.Panes.MonitorText, z.Panes.OemPanes);
+        DropGathered(z, z.MainWin->Memo2);
+        ReloadPane(z.MainWin->Memo2, z.Panes.MonitorText, z.Panes.OemPanes);
     }
 }
 
 void Memo3Enter(Zelk& z)
 {
-    if (z.Form1)
-        FlushPane(z, z.Form1->Memo3);
+    if (z.MainWin)
+        FlushPane(z, z.MainWin->Memo3);
     z.Panes.RxFrozen = true;
-    if (z.Form1)
-        SetPaneBackground(z.Form1->Memo3, z.Cfg.SelWinColor);
+    if (z.MainWin)
+        SetPaneBackground(z.MainWin->Memo3, z.Cfg.SelWinColor);
 }
 
 void Memo3Exit(Zelk& z)
 {
     z.Panes.RxFrozen = false;
-    if (!z.Form1)
+    if (!z.MainWin)
         return;
-    SetPaneBackground(z.Form1->Memo3, z.Cfg.RXWinColor);
-    DropGathered(z, z.Form1->Memo3);
-    ReloadPane(z.Form1->Memo3, z.ChannelTable[CurrentChannel(z)].RxWinText, z.Panes.OemPanes);
+    SetPaneBackground(z.MainWin->Memo3, z.Cfg.RXWinColor);
+    DropGathered(z, z.MainWin->Memo3);
+    ReloadPane(z.MainWin->Memo3, z.ChannelTable[CurrentChannel(z)].RxWinText, z.Panes.OemPanes);
 }
 
 void ClearRXwindow1Click(Zelk& z)
@@ -592,9 +592,9 @@ void ClearRXwindow1Click(Zelk& z)
     const int c = CurrentChannel(z);
     if (!IsLinkChannel(c))
         return;
-    if (z.Form1) {
-        DropGathered(z, z.Form1->Memo3);
-        z.Form1->Memo3->clear();
+    if (z.MainWin) {
+        DropGathered(z, z.MainWin->Memo3);
+        z.MainWin->Memo3->clear();
     }
     z.ChannelTable[c].RxWinText.clear();
 }
@@ -604,19 +604,19 @@ void ClearTXwindow1Click(Zelk& z)
     const int c = CurrentChannel(z);
     if (!IsLinkChannel(c))
         return;
-    if (z.Form1)
-        z.Form1->Memo1->clear();
+    if (z.MainWin)
+        z.MainWin->Memo1->clear();
     z.ChannelTable[c].TxWinText.clear();
 }
 
 void ClearMonitor1Click(Zelk& z)
 {
-    if (z.Form1) {
-        DropGathered(z, z.Form1->Memo2);
-        z.Form1->Memo2->clear();
+    if (z.MainWin) {
+        DropGathered(z, z.MainWin->Memo2);
+        z.MainWin->Memo2->clear();
         if (CurrentChannel(z) == MonitorChannel) {
-            DropGathered(z, z.Form1->Memo3);
-            z.Form1->Memo3->clear();
+            DropGathered(z, z.MainWin->Memo3);
+            z.MainWin->Memo3->clear();
         }
     }
     z.ChannelTable[MonitorChannel].RxWinText.clear();

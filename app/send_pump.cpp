@@ -67,8 +67,8 @@ void PollOutstandingFrames(Zelk& z)
         TZelkChannel& ch = z.ChannelTable[c];
         if (ch.Outstanding != 0)
             AgwSend(z, AgwOutstandingFrame(ch.Port, ch.OwnCall, ch.RemoteCall));
-        if (c == shown && z.Form1)
-            z.Form1->SetPanelText(5, QStringLiteral("Buffer: %1").arg(int(ch.Outstanding)));
+        if (c == shown && z.MainWin)
+            z.MainWin->SetPanelText(5, QStringLiteral("Buffer: %1").arg(int(ch.Outstanding)));
         // A moving count is progress for the transfer time-out.
         if (ch.LastOutstanding != ch.Outstanding)
             ch.YappIdleTicks = 0;
@@ -81,10 +81,10 @@ void ApplyOemCharset(Zelk& z)
     const bool oem = z.Options.Oem;
     if (z.Panes.OemPanes == oem)
         return;
-    if (z.Form1) {
+    if (z.MainWin) {
         // The panes keep their bytes: they are only shown through the other
         // code page now.
-        for (QPlainTextEdit* pane : {z.Form1->Memo2, z.Form1->Memo3}) {
+        for (QPlainTextEdit* pane : {z.MainWin->Memo2, z.MainWin->Memo3}) {
             const QByteArray bytes = PaneText(z, pane);
             pane->setPlainText(PaneString(bytes, oem));
             pane->moveCursor(QTextCursor::End);
@@ -95,9 +95,9 @@ void ApplyOemCharset(Zelk& z)
 
 bool Memo1KeyDown(Zelk& z, int key, bool ctrl)
 {
-    if (!z.Form1)
+    if (!z.MainWin)
         return false;
-    QPlainTextEdit* pane = z.Form1->Memo1;
+    QPlainTextEdit* pane = z.MainWin->Memo1;
     QByteArray line;
     if (key == KeyEnter && !ctrl) {
         line = PaneText(z, pane);

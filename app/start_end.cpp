@@ -59,12 +59,12 @@ void SetMainCaption(Zelk& z)
     QByteArray caption = "Marvolin by Dravik - Ver 0.41b - Terminal: " + z.Cfg.TerminalCall;
     if (!z.Cfg.MbxCall.isEmpty())
         caption += " - MBX: " + z.Cfg.MbxCall;
-    z.Form1->setWindowTitle(QString::fromLatin1(caption));
+    z.MainWin->setWindowTitle(QString::fromLatin1(caption));
 }
 
 void RunFormCreate(Zelk& z)
 {
-    TForm1& f = *z.Form1;
+    MainWindow& f = *z.MainWin;
     f.setAcceptDrops(true);
     SetAppIcon(z, 0);
     FormResize(z);

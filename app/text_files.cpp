@@ -47,9 +47,9 @@ QByteArray LinesWithCrLf(const QString& text)
 
 void EditTextFile(Zelk& z, const char* name, QByteArray& text)
 {
-    if (!z.Form3)
+    if (!z.TextEditorWin)
         return;
-    TForm3& f = *z.Form3;
+    TextEditorDialog& f = *z.TextEditorWin;
     f.setWindowTitle(QStringLiteral("Edit \"%1\" file").arg(QLatin1String(name)));
     f.Memo1->clear();
     bool ok = false;
@@ -83,7 +83,7 @@ void ChoosePaneFont(Zelk& z, TPaneFont& paneFont, const QPlainTextEdit* pane)
     const QString shown = real.family();
     font.setFamily(shown);
     font.setStyleName(real.styleName());
-    if (!z.Dlg.ChooseFont(z.Form1.get(), font))
+    if (!z.Dlg.ChooseFont(z.MainWin.get(), font))
         return;
     // The family left as it was keeps its stored name: the settings go on
     // naming the font the operator once chose.
@@ -99,7 +99,7 @@ void ChoosePaneFont(Zelk& z, TPaneFont& paneFont, const QPlainTextEdit* pane)
 void ChoosePaneColor(Zelk& z, qint32& value, bool applyNow)
 {
     QColor color = ColorFromValue(value);
-    if (!z.Dlg.ChooseColor(z.Form1.get(), color))
+    if (!z.Dlg.ChooseColor(z.MainWin.get(), color))
         return;
     value = ColorToValue(color);
     if (applyNow)
@@ -155,9 +155,9 @@ QString SaveChannelFileName(const Zelk& z)
 
 void SaveChannel1Click(Zelk& z)
 {
-    if (!z.Form1)
+    if (!z.MainWin)
         return;
-    QString path = z.Dlg.SaveFileName(z.Form1.get(), QStringLiteral("Save Channel"),
+    QString path = z.Dlg.SaveFileName(z.MainWin.get(), QStringLiteral("Save Channel"),
                                       SaveChannelFileName(z), QStringLiteral("Text Files (*.txt)"));
     if (path.isEmpty())
         return;
@@ -165,7 +165,7 @@ void SaveChannel1Click(Zelk& z)
         path += QStringLiteral(".txt");
     // The pane's own bytes, through the code page it shows them in: an OEM
     // text read back through another page would lose its letters.
-    QByteArray lines = PaneText(z, z.Form1->Memo3);
+    QByteArray lines = PaneText(z, z.MainWin->Memo3);
     if (!lines.isEmpty() && !lines.endsWith("\r\n"))
         lines += "\r\n";
     if (!WriteFileAtomically(path, lines))
@@ -174,15 +174,15 @@ void SaveChannel1Click(Zelk& z)
 
 void RXWindowfont1Click(Zelk& z)
 {
-    ChoosePaneFont(z, z.Cfg.RXWinFont, z.Form1 ? z.Form1->Memo3 : nullptr);
+    ChoosePaneFont(z, z.Cfg.RXWinFont, z.MainWin ? z.MainWin->Memo3 : nullptr);
 }
 void TXWindowfont1Click(Zelk& z)
 {
-    ChoosePaneFont(z, z.Cfg.TXWinFont, z.Form1 ? z.Form1->Memo1 : nullptr);
+    ChoosePaneFont(z, z.Cfg.TXWinFont, z.MainWin ? z.MainWin->Memo1 : nullptr);
 }
 void Monitorfont1Click(Zelk& z)
 {
-    ChoosePaneFont(z, z.Cfg.MonWinFont, z.Form1 ? z.Form1->Memo2 : nullptr);
+    ChoosePaneFont(z, z.Cfg.MonWinFont, z.MainWin ? z.MainWin->Memo2 : nullptr);
 }
 
 void RXwindowcolor1Click(Zelk& z) { ChoosePaneColor(z, z.Cfg.RXWinColor, true); }

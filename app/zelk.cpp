@@ -21,31 +21,31 @@ Zelk::Zelk(const QString& programDir, platform::Dialogs& dialogs)
 Zelk::~Zelk()
 {
     // Windows first: their last events may still reach the program's state.
-    Form9.reset();
+    RemoteSettingsWin.reset();
     Form8.reset();
     Form7.reset();
-    Form3.reset();
-    Form6.reset();
-    Form5.reset();
-    Form4.reset();
-    Form2.reset();
-    Form1.reset();
+    TextEditorWin.reset();
+    AboutWin.reset();
+    HeardListWin.reset();
+    ConnectWin.reset();
+    StationSetupWin.reset();
+    MainWin.reset();
 }
 
-void Zelk::CreateForms()
+void Zelk::CreateWindows()
 {
-    Form1 = std::make_unique<TForm1>(*this);
-    Form1->FormCreate();
+    MainWin = std::make_unique<MainWindow>(*this);
+    MainWin->FormCreate();
     if (Closing)
         return; // ended during the start
-    Form2 = std::make_unique<TForm2>(*this);
-    Form4 = std::make_unique<TForm4>(*this);
-    Form5 = std::make_unique<TForm5>(*this);
-    Form6 = std::make_unique<TForm6>(*this);
-    Form3 = std::make_unique<TForm3>(*this);
+    StationSetupWin = std::make_unique<StationSetupDialog>(*this);
+    ConnectWin = std::make_unique<ConnectDialog>(*this);
+    HeardListWin = std::make_unique<HeardListWindow>(*this);
+    AboutWin = std::make_unique<AboutDialog>(*this);
+    TextEditorWin = std::make_unique<TextEditorDialog>(*this);
     Form7 = std::make_unique<TForm7>(*this);
     Form8 = std::make_unique<TForm8>(*this);
-    Form9 = std::make_unique<TForm9>(*this);
+    RemoteSettingsWin = std::make_unique<RemoteSettingsDialog>(*this);
 }
 
 void Zelk::Terminate()
@@ -58,6 +58,6 @@ void Zelk::Terminate()
         Dlg.DismissAll();
         return;
     }
-    if (Form1)
+    if (MainWin)
         RunFormClose(*this, false);
 }

@@ -23,14 +23,14 @@ namespace platform {
 class Dialogs;
 }
 
-class TForm2;
-class TForm3;
-class TForm4;
-class TForm5;
-class TForm6;
+class StationSetupDialog;
+class TextEditorDialog;
+class ConnectDialog;
+class HeardListWindow;
+class AboutDialog;
 class TForm7;
 class TForm8;
-class TForm9;
+class RemoteSettingsDialog;
 
 // The program body: everything one run of the program keeps, and its nine
 // windows. A test creates one, drives it and throws it away.
@@ -42,7 +42,7 @@ struct Zelk {
 
     // Creates the windows in their order; creating the main window runs the
     // whole start.
-    void CreateForms();
+    void CreateWindows();
     // Ends the program as a logout or a kill signal does: no questions and
     // no boxes, everything written that closing the main window writes.
     // During the start it only stops the start: nothing is written, and
@@ -72,13 +72,13 @@ struct Zelk {
     TMailboxState Mbx;
     TYappState Yapp;
 
-    std::unique_ptr<TForm1> Form1;
-    std::unique_ptr<TForm2> Form2;
-    std::unique_ptr<TForm4> Form4;
-    std::unique_ptr<TForm5> Form5;
-    std::unique_ptr<TForm6> Form6;
-    std::unique_ptr<TForm3> Form3;
+    std::unique_ptr<MainWindow> MainWin;
+    std::unique_ptr<StationSetupDialog> StationSetupWin;
+    std::unique_ptr<ConnectDialog> ConnectWin;
+    std::unique_ptr<HeardListWindow> HeardListWin;
+    std::unique_ptr<AboutDialog> AboutWin;
+    std::unique_ptr<TextEditorDialog> TextEditorWin;
     std::unique_ptr<TForm7> Form7;
     std::unique_ptr<TForm8> Form8;
-    std::unique_ptr<TForm9> Form9;
+    std::unique_ptr<RemoteSettingsDialog> RemoteSettingsWin;
 };

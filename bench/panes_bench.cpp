@@ -79,7 +79,7 @@ void BM_MonitorFullPane(benchmark::State& state, Program* p, const QList<QByteAr
         }
     }
     state.SetItemsProcessed(state.iterations() * LinesPerRun);
-    state.counters["pane_chars"] = double(z.Form1->Memo2->document()->characterCount());
+    state.counters["pane_chars"] = double(z.MainWin->Memo2->document()->characterCount());
 }
 
 } // namespace
@@ -94,8 +94,8 @@ int main(int argc, char** argv)
 
     Program p;
     p.z = std::make_unique<Zelk>(p.dir.path(), p.dialogs);
-    p.z->CreateForms();
-    p.z->Form1->show();
+    p.z->CreateWindows();
+    p.z->MainWin->show();
     QCoreApplication::processEvents();
     const QList<QByteArray> lines = MakeLines();
 

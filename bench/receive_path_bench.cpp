@@ -339,13 +339,13 @@ Figures RunScenario(quint16 port, int controlFd, int resultFd, const Scenario& s
     auto z = std::make_unique<Zelk>(dir.path(), dialogs);
     std::vector<double> ticks;
     long peakKb = 0;
-    z->CreateForms();
-    QObject::connect(z->Form1->Timer1, &QTimer::timeout, [&] {
+    z->CreateWindows();
+    QObject::connect(z->MainWin->Timer1, &QTimer::timeout, [&] {
         ticks.push_back(Now());
         peakKb = std::max(peakKb, StatusKb("VmRSS:"));
     });
     if (shown)
-        z->Form1->show();
+        z->MainWin->show();
     const bool linked = RunUntil([&] { return z->Link.TncState == TncActive; }, 10);
     const long baseKb = StatusKb("VmRSS:");
     const bool peakReset = ResetPeakMemory();

@@ -6,7 +6,7 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-TForm6::TForm6(Zelk& z) : QDialog(z.Form1.get()), z_(z)
+AboutDialog::AboutDialog(Zelk& z) : QDialog(z.MainWin.get()), z_(z)
 {
     setWindowTitle(QStringLiteral("About"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
@@ -24,10 +24,10 @@ TForm6::TForm6(Zelk& z) : QDialog(z.Form1.get()), z_(z)
     FormCreate();
 }
 
-void TForm6::FormCreate() { Label1->setText(QStringLiteral("Marvolin by Dravik\nVer 0.41b")); }
+void AboutDialog::FormCreate() { Label1->setText(QStringLiteral("Marvolin by Dravik\nVer 0.41b")); }
 
 void About2Click(Zelk& z)
 {
-    if (z.Form6)
-        z.Dlg.Exec(z.Form6.get());
+    if (z.AboutWin)
+        z.Dlg.Exec(z.AboutWin.get());
 }

@@ -6,10 +6,10 @@ class QLabel;
 struct Zelk;
 
 // The about box: the program's name and version.
-class TForm6 : public QDialog {
+class AboutDialog : public QDialog {
     Q_OBJECT
 public:
-    explicit TForm6(Zelk& z);
+    explicit AboutDialog(Zelk& z);
 
     void FormCreate();
 

@@ -41,7 +41,7 @@ QToolButton* HistoryButton(QWidget* parent, QStyle::StandardPixmap icon, const c
 
 } // namespace
 
-TForm4::TForm4(Zelk& z) : QDialog(z.Form1.get()), z_(z)
+ConnectDialog::ConnectDialog(Zelk& z) : QDialog(z.MainWin.get()), z_(z)
 {
     setWindowTitle(QStringLiteral("Connect"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
@@ -120,11 +120,14 @@ TForm4::TForm4(Zelk& z) : QDialog(z.Form1.get()), z_(z)
         FillCallToCombo();
 }
 
-QByteArray TForm4::CallFromText() const { return platform::UnicodeToAnsi(Edit2->text()); }
-QByteArray TForm4::CallToText() const { return platform::UnicodeToAnsi(ComboBox1->currentText()); }
-QByteArray TForm4::DigisText() const { return platform::UnicodeToAnsi(Edit1->text()); }
+QByteArray ConnectDialog::CallFromText() const { return platform::UnicodeToAnsi(Edit2->text()); }
+QByteArray ConnectDialog::CallToText() const
+{
+    return platform::UnicodeToAnsi(ComboBox1->currentText());
+}
+QByteArray ConnectDialog::DigisText() const { return platform::UnicodeToAnsi(Edit1->text()); }
 
-void TForm4::Button1Click()
+void ConnectDialog::Button1Click()
 {
     const QByteArray callTo = TrimText(CallToText());
     const QByteArray callFrom = TrimText(CallFromText());
@@ -151,9 +154,9 @@ void TForm4::Button1Click()
     accept();
 }
 
-void TForm4::Button2Click() { reject(); }
+void ConnectDialog::Button2Click() { reject(); }
 
-bool TForm4::FormShortCut(int key)
+bool ConnectDialog::FormShortCut(int key)
 {
     if (key != Qt::Key_Return && key != Qt::Key_Enter)
         return false;
@@ -161,21 +164,21 @@ bool TForm4::FormShortCut(int key)
     return true;
 }
 
-bool TForm4::eventFilter(QObject* watched, QEvent* event)
+bool ConnectDialog::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::KeyPress && FormShortCut(static_cast<QKeyEvent*>(event)->key()))
         return true;
     return QDialog::eventFilter(watched, event);
 }
 
-void TForm4::keyPressEvent(QKeyEvent* event)
+void ConnectDialog::keyPressEvent(QKeyEvent* event)
 {
     if (FormShortCut(event->key()))
         return;
     QDialog::keyPressEvent(event);
 }
 
-void TForm4::FillCallToCombo()
+void ConnectDialog::FillCallToCombo()
 {
     const QString typed = ComboBox1->currentText();
     const QSignalBlocker block(ComboBox1);
@@ -186,7 +189,7 @@ void TForm4::FillCallToCombo()
     ComboBox1->setEditText(typed);
 }
 
-void TForm4::RxSpeedButton1Click()
+void ConnectDialog::RxSpeedButton1Click()
 {
     if (CallToText().isEmpty())
         return;
@@ -195,7 +198,7 @@ void TForm4::RxSpeedButton1Click()
     SaveCallToList(z_);
 }
 
-void TForm4::RxSpeedButton2Click()
+void ConnectDialog::RxSpeedButton2Click()
 {
     if (z_.CallTo.CallToCalls.isEmpty() || CallToText().isEmpty())
         return;
@@ -207,13 +210,13 @@ void TForm4::RxSpeedButton2Click()
     SaveCallToList(z_);
 }
 
-void TForm4::RxSpeedButton3Click()
+void ConnectDialog::RxSpeedButton3Click()
 {
     if (UpdateCallToDigis(z_.CallTo, ComboBox1->currentIndex(), DigisText()))
         SaveCallToList(z_);
 }
 
-void TForm4::ComboBox1Change()
+void ConnectDialog::ComboBox1Change()
 {
     const int i = ComboBox1->currentIndex();
     if (i >= 0 && i < z_.CallTo.CallToDigis.size())
@@ -222,7 +225,7 @@ void TForm4::ComboBox1Change()
 
 std::optional<TConnectRequest> ConnectDialogRequest(Zelk& z)
 {
-    TForm4& f = *z.Form4;
+    ConnectDialog& f = *z.ConnectWin;
     TConnectRequest r;
     r.Channel = CurrentChannel(z);
     if (r.Channel == MonitorChannel)
@@ -253,9 +256,9 @@ std::optional<TConnectRequest> ConnectDialogRequest(Zelk& z)
 
 void RxSpeedButton9Click(Zelk& z)
 {
-    if (!z.Form4)
+    if (!z.ConnectWin)
         return;
-    TForm4& f = *z.Form4;
+    ConnectDialog& f = *z.ConnectWin;
     f.Edit2->setText(platform::AnsiToUnicode(TrimText(z.Cfg.LastCallFrom)));
 
     const QList<QByteArray>& ports = z.Link.RadioPorts;
@@ -279,8 +282,8 @@ void RxSpeedButton9Click(Zelk& z)
             ConnectChannel(z, r->Channel, r->OwnCall, r->RemoteCall, r->Digipeaters, r->Port);
     }
     z.Cfg.LastCallFrom = TrimText(f.CallFromText());
-    if (z.Form1)
-        z.Form1->Memo1->setFocus();
+    if (z.MainWin)
+        z.MainWin->Memo1->setFocus();
 }
 
 void RxSpeedButton10Click(Zelk& z)
@@ -289,6 +292,6 @@ void RxSpeedButton10Click(Zelk& z)
     // The monitor has no link to end.
     if (c < LinkChannels)
         DisconnectChannel(z, c);
-    if (z.Form1)
-        z.Form1->Memo1->setFocus();
+    if (z.MainWin)
+        z.MainWin->Memo1->setFocus();
 }

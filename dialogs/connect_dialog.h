@@ -15,10 +15,10 @@ struct Zelk;
 
 // The "Connect" dialog: CallFrom, CallTo with the connect history, the
 // digipeaters and the radio port.
-class TForm4 : public QDialog {
+class ConnectDialog : public QDialog {
     Q_OBJECT
 public:
-    explicit TForm4(Zelk& z);
+    explicit ConnectDialog(Zelk& z);
 
     // "Connect": checks the fields and closes with Accepted when all pass.
     void Button1Click();

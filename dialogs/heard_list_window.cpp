@@ -50,7 +50,7 @@ std::optional<int> HeardPort(const QByteArray& portText)
 
 } // namespace
 
-TForm5::TForm5(Zelk& z) : QDialog(z.Form1.get()), z_(z)
+HeardListWindow::HeardListWindow(Zelk& z) : QDialog(z.MainWin.get()), z_(z)
 {
     setWindowTitle(QStringLiteral("MHeard list"));
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
@@ -94,7 +94,7 @@ TForm5::TForm5(Zelk& z) : QDialog(z.Form1.get()), z_(z)
     FormResize();
 }
 
-void TForm5::FormResize()
+void HeardListWindow::FormResize()
 {
     // The grid shows its columns inside its frame and left of its vertical
     // scroll bar, which is always there.
@@ -104,19 +104,19 @@ void TForm5::FormResize()
     StringGrid1->setColumnWidth(3, qMax(rest, 1));
 }
 
-void TForm5::resizeEvent(QResizeEvent* event)
+void HeardListWindow::resizeEvent(QResizeEvent* event)
 {
     QDialog::resizeEvent(event);
     FormResize();
 }
 
-void TForm5::EmptyGrid()
+void HeardListWindow::EmptyGrid()
 {
     StringGrid1->clearContents();
     StringGrid1->setRowCount(1);
 }
 
-void TForm5::FillGrid()
+void HeardListWindow::FillGrid()
 {
     const THeardList& h = z_.HeardList;
     if (h.Count() == 0)
@@ -130,7 +130,7 @@ void TForm5::FillGrid()
     }
 }
 
-void TForm5::Connecttostation1Click()
+void HeardListWindow::Connecttostation1Click()
 {
     const int row = qMax(StringGrid1->currentRow(), 0);
     // A port cell that is no number (a hand-edited file) keeps the window
@@ -138,17 +138,17 @@ void TForm5::Connecttostation1Click()
     if (!ConnectToHeardStation(z_, CellText(StringGrid1, row, 0), CellText(StringGrid1, row, 1)))
         return;
     accept();
-    if (z_.Form1)
-        z_.Form1->Memo1->setFocus();
+    if (z_.MainWin)
+        z_.MainWin->Memo1->setFocus();
 }
 
-void TForm5::CopytoClipboard1Click()
+void HeardListWindow::CopytoClipboard1Click()
 {
     QGuiApplication::clipboard()->setText(
         platform::AnsiToUnicode(HeardListClipboardText(z_.HeardList)));
 }
 
-void TForm5::Clearlist1Click()
+void HeardListWindow::Clearlist1Click()
 {
     if (!z_.Dlg.Confirm(QStringLiteral("Do you want to delete all entries?")))
         return;
@@ -216,9 +216,9 @@ bool ConnectToHeardStation(Zelk& z, const QByteArray& portText, const QByteArray
 
 void MHeardList1Click(Zelk& z)
 {
-    if (!z.Form5)
+    if (!z.HeardListWin)
         return;
-    TForm5& f = *z.Form5;
+    HeardListWindow& f = *z.HeardListWin;
     f.setWindowTitle(QStringLiteral("MHeard List (%1 stns)").arg(z.HeardList.Count()));
     f.FillGrid();
     z.Dlg.Exec(&f);

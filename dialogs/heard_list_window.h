@@ -12,10 +12,10 @@ class QTableWidget;
 struct Zelk;
 
 // The "MHeard list" window: the heard stations in a grid.
-class TForm5 : public QDialog {
+class HeardListWindow : public QDialog {
     Q_OBJECT
 public:
-    explicit TForm5(Zelk& z);
+    explicit HeardListWindow(Zelk& z);
 
     // Fills the grid from the heard list (left as it is when the list is empty).
     void FillGrid();

@@ -60,7 +60,7 @@ QWidget* WithNote(QLineEdit* edit, const QString& note, QWidget* parent)
 
 } // namespace
 
-TForm2::TForm2(Zelk& z) : QDialog(z.Form1.get()), z_(z)
+StationSetupDialog::StationSetupDialog(Zelk& z) : QDialog(z.MainWin.get()), z_(z)
 {
     setWindowTitle(QStringLiteral("Station Setup"));
     setModal(true);
@@ -115,7 +115,7 @@ TForm2::TForm2(Zelk& z) : QDialog(z.Form1.get()), z_(z)
     setFixedSize(QSize(269, 344).expandedTo(sizeHint()));
 }
 
-QString TForm2::FirstFault() const
+QString StationSetupDialog::FirstFault() const
 {
     const QByteArray terminal = Trimmed(Edit1);
     const QByteArray mailbox = Trimmed(Edit9);
@@ -177,7 +177,7 @@ QString TForm2::FirstFault() const
     return {};
 }
 
-void TForm2::Button1Click()
+void StationSetupDialog::Button1Click()
 {
     const QString fault = FirstFault();
     if (!fault.isEmpty()) {
@@ -189,13 +189,13 @@ void TForm2::Button1Click()
     accept();
 }
 
-void TForm2::Button2Click() { reject(); }
+void StationSetupDialog::Button2Click() { reject(); }
 
 void Stationsetup1Click(Zelk& z)
 {
-    if (!z.Form2)
+    if (!z.StationSetupWin)
         return;
-    TForm2& f = *z.Form2;
+    StationSetupDialog& f = *z.StationSetupWin;
     TSettings& s = z.Cfg;
     TBeacon& b = z.Beacon;
     f.Edit8->setText(QString::number(s.Paclen));

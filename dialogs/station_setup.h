@@ -9,10 +9,10 @@ struct Zelk;
 
 // "Station Setup": the station's call signs, the beacon and the address of
 // the TNC server.
-class TForm2 : public QDialog {
+class StationSetupDialog : public QDialog {
     Q_OBJECT
 public:
-    explicit TForm2(Zelk& z);
+    explicit StationSetupDialog(Zelk& z);
 
     // OK: runs the checks in their order and names the first fault; the
     // dialog closes with OK only when every check passes.

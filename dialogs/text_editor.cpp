@@ -7,7 +7,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-TForm3::TForm3(Zelk& z) : QDialog(z.Form1.get()), z_(z)
+TextEditorDialog::TextEditorDialog(Zelk& z) : QDialog(z.MainWin.get()), z_(z)
 {
     setWindowTitle(QString());
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
@@ -41,5 +41,5 @@ TForm3::TForm3(Zelk& z) : QDialog(z.Form1.get()), z_(z)
     connect(Button2, &QPushButton::clicked, this, [this] { Button2Click(); });
 }
 
-void TForm3::Button1Click() { accept(); }
-void TForm3::Button2Click() { reject(); }
+void TextEditorDialog::Button1Click() { accept(); }
+void TextEditorDialog::Button2Click() { reject(); }

@@ -7,10 +7,10 @@ class QPushButton;
 struct Zelk;
 
 // The text editor of the four text files; its caption is set before every use.
-class TForm3 : public QDialog {
+class TextEditorDialog : public QDialog {
     Q_OBJECT
 public:
-    explicit TForm3(Zelk& z);
+    explicit TextEditorDialog(Zelk& z);
 
     void Button1Click(); // "Save"
     void Button2Click(); // "Cancel"

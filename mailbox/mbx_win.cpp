@@ -134,7 +134,7 @@ bool PassesFilter(const TMailIndex& index, int record, quint8 filter, const QByt
     }
 }
 
-TForm7::TForm7(Zelk& z) : TMbxWindow(z.Form1.get()), z_(z)
+TForm7::TForm7(Zelk& z) : TMbxWindow(z.MainWin.get()), z_(z)
 {
     setWindowTitle(QStringLiteral("Mailbox"));
     resize(777, 525);

@@ -39,7 +39,7 @@ QByteArray Fit(const QByteArray& value, int width)
 
 } // namespace
 
-TForm8::TForm8(Zelk& z) : TMbxWindow(z.Form1.get()), z_(z)
+TForm8::TForm8(Zelk& z) : TMbxWindow(z.MainWin.get()), z_(z)
 {
     setWindowTitle(QStringLiteral("Message Editor"));
     resize(696, 480);

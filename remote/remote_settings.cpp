@@ -25,7 +25,7 @@ QFont PointFont(const QFont& base, int points)
 
 } // namespace
 
-TForm9::TForm9(Zelk& z) : QDialog(z.Form1.get()), z_(z)
+RemoteSettingsDialog::RemoteSettingsDialog(Zelk& z) : QDialog(z.MainWin.get()), z_(z)
 {
     setWindowTitle(QStringLiteral("Remote Commands"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
@@ -72,7 +72,7 @@ TForm9::TForm9(Zelk& z) : QDialog(z.Form1.get()), z_(z)
     setTabOrder(CheckBox1, Edit1);
 }
 
-void TForm9::keyPressEvent(QKeyEvent* event)
+void RemoteSettingsDialog::keyPressEvent(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_Escape) {
         event->accept();
@@ -97,7 +97,7 @@ QString MHLinesFault(const QByteArray& typed, qint32* value)
     return {};
 }
 
-void TForm9::Button1Click()
+void RemoteSettingsDialog::Button1Click()
 {
     const QString fault = MHLinesFault(platform::UnicodeToAnsi(Edit1->text()));
     if (!fault.isEmpty()) {
@@ -107,13 +107,13 @@ void TForm9::Button1Click()
     accept();
 }
 
-void TForm9::Button2Click() { reject(); }
+void RemoteSettingsDialog::Button2Click() { reject(); }
 
 void RemoteCommands1Click(Zelk& z)
 {
-    if (!z.Form9)
+    if (!z.RemoteSettingsWin)
         return;
-    TForm9& f = *z.Form9;
+    RemoteSettingsDialog& f = *z.RemoteSettingsWin;
     f.Edit1->setText(QString::number(z.Cfg.MHLines));
     f.CheckBox1->setChecked(z.Cfg.RMTOutgoing);
     if (z.Dlg.Exec(&f) != QDialog::Accepted)

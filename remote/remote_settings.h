@@ -12,10 +12,10 @@ struct Zelk;
 
 // "Remote Commands": how many rows an /MH reply lists, and whether stations
 // on links that we started may use the slash commands too.
-class TForm9 : public QDialog {
+class RemoteSettingsDialog : public QDialog {
     Q_OBJECT
 public:
-    explicit TForm9(Zelk& z);
+    explicit RemoteSettingsDialog(Zelk& z);
 
     // OK: closes with OK only when the MH-lines value is valid, else names
     // the fault and stays open.

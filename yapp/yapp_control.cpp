@@ -73,16 +73,16 @@ int YappBarWidth(qint64 done, qint64 total, int width)
 
 void UpdateYappButtons(Zelk& z)
 {
-    if (!z.Form1)
+    if (!z.MainWin)
         return;
     const quint8 mode = z.ChannelTable[CurrentChannel(z)].ChannelMode;
     const bool transfer = mode == ModeYapp;
-    z.Form1->ShowYappButtons(transfer, !transfer && mode != ModeMonitor);
+    z.MainWin->ShowYappButtons(transfer, !transfer && mode != ModeMonitor);
 }
 
 void DrawYappProgress(Zelk& z, int c)
 {
-    if (!z.Form1 || c < 0 || c > MonitorChannel)
+    if (!z.MainWin || c < 0 || c > MonitorChannel)
         return;
     const TZelkChannel& ch = z.ChannelTable[c];
     const qint64 total = ch.YappFileSize;
@@ -90,12 +90,12 @@ void DrawYappProgress(Zelk& z, int c)
     QString text;
     if (total > 0)
         text = FormatByteSize(done) + QStringLiteral(" / ") + FormatByteSize(total);
-    z.Form1->PaintYappProgress(YappBarWidth(done, total, z.Form1->YappProgressWidth()), text);
+    z.MainWin->PaintYappProgress(YappBarWidth(done, total, z.MainWin->YappProgressWidth()), text);
 }
 
 void SendYAPP1Click(Zelk& z)
 {
-    const QString path = z.Dlg.OpenFileName(z.Form1.get(), QStringLiteral("Send YAPP file"),
+    const QString path = z.Dlg.OpenFileName(z.MainWin.get(), QStringLiteral("Send YAPP file"),
                                             QString(), QLatin1String(YappOpenFilter));
     if (path.isEmpty())
         return;

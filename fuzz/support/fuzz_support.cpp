@@ -187,7 +187,7 @@ WholeProgram::WholeProgram(const QByteArray& stationLines,
     if (prepare)
         prepare(dir);
     z = std::make_unique<Zelk>(dir.Path(), dialogs);
-    z->CreateForms();
+    z->CreateWindows();
     z->Link.ClientSocket1->abort();
     ClientSocket1Connect(*z);
     QCoreApplication::processEvents();

@@ -58,7 +58,7 @@ MailboxCallers::MailboxCallers(bool windowOpen)
       })
 {
     if (windowOpen)
-        p.Z().Form1->RxSpeedButton16->click();
+        p.Z().MainWin->RxSpeedButton16->click();
 }
 
 int MailboxCallers::Session(int caller)

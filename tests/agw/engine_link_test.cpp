@@ -11,7 +11,7 @@ TEST_F(EngineLink, RegistersTerminalCallThenMonitorThenPortList)
     SetIni("[Station setup]\r\nIncomingCall=N0CALL\r\n");
     StartConnected();
     EXPECT_EQ(server.Kinds(), (QList<char>{'X', 'm', 'G'}));
-    EXPECT_EQ(Z().Form1->PanelText(4), "TNC Active");
+    EXPECT_EQ(Z().MainWin->PanelText(4), "TNC Active");
 }
 
 TEST_F(EngineLink, RegistersTheMailboxCallSecondWhenOneIsSet)
@@ -25,11 +25,11 @@ TEST_F(EngineLink, WithNoServerItRetriesEverySecondWithoutAMessage)
 {
     server.Stop();
     Start();
-    EXPECT_EQ(Z().Form1->PanelText(4), "TNC Resync");
-    ASSERT_TRUE(WaitUntil([this] { return Z().Form1->PanelText(4) == "TNC Inactive"; }));
+    EXPECT_EQ(Z().MainWin->PanelText(4), "TNC Resync");
+    ASSERT_TRUE(WaitUntil([this] { return Z().MainWin->PanelText(4) == "TNC Inactive"; }));
     EXPECT_EQ(Z().Link.TncState, TncInactive);
-    Z().Form1->Timer1Timer();
-    EXPECT_EQ(Z().Form1->PanelText(4), "TNC Resync");
+    Z().MainWin->Timer1Timer();
+    EXPECT_EQ(Z().MainWin->PanelText(4), "TNC Resync");
     EXPECT_EQ(Z().Link.TncState, TncConnecting);
     EXPECT_TRUE(dialogs.shown.isEmpty());
 }
@@ -40,9 +40,9 @@ TEST_F(EngineLink, ServerCloseMakesTheLinkInactiveAndTheNextTickReconnects)
     Z().Link.RadioPorts = {"Port1"};
     server.DropClient();
     ASSERT_TRUE(WaitUntil([this] { return Z().Link.TncState == TncInactive; }));
-    EXPECT_EQ(Z().Form1->PanelText(4), "TNC Inactive");
+    EXPECT_EQ(Z().MainWin->PanelText(4), "TNC Inactive");
     EXPECT_TRUE(Z().Link.RadioPorts.isEmpty());
-    Z().Form1->Timer1Timer();
+    Z().MainWin->Timer1Timer();
     ASSERT_TRUE(
         WaitUntil([this] { return server.connections == 2 && Z().Link.TncState == TncActive; }));
 }
@@ -129,7 +129,7 @@ TEST_F(EngineLink, ANewConnectionIsCutFromItsFirstByte)
     PumpEvents(30);
     server.DropClient();
     ASSERT_TRUE(WaitUntil([this] { return Z().Link.TncState == TncInactive; }));
-    Z().Form1->Timer1Timer();
+    Z().MainWin->Timer1Timer();
     ASSERT_TRUE(WaitUntil([this] { return Z().Link.TncState == TncActive; }));
     server.SendFrame('G', 0, "", "", "1;NEW;");
     ASSERT_TRUE(WaitUntil([this] { return Z().Link.RadioPorts.size() == 1; }));
@@ -161,7 +161,7 @@ TEST_P(EngineLinkStreams, BadStreamsNeverCrashOrHang)
     // The program still works: a disconnect and a reconnect come through.
     server.DropClient();
     ASSERT_TRUE(WaitUntil([this] { return Z().Link.TncState == TncInactive; }));
-    Z().Form1->Timer1Timer();
+    Z().MainWin->Timer1Timer();
     ASSERT_TRUE(WaitUntil([this] { return Z().Link.TncState == TncActive; }));
 }
 
@@ -225,7 +225,7 @@ TEST_F(EngineLink, TicksDuringAStartWarningDoNotConnect)
         // The timer keeps running while a real box waits; a server listens
         // where the link would go.
         program->Cfg.TncPort = server.Port();
-        program->Form1->Timer1Timer();
+        program->MainWin->Timer1Timer();
         PumpEvents(50);
         stateDuringWarning = program->Link.TncState;
     };

@@ -99,8 +99,8 @@ protected:
     void NestOnceInTheReceivePane(const std::function<void()>& inside)
     {
         auto done = std::make_shared<bool>(false);
-        QObject::connect(Z().Form1->Memo3->document(), &QTextDocument::contentsChanged,
-                         Z().Form1.get(), [done, inside] {
+        QObject::connect(Z().MainWin->Memo3->document(), &QTextDocument::contentsChanged,
+                         Z().MainWin.get(), [done, inside] {
                              if (*done)
                                  return;
                              *done = true;
@@ -113,8 +113,8 @@ protected:
 
 TEST_F(ReceivePath, AFloodArrivesWholeAndInOrderWithPanesLogsAndMarksAsFrameByFrame)
 {
-    Z().Form1->resize(800, 600);
-    Z().Form1->show();
+    Z().MainWin->resize(800, 600);
+    Z().MainWin->show();
     const Flood flood = MakeFlood(12 * AgwReadPerTurn);
     server.Send(Connect("AB1CD") + Connect("AB2CD") + flood.stream + EndMarker);
     ASSERT_TRUE(WaitUntil([this] { return Ended(); }, 20000));
@@ -125,7 +125,7 @@ TEST_F(ReceivePath, AFloodArrivesWholeAndInOrderWithPanesLogsAndMarksAsFrameByFr
     EXPECT_TRUE(FilterScreenText(flood.monitored).endsWith(Z().Panes.MonitorText));
     EXPECT_EQ(Ch(8).RxWinText, Z().Panes.MonitorText);
 
-    TForm1& f = *Z().Form1;
+    MainWindow& f = *Z().MainWin;
     EXPECT_EQ(PaneText(Z(), f.Memo3), AsShown(Ch(0).RxWinText));
     EXPECT_EQ(PaneText(Z(), f.Memo2), AsShown(Z().Panes.MonitorText));
     EXPECT_EQ(f.Memo3->verticalScrollBar()->value(), f.Memo3->verticalScrollBar()->maximum());
@@ -170,7 +170,7 @@ TEST_F(ReceivePath, TheLinksEndInTheMiddleOfABacklogComesAfterEveryFrameSentBefo
     ASSERT_TRUE(WaitUntil([this] { return server.Unsent() == 0; }, 20000));
     server.DropClient();
     ASSERT_TRUE(WaitUntil([this] { return Z().Link.TncState == TncInactive; }, 20000));
-    EXPECT_EQ(Z().Form1->PanelText(4), "TNC Inactive");
+    EXPECT_EQ(Z().MainWin->PanelText(4), "TNC Inactive");
     // The last frame reached its channel before the end freed it.
     const QByteArray shown = FilterScreenText(flood.toShown);
     EXPECT_TRUE(shown.endsWith(Ch(0).RxWinText));
@@ -208,7 +208,7 @@ TEST_F(ReceivePath, ClosingTheLinkInTheMiddleOfAFloodLeavesTheNextConnectionRead
     CloseTnc(Z());
     ASSERT_TRUE(WaitUntil([this] { return Z().Link.TncState == TncInactive; }));
     EXPECT_EQ(Ch(0).LinkState, LinkFree);
-    Z().Form1->Timer1Timer();
+    Z().MainWin->Timer1Timer();
     ASSERT_TRUE(
         WaitUntil([this] { return server.connections == 2 && Z().Link.TncState == TncActive; }));
     server.Send(Connect("AB2CD") + MakeFlood(2 * AgwReadPerTurn, false).stream + EndMarker);

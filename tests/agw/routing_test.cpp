@@ -118,7 +118,7 @@ TEST_P(RoutingConnect, TakesTheHolderElseTheLowestFreeChannel)
     EXPECT_EQ(WelcomeGoingOut(k.channel, before),
               k.outgoing ? QByteArray() : QByteArray("Welcome to N0CALL\r"));
     // The button shows the caller, in red unless its channel is on screen.
-    const QToolButton* button = Z().Form1->ChannelButton(k.channel);
+    const QToolButton* button = Z().MainWin->ChannelButton(k.channel);
     EXPECT_EQ(button->text(), "AB1CD");
     EXPECT_EQ(button->palette().color(QPalette::ButtonText),
               k.channel == CurrentChannel(Z()) ? QColor(Qt::black) : QColor(Qt::red));
@@ -290,7 +290,7 @@ TEST_F(Routing, ADisconnectFreesTheChannelThatHoldsTheLink)
     Settle();
     EXPECT_EQ(Z().ChannelTable[2].LinkState, LinkFree);
     EXPECT_TRUE(Z().ChannelTable[2].RemoteCall.isEmpty());
-    EXPECT_EQ(Z().Form1->ChannelButton(2)->text(), "3 ...");
+    EXPECT_EQ(Z().MainWin->ChannelButton(2)->text(), "3 ...");
     EXPECT_TRUE(Z().ChannelTable[2].RxWinText.startsWith("conversation"));
     EXPECT_EQ(Z().ChannelTable[4].LinkState, LinkLinked);
 }

@@ -72,7 +72,7 @@ protected:
         ProgramTest::SetUp();
         StartConnected();
     }
-    TForm1& F() { return *Z().Form1; }
+    MainWindow& F() { return *Z().MainWin; }
     TZelkChannel& Ch(int c) { return Z().ChannelTable[c]; }
     QByteArray Pane(QPlainTextEdit* p) { return PaneText(Z(), p); }
     void Show(int c) { F().ChannelButton(c)->click(); }

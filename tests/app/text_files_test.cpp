@@ -57,7 +57,7 @@ protected:
     {
         QString loaded;
         dialogs.onExec = [&](QDialog* d) {
-            auto* f = static_cast<TForm3*>(d);
+            auto* f = static_cast<TextEditorDialog*>(d);
             loaded = f->Memo1->toPlainText();
             f->Memo1->setPlainText(text);
             if (save)
@@ -155,18 +155,18 @@ using SaveChannel = TextFiles;
 TEST_F(SaveChannel, OffersTheShownChannelsNameAndWritesThePaneWithCrLf)
 {
     Start();
-    Z().Form1->ChannelButton(2)->setChecked(true);
+    Z().MainWin->ChannelButton(2)->setChecked(true);
     EXPECT_EQ(SaveChannelFileName(Z()), "Channel3.txt");
-    Z().Form1->ChannelButton(MonitorChannel)->setChecked(true);
+    Z().MainWin->ChannelButton(MonitorChannel)->setChecked(true);
     EXPECT_EQ(SaveChannelFileName(Z()), "Monitor.txt");
 
     // The file gets the bytes the pane shows, through either code page.
-    Z().Form1->ChannelButton(2)->setChecked(true);
+    Z().MainWin->ChannelButton(2)->setChecked(true);
     AddChannelText(Z(), 2, "first\rsecond \x82\xe9", false);
     for (const bool oem : {true, false}) {
         SCOPED_TRACE(oem);
         if (Z().Options.Oem != oem)
-            Z().Form1->OEM1->trigger();
+            Z().MainWin->OEM1->trigger();
         ASSERT_EQ(Z().Panes.OemPanes, oem);
         dialogs.fileAnswers = {Path("saved")};
         QFile::remove(Path("saved.txt"));
@@ -232,7 +232,7 @@ TEST_F(PaneLook, ColourCommandsStoreTheChosenColourAndCancelKeepsIt)
 TEST_F(PaneLook, FontDialogsOfferTheFontThePaneShowsAndStoreTheChosenOne)
 {
     Start();
-    TForm1& f = *Z().Form1;
+    MainWindow& f = *Z().MainWin;
     struct Target {
         void (*command)(Zelk&);
         TPaneFont* font;
@@ -292,7 +292,7 @@ TEST_F(PaneLook, FontDialogsOfferTheFontThePaneShowsAndStoreTheChosenOne)
 TEST_F(PaneLook, AColourChangeReachesItsPaneAndWritesEverySettingAtOnce)
 {
     Start();
-    TForm1& f = *Z().Form1;
+    MainWindow& f = *Z().MainWin;
     Z().Cfg.RXWinFont = TPaneFont{"Monospace", 13, 0x0000FF, 0};
     Z().Cfg.MHLines = 7;
     struct Target {
@@ -342,7 +342,7 @@ TEST_F(PaneLook, AColourChangeReachesItsPaneAndWritesEverySettingAtOnce)
 TEST_F(PaneLook, AFontChangeReachesItsPaneKeepsTheOemPageAndWaitsForTheNextSave)
 {
     Start();
-    TForm1& f = *Z().Form1;
+    MainWindow& f = *Z().MainWin;
     ASSERT_TRUE(Z().Options.Oem);
     AddChannelText(Z(), CurrentChannel(Z()), "\x82", false);
     const QByteArray ini = ReadFile("zelk.ini");
@@ -372,5 +372,5 @@ TEST_F(PaneLook, AboutBoxShowsTheProgramAndItsVersion)
     Start();
     About2Click(Z());
     EXPECT_EQ(dialogs.Texts(Kind::Dialog), QStringList{"About"});
-    EXPECT_EQ(Z().Form6->Label1->text(), "Marvolin by Dravik\nVer 0.41b");
+    EXPECT_EQ(Z().AboutWin->Label1->text(), "Marvolin by Dravik\nVer 0.41b");
 }

@@ -225,19 +225,19 @@ protected:
 
 namespace {
 
-template <auto Form> QWidget* FormOf(Zelk& z) { return (z.*Form).get(); }
+template <auto Window> QWidget* WindowOf(Zelk& z) { return (z.*Window).get(); }
 
 // The main window with a call of nine characters on every channel button and
 // the longest texts of the status bar.
 void ShowMainWindow(Zelk& z)
 {
     for (int c = 0; c < 8; ++c)
-        z.Form1->ChannelButton(c)->setText(QStringLiteral("WW0WWW-15"));
-    z.Form1->SetPanelText(4, QStringLiteral("TNC Inactive"));
-    z.Form1->SetPanelText(5, QStringLiteral("Buffer: 20"));
-    z.Form1->SetPanelText(6, QStringLiteral("Disconnecting from 10:WW0WWW-15"));
-    z.Form1->SetPanelText(7, QStringLiteral("YAPP: DT"));
-    z.Form1->show();
+        z.MainWin->ChannelButton(c)->setText(QStringLiteral("WW0WWW-15"));
+    z.MainWin->SetPanelText(4, QStringLiteral("TNC Inactive"));
+    z.MainWin->SetPanelText(5, QStringLiteral("Buffer: 20"));
+    z.MainWin->SetPanelText(6, QStringLiteral("Disconnecting from 10:WW0WWW-15"));
+    z.MainWin->SetPanelText(7, QStringLiteral("YAPP: DT"));
+    z.MainWin->show();
 }
 
 // The Mailbox window with its first message previewed, for the preview header.
@@ -259,15 +259,19 @@ TEST_F(WindowTexts, EveryWindowShowsItsTextsWholeAtItsStartingSize)
         QWidget* (*widget)(Zelk&);
     };
     const Window windows[] = {
-        {"main window", {879, 532}, true, ShowMainWindow, FormOf<&Zelk::Form1>},
-        {"Station Setup", {269, 344}, false, Stationsetup1Click, FormOf<&Zelk::Form2>},
-        {"Connect", {}, false, RxSpeedButton9Click, FormOf<&Zelk::Form4>},
-        {"MHeard list", {534, 212}, true, MHeardList1Click, FormOf<&Zelk::Form5>},
-        {"About", {311, 121}, false, About2Click, FormOf<&Zelk::Form6>},
-        {"text editor", {467, 253}, false, Editbeacontxt1Click, FormOf<&Zelk::Form3>},
-        {"Mailbox", {777, 525}, true, ShowMailbox, FormOf<&Zelk::Form7>},
-        {"Message Editor", {696, 480}, true, ComposeMessage, FormOf<&Zelk::Form8>},
-        {"Remote Commands", {336, 114}, false, RemoteCommands1Click, FormOf<&Zelk::Form9>},
+        {"main window", {879, 532}, true, ShowMainWindow, WindowOf<&Zelk::MainWin>},
+        {"Station Setup", {269, 344}, false, Stationsetup1Click, WindowOf<&Zelk::StationSetupWin>},
+        {"Connect", {}, false, RxSpeedButton9Click, WindowOf<&Zelk::ConnectWin>},
+        {"MHeard list", {534, 212}, true, MHeardList1Click, WindowOf<&Zelk::HeardListWin>},
+        {"About", {311, 121}, false, About2Click, WindowOf<&Zelk::AboutWin>},
+        {"text editor", {467, 253}, false, Editbeacontxt1Click, WindowOf<&Zelk::TextEditorWin>},
+        {"Mailbox", {777, 525}, true, ShowMailbox, WindowOf<&Zelk::Form7>},
+        {"Message Editor", {696, 480}, true, ComposeMessage, WindowOf<&Zelk::Form8>},
+        {"Remote Commands",
+         {336, 114},
+         false,
+         RemoteCommands1Click,
+         WindowOf<&Zelk::RemoteSettingsWin>},
     };
     for (const Window& w : windows) {
         SCOPED_TRACE(w.name);
@@ -299,7 +303,7 @@ TEST_F(WindowTexts, EveryWindowShowsItsTextsWholeAtItsStartingSize)
     }
 
     // The rows that were measured hold the values in question.
-    const QTableWidget* heard = Z().Form5->StringGrid1;
+    const QTableWidget* heard = Z().HeardListWin->StringGrid1;
     EXPECT_EQ(heard->item(0, 1)->text(), "WW0WWW-15*");
     EXPECT_EQ(heard->item(0, 2)->text(), "26.12.2026 23:59:59");
     const QTreeWidgetItem* message = Z().Form7->ListView1->topLevelItem(0);

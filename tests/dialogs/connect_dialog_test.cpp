@@ -19,7 +19,7 @@ struct Fields {
     QByteArray callFrom, callTo, digis;
 };
 
-void Fill(TForm4& f, const Fields& v)
+void Fill(ConnectDialog& f, const Fields& v)
 {
     f.Edit2->setText(QString::fromLatin1(v.callFrom));
     f.ComboBox1->setEditText(QString::fromLatin1(v.callTo));
@@ -27,7 +27,7 @@ void Fill(TForm4& f, const Fields& v)
 }
 
 // Presses "Connect" in the open dialog and gives its result, as closing it would.
-int PressConnect(TForm4& f)
+int PressConnect(ConnectDialog& f)
 {
     f.setResult(QDialog::Rejected);
     f.Button1Click();
@@ -36,7 +36,7 @@ int PressConnect(TForm4& f)
 
 } // namespace
 
-class ConnectDialog : public ProgramTest {
+class ConnectDialogTest : public ProgramTest {
 protected:
     void SetUp() override
     {
@@ -46,11 +46,11 @@ protected:
         Z().Cfg.MbxCall = "N0CALL-7";
         Z().Cfg.LastCallFrom = "N0CALL";
     }
-    TForm4& Form() { return *Z().Form4; }
-    void Show(int c) { Z().Form1->ChannelButton(c)->setChecked(true); }
+    ConnectDialog& Dialog() { return *Z().ConnectWin; }
+    void Show(int c) { Z().MainWin->ChannelButton(c)->setChecked(true); }
 };
 
-TEST_F(ConnectDialog, ConnectChecksTheFieldsInOrder)
+TEST_F(ConnectDialogTest, ConnectChecksTheFieldsInOrder)
 {
     struct Case {
         Fields fields;
@@ -76,8 +76,8 @@ TEST_F(ConnectDialog, ConnectChecksTheFieldsInOrder)
         SCOPED_TRACE(
             (c.fields.callFrom + "|" + c.fields.callTo + "|" + c.fields.digis).constData());
         dialogs.Clear();
-        Fill(Form(), c.fields);
-        const int result = PressConnect(Form());
+        Fill(Dialog(), c.fields);
+        const int result = PressConnect(Dialog());
         if (c.warning) {
             EXPECT_EQ(dialogs.Texts(Kind::Warning), QStringList{c.warning});
             EXPECT_EQ(result, QDialog::Rejected);
@@ -88,33 +88,33 @@ TEST_F(ConnectDialog, ConnectChecksTheFieldsInOrder)
     }
 }
 
-TEST_F(ConnectDialog, TypedLettersBecomeCapitals)
+TEST_F(ConnectDialogTest, TypedLettersBecomeCapitals)
 {
-    Fill(Form(), {"xy9zz-1", "ab1cd", "relay1,Relay2"});
-    EXPECT_EQ(Form().CallFromText(), "XY9ZZ-1");
-    EXPECT_EQ(Form().CallToText(), "AB1CD");
-    EXPECT_EQ(Form().DigisText(), "RELAY1,RELAY2");
+    Fill(Dialog(), {"xy9zz-1", "ab1cd", "relay1,Relay2"});
+    EXPECT_EQ(Dialog().CallFromText(), "XY9ZZ-1");
+    EXPECT_EQ(Dialog().CallToText(), "AB1CD");
+    EXPECT_EQ(Dialog().DigisText(), "RELAY1,RELAY2");
 }
 
-TEST_F(ConnectDialog, EnterActsAsConnectAndNeverReachesAField)
+TEST_F(ConnectDialogTest, EnterActsAsConnectAndNeverReachesAField)
 {
-    Fill(Form(), {"N0CALL", "AB1CD-99", "RELAY1"});
+    Fill(Dialog(), {"N0CALL", "AB1CD-99", "RELAY1"});
     QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
-    Form().setResult(QDialog::Rejected);
-    QCoreApplication::sendEvent(Form().Edit1, &enter);
+    Dialog().setResult(QDialog::Rejected);
+    QCoreApplication::sendEvent(Dialog().Edit1, &enter);
     EXPECT_EQ(dialogs.Texts(Kind::Warning), QStringList{"Invalid \"CallTo\" callsign!"});
-    EXPECT_EQ(Form().result(), QDialog::Rejected);
-    EXPECT_EQ(Form().DigisText(), "RELAY1");
+    EXPECT_EQ(Dialog().result(), QDialog::Rejected);
+    EXPECT_EQ(Dialog().DigisText(), "RELAY1");
 
-    Form().ComboBox1->setEditText("AB1CD");
+    Dialog().ComboBox1->setEditText("AB1CD");
     QKeyEvent enterPad(QEvent::KeyPress, Qt::Key_Enter, Qt::KeypadModifier);
-    QCoreApplication::sendEvent(Form().ComboBox1->lineEdit(), &enterPad);
-    EXPECT_EQ(Form().result(), QDialog::Accepted);
+    QCoreApplication::sendEvent(Dialog().ComboBox1->lineEdit(), &enterPad);
+    EXPECT_EQ(Dialog().result(), QDialog::Accepted);
     // An editable list would take the typed call as a new item on Enter.
-    EXPECT_EQ(Form().ComboBox1->count(), 0);
+    EXPECT_EQ(Dialog().ComboBox1->count(), 0);
 }
 
-TEST_F(ConnectDialog, RequestAfterOkPicksTheChannelAndRefusesOwnCallsAndDuplicates)
+TEST_F(ConnectDialogTest, RequestAfterOkPicksTheChannelAndRefusesOwnCallsAndDuplicates)
 {
     struct Case {
         const char* name;
@@ -164,8 +164,8 @@ TEST_F(ConnectDialog, RequestAfterOkPicksTheChannelAndRefusesOwnCallsAndDuplicat
          {}},
     };
     Z().Link.RadioPorts = {"P1", "P2"};
-    Form().ListBox1->addItems({"P1", "P2"});
-    Form().ListBox1->setCurrentRow(1);
+    Dialog().ListBox1->addItems({"P1", "P2"});
+    Dialog().ListBox1->setCurrentRow(1);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         dialogs.Clear();
@@ -173,7 +173,7 @@ TEST_F(ConnectDialog, RequestAfterOkPicksTheChannelAndRefusesOwnCallsAndDuplicat
             Z().ChannelTable[ch].LinkState = ch < c.busy ? LinkLinked : LinkFree;
         Show(c.shown);
         Z().Cfg.LastCallFrom = "BEFORE";
-        Fill(Form(), c.fields);
+        Fill(Dialog(), c.fields);
         const std::optional<TConnectRequest> r = ConnectDialogRequest(Z());
         if (c.warning) {
             EXPECT_FALSE(r);
@@ -191,13 +191,13 @@ TEST_F(ConnectDialog, RequestAfterOkPicksTheChannelAndRefusesOwnCallsAndDuplicat
     }
 }
 
-TEST_F(ConnectDialog, OwnCallsAreRefusedInEveryFormOfTheirSsid)
+TEST_F(ConnectDialogTest, OwnCallsAreRefusedInEveryFormOfTheirSsid)
 {
     Z().Cfg.TerminalCall = "N0CALL-03";
     Z().Cfg.MbxCall = "N0CALL-07";
     Z().Link.RadioPorts = {"P1"};
-    Form().ListBox1->addItems({"P1"});
-    Form().ListBox1->setCurrentRow(0);
+    Dialog().ListBox1->addItems({"P1"});
+    Dialog().ListBox1->setCurrentRow(0);
     const struct {
         Fields fields;
         const char* warning;
@@ -210,30 +210,30 @@ TEST_F(ConnectDialog, OwnCallsAreRefusedInEveryFormOfTheirSsid)
     for (const auto& c : cases) {
         SCOPED_TRACE((c.fields.callFrom + "|" + c.fields.callTo).constData());
         dialogs.Clear();
-        Fill(Form(), c.fields);
+        Fill(Dialog(), c.fields);
         EXPECT_FALSE(ConnectDialogRequest(Z()));
         EXPECT_EQ(dialogs.Texts(Kind::Warning), QStringList{c.warning});
     }
 }
 
-TEST_F(ConnectDialog, AStationAlreadyConnectedOnThatPortIsRefused)
+TEST_F(ConnectDialogTest, AStationAlreadyConnectedOnThatPortIsRefused)
 {
     Z().Link.RadioPorts = {"P1", "P2"};
-    Form().ListBox1->addItems({"P1", "P2"});
+    Dialog().ListBox1->addItems({"P1", "P2"});
     TZelkChannel& ch = Z().ChannelTable[4];
     ch.LinkState = LinkLinked;
     ch.OwnCall = "N0CALL";
     ch.RemoteCall = "AB1CD";
     ch.Port = 1;
-    Fill(Form(), {"N0CALL", "AB1CD", ""});
-    Form().ListBox1->setCurrentRow(0);
+    Fill(Dialog(), {"N0CALL", "AB1CD", ""});
+    Dialog().ListBox1->setCurrentRow(0);
     EXPECT_TRUE(ConnectDialogRequest(Z()));
-    Form().ListBox1->setCurrentRow(1);
+    Dialog().ListBox1->setCurrentRow(1);
     EXPECT_FALSE(ConnectDialogRequest(Z()));
     EXPECT_EQ(dialogs.Texts(Kind::Warning), QStringList{"Station is already connected!"});
 }
 
-TEST_F(ConnectDialog, CallFromOfferedNextTimeDependsOnHowTheDialogEnded)
+TEST_F(ConnectDialogTest, CallFromOfferedNextTimeDependsOnHowTheDialogEnded)
 {
     Z().Link.RadioPorts = {"P1"};
     struct Case {
@@ -252,7 +252,7 @@ TEST_F(ConnectDialog, CallFromOfferedNextTimeDependsOnHowTheDialogEnded)
         Z().Cfg.LastCallFrom = "N0CALL";
         QByteArray offered;
         dialogs.onExec = [&](QDialog* d) {
-            auto* f = static_cast<TForm4*>(d);
+            auto* f = static_cast<ConnectDialog*>(d);
             offered = f->CallFromText();
             Fill(*f, c.fields);
             return c.ok ? PressConnect(*f) : int(QDialog::Rejected);
@@ -263,14 +263,14 @@ TEST_F(ConnectDialog, CallFromOfferedNextTimeDependsOnHowTheDialogEnded)
     }
 }
 
-TEST_F(ConnectDialog, NoFreeChannelKeepsTheCallFromOfBefore)
+TEST_F(ConnectDialogTest, NoFreeChannelKeepsTheCallFromOfBefore)
 {
     Z().Link.RadioPorts = {"P1"};
     for (int ch = 0; ch < LinkChannels; ++ch)
         Z().ChannelTable[ch].LinkState = LinkLinked;
     Show(MonitorChannel);
     dialogs.onExec = [](QDialog* d) {
-        auto* f = static_cast<TForm4*>(d);
+        auto* f = static_cast<ConnectDialog*>(d);
         Fill(*f, {"XY9ZZ-0", "AB1CD", ""});
         return PressConnect(*f);
     };
@@ -279,13 +279,13 @@ TEST_F(ConnectDialog, NoFreeChannelKeepsTheCallFromOfBefore)
     EXPECT_EQ(Z().Cfg.LastCallFrom, "N0CALL");
 }
 
-TEST_F(ConnectDialog, PortListFollowsTheEngineAndKeepsTheChoiceWhileItIsUnchanged)
+TEST_F(ConnectDialogTest, PortListFollowsTheEngineAndKeepsTheChoiceWhileItIsUnchanged)
 {
     QStringList shownPorts;
     int selected = -2;
     int pick = -1;
     dialogs.onExec = [&](QDialog* d) {
-        auto* f = static_cast<TForm4*>(d);
+        auto* f = static_cast<ConnectDialog*>(d);
         shownPorts.clear();
         for (int i = 0; i < f->ListBox1->count(); ++i)
             shownPorts << f->ListBox1->item(i)->text();
@@ -311,11 +311,11 @@ TEST_F(ConnectDialog, PortListFollowsTheEngineAndKeepsTheChoiceWhileItIsUnchange
     EXPECT_TRUE(shownPorts.isEmpty());
 }
 
-TEST_F(ConnectDialog, OkWithoutAnyPortDoesNothingElse)
+TEST_F(ConnectDialogTest, OkWithoutAnyPortDoesNothingElse)
 {
     Z().Link.RadioPorts.clear();
     dialogs.onExec = [](QDialog* d) {
-        auto* f = static_cast<TForm4*>(d);
+        auto* f = static_cast<ConnectDialog*>(d);
         Fill(*f, {"XY9ZZ", "N0CALL", ""});
         return PressConnect(*f);
     };
@@ -333,12 +333,12 @@ protected:
         WriteFile("callto.lst", "AB1CD-5;RELAY1,RELAY2;\r\nXY9ZZ;;\r\nno entry\r\n");
         Start();
     }
-    TForm4& Form() { return *Z().Form4; }
+    ConnectDialog& Dialog() { return *Z().ConnectWin; }
     QStringList Items()
     {
         QStringList out;
-        for (int i = 0; i < Form().ComboBox1->count(); ++i)
-            out << Form().ComboBox1->itemText(i);
+        for (int i = 0; i < Dialog().ComboBox1->count(); ++i)
+            out << Dialog().ComboBox1->itemText(i);
         return out;
     }
 };
@@ -351,21 +351,21 @@ TEST_F(ConnectHistory, TheFileFillsTheCallToListAtStart)
 
 TEST_F(ConnectHistory, PickingACallBringsItsPathAndUpdateStoresANewOne)
 {
-    Form().ComboBox1->setCurrentIndex(0);
-    EXPECT_EQ(Form().CallToText(), "AB1CD-5");
-    EXPECT_EQ(Form().DigisText(), "RELAY1,RELAY2");
-    Form().Edit1->setText("RELAY3");
-    Form().RxSpeedButton3->click();
+    Dialog().ComboBox1->setCurrentIndex(0);
+    EXPECT_EQ(Dialog().CallToText(), "AB1CD-5");
+    EXPECT_EQ(Dialog().DigisText(), "RELAY1,RELAY2");
+    Dialog().Edit1->setText("RELAY3");
+    Dialog().RxSpeedButton3->click();
     EXPECT_EQ(ReadFile("callto.lst"), "AB1CD-5;RELAY3;\r\nXY9ZZ;;\r\n");
-    Form().ComboBox1->setCurrentIndex(1);
-    EXPECT_EQ(Form().DigisText(), "");
+    Dialog().ComboBox1->setCurrentIndex(1);
+    EXPECT_EQ(Dialog().DigisText(), "");
 }
 
 TEST_F(ConnectHistory, UpdateWithoutAPickedCallDoesNothing)
 {
-    Form().ComboBox1->setEditText("AB1CD-5");
-    Form().Edit1->setText("RELAY3");
-    Form().RxSpeedButton3->click();
+    Dialog().ComboBox1->setEditText("AB1CD-5");
+    Dialog().Edit1->setText("RELAY3");
+    Dialog().RxSpeedButton3->click();
     EXPECT_EQ(Z().CallTo.CallToDigis[0], "RELAY1,RELAY2");
     EXPECT_EQ(ReadFile("callto.lst"), "AB1CD-5;RELAY1,RELAY2;\r\nXY9ZZ;;\r\nno entry\r\n");
 }
@@ -373,37 +373,37 @@ TEST_F(ConnectHistory, UpdateWithoutAPickedCallDoesNothing)
 TEST_F(ConnectHistory, AddAppendsANewCallAndIgnoresAKnownOneInOtherCase)
 {
     Z().CallTo.CallToCalls[1] = "xy9zz";
-    Form().ComboBox1->setEditText("XY9ZZ");
-    Form().Edit1->setText("RELAY9");
-    Form().RxSpeedButton1->click();
+    Dialog().ComboBox1->setEditText("XY9ZZ");
+    Dialog().Edit1->setText("RELAY9");
+    Dialog().RxSpeedButton1->click();
     EXPECT_EQ(ReadFile("callto.lst"), "AB1CD-5;RELAY1,RELAY2;\r\nxy9zz;;\r\n");
 
-    Form().ComboBox1->setEditText("NEW1");
-    Form().Edit1->setText("R1;R2");
-    Form().RxSpeedButton1->click();
+    Dialog().ComboBox1->setEditText("NEW1");
+    Dialog().Edit1->setText("R1;R2");
+    Dialog().RxSpeedButton1->click();
     EXPECT_EQ(ReadFile("callto.lst"), "AB1CD-5;RELAY1,RELAY2;\r\nxy9zz;;\r\nNEW1;R1R2;\r\n");
     EXPECT_EQ(Items(), (QStringList{"AB1CD-5", "xy9zz", "NEW1"}));
-    EXPECT_EQ(Form().CallToText(), "NEW1");
+    EXPECT_EQ(Dialog().CallToText(), "NEW1");
 
-    Form().ComboBox1->setEditText("");
-    Form().RxSpeedButton1->click();
+    Dialog().ComboBox1->setEditText("");
+    Dialog().RxSpeedButton1->click();
     EXPECT_EQ(Z().CallTo.CallToCalls.size(), 3);
 }
 
 TEST_F(ConnectHistory, DeleteRemovesTheEntryAndEmptiesBothFields)
 {
-    Form().ComboBox1->setEditText("ab1cd-5");
-    Form().Edit1->setText("ANY");
-    Form().RxSpeedButton2->click();
+    Dialog().ComboBox1->setEditText("ab1cd-5");
+    Dialog().Edit1->setText("ANY");
+    Dialog().RxSpeedButton2->click();
     EXPECT_EQ(ReadFile("callto.lst"), "XY9ZZ;;\r\n");
     EXPECT_EQ(Items(), QStringList{"XY9ZZ"});
-    EXPECT_EQ(Form().CallToText(), "");
-    EXPECT_EQ(Form().DigisText(), "");
+    EXPECT_EQ(Dialog().CallToText(), "");
+    EXPECT_EQ(Dialog().DigisText(), "");
 
-    Form().ComboBox1->setEditText("UNKNOWN");
-    Form().Edit1->setText("KEPT");
-    Form().RxSpeedButton2->click();
-    EXPECT_EQ(Form().DigisText(), "KEPT");
+    Dialog().ComboBox1->setEditText("UNKNOWN");
+    Dialog().Edit1->setText("KEPT");
+    Dialog().RxSpeedButton2->click();
+    EXPECT_EQ(Dialog().DigisText(), "KEPT");
     EXPECT_EQ(ReadFile("callto.lst"), "XY9ZZ;;\r\n");
 }
 
@@ -429,10 +429,10 @@ TEST_F(ConnectOnTheAir, ConnectButtonSendsTheConnectFrameForTheShownChannel)
     int channel = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.kind);
-        Z().Form1->ChannelButton(channel)->setChecked(true);
+        Z().MainWin->ChannelButton(channel)->setChecked(true);
         const int before = server.frames.size();
         dialogs.onExec = [&](QDialog* d) {
-            auto* f = static_cast<TForm4*>(d);
+            auto* f = static_cast<ConnectDialog*>(d);
             Fill(*f, {"N0CALL-0", c.callTo, c.digis});
             f->ListBox1->setCurrentRow(1);
             return PressConnect(*f);
@@ -458,9 +458,9 @@ TEST_F(ConnectOnTheAir, ConnectButtonSendsTheConnectFrameForTheShownChannel)
     EXPECT_EQ(server.frames[before].callTo, "AB2CD");
 }
 
-TEST_F(ConnectDialog, TabGoesFromCallToThroughTheDigipeatersAndPortsToTheButtons)
+TEST_F(ConnectDialogTest, TabGoesFromCallToThroughTheDigipeatersAndPortsToTheButtons)
 {
-    TForm4& f = Form();
+    ConnectDialog& f = Dialog();
     f.ListBox1->addItems({"Port1", "Port2"});
     f.show();
     f.activateWindow();

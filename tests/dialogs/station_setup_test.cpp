@@ -25,7 +25,7 @@ struct Typed {
     const char* paclen = "128";
 };
 
-void Fill(TForm2& f, const Typed& t)
+void Fill(StationSetupDialog& f, const Typed& t)
 {
     f.Edit1->setText(t.terminal);
     f.Edit9->setText(t.mailbox);
@@ -111,7 +111,7 @@ TEST(StationSetupChecks, FirstFailingCheckNamesItsFaultAndKeepsTheDialogOpen)
                      c.typed.destination + "|" + c.typed.digis + "|" + c.typed.interval + "|" +
                      c.typed.ports + "|" + c.typed.host + "|" + c.typed.port + "|" +
                      c.typed.paclen);
-        TForm2 f(z);
+        StationSetupDialog f(z);
         dialogs.Clear();
         Fill(f, c.typed);
         f.Button1Click();
@@ -131,7 +131,7 @@ TEST(StationSetupChecks, CallFieldsTakeCapitals)
     QTemporaryDir dir;
     platform::ScriptedDialogs dialogs;
     Zelk z(dir.path(), dialogs);
-    TForm2 f(z);
+    StationSetupDialog f(z);
     Fill(f, {.terminal = "dl1abc",
              .mailbox = "dl1abc-7",
              .destination = "beacon",
@@ -166,7 +166,7 @@ TEST(StationSetupChecks, RestartNoticeWhileTheTypedCallsDifferFromTheOnesInUse)
     z.Cfg.MbxCall = "TEST1-7";
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.terminal) + "|" + c.mailbox);
-        TForm2 f(z);
+        StationSetupDialog f(z);
         dialogs.Clear();
         Fill(f, {.terminal = c.terminal, .mailbox = c.mailbox});
         f.Button1Click();
@@ -183,10 +183,10 @@ class StationSetup : public ProgramTest {
 protected:
     // Opens the dialog; answer sees it filled, may change it, and presses
     // OK (through the checks) or Cancel.
-    void Open(const std::function<void(TForm2&)>& answer, bool ok = true)
+    void Open(const std::function<void(StationSetupDialog&)>& answer, bool ok = true)
     {
         dialogs.onExec = [answer, ok](QDialog* d) {
-            auto* f = static_cast<TForm2*>(d);
+            auto* f = static_cast<StationSetupDialog*>(d);
             answer(*f);
             if (!ok)
                 return int(QDialog::Rejected);
@@ -208,7 +208,7 @@ TEST_F(StationSetup, OpensFilledWithTheConfiguredValues)
     StartConnected();
     Z().Cfg.IncomingCall = "N0NEW";
     Open(
-        [this](TForm2& f) {
+        [this](StationSetupDialog& f) {
             EXPECT_EQ(f.Edit1->text(), "N0NEW");
             EXPECT_EQ(f.Edit9->text(), "N0CALL-7");
             EXPECT_EQ(f.Edit4->text(), "ID");
@@ -228,8 +228,11 @@ TEST_F(StationSetup, CancelAfterEditingChangesNothingAndWritesNothing)
     StartConnected();
     const QByteArray before = ReadFile("zelk.ini");
     const TSettings cfg = Z().Cfg;
-    Open([](TForm2& f) { Fill(f, {.terminal = "OTHER", .host = "10.1.1.1", .paclen = "40"}); },
-         false);
+    Open(
+        [](StationSetupDialog& f) {
+            Fill(f, {.terminal = "OTHER", .host = "10.1.1.1", .paclen = "40"});
+        },
+        false);
     EXPECT_EQ(ReadFile("zelk.ini"), before);
     EXPECT_EQ(Z().Cfg.IncomingCall, cfg.IncomingCall);
     EXPECT_EQ(Z().Cfg.TncHost, cfg.TncHost);
@@ -241,7 +244,7 @@ TEST_F(StationSetup, FailedCheckStoresNothing)
 {
     StartConnected();
     const QByteArray before = ReadFile("zelk.ini");
-    Open([](TForm2& f) { f.Edit8->setText("300"); });
+    Open([](StationSetupDialog& f) { f.Edit8->setText("300"); });
     EXPECT_EQ(dialogs.Texts(Kind::Warning),
               QStringList{"PacLen value must be in range of [20..255] bytes!"});
     EXPECT_EQ(Z().Cfg.Paclen, 80);
@@ -253,7 +256,7 @@ TEST_F(StationSetup, OkStoresTrimmedValuesAndWritesTheFileAtOnce)
     SetIni("[Station setup]\r\nIncomingCall=N0CALL\r\n");
     StartConnected();
     Z().Beacon.BeaconTicks = 123;
-    Open([](TForm2& f) {
+    Open([](StationSetupDialog& f) {
         f.Edit1->setText(" N0NEW-2 ");
         f.Edit9->setText("N0NEW-7");
         f.Edit4->setText("ID");
@@ -284,7 +287,7 @@ TEST_F(StationSetup, OkStoresTrimmedValuesAndWritesTheFileAtOnce)
     // calls stay, and the unchanged address keeps the link.
     EXPECT_EQ(s.TerminalCall, "N0CALL");
     EXPECT_TRUE(s.MbxCall.isEmpty());
-    EXPECT_TRUE(Z().Form1->windowTitle().endsWith("Terminal: N0CALL"));
+    EXPECT_TRUE(Z().MainWin->windowTitle().endsWith("Terminal: N0CALL"));
     PumpEvents(50);
     EXPECT_EQ(Z().Link.TncState, TncActive);
     EXPECT_EQ(server.FramesOfKind('X').size(), 1);
@@ -294,10 +297,10 @@ TEST_F(StationSetup, ChangedHostClosesTheLinkAndTheNextTickConnectsAgain)
 {
     StartConnected();
     // A blank before the same host counts as a change; the host is kept trimmed.
-    Open([](TForm2& f) { f.Edit6->setText(" 127.0.0.1"); });
+    Open([](StationSetupDialog& f) { f.Edit6->setText(" 127.0.0.1"); });
     EXPECT_EQ(Z().Cfg.TncHost, "127.0.0.1");
     ASSERT_TRUE(WaitUntil([this] { return Z().Link.TncState == TncInactive; }));
-    Z().Form1->Timer1Timer();
+    Z().MainWin->Timer1Timer();
     ASSERT_TRUE(WaitUntil([this] { return Z().Link.TncState == TncActive; }));
     EXPECT_EQ(server.connections, 2);
 }
@@ -306,10 +309,10 @@ TEST_F(StationSetup, ChangedPortLeadsToTheNewServer)
 {
     FakeAgwServer other;
     StartConnected();
-    Open([&other](TForm2& f) { f.Edit7->setText(QString::number(other.Port())); });
+    Open([&other](StationSetupDialog& f) { f.Edit7->setText(QString::number(other.Port())); });
     EXPECT_EQ(Z().Cfg.TncPort, other.Port());
     ASSERT_TRUE(WaitUntil([this] { return Z().Link.TncState == TncInactive; }));
-    Z().Form1->Timer1Timer();
+    Z().MainWin->Timer1Timer();
     ASSERT_TRUE(other.WaitForClient());
     ASSERT_TRUE(WaitUntil([this] { return Z().Link.TncState == TncActive; }));
     EXPECT_EQ(server.connections, 1);
@@ -322,9 +325,9 @@ TEST_F(StationSetup, AddressChangedWhileTheLinkIsDownClosesNothing)
     Start();
     ASSERT_TRUE(WaitUntil([this] { return Z().Link.TncState == TncInactive; }));
     FakeAgwServer other;
-    Open([&other](TForm2& f) { f.Edit7->setText(QString::number(other.Port())); });
+    Open([&other](StationSetupDialog& f) { f.Edit7->setText(QString::number(other.Port())); });
     EXPECT_EQ(Z().Link.TncState, TncInactive);
-    Z().Form1->Timer1Timer();
+    Z().MainWin->Timer1Timer();
     EXPECT_TRUE(other.WaitForClient());
 }
 
@@ -333,7 +336,7 @@ TEST_F(StationSetup, FailedWriteIsReportedAndTheNewAddressStillTakesEffect)
     StartConnected();
     ASSERT_TRUE(QFile::remove(Path("zelk.ini")));
     ASSERT_TRUE(QDir(dir.path()).mkdir("zelk.ini"));
-    Open([](TForm2& f) {
+    Open([](StationSetupDialog& f) {
         f.Edit6->setText("127.0.0.1 ");
         f.Edit8->setText("100");
     });

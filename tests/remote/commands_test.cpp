@@ -232,7 +232,7 @@ TEST_F(RemoteOnTheAir, LinksWeStartedTakeCommandsOnlyOnceThatIsPermitted)
     EXPECT_FALSE(ch.RxWinText.contains("Version of"));
 
     dialogs.onExec = [](QDialog* d) {
-        auto* f = static_cast<TForm9*>(d);
+        auto* f = static_cast<RemoteSettingsDialog*>(d);
         f->CheckBox1->setChecked(true);
         f->Button1Click();
         return f->result();

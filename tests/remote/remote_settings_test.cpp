@@ -54,10 +54,10 @@ protected:
 
     // Opens the dialog; the answer fills it, then OK is pressed (through
     // the checks) as often as it takes, or Cancel.
-    void Open(const std::function<void(TForm9&)>& answer, bool ok = true)
+    void Open(const std::function<void(RemoteSettingsDialog&)>& answer, bool ok = true)
     {
         dialogs.onExec = [this, answer, ok](QDialog* d) {
-            auto* f = static_cast<TForm9*>(d);
+            auto* f = static_cast<RemoteSettingsDialog*>(d);
             shownLines = f->Edit1->text();
             shownOutgoing = f->CheckBox1->isChecked();
             answer(*f);
@@ -76,7 +76,7 @@ protected:
 
 TEST_F(RemoteSettings, OpensWithTheValuesInEffectAndStoresWhatIsConfirmed)
 {
-    Open([](TForm9& f) {
+    Open([](RemoteSettingsDialog& f) {
         f.Edit1->setText(" 20 ");
         f.CheckBox1->setChecked(true);
     });
@@ -86,14 +86,14 @@ TEST_F(RemoteSettings, OpensWithTheValuesInEffectAndStoresWhatIsConfirmed)
     EXPECT_TRUE(Z().Cfg.RMTOutgoing);
     EXPECT_TRUE(dialogs.Texts(Kind::Warning).isEmpty());
 
-    Open([](TForm9&) {});
+    Open([](RemoteSettingsDialog&) {});
     EXPECT_EQ(shownLines, "20");
     EXPECT_TRUE(shownOutgoing);
 }
 
 TEST_F(RemoteSettings, AFaultKeepsTheDialogOpenAndTheSettings)
 {
-    Open([](TForm9& f) {
+    Open([](RemoteSettingsDialog& f) {
         f.Edit1->setText("101");
         f.CheckBox1->setChecked(true);
     });
@@ -101,13 +101,13 @@ TEST_F(RemoteSettings, AFaultKeepsTheDialogOpenAndTheSettings)
               QStringList{"MH-lines value must be in range of [1..100] bytes!"});
     EXPECT_EQ(Z().Cfg.MHLines, 37);
     EXPECT_FALSE(Z().Cfg.RMTOutgoing);
-    EXPECT_EQ(Z().Form9->Edit1->text(), "101");
+    EXPECT_EQ(Z().RemoteSettingsWin->Edit1->text(), "101");
 }
 
 TEST_F(RemoteSettings, CancelAfterEditingChangesNothing)
 {
     Open(
-        [](TForm9& f) {
+        [](RemoteSettingsDialog& f) {
             f.Edit1->setText("5");
             f.CheckBox1->setChecked(true);
         },
@@ -118,7 +118,7 @@ TEST_F(RemoteSettings, CancelAfterEditingChangesNothing)
 
 TEST_F(RemoteSettings, NeitherEscapeNorEnterClosesTheDialog)
 {
-    TForm9& f = *Z().Form9;
+    RemoteSettingsDialog& f = *Z().RemoteSettingsWin;
     EXPECT_EQ(f.windowTitle(), "Remote Commands");
     // The design size, grown where the fonts need more room.
     EXPECT_EQ(f.size().expandedTo(QSize(336, 114)), f.size());
@@ -138,7 +138,7 @@ TEST_F(RemoteSettings, NeitherEscapeNorEnterClosesTheDialog)
 
 TEST_F(RemoteSettings, TheSettingsReachZelkIniWithTheNextWrite)
 {
-    Open([](TForm9& f) {
+    Open([](RemoteSettingsDialog& f) {
         f.Edit1->setText("55");
         f.CheckBox1->setChecked(true);
     });

@@ -22,7 +22,7 @@ void TwoPrograms::Program::Start()
               "\r\n");
     ini.close();
     z = std::make_unique<Zelk>(dir.path(), dialogs);
-    z->CreateForms();
+    z->CreateWindows();
     ASSERT_TRUE(server.WaitForClient());
     ASSERT_TRUE(WaitUntil([this] { return z->Link.TncState == TncActive; }));
     z->Cfg.TerminalCall = call;

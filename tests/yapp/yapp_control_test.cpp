@@ -86,7 +86,7 @@ protected:
         Z().Yapp.Folders.reset(folders);
         server.frames.clear();
     }
-    TForm1& F() { return *Z().Form1; }
+    MainWindow& F() { return *Z().MainWin; }
     TZelkChannel& Ch(int c) { return Z().ChannelTable[c]; }
     void Link(int c)
     {
