@@ -33,7 +33,7 @@ namespace {
 void SetLinkPanel(Zelk& z, const char* text)
 {
     if (z.MainWin)
-        z.MainWin->SetPanelText(4, QString::fromLatin1(text));
+        z.MainWin->SetStatusField(StatusField::LinkState, QString::fromLatin1(text));
 }
 
 // One turn's worth of the received bytes to the frame layer; the panes are

@@ -179,5 +179,5 @@ void RxSpeedButton11Click(Zelk& z)
 {
     SendUnproto(z, z.Beacon.BeaconText);
     if (z.MainWin)
-        z.MainWin->Memo1->setFocus();
+        z.MainWin->typingPane->setFocus();
 }

@@ -115,8 +115,8 @@ protected:
             return;
         startY_ = e->globalPosition().toPoint().y();
         startHeight_ = Shown();
-        maxHeight_ =
-            std::max(MinPaneHeight, startHeight_ + mainWindow_.Memo3->height() - MinReceiveHeight);
+        maxHeight_ = std::max(MinPaneHeight,
+                              startHeight_ + mainWindow_.receivePane->height() - MinReceiveHeight);
         dragging_ = true;
     }
     void mouseMoveEvent(QMouseEvent* e) override
@@ -137,7 +137,8 @@ private:
     // starts from what the operator sees.
     int Shown() const
     {
-        return aboveTypingPane_ ? mainWindow_.Memo1->height() : mainWindow_.Memo2->height();
+        return aboveTypingPane_ ? mainWindow_.typingPane->height()
+                                : mainWindow_.monitorPane->height();
     }
 
     MainWindow& mainWindow_;
@@ -177,7 +178,7 @@ MainWindow::MainWindow(Zelk& z) : z_(z)
 {
     setObjectName(QStringLiteral("MainWin"));
     resize(DesignWidth, DesignHeight);
-    ImageList1 = {DrawAppIcon(0), DrawAppIcon(1)};
+    appIcons = {DrawAppIcon(0), DrawAppIcon(1)};
 
     BuildToolBar();
     BuildPanes();
@@ -206,25 +207,25 @@ MainWindow::MainWindow(Zelk& z) : z_(z)
 
     // The tick is armed as soon as the window exists; it does nothing until
     // the start has run to its end.
-    Timer1 = new QTimer(this);
-    Timer1->setInterval(1000);
-    connect(Timer1, &QTimer::timeout, this, [this] { Timer1Timer(); });
-    Timer1->start();
+    tickTimer = new QTimer(this);
+    tickTimer->setInterval(1000);
+    connect(tickTimer, &QTimer::timeout, this, [this] { Timer1Timer(); });
+    tickTimer->start();
 }
 
 MainWindow::~MainWindow()
 {
     alive_ = false;
-    Memo1->removeEventFilter(this);
-    Memo2->removeEventFilter(this);
-    Memo3->removeEventFilter(this);
-    Panel1->removeEventFilter(this);
+    typingPane->removeEventFilter(this);
+    monitorPane->removeEventFilter(this);
+    receivePane->removeEventFilter(this);
+    channelBar->removeEventFilter(this);
 }
 
 void MainWindow::BuildToolBar()
 {
     auto* bar = new QToolBar(QStringLiteral("Panel2"), this);
-    bar->setObjectName(QStringLiteral("Panel2"));
+    bar->setObjectName(QStringLiteral("toolBar"));
     bar->setMovable(false);
     bar->setFloatable(false);
     bar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
@@ -244,19 +245,19 @@ void MainWindow::BuildToolBar()
         bar->addWidget(b);
         return b;
     };
-    RxSpeedButton9 =
-        add("RxSpeedButton9", "Connect", QStyle::SP_DialogApplyButton, RxSpeedButton9Click);
-    RxSpeedButton10 =
-        add("RxSpeedButton10", "Disconnect", QStyle::SP_DialogCancelButton, RxSpeedButton10Click);
-    RxSpeedButton10->setEnabled(false);
+    connectButton =
+        add("connectButton", "Connect", QStyle::SP_DialogApplyButton, RxSpeedButton9Click);
+    disconnectButton =
+        add("disconnectButton", "Disconnect", QStyle::SP_DialogCancelButton, RxSpeedButton10Click);
+    disconnectButton->setEnabled(false);
     bar->addSeparator();
-    RxSpeedButton11 =
-        add("RxSpeedButton11", "Beacon", QStyle::SP_MessageBoxInformation, RxSpeedButton11Click);
-    RxSpeedButton14 = add("RxSpeedButton14", "YAPP", QStyle::SP_ArrowUp, RxSpeedButton14Click);
+    beaconButton =
+        add("beaconButton", "Beacon", QStyle::SP_MessageBoxInformation, RxSpeedButton11Click);
+    yappSendButton = add("yappSendButton", "YAPP", QStyle::SP_ArrowUp, RxSpeedButton14Click);
     bar->addSeparator();
-    RxSpeedButton12 =
-        add("RxSpeedButton12", "MHeard", QStyle::SP_FileDialogDetailedView, MHeardList1Click);
-    RxSpeedButton16 = add("RxSpeedButton16", "Mailbox", QStyle::SP_DirIcon, RxSpeedButton16Click);
+    heardListButton =
+        add("heardListButton", "MHeard", QStyle::SP_FileDialogDetailedView, MHeardList1Click);
+    mailboxButton = add("mailboxButton", "Mailbox", QStyle::SP_DirIcon, RxSpeedButton16Click);
 }
 
 void MainWindow::BuildPanes()
@@ -266,28 +267,28 @@ void MainWindow::BuildPanes()
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
 
-    Memo3 = MakePane(central, "Memo3", true, MinReceiveHeight);
-    Memo3->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-    Memo1 = MakePane(central, "Memo1", false, MinPaneHeight);
-    Memo1->setTabChangesFocus(true);
-    Memo2 = MakePane(central, "Memo2", true, MinPaneHeight);
+    receivePane = MakePane(central, "receivePane", true, MinReceiveHeight);
+    receivePane->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    typingPane = MakePane(central, "typingPane", false, MinPaneHeight);
+    typingPane->setTabChangesFocus(true);
+    monitorPane = MakePane(central, "monitorPane", true, MinPaneHeight);
     // Never taller than asked; lower only when the window has no room.
-    for (QPlainTextEdit* pane : {Memo1, Memo2})
+    for (QPlainTextEdit* pane : {typingPane, monitorPane})
         pane->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Maximum);
     SetTxPaneHeight(DesignPaneHeight);
     SetMonPaneHeight(DesignPaneHeight);
 
     // The channel bar has no layout of its own: FormResize places the nine
     // buttons from the bar's width.
-    Panel1 = new QWidget(central);
-    Panel1->setObjectName(QStringLiteral("Panel1"));
-    Panel1->setFixedHeight(ChannelBarHeight);
+    channelBar = new QWidget(central);
+    channelBar->setObjectName(QStringLiteral("channelBar"));
+    channelBar->setFixedHeight(ChannelBarHeight);
     channelGroup_ = new QButtonGroup(this);
     channelGroup_->setExclusive(true);
     for (int c = 0; c <= 8; ++c) {
-        auto* b = new QToolButton(Panel1);
-        b->setObjectName(c == 8 ? QStringLiteral("RxSpeedButton15")
-                                : QStringLiteral("RxSpeedButton%1").arg(c + 1));
+        auto* b = new QToolButton(channelBar);
+        b->setObjectName(c == 8 ? QStringLiteral("monitorButton")
+                                : QStringLiteral("channelButton%1").arg(c + 1));
         b->setCheckable(true);
         b->setFocusPolicy(Qt::NoFocus);
         b->setText(c == 8 ? QStringLiteral("Monitor") : QStringLiteral("%1 ...").arg(c + 1));
@@ -299,68 +300,74 @@ void MainWindow::BuildPanes()
             ChannelButtonHandlers[id](z_);
     });
 
-    layout->addWidget(Memo3, 1);
+    layout->addWidget(receivePane, 1);
     layout->addWidget(new PaneSplitter(central, *this, true));
-    layout->addWidget(Memo1);
-    layout->addWidget(Panel1);
+    layout->addWidget(typingPane);
+    layout->addWidget(channelBar);
     layout->addWidget(new PaneSplitter(central, *this, false));
-    layout->addWidget(Memo2);
+    layout->addWidget(monitorPane);
     setCentralWidget(central);
 
-    Memo1->installEventFilter(this);
-    Memo2->installEventFilter(this);
-    Memo3->installEventFilter(this);
-    Panel1->installEventFilter(this);
+    typingPane->installEventFilter(this);
+    monitorPane->installEventFilter(this);
+    receivePane->installEventFilter(this);
+    channelBar->installEventFilter(this);
 }
 
 void MainWindow::BuildStatusBar()
 {
     QStatusBar* bar = statusBar();
-    bar->setObjectName(QStringLiteral("Panel3"));
+    bar->setObjectName(QStringLiteral("statusBar"));
+    static constexpr const char* FieldNames[] = {"linkStateField",     "bufferField",
+                                                 "channelStatusField", "modeField",
+                                                 "transferField",      "yappAbortField"};
     for (int i = 0; i < 6; ++i) {
         auto* label = new QLabel(bar);
-        label->setObjectName(QStringLiteral("Panel%1").arg(i + 4));
+        label->setObjectName(QLatin1String(FieldNames[i]));
         label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
         label->setTextFormat(Qt::PlainText);
         label->setMargin(2);
-        panels_[i] = label;
+        statusFields_[i] = label;
     }
-    QLabel* panel9 = panels_[5];
-    panel9->setFixedSize(26, 26);
-    auto* box9 = new QHBoxLayout(panel9);
-    box9->setContentsMargins(2, 2, 2, 2);
-    RxSpeedButton13 = new QToolButton(panel9);
-    RxSpeedButton13->setObjectName(QStringLiteral("RxSpeedButton13"));
-    RxSpeedButton13->setFixedSize(22, 22);
-    RxSpeedButton13->setAutoRaise(true);
-    RxSpeedButton13->setFocusPolicy(Qt::NoFocus);
-    RxSpeedButton13->setIcon(style()->standardIcon(QStyle::SP_BrowserStop));
-    RxSpeedButton13->setToolTip(QStringLiteral("Abort"));
-    RxSpeedButton13->setEnabled(false);
-    connect(RxSpeedButton13, &QToolButton::clicked, this, [this] { RxSpeedButton13Click(z_); });
-    box9->addWidget(RxSpeedButton13);
+    QLabel* yappAbortField = statusFields_[int(StatusField::YappAbort)];
+    yappAbortField->setFixedSize(26, 26);
+    auto* yappAbortBox = new QHBoxLayout(yappAbortField);
+    yappAbortBox->setContentsMargins(2, 2, 2, 2);
+    yappAbortButton = new QToolButton(yappAbortField);
+    yappAbortButton->setObjectName(QStringLiteral("yappAbortButton"));
+    yappAbortButton->setFixedSize(22, 22);
+    yappAbortButton->setAutoRaise(true);
+    yappAbortButton->setFocusPolicy(Qt::NoFocus);
+    yappAbortButton->setIcon(style()->standardIcon(QStyle::SP_BrowserStop));
+    yappAbortButton->setToolTip(QStringLiteral("Abort"));
+    yappAbortButton->setEnabled(false);
+    connect(yappAbortButton, &QToolButton::clicked, this, [this] { RxSpeedButton13Click(z_); });
+    yappAbortBox->addWidget(yappAbortButton);
 
-    QLabel* panel8 = panels_[4];
-    panel8->setFixedSize(200, 26);
-    auto* box8 = new QHBoxLayout(panel8);
-    box8->setContentsMargins(1, 2, 1, 2);
-    Image1 = new QLabel(panel8);
-    Image1->setObjectName(QStringLiteral("Image1"));
-    Image1->setFixedSize(198, 22);
-    box8->addWidget(Image1);
+    QLabel* transferField = statusFields_[int(StatusField::Transfer)];
+    transferField->setFixedSize(200, 26);
+    auto* transferBox = new QHBoxLayout(transferField);
+    transferBox->setContentsMargins(1, 2, 1, 2);
+    transferDisplay = new QLabel(transferField);
+    transferDisplay->setObjectName(QStringLiteral("transferDisplay"));
+    transferDisplay->setFixedSize(198, 22);
+    transferBox->addWidget(transferDisplay);
 
-    panels_[3]->setMinimumWidth(100); // Panel7: mode
-    panels_[3]->setText(QStringLiteral("TALK"));
-    panels_[1]->setMinimumWidth(100); // Panel5: outstanding frames
-    panels_[1]->setText(QStringLiteral("Buffer: 0"));
-    panels_[0]->setMinimumWidth(110); // Panel4: link to the engine
+    QLabel* mode = statusFields_[int(StatusField::Mode)];
+    mode->setMinimumWidth(100);
+    mode->setText(QStringLiteral("TALK"));
+    QLabel* buffer = statusFields_[int(StatusField::Buffer)];
+    buffer->setMinimumWidth(100);
+    buffer->setText(QStringLiteral("Buffer: 0"));
+    QLabel* linkState = statusFields_[int(StatusField::LinkState)];
+    linkState->setMinimumWidth(110);
 
-    bar->addWidget(panel9);
-    bar->addWidget(panel8);
-    bar->addWidget(panels_[3]);
-    bar->addWidget(panels_[2], 1); // Panel6: channel status
-    bar->addWidget(panels_[1]);
-    bar->addWidget(panels_[0]);
+    bar->addWidget(yappAbortField);
+    bar->addWidget(transferField);
+    bar->addWidget(mode);
+    bar->addWidget(statusFields_[int(StatusField::ChannelStatus)], 1);
+    bar->addWidget(buffer);
+    bar->addWidget(linkState);
 }
 
 QAction* MainWindow::AddItem(QMenu* menu, const char* objectName, const char* caption,
@@ -383,65 +390,65 @@ void MainWindow::BuildMenu()
 {
     QMenuBar* bar = menuBar();
     QMenu* file = bar->addMenu(QStringLiteral("File"));
-    AddItem(file, "SendYAPP1", "Send YAPP file", SendYAPP1Click);
-    AddItem(file, "OpenYAPPdirectory1", "Open YAPP directory", OpenYAPPdirectory1Click);
-    YAPPautoreceive1 =
-        AddItem(file, "YAPPautoreceive1", "YAPP auto receive", YAPPautoreceive1Click, true);
+    AddItem(file, "sendYappAction", "Send YAPP file", SendYAPP1Click);
+    AddItem(file, "openYappDirectoryAction", "Open YAPP directory", OpenYAPPdirectory1Click);
+    yappAutoReceiveAction =
+        AddItem(file, "yappAutoReceiveAction", "YAPP auto receive", YAPPautoreceive1Click, true);
     file->addSeparator();
-    AddItem(file, "Editbeacontxt1", "Edit \"welcome.txt\"", Editbeacontxt1Click);
-    AddItem(file, "Editbeacontxt2", "Edit \"beacon.txt\"", Editbeacontxt2Click);
-    AddItem(file, "Editinfotxt1", "Edit \"info.txt\"", Editinfotxt1Click);
-    AddItem(file, "Editbyetxt1", "Edit \"bye.txt\"", Editbyetxt1Click);
+    AddItem(file, "editWelcomeAction", "Edit \"welcome.txt\"", Editbeacontxt1Click);
+    AddItem(file, "editBeaconAction", "Edit \"beacon.txt\"", Editbeacontxt2Click);
+    AddItem(file, "editInfoAction", "Edit \"info.txt\"", Editinfotxt1Click);
+    AddItem(file, "editByeAction", "Edit \"bye.txt\"", Editbyetxt1Click);
     file->addSeparator();
-    AddItem(file, "SaveChannel1", "Save Channel", SaveChannel1Click);
-    AutosaveChannels1 =
-        AddItem(file, "AutosaveChannels1", "Autosave Channels", AutosaveChannels1Click, true);
+    AddItem(file, "saveChannelAction", "Save Channel", SaveChannel1Click);
+    autosaveChannelsAction =
+        AddItem(file, "autosaveChannelsAction", "Autosave Channels", AutosaveChannels1Click, true);
     file->addSeparator();
     QAction* exit = file->addAction(QStringLiteral("Exit"));
-    exit->setObjectName(QStringLiteral("Exit1"));
+    exit->setObjectName(QStringLiteral("exitAction"));
     connect(exit, &QAction::triggered, this, [this] { Exit1Click(); });
 
     QMenu* settings = bar->addMenu(QStringLiteral("Settings"));
-    AddItem(settings, "Stationsetup1", "Station Setup", Stationsetup1Click);
-    AddItem(settings, "RemoteCommands1", "Remote Commands", RemoteCommands1Click);
+    AddItem(settings, "stationSetupAction", "Station Setup", Stationsetup1Click);
+    AddItem(settings, "remoteCommandsAction", "Remote Commands", RemoteCommands1Click);
     settings->addSeparator();
-    ChatKeepalive1 =
-        AddItem(settings, "ChatKeepalive1", "Chat Keepalive", ChatKeepalive1Click, true);
+    chatKeepaliveAction =
+        AddItem(settings, "chatKeepaliveAction", "Chat Keepalive", ChatKeepalive1Click, true);
 
     QMenu* view = bar->addMenu(QStringLiteral("View"));
-    AddItem(view, "RXWindowfont1", "RXWindow font", RXWindowfont1Click);
-    AddItem(view, "XWindowfont1", "TXWindow font", TXWindowfont1Click);
-    AddItem(view, "Monitorfont1", "Monitor font", Monitorfont1Click);
+    AddItem(view, "receiveFontAction", "RXWindow font", RXWindowfont1Click);
+    AddItem(view, "typingFontAction", "TXWindow font", TXWindowfont1Click);
+    AddItem(view, "monitorFontAction", "Monitor font", Monitorfont1Click);
     view->addSeparator();
-    AddItem(view, "RXwindowcolor1", "RXwindow color", RXwindowcolor1Click);
-    AddItem(view, "TXwindowcolor1", "TXwindow color", TXwindowcolor1Click);
-    AddItem(view, "Monitorwindowcolor1", "Monitor color", Monitorwindowcolor1Click);
-    AddItem(view, "Selectedwindowcolor1", "Selected window color", Selectedwindowcolor1Click);
+    AddItem(view, "receiveColorAction", "RXwindow color", RXwindowcolor1Click);
+    AddItem(view, "typingColorAction", "TXwindow color", TXwindowcolor1Click);
+    AddItem(view, "monitorColorAction", "Monitor color", Monitorwindowcolor1Click);
+    AddItem(view, "selectedColorAction", "Selected window color", Selectedwindowcolor1Click);
     view->addSeparator();
-    AddItem(view, "ClearRXwindow1", "Clear RX window", ClearRXwindow1Click);
-    AddItem(view, "ClearTXwindow1", "Clear TX window", ClearTXwindow1Click);
-    AddItem(view, "ClearMonitor1", "Clear Monitor", ClearMonitor1Click);
+    AddItem(view, "clearReceiveAction", "Clear RX window", ClearRXwindow1Click);
+    AddItem(view, "clearTypingAction", "Clear TX window", ClearTXwindow1Click);
+    AddItem(view, "clearMonitorAction", "Clear Monitor", ClearMonitor1Click);
     view->addSeparator();
-    OEM1 = AddItem(view, "OEM1", "OEM", OEM1Click, true);
-    Echo1 = AddItem(view, "Echo1", "Echo", Echo1Click, true);
+    oemAction = AddItem(view, "oemAction", "OEM", OEM1Click, true);
+    echoAction = AddItem(view, "echoAction", "Echo", Echo1Click, true);
 
     QMenu* stations = bar->addMenu(QStringLiteral("Stations"));
-    AddItem(stations, "MHeardList1", "MHeard List", MHeardList1Click);
+    AddItem(stations, "heardListAction", "MHeard List", MHeardList1Click);
 
     // "About" has no items: the click on the menu bar opens the about box.
     QAction* about = bar->addAction(QStringLiteral("About"));
-    about->setObjectName(QStringLiteral("About2"));
+    about->setObjectName(QStringLiteral("aboutAction"));
     connect(about, &QAction::triggered, this, [this] { About2Click(z_); });
 }
 
 void MainWindow::ShowOptions()
 {
     const TMenuOptions& o = z_.Options;
-    YAPPautoreceive1->setChecked(o.YappAutoReceive);
-    AutosaveChannels1->setChecked(o.AutosaveChannels);
-    ChatKeepalive1->setChecked(o.ChatKeepalive);
-    OEM1->setChecked(o.Oem);
-    Echo1->setChecked(o.Echo);
+    yappAutoReceiveAction->setChecked(o.YappAutoReceive);
+    autosaveChannelsAction->setChecked(o.AutosaveChannels);
+    chatKeepaliveAction->setChecked(o.ChatKeepalive);
+    oemAction->setChecked(o.Oem);
+    echoAction->setChecked(o.Echo);
 }
 
 QAction* MainWindow::MenuItem(const QString& name) const { return findChild<QAction*>(name); }
@@ -469,28 +476,27 @@ void MainWindow::Timer1Timer()
     SecondTick(z_);
 }
 
-void MainWindow::SetPanelText(int panel, const QString& text)
+void MainWindow::SetStatusField(StatusField field, const QString& text)
 {
-    if (panel >= 4 && panel <= 9)
-        panels_[panel - 4]->setText(text);
+    statusFields_[int(field)]->setText(text);
 }
 
-QString MainWindow::PanelText(int panel) const
+QString MainWindow::StatusFieldText(StatusField field) const
 {
-    return panel >= 4 && panel <= 9 ? panels_[panel - 4]->text() : QString();
+    return statusFields_[int(field)]->text();
 }
 
 void MainWindow::ShowYappButtons(bool abortEnabled, bool sendEnabled)
 {
-    RxSpeedButton13->setEnabled(abortEnabled);
-    RxSpeedButton14->setEnabled(sendEnabled);
+    yappAbortButton->setEnabled(abortEnabled);
+    yappSendButton->setEnabled(sendEnabled);
 }
 
-int MainWindow::YappProgressWidth() const { return Image1->width(); }
+int MainWindow::YappProgressWidth() const { return transferDisplay->width(); }
 
 void MainWindow::PaintYappProgress(int barWidth, const QString& text)
 {
-    const QSize size = Image1->size();
+    const QSize size = transferDisplay->size();
     const QColor face = palette().color(QPalette::Button);
     QPixmap picture(size);
     picture.fill(face);
@@ -510,9 +516,9 @@ void MainWindow::PaintYappProgress(int barWidth, const QString& text)
         painter.drawText(QRect(QPoint(0, 0), size), Qt::AlignCenter | Qt::TextSingleLine, text);
     }
     painter.end();
-    Image1->setPixmap(picture);
+    transferDisplay->setPixmap(picture);
     // The figures in words as well, for a screen reader.
-    Image1->setAccessibleName(text);
+    transferDisplay->setAccessibleName(text);
 }
 
 void MainWindow::dragEnterEvent(QDragEnterEvent* event)
@@ -535,10 +541,16 @@ void MainWindow::dropEvent(QDropEvent* event)
 
 // Heights come from the configuration too: whatever it holds, the panes stay
 // visible and leave room for the rest of the window.
-int MainWindow::TxPaneHeight() const { return static_cast<TextPane*>(Memo1)->WantedHeight(); }
-void MainWindow::SetTxPaneHeight(int h) { static_cast<TextPane*>(Memo1)->SetWantedHeight(h); }
-int MainWindow::MonPaneHeight() const { return static_cast<TextPane*>(Memo2)->WantedHeight(); }
-void MainWindow::SetMonPaneHeight(int h) { static_cast<TextPane*>(Memo2)->SetWantedHeight(h); }
+int MainWindow::TxPaneHeight() const { return static_cast<TextPane*>(typingPane)->WantedHeight(); }
+void MainWindow::SetTxPaneHeight(int h) { static_cast<TextPane*>(typingPane)->SetWantedHeight(h); }
+int MainWindow::MonPaneHeight() const
+{
+    return static_cast<TextPane*>(monitorPane)->WantedHeight();
+}
+void MainWindow::SetMonPaneHeight(int h)
+{
+    static_cast<TextPane*>(monitorPane)->SetWantedHeight(h);
+}
 
 int MainWindow::DownChannelButton() const
 {
@@ -588,7 +600,7 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event)
         return QMainWindow::eventFilter(watched, event);
     switch (event->type()) {
     case QEvent::KeyPress:
-        if (watched == Memo1) {
+        if (watched == typingPane) {
             const auto* key = static_cast<QKeyEvent*>(event);
             int code = 0;
             if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
@@ -600,19 +612,19 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event)
         }
         break;
     case QEvent::FocusIn:
-        if (watched == Memo2)
+        if (watched == monitorPane)
             Memo2Enter(z_);
-        else if (watched == Memo3)
+        else if (watched == receivePane)
             Memo3Enter(z_);
         break;
     case QEvent::FocusOut:
-        if (watched == Memo2)
+        if (watched == monitorPane)
             Memo2Exit(z_);
-        else if (watched == Memo3)
+        else if (watched == receivePane)
             Memo3Exit(z_);
         break;
     case QEvent::Resize:
-        if (watched == Panel1)
+        if (watched == channelBar)
             FormResize(z_);
         break;
     default:

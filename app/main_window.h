@@ -13,6 +13,11 @@ class QTimer;
 class QToolButton;
 struct Zelk;
 
+// The fields of the status bar, from the right: the link to the server, the
+// outstanding frames, the shown channel's link and mode, the transfer display
+// and the YAPP abort button.
+enum class StatusField { LinkState, Buffer, ChannelStatus, Mode, Transfer, YappAbort };
+
 // The main window: tool bar, receive pane, typing pane, channel bar, monitor
 // pane and status bar. It holds the widgets and hands every event to the
 // program's routines.
@@ -32,9 +37,8 @@ public:
     void Exit1Click();
     void Timer1Timer();
 
-    // Status-bar panels 4 to 9.
-    void SetPanelText(int panel, const QString& text);
-    QString PanelText(int panel) const;
+    void SetStatusField(StatusField field, const QString& text);
+    QString StatusFieldText(StatusField field) const;
     // 0..7 for the down channel button 1..8, 8 for "Monitor", 0 when none is down.
     int DownChannelButton() const;
     QToolButton* ChannelButton(int c) const { return channelButtons_[c]; }
@@ -54,36 +58,36 @@ public:
 
     // The check marks of the option items from the program's options.
     void ShowOptions();
-    // The menu item with this object name ("Echo1", "ClearMonitor1", ...).
+    // The menu item with this object name ("echoAction", "clearMonitorAction", ...).
     QAction* MenuItem(const QString& name) const;
 
-    QTimer* Timer1 = nullptr;
-    QPlainTextEdit* Memo1 = nullptr; // typing pane
-    QPlainTextEdit* Memo2 = nullptr; // monitor pane
-    QPlainTextEdit* Memo3 = nullptr; // receive pane
-    QWidget* Panel1 = nullptr;       // channel bar
+    QTimer* tickTimer = nullptr;
+    QPlainTextEdit* typingPane = nullptr;
+    QPlainTextEdit* monitorPane = nullptr;
+    QPlainTextEdit* receivePane = nullptr;
+    QWidget* channelBar = nullptr;
 
     // Tool bar: Connect, Disconnect, Beacon, MHeard, YAPP, Mailbox.
-    QToolButton* RxSpeedButton9 = nullptr;
-    QToolButton* RxSpeedButton10 = nullptr;
-    QToolButton* RxSpeedButton11 = nullptr;
-    QToolButton* RxSpeedButton12 = nullptr;
-    QToolButton* RxSpeedButton14 = nullptr;
-    QToolButton* RxSpeedButton16 = nullptr;
-    // Status bar: the YAPP abort button (in Panel9) and the transfer display
-    // (in Panel8, 198 by 22 pixels).
-    QToolButton* RxSpeedButton13 = nullptr;
-    QLabel* Image1 = nullptr;
+    QToolButton* connectButton = nullptr;
+    QToolButton* disconnectButton = nullptr;
+    QToolButton* beaconButton = nullptr;
+    QToolButton* heardListButton = nullptr;
+    QToolButton* yappSendButton = nullptr;
+    QToolButton* mailboxButton = nullptr;
+    // Status bar: the YAPP abort button and the transfer display (198 by 22
+    // pixels), each in a field of its own.
+    QToolButton* yappAbortButton = nullptr;
+    QLabel* transferDisplay = nullptr;
 
     // The option items; each check mark mirrors its field of Zelk::Options.
-    QAction* YAPPautoreceive1 = nullptr;
-    QAction* AutosaveChannels1 = nullptr;
-    QAction* ChatKeepalive1 = nullptr;
-    QAction* OEM1 = nullptr;
-    QAction* Echo1 = nullptr;
+    QAction* yappAutoReceiveAction = nullptr;
+    QAction* autosaveChannelsAction = nullptr;
+    QAction* chatKeepaliveAction = nullptr;
+    QAction* oemAction = nullptr;
+    QAction* echoAction = nullptr;
 
     // The application icons: 0 normal, 1 new channel text.
-    std::array<QIcon, 2> ImageList1;
+    std::array<QIcon, 2> appIcons;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -104,7 +108,7 @@ private:
                      void (*handler)(Zelk&), bool checkable = false);
 
     Zelk& z_;
-    std::array<QLabel*, 6> panels_{};
+    std::array<QLabel*, 6> statusFields_{};
     std::array<QToolButton*, 9> channelButtons_{};
     QButtonGroup* channelGroup_ = nullptr;
     bool wasMinimized_ = false;

@@ -101,7 +101,10 @@ void AppendToPane(QPlainTextEdit* pane, const QByteArray& text, qsizetype cutCha
     ScrollToEnd(pane);
 }
 
-bool IsMonitorPane(const Zelk& z, const QPlainTextEdit* pane) { return pane == z.MainWin->Memo2; }
+bool IsMonitorPane(const Zelk& z, const QPlainTextEdit* pane)
+{
+    return pane == z.MainWin->monitorPane;
+}
 
 TPaneBatch& BatchOf(Zelk& z, const QPlainTextEdit* pane)
 {
@@ -239,17 +242,17 @@ void FlushPanes(Zelk& z)
 {
     if (!z.MainWin)
         return;
-    FlushPane(z, z.MainWin->Memo3);
-    FlushPane(z, z.MainWin->Memo2);
+    FlushPane(z, z.MainWin->receivePane);
+    FlushPane(z, z.MainWin->monitorPane);
 }
 
 QByteArray PaneText(Zelk& z, QPlainTextEdit* pane)
 {
     if (!pane)
         return {};
-    if (z.MainWin && (pane == z.MainWin->Memo2 || pane == z.MainWin->Memo3))
+    if (z.MainWin && (pane == z.MainWin->monitorPane || pane == z.MainWin->receivePane))
         FlushPane(z, pane);
-    const bool oem = z.MainWin && pane == z.MainWin->Memo1 ? false : z.Panes.OemPanes;
+    const bool oem = z.MainWin && pane == z.MainWin->typingPane ? false : z.Panes.OemPanes;
     // The raw text: the plain text would give a no-break space as a blank.
     return PaneBytes(pane->document()->toRawText(), oem);
 }
@@ -271,7 +274,7 @@ void AddScreenText(Zelk& z, int c, QByteArray t, bool notice)
     const QByteArray cut = AppendCapped(ch.RxWinText, t);
     const bool shown = c == CurrentChannel(z);
     if (shown && !z.Panes.RxFrozen && z.MainWin)
-        ShowAppended(z, z.MainWin->Memo3, t, cut);
+        ShowAppended(z, z.MainWin->receivePane, t, cut);
 
     const qsizetype n = t.size();
     if (shown)
@@ -305,7 +308,7 @@ void AddMonitorText(Zelk& z, const QByteArray& text)
     AddScreenText(z, MonitorChannel, t, false);
     const QByteArray cut = AppendCapped(z.Panes.MonitorText, t);
     if (!z.Panes.MonitorFrozen && CurrentChannel(z) != MonitorChannel && z.MainWin)
-        ShowAppended(z, z.MainWin->Memo2, t, cut);
+        ShowAppended(z, z.MainWin->monitorPane, t, cut);
 }
 
 void FlushChannelLog(Zelk& z, int c)
@@ -329,21 +332,22 @@ void SelectChannel(Zelk& z)
     TPaneState& p = z.Panes;
     if (z.MainWin) {
         MainWindow& f = *z.MainWin;
-        z.ChannelTable[p.ShownChannel].TxWinText = PaneText(z, f.Memo1);
-        f.Memo1->setPlainText(PaneString(z.ChannelTable[c].TxWinText, false));
-        f.Memo1->moveCursor(QTextCursor::End);
-        ScrollToEnd(f.Memo1);
-        DropGathered(z, f.Memo3);
-        ReloadPane(f.Memo3, z.ChannelTable[c].RxWinText, p.OemPanes);
+        z.ChannelTable[p.ShownChannel].TxWinText = PaneText(z, f.typingPane);
+        f.typingPane->setPlainText(PaneString(z.ChannelTable[c].TxWinText, false));
+        f.typingPane->moveCursor(QTextCursor::End);
+        ScrollToEnd(f.typingPane);
+        DropGathered(z, f.receivePane);
+        ReloadPane(f.receivePane, z.ChannelTable[c].RxWinText, p.OemPanes);
         if (c == MonitorChannel) {
-            DropGathered(z, f.Memo2);
-            f.Memo2->clear();
+            DropGathered(z, f.monitorPane);
+            f.monitorPane->clear();
         } else if (p.ShownChannel == MonitorChannel) {
-            DropGathered(z, f.Memo2);
-            f.Memo2->setPlainText(PaneString(p.MonitorText, p.OemPanes));
+            DropGathered(z, f.monitorPane);
+            f.monitorPane->setPlainText(PaneString(p.MonitorText, p.OemPanes));
         }
-        ScrollToEnd(f.Memo2);
-        f.SetPanelText(5, QStringLiteral("Buffer: %1").arg(int(z.ChannelTable[c].Outstanding)));
+        ScrollToEnd(f.monitorPane);
+        f.SetStatusField(StatusField::Buffer,
+                         QStringLiteral("Buffer: %1").arg(int(z.ChannelTable[c].Outstanding)));
     }
     UpdateConnectButtons(z, c);
     UpdateChannelButton(z, c, false);
@@ -353,7 +357,7 @@ void SelectChannel(Zelk& z)
     DrawYappProgress(z, c);
     ShowChannelMode(z);
     if (z.MainWin)
-        z.MainWin->Memo1->setFocus();
+        z.MainWin->typingPane->setFocus();
 }
 
 void ShowChannelStatus(Zelk& z)
@@ -383,7 +387,7 @@ void ShowChannelStatus(Zelk& z)
     default:
         return;
     }
-    z.MainWin->SetPanelText(6, text);
+    z.MainWin->SetStatusField(StatusField::ChannelStatus, text);
 }
 
 void ShowChannelMode(Zelk& z)
@@ -400,7 +404,7 @@ void ShowChannelMode(Zelk& z)
         text = QStringLiteral("MONITOR");
     else if (ch.ChannelMode == ModeYapp && ch.YappState < std::size(YappStates))
         text = QLatin1String(YappStates[ch.YappState]);
-    z.MainWin->SetPanelText(7, text);
+    z.MainWin->SetStatusField(StatusField::Mode, text);
 }
 
 void UpdateConnectButtons(Zelk& z, int c)
@@ -410,14 +414,14 @@ void UpdateConnectButtons(Zelk& z, int c)
     switch (z.ChannelTable[c].LinkState) {
     case LinkFree:
     case LinkMonitoring:
-        z.MainWin->RxSpeedButton9->setEnabled(true);
-        z.MainWin->RxSpeedButton10->setEnabled(false);
+        z.MainWin->connectButton->setEnabled(true);
+        z.MainWin->disconnectButton->setEnabled(false);
         break;
     case LinkConnecting:
     case LinkLinked:
     case LinkDisconnecting:
-        z.MainWin->RxSpeedButton9->setEnabled(false);
-        z.MainWin->RxSpeedButton10->setEnabled(true);
+        z.MainWin->connectButton->setEnabled(false);
+        z.MainWin->disconnectButton->setEnabled(true);
         break;
     default:
         break;
@@ -446,7 +450,7 @@ void SetAppIcon(Zelk& z, int icon)
 {
     if (icon < 0 || icon > 1 || icon == z.Panes.AppIconIndex || !z.MainWin)
         return;
-    z.MainWin->setWindowIcon(z.MainWin->ImageList1[icon]);
+    z.MainWin->setWindowIcon(z.MainWin->appIcons[icon]);
     z.Panes.AppIconIndex = icon;
 }
 
@@ -492,11 +496,11 @@ void FormResize(Zelk& z)
     if (!z.MainWin)
         return;
     MainWindow& f = *z.MainWin;
-    const int width = f.Panel1->width();
+    const int width = f.channelBar->width();
     // Two margins of 5 and eight gaps of 3; a bar too narrow for that gives
     // buttons of no width rather than of a negative one.
     const int w = std::max(0, (width - 34) / 9);
-    const int h = f.Panel1->height() - 6;
+    const int h = f.channelBar->height() - 6;
     for (int i = 0; i <= 8; ++i)
         f.ChannelButton(i)->setGeometry(5 + i * (w + 3), 3, w, std::max(h, 0));
 }
@@ -506,18 +510,19 @@ void ApplyPaneColors(Zelk& z)
     if (!z.MainWin)
         return;
     const TSettings& s = z.Cfg;
-    SetPaneBackground(z.MainWin->Memo1, s.TXWinColor);
-    SetPaneBackground(z.MainWin->Memo2, z.Panes.MonitorFrozen ? s.SelWinColor : s.MonWinColor);
-    SetPaneBackground(z.MainWin->Memo3, z.Panes.RxFrozen ? s.SelWinColor : s.RXWinColor);
+    SetPaneBackground(z.MainWin->typingPane, s.TXWinColor);
+    SetPaneBackground(z.MainWin->monitorPane,
+                      z.Panes.MonitorFrozen ? s.SelWinColor : s.MonWinColor);
+    SetPaneBackground(z.MainWin->receivePane, z.Panes.RxFrozen ? s.SelWinColor : s.RXWinColor);
 }
 
 void ApplyPaneFonts(Zelk& z)
 {
     if (!z.MainWin)
         return;
-    SetPaneFont(z.MainWin->Memo1, z.Cfg.TXWinFont);
-    SetPaneFont(z.MainWin->Memo2, z.Cfg.MonWinFont);
-    SetPaneFont(z.MainWin->Memo3, z.Cfg.RXWinFont);
+    SetPaneFont(z.MainWin->typingPane, z.Cfg.TXWinFont);
+    SetPaneFont(z.MainWin->monitorPane, z.Cfg.MonWinFont);
+    SetPaneFont(z.MainWin->receivePane, z.Cfg.RXWinFont);
 }
 
 void RxSpeedButton1Click(Zelk& z) { SelectChannel(z); }
@@ -550,10 +555,10 @@ void ApplicationEvents1Restore(Zelk& z)
 void Memo2Enter(Zelk& z)
 {
     if (z.MainWin)
-        FlushPane(z, z.MainWin->Memo2);
+        FlushPane(z, z.MainWin->monitorPane);
     z.Panes.MonitorFrozen = true;
     if (z.MainWin)
-        SetPaneBackground(z.MainWin->Memo2, z.Cfg.SelWinColor);
+        SetPaneBackground(z.MainWin->monitorPane, z.Cfg.SelWinColor);
 }
 
 void Memo2Exit(Zelk& z)
@@ -561,20 +566,20 @@ void Memo2Exit(Zelk& z)
     z.Panes.MonitorFrozen = false;
     if (!z.MainWin)
         return;
-    SetPaneBackground(z.MainWin->Memo2, z.Cfg.MonWinColor);
+    SetPaneBackground(z.MainWin->monitorPane, z.Cfg.MonWinColor);
     if (CurrentChannel(z) != MonitorChannel) {
-        DropGathered(z, z.MainWin->Memo2);
-        ReloadPane(z.MainWin->Memo2, z.Panes.MonitorText, z.Panes.OemPanes);
+        DropGathered(z, z.MainWin->monitorPane);
+        ReloadPane(z.MainWin->monitorPane, z.Panes.MonitorText, z.Panes.OemPanes);
     }
 }
 
 void Memo3Enter(Zelk& z)
 {
     if (z.MainWin)
-        FlushPane(z, z.MainWin->Memo3);
+        FlushPane(z, z.MainWin->receivePane);
     z.Panes.RxFrozen = true;
     if (z.MainWin)
-        SetPaneBackground(z.MainWin->Memo3, z.Cfg.SelWinColor);
+        SetPaneBackground(z.MainWin->receivePane, z.Cfg.SelWinColor);
 }
 
 void Memo3Exit(Zelk& z)
@@ -582,9 +587,10 @@ void Memo3Exit(Zelk& z)
     z.Panes.RxFrozen = false;
     if (!z.MainWin)
         return;
-    SetPaneBackground(z.MainWin->Memo3, z.Cfg.RXWinColor);
-    DropGathered(z, z.MainWin->Memo3);
-    ReloadPane(z.MainWin->Memo3, z.ChannelTable[CurrentChannel(z)].RxWinText, z.Panes.OemPanes);
+    SetPaneBackground(z.MainWin->receivePane, z.Cfg.RXWinColor);
+    DropGathered(z, z.MainWin->receivePane);
+    ReloadPane(z.MainWin->receivePane, z.ChannelTable[CurrentChannel(z)].RxWinText,
+               z.Panes.OemPanes);
 }
 
 void ClearRXwindow1Click(Zelk& z)
@@ -593,8 +599,8 @@ void ClearRXwindow1Click(Zelk& z)
     if (!IsLinkChannel(c))
         return;
     if (z.MainWin) {
-        DropGathered(z, z.MainWin->Memo3);
-        z.MainWin->Memo3->clear();
+        DropGathered(z, z.MainWin->receivePane);
+        z.MainWin->receivePane->clear();
     }
     z.ChannelTable[c].RxWinText.clear();
 }
@@ -605,18 +611,18 @@ void ClearTXwindow1Click(Zelk& z)
     if (!IsLinkChannel(c))
         return;
     if (z.MainWin)
-        z.MainWin->Memo1->clear();
+        z.MainWin->typingPane->clear();
     z.ChannelTable[c].TxWinText.clear();
 }
 
 void ClearMonitor1Click(Zelk& z)
 {
     if (z.MainWin) {
-        DropGathered(z, z.MainWin->Memo2);
-        z.MainWin->Memo2->clear();
+        DropGathered(z, z.MainWin->monitorPane);
+        z.MainWin->monitorPane->clear();
         if (CurrentChannel(z) == MonitorChannel) {
-            DropGathered(z, z.MainWin->Memo3);
-            z.MainWin->Memo3->clear();
+            DropGathered(z, z.MainWin->receivePane);
+            z.MainWin->receivePane->clear();
         }
     }
     z.ChannelTable[MonitorChannel].RxWinText.clear();

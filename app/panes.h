@@ -37,8 +37,8 @@ struct TPaneState {
     bool OemPanes = true;
     // Read turns under way; while one runs, appends wait in the batches.
     int BatchDepth = 0;
-    TPaneBatch RxBatch;      // the receive pane (Memo3)
-    TPaneBatch MonitorBatch; // the monitor pane (Memo2)
+    TPaneBatch RxBatch;      // the receive pane
+    TPaneBatch MonitorBatch; // the monitor pane
     bool FlushQueued = false;
 };
 
@@ -94,7 +94,7 @@ void ApplicationEvents1Deactivate(Zelk& z);
 void ApplicationEvents1Minimize(Zelk& z);
 void ApplicationEvents1Restore(Zelk& z);
 
-// Focus on the monitor (Memo2) and receive (Memo3) panes freezes them.
+// Focus on the monitor or the receive pane freezes it.
 void Memo2Enter(Zelk& z);
 void Memo2Exit(Zelk& z);
 void Memo3Enter(Zelk& z);

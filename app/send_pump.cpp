@@ -68,7 +68,8 @@ void PollOutstandingFrames(Zelk& z)
         if (ch.Outstanding != 0)
             AgwSend(z, AgwOutstandingFrame(ch.Port, ch.OwnCall, ch.RemoteCall));
         if (c == shown && z.MainWin)
-            z.MainWin->SetPanelText(5, QStringLiteral("Buffer: %1").arg(int(ch.Outstanding)));
+            z.MainWin->SetStatusField(StatusField::Buffer,
+                                      QStringLiteral("Buffer: %1").arg(int(ch.Outstanding)));
         // A moving count is progress for the transfer time-out.
         if (ch.LastOutstanding != ch.Outstanding)
             ch.YappIdleTicks = 0;
@@ -84,7 +85,7 @@ void ApplyOemCharset(Zelk& z)
     if (z.MainWin) {
         // The panes keep their bytes: they are only shown through the other
         // code page now.
-        for (QPlainTextEdit* pane : {z.MainWin->Memo2, z.MainWin->Memo3}) {
+        for (QPlainTextEdit* pane : {z.MainWin->monitorPane, z.MainWin->receivePane}) {
             const QByteArray bytes = PaneText(z, pane);
             pane->setPlainText(PaneString(bytes, oem));
             pane->moveCursor(QTextCursor::End);
@@ -97,7 +98,7 @@ bool Memo1KeyDown(Zelk& z, int key, bool ctrl)
 {
     if (!z.MainWin)
         return false;
-    QPlainTextEdit* pane = z.MainWin->Memo1;
+    QPlainTextEdit* pane = z.MainWin->typingPane;
     QByteArray line;
     if (key == KeyEnter && !ctrl) {
         line = PaneText(z, pane);

@@ -165,7 +165,7 @@ void SaveChannel1Click(Zelk& z)
         path += QStringLiteral(".txt");
     // The pane's own bytes, through the code page it shows them in: an OEM
     // text read back through another page would lose its letters.
-    QByteArray lines = PaneText(z, z.MainWin->Memo3);
+    QByteArray lines = PaneText(z, z.MainWin->receivePane);
     if (!lines.isEmpty() && !lines.endsWith("\r\n"))
         lines += "\r\n";
     if (!WriteFileAtomically(path, lines))
@@ -174,15 +174,15 @@ void SaveChannel1Click(Zelk& z)
 
 void RXWindowfont1Click(Zelk& z)
 {
-    ChoosePaneFont(z, z.Cfg.RXWinFont, z.MainWin ? z.MainWin->Memo3 : nullptr);
+    ChoosePaneFont(z, z.Cfg.RXWinFont, z.MainWin ? z.MainWin->receivePane : nullptr);
 }
 void TXWindowfont1Click(Zelk& z)
 {
-    ChoosePaneFont(z, z.Cfg.TXWinFont, z.MainWin ? z.MainWin->Memo1 : nullptr);
+    ChoosePaneFont(z, z.Cfg.TXWinFont, z.MainWin ? z.MainWin->typingPane : nullptr);
 }
 void Monitorfont1Click(Zelk& z)
 {
-    ChoosePaneFont(z, z.Cfg.MonWinFont, z.MainWin ? z.MainWin->Memo2 : nullptr);
+    ChoosePaneFont(z, z.Cfg.MonWinFont, z.MainWin ? z.MainWin->monitorPane : nullptr);
 }
 
 void RXwindowcolor1Click(Zelk& z) { ChoosePaneColor(z, z.Cfg.RXWinColor, true); }

@@ -79,7 +79,7 @@ void BM_MonitorFullPane(benchmark::State& state, Program* p, const QList<QByteAr
         }
     }
     state.SetItemsProcessed(state.iterations() * LinesPerRun);
-    state.counters["pane_chars"] = double(z.MainWin->Memo2->document()->characterCount());
+    state.counters["pane_chars"] = double(z.MainWin->monitorPane->document()->characterCount());
 }
 
 } // namespace

@@ -340,7 +340,7 @@ Figures RunScenario(quint16 port, int controlFd, int resultFd, const Scenario& s
     std::vector<double> ticks;
     long peakKb = 0;
     z->CreateWindows();
-    QObject::connect(z->MainWin->Timer1, &QTimer::timeout, [&] {
+    QObject::connect(z->MainWin->tickTimer, &QTimer::timeout, [&] {
         ticks.push_back(Now());
         peakKb = std::max(peakKb, StatusKb("VmRSS:"));
     });

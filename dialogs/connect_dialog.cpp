@@ -283,7 +283,7 @@ void RxSpeedButton9Click(Zelk& z)
     }
     z.Cfg.LastCallFrom = TrimText(f.CallFromText());
     if (z.MainWin)
-        z.MainWin->Memo1->setFocus();
+        z.MainWin->typingPane->setFocus();
 }
 
 void RxSpeedButton10Click(Zelk& z)
@@ -293,5 +293,5 @@ void RxSpeedButton10Click(Zelk& z)
     if (c < LinkChannels)
         DisconnectChannel(z, c);
     if (z.MainWin)
-        z.MainWin->Memo1->setFocus();
+        z.MainWin->typingPane->setFocus();
 }

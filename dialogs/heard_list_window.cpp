@@ -139,7 +139,7 @@ void HeardListWindow::Connecttostation1Click()
         return;
     accept();
     if (z_.MainWin)
-        z_.MainWin->Memo1->setFocus();
+        z_.MainWin->typingPane->setFocus();
 }
 
 void HeardListWindow::CopytoClipboard1Click()

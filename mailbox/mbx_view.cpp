@@ -25,9 +25,9 @@ void RemoveRows(Zelk& z, const QList<QByteArray>& numbers)
 
 void ShowMailCount(Zelk& z, int unread)
 {
-    if (z.MainWin && z.MainWin->RxSpeedButton16)
-        z.MainWin->RxSpeedButton16->setText(
-            unread == 0 ? QStringLiteral("Mailbox") : QStringLiteral("Mailbox (%1)").arg(unread));
+    if (z.MainWin && z.MainWin->mailboxButton)
+        z.MainWin->mailboxButton->setText(unread == 0 ? QStringLiteral("Mailbox")
+                                                      : QStringLiteral("Mailbox (%1)").arg(unread));
     if (z.Form7)
         z.Form7->ShowMineCount(unread);
 }

@@ -58,7 +58,7 @@ MailboxCallers::MailboxCallers(bool windowOpen)
       })
 {
     if (windowOpen)
-        p.Z().MainWin->RxSpeedButton16->click();
+        p.Z().MainWin->mailboxButton->click();
 }
 
 int MailboxCallers::Session(int caller)

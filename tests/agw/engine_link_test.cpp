@@ -11,7 +11,7 @@ TEST_F(EngineLink, RegistersTerminalCallThenMonitorThenPortList)
     SetIni("[Station setup]\r\nIncomingCall=N0CALL\r\n");
     StartConnected();
     EXPECT_EQ(server.Kinds(), (QList<char>{'X', 'm', 'G'}));
-    EXPECT_EQ(Z().MainWin->PanelText(4), "TNC Active");
+    EXPECT_EQ(Z().MainWin->StatusFieldText(StatusField::LinkState), "TNC Active");
 }
 
 TEST_F(EngineLink, RegistersTheMailboxCallSecondWhenOneIsSet)
@@ -25,11 +25,12 @@ TEST_F(EngineLink, WithNoServerItRetriesEverySecondWithoutAMessage)
 {
     server.Stop();
     Start();
-    EXPECT_EQ(Z().MainWin->PanelText(4), "TNC Resync");
-    ASSERT_TRUE(WaitUntil([this] { return Z().MainWin->PanelText(4) == "TNC Inactive"; }));
+    EXPECT_EQ(Z().MainWin->StatusFieldText(StatusField::LinkState), "TNC Resync");
+    ASSERT_TRUE(WaitUntil(
+        [this] { return Z().MainWin->StatusFieldText(StatusField::LinkState) == "TNC Inactive"; }));
     EXPECT_EQ(Z().Link.TncState, TncInactive);
     Z().MainWin->Timer1Timer();
-    EXPECT_EQ(Z().MainWin->PanelText(4), "TNC Resync");
+    EXPECT_EQ(Z().MainWin->StatusFieldText(StatusField::LinkState), "TNC Resync");
     EXPECT_EQ(Z().Link.TncState, TncConnecting);
     EXPECT_TRUE(dialogs.shown.isEmpty());
 }
@@ -40,7 +41,7 @@ TEST_F(EngineLink, ServerCloseMakesTheLinkInactiveAndTheNextTickReconnects)
     Z().Link.RadioPorts = {"Port1"};
     server.DropClient();
     ASSERT_TRUE(WaitUntil([this] { return Z().Link.TncState == TncInactive; }));
-    EXPECT_EQ(Z().MainWin->PanelText(4), "TNC Inactive");
+    EXPECT_EQ(Z().MainWin->StatusFieldText(StatusField::LinkState), "TNC Inactive");
     EXPECT_TRUE(Z().Link.RadioPorts.isEmpty());
     Z().MainWin->Timer1Timer();
     ASSERT_TRUE(

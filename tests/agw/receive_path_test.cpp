@@ -99,7 +99,7 @@ protected:
     void NestOnceInTheReceivePane(const std::function<void()>& inside)
     {
         auto done = std::make_shared<bool>(false);
-        QObject::connect(Z().MainWin->Memo3->document(), &QTextDocument::contentsChanged,
+        QObject::connect(Z().MainWin->receivePane->document(), &QTextDocument::contentsChanged,
                          Z().MainWin.get(), [done, inside] {
                              if (*done)
                                  return;
@@ -126,9 +126,10 @@ TEST_F(ReceivePath, AFloodArrivesWholeAndInOrderWithPanesLogsAndMarksAsFrameByFr
     EXPECT_EQ(Ch(8).RxWinText, Z().Panes.MonitorText);
 
     MainWindow& f = *Z().MainWin;
-    EXPECT_EQ(PaneText(Z(), f.Memo3), AsShown(Ch(0).RxWinText));
-    EXPECT_EQ(PaneText(Z(), f.Memo2), AsShown(Z().Panes.MonitorText));
-    EXPECT_EQ(f.Memo3->verticalScrollBar()->value(), f.Memo3->verticalScrollBar()->maximum());
+    EXPECT_EQ(PaneText(Z(), f.receivePane), AsShown(Ch(0).RxWinText));
+    EXPECT_EQ(PaneText(Z(), f.monitorPane), AsShown(Z().Panes.MonitorText));
+    EXPECT_EQ(f.receivePane->verticalScrollBar()->value(),
+              f.receivePane->verticalScrollBar()->maximum());
     EXPECT_EQ(f.ChannelButton(1)->palette().color(QPalette::ButtonText), QColor(255, 0, 0));
     EXPECT_EQ(f.ChannelButton(0)->palette().color(QPalette::ButtonText), QColor(0, 0, 0));
     EXPECT_EQ(Z().HeardList.Count(), 1);
@@ -170,7 +171,7 @@ TEST_F(ReceivePath, TheLinksEndInTheMiddleOfABacklogComesAfterEveryFrameSentBefo
     ASSERT_TRUE(WaitUntil([this] { return server.Unsent() == 0; }, 20000));
     server.DropClient();
     ASSERT_TRUE(WaitUntil([this] { return Z().Link.TncState == TncInactive; }, 20000));
-    EXPECT_EQ(Z().MainWin->PanelText(4), "TNC Inactive");
+    EXPECT_EQ(Z().MainWin->StatusFieldText(StatusField::LinkState), "TNC Inactive");
     // The last frame reached its channel before the end freed it.
     const QByteArray shown = FilterScreenText(flood.toShown);
     EXPECT_TRUE(shown.endsWith(Ch(0).RxWinText));

@@ -212,7 +212,7 @@ TEST_F(Channels, ALinkedChannelShowsTheRemoteCallInRedUnlessOnScreen)
         EXPECT_EQ(Z().ChannelTable[k.c].LinkState, LinkLinked);
     }
     EXPECT_EQ(Z().ChannelTable[3].Port, 1);
-    EXPECT_EQ(Z().MainWin->PanelText(6), "Link with 1:EF2GH");
+    EXPECT_EQ(Z().MainWin->StatusFieldText(StatusField::ChannelStatus), "Link with 1:EF2GH");
 }
 
 TEST_F(Channels, DisconnectTwiceSendsTwoFramesAndFreesAfterTheSecond)
@@ -244,7 +244,7 @@ TEST_F(Channels, LosingTheServerFreesEveryChannelAndSessionAndForgetsThePorts)
     Z().Mbx.MailBoxes[3].LinkState = 2;
     Z().Mbx.MailBoxes[3].RemoteCall = "XY9ZZ";
     ShowChannelStatus(Z());
-    ASSERT_EQ(Z().MainWin->PanelText(6), "Link with 1:AB1CD");
+    ASSERT_EQ(Z().MainWin->StatusFieldText(StatusField::ChannelStatus), "Link with 1:AB1CD");
     // The panes follow the option at the reset.
     Z().Options.Oem = !Z().Panes.OemPanes;
     server.DropClient();
@@ -257,7 +257,7 @@ TEST_F(Channels, LosingTheServerFreesEveryChannelAndSessionAndForgetsThePorts)
     for (const TMailBox& m : Z().Mbx.MailBoxes)
         EXPECT_EQ(m.LinkState, 0);
     EXPECT_TRUE(Z().Link.RadioPorts.isEmpty());
-    EXPECT_EQ(Z().MainWin->PanelText(6), "Not connected");
+    EXPECT_EQ(Z().MainWin->StatusFieldText(StatusField::ChannelStatus), "Not connected");
     EXPECT_EQ(Z().Panes.OemPanes, Z().Options.Oem);
 }
 

@@ -166,7 +166,7 @@ TEST_F(SaveChannel, OffersTheShownChannelsNameAndWritesThePaneWithCrLf)
     for (const bool oem : {true, false}) {
         SCOPED_TRACE(oem);
         if (Z().Options.Oem != oem)
-            Z().MainWin->OEM1->trigger();
+            Z().MainWin->oemAction->trigger();
         ASSERT_EQ(Z().Panes.OemPanes, oem);
         dialogs.fileAnswers = {Path("saved")};
         QFile::remove(Path("saved.txt"));
@@ -239,9 +239,9 @@ TEST_F(PaneLook, FontDialogsOfferTheFontThePaneShowsAndStoreTheChosenOne)
         QPlainTextEdit* pane;
     };
     const Target targets[] = {
-        {RXWindowfont1Click, &Z().Cfg.RXWinFont, f.Memo3},
-        {TXWindowfont1Click, &Z().Cfg.TXWinFont, f.Memo1},
-        {Monitorfont1Click, &Z().Cfg.MonWinFont, f.Memo2},
+        {RXWindowfont1Click, &Z().Cfg.RXWinFont, f.receivePane},
+        {TXWindowfont1Click, &Z().Cfg.TXWinFont, f.typingPane},
+        {Monitorfont1Click, &Z().Cfg.MonWinFont, f.monitorPane},
     };
     for (const Target& t : targets) {
         *t.font = TPaneFont{"Courier New", 10, 0x0000FF, 4};
@@ -301,17 +301,17 @@ TEST_F(PaneLook, AColourChangeReachesItsPaneAndWritesEverySettingAtOnce)
         const char* key;
     };
     const Target targets[] = {
-        {RXwindowcolor1Click, f.Memo3, "RXWinColor"},
-        {TXwindowcolor1Click, f.Memo1, "TXWinColor"},
-        {Monitorwindowcolor1Click, f.Memo2, "MonWinColor"},
+        {RXwindowcolor1Click, f.receivePane, "RXWinColor"},
+        {TXwindowcolor1Click, f.typingPane, "TXWinColor"},
+        {Monitorwindowcolor1Click, f.monitorPane, "MonWinColor"},
         {Selectedwindowcolor1Click, nullptr, "SelWinColor"},
     };
     int shade = 0x10;
     for (const Target& t : targets) {
         SCOPED_TRACE(t.key);
-        const QColor before[3] = {f.Memo1->palette().color(QPalette::Base),
-                                  f.Memo2->palette().color(QPalette::Base),
-                                  f.Memo3->palette().color(QPalette::Base)};
+        const QColor before[3] = {f.typingPane->palette().color(QPalette::Base),
+                                  f.monitorPane->palette().color(QPalette::Base),
+                                  f.receivePane->palette().color(QPalette::Base)};
         const QColor chosen(0x20, 0x40, shade += 0x10);
         dialogs.onColor = [&](QColor& c) {
             c = chosen;
@@ -321,9 +321,9 @@ TEST_F(PaneLook, AColourChangeReachesItsPaneAndWritesEverySettingAtOnce)
         if (t.pane)
             EXPECT_EQ(t.pane->palette().color(QPalette::Base), chosen);
         else
-            EXPECT_EQ((QList<QColor>{f.Memo1->palette().color(QPalette::Base),
-                                     f.Memo2->palette().color(QPalette::Base),
-                                     f.Memo3->palette().color(QPalette::Base)}),
+            EXPECT_EQ((QList<QColor>{f.typingPane->palette().color(QPalette::Base),
+                                     f.monitorPane->palette().color(QPalette::Base),
+                                     f.receivePane->palette().color(QPalette::Base)}),
                       (QList<QColor>{before[0], before[1], before[2]}));
         const QByteArray ini = ReadFile("zelk.ini");
         EXPECT_TRUE(ini.contains("\r\n" + QByteArray(t.key) + "=" +
@@ -350,8 +350,9 @@ TEST_F(PaneLook, AFontChangeReachesItsPaneKeepsTheOemPageAndWaitsForTheNextSave)
         void (*command)(Zelk&);
         QPlainTextEdit* pane;
     };
-    const Target targets[] = {
-        {RXWindowfont1Click, f.Memo3}, {TXWindowfont1Click, f.Memo1}, {Monitorfont1Click, f.Memo2}};
+    const Target targets[] = {{RXWindowfont1Click, f.receivePane},
+                              {TXWindowfont1Click, f.typingPane},
+                              {Monitorfont1Click, f.monitorPane}};
     for (const Target& t : targets) {
         dialogs.onFont = [](QFont& font) {
             font = QFont("Monospace", 17);
@@ -363,7 +364,7 @@ TEST_F(PaneLook, AFontChangeReachesItsPaneKeepsTheOemPageAndWaitsForTheNextSave)
     }
     // Whatever the dialog chose, the receive pane still shows the OEM page.
     EXPECT_TRUE(Z().Panes.OemPanes);
-    EXPECT_EQ(f.Memo3->toPlainText(), QString(QChar(0xE9)));
+    EXPECT_EQ(f.receivePane->toPlainText(), QString(QChar(0xE9)));
     EXPECT_EQ(ReadFile("zelk.ini"), ini);
 }
 

@@ -233,10 +233,11 @@ void ShowMainWindow(Zelk& z)
 {
     for (int c = 0; c < 8; ++c)
         z.MainWin->ChannelButton(c)->setText(QStringLiteral("WW0WWW-15"));
-    z.MainWin->SetPanelText(4, QStringLiteral("TNC Inactive"));
-    z.MainWin->SetPanelText(5, QStringLiteral("Buffer: 20"));
-    z.MainWin->SetPanelText(6, QStringLiteral("Disconnecting from 10:WW0WWW-15"));
-    z.MainWin->SetPanelText(7, QStringLiteral("YAPP: DT"));
+    z.MainWin->SetStatusField(StatusField::LinkState, QStringLiteral("TNC Inactive"));
+    z.MainWin->SetStatusField(StatusField::Buffer, QStringLiteral("Buffer: 20"));
+    z.MainWin->SetStatusField(StatusField::ChannelStatus,
+                              QStringLiteral("Disconnecting from 10:WW0WWW-15"));
+    z.MainWin->SetStatusField(StatusField::Mode, QStringLiteral("YAPP: DT"));
     z.MainWin->show();
 }
 
