@@ -51,14 +51,14 @@ void EditTextFile(Zelk& z, const char* name, QByteArray& text)
         return;
     TextEditorDialog& f = *z.TextEditorWin;
     f.setWindowTitle(QStringLiteral("Edit \"%1\" file").arg(QLatin1String(name)));
-    f.Memo1->clear();
+    f.textEdit->clear();
     bool ok = false;
     const QByteArray bytes = ReadTextFile(z, name, &ok);
     if (ok)
-        f.Memo1->setPlainText(EditorTextFromFile(bytes));
+        f.textEdit->setPlainText(EditorTextFromFile(bytes));
     if (z.Dlg.Exec(&f) != QDialog::Accepted)
         return;
-    const QString edited = f.Memo1->toPlainText();
+    const QString edited = f.textEdit->toPlainText();
     QByteArray whole = platform::UnicodeToAnsi(edited);
     whole.replace("\n", "\r\n");
     text = FilterPlainText(whole);

@@ -13,18 +13,21 @@ AboutDialog::AboutDialog(Zelk& z) : QDialog(z.MainWin.get()), z_(z)
                    Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     setFixedSize(311, 121);
     auto* layout = new QVBoxLayout(this);
-    Label1 = new QLabel(this);
-    Label1->setAlignment(Qt::AlignCenter);
+    versionLabel = new QLabel(this);
+    versionLabel->setAlignment(Qt::AlignCenter);
     QFont font(QStringLiteral("MS Sans Serif"));
     font.setStyleHint(QFont::SansSerif);
     font.setPixelSize(16);
     font.setBold(true);
-    Label1->setFont(font);
-    layout->addWidget(Label1);
+    versionLabel->setFont(font);
+    layout->addWidget(versionLabel);
     FormCreate();
 }
 
-void AboutDialog::FormCreate() { Label1->setText(QStringLiteral("Marvolin by Dravik\nVer 0.41b")); }
+void AboutDialog::FormCreate()
+{
+    versionLabel->setText(QStringLiteral("Marvolin by Dravik\nVer 0.41b"));
+}
 
 void About2Click(Zelk& z)
 {

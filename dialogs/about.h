@@ -13,7 +13,7 @@ public:
 
     void FormCreate();
 
-    QLabel* Label1 = nullptr;
+    QLabel* versionLabel = nullptr;
 
 private:
     Zelk& z_;

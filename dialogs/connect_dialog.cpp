@@ -49,67 +49,67 @@ ConnectDialog::ConnectDialog(Zelk& z) : QDialog(z.MainWin.get()), z_(z)
 
     auto* layout = new QVBoxLayout(this);
     auto* grid = new QGridLayout;
-    Edit2 = new QLineEdit(this);
-    KeepUpperCase(Edit2);
-    ComboBox1 = new QComboBox(this);
-    ComboBox1->setEditable(true);
-    ComboBox1->setInsertPolicy(QComboBox::NoInsert);
-    ComboBox1->setCompleter(nullptr);
-    KeepUpperCase(ComboBox1->lineEdit());
-    RxSpeedButton1 = HistoryButton(this, QStyle::SP_FileDialogNewFolder, "Add callsign");
-    RxSpeedButton2 = HistoryButton(this, QStyle::SP_TrashIcon, "Delete callsign");
-    RxSpeedButton3 = HistoryButton(this, QStyle::SP_DialogSaveButton, "Update record");
-    Edit1 = new QLineEdit(this);
-    KeepUpperCase(Edit1);
+    callFromField = new QLineEdit(this);
+    KeepUpperCase(callFromField);
+    callToBox = new QComboBox(this);
+    callToBox->setEditable(true);
+    callToBox->setInsertPolicy(QComboBox::NoInsert);
+    callToBox->setCompleter(nullptr);
+    KeepUpperCase(callToBox->lineEdit());
+    addCallButton = HistoryButton(this, QStyle::SP_FileDialogNewFolder, "Add callsign");
+    deleteCallButton = HistoryButton(this, QStyle::SP_TrashIcon, "Delete callsign");
+    updateRecordButton = HistoryButton(this, QStyle::SP_DialogSaveButton, "Update record");
+    digisField = new QLineEdit(this);
+    KeepUpperCase(digisField);
 
     grid->addWidget(new QLabel(QStringLiteral("CallFrom:"), this), 0, 0);
-    grid->addWidget(Edit2, 0, 1);
+    grid->addWidget(callFromField, 0, 1);
     grid->addWidget(new QLabel(QStringLiteral("CallTo:"), this), 1, 0);
-    grid->addWidget(ComboBox1, 1, 1);
+    grid->addWidget(callToBox, 1, 1);
     auto* history = new QHBoxLayout;
     history->setSpacing(0);
-    history->addWidget(RxSpeedButton1);
-    history->addWidget(RxSpeedButton2);
-    history->addWidget(RxSpeedButton3);
+    history->addWidget(addCallButton);
+    history->addWidget(deleteCallButton);
+    history->addWidget(updateRecordButton);
     grid->addLayout(history, 1, 2);
     grid->addWidget(new QLabel(QStringLiteral("Digipeaters"), this), 2, 0);
-    grid->addWidget(Edit1, 2, 1);
+    grid->addWidget(digisField, 2, 1);
     grid->addWidget(new QLabel(QStringLiteral("(Separate with comma)"), this), 3, 1);
     layout->addLayout(grid);
 
-    GroupBox1 = new QGroupBox(QStringLiteral("Radio Ports"), this);
-    auto* portsLayout = new QVBoxLayout(GroupBox1);
-    ListBox1 = new QListWidget(GroupBox1);
-    ListBox1->setSelectionMode(QAbstractItemView::SingleSelection);
-    portsLayout->addWidget(ListBox1);
-    layout->addWidget(GroupBox1);
+    portsGroup = new QGroupBox(QStringLiteral("Radio Ports"), this);
+    auto* portsLayout = new QVBoxLayout(portsGroup);
+    portList = new QListWidget(portsGroup);
+    portList->setSelectionMode(QAbstractItemView::SingleSelection);
+    portsLayout->addWidget(portList);
+    layout->addWidget(portsGroup);
 
     auto* buttons = new QHBoxLayout;
-    Button1 = new QPushButton(QStringLiteral("Connect"), this);
-    Button2 = new QPushButton(QStringLiteral("Cancel"), this);
+    connectButton = new QPushButton(QStringLiteral("Connect"), this);
+    cancelButton = new QPushButton(QStringLiteral("Cancel"), this);
     // Enter is taken by FormShortCut, never by a default button.
-    for (QPushButton* b : {Button1, Button2}) {
+    for (QPushButton* b : {connectButton, cancelButton}) {
         b->setAutoDefault(false);
         b->setDefault(false);
     }
     buttons->addStretch();
-    buttons->addWidget(Button1);
-    buttons->addWidget(Button2);
+    buttons->addWidget(connectButton);
+    buttons->addWidget(cancelButton);
     layout->addLayout(buttons);
     layout->setSizeConstraint(QLayout::SetFixedSize);
-    setTabOrder(Edit2, ComboBox1);
-    setTabOrder(ComboBox1, Edit1);
-    setTabOrder(Edit1, ListBox1);
-    setTabOrder(ListBox1, Button1);
-    setTabOrder(Button1, Button2);
+    setTabOrder(callFromField, callToBox);
+    setTabOrder(callToBox, digisField);
+    setTabOrder(digisField, portList);
+    setTabOrder(portList, connectButton);
+    setTabOrder(connectButton, cancelButton);
 
-    connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
-    connect(Button2, &QPushButton::clicked, this, [this] { Button2Click(); });
-    connect(RxSpeedButton1, &QToolButton::clicked, this, [this] { RxSpeedButton1Click(); });
-    connect(RxSpeedButton2, &QToolButton::clicked, this, [this] { RxSpeedButton2Click(); });
-    connect(RxSpeedButton3, &QToolButton::clicked, this, [this] { RxSpeedButton3Click(); });
-    connect(ComboBox1, &QComboBox::activated, this, [this] { ComboBox1Change(); });
-    connect(ComboBox1, &QComboBox::currentIndexChanged, this, [this] { ComboBox1Change(); });
+    connect(connectButton, &QPushButton::clicked, this, [this] { Button1Click(); });
+    connect(cancelButton, &QPushButton::clicked, this, [this] { Button2Click(); });
+    connect(addCallButton, &QToolButton::clicked, this, [this] { RxSpeedButton1Click(); });
+    connect(deleteCallButton, &QToolButton::clicked, this, [this] { RxSpeedButton2Click(); });
+    connect(updateRecordButton, &QToolButton::clicked, this, [this] { RxSpeedButton3Click(); });
+    connect(callToBox, &QComboBox::activated, this, [this] { ComboBox1Change(); });
+    connect(callToBox, &QComboBox::currentIndexChanged, this, [this] { ComboBox1Change(); });
 
     for (QWidget* w : findChildren<QWidget*>())
         w->installEventFilter(this);
@@ -120,12 +120,15 @@ ConnectDialog::ConnectDialog(Zelk& z) : QDialog(z.MainWin.get()), z_(z)
         FillCallToCombo();
 }
 
-QByteArray ConnectDialog::CallFromText() const { return platform::UnicodeToAnsi(Edit2->text()); }
+QByteArray ConnectDialog::CallFromText() const
+{
+    return platform::UnicodeToAnsi(callFromField->text());
+}
 QByteArray ConnectDialog::CallToText() const
 {
-    return platform::UnicodeToAnsi(ComboBox1->currentText());
+    return platform::UnicodeToAnsi(callToBox->currentText());
 }
-QByteArray ConnectDialog::DigisText() const { return platform::UnicodeToAnsi(Edit1->text()); }
+QByteArray ConnectDialog::DigisText() const { return platform::UnicodeToAnsi(digisField->text()); }
 
 void ConnectDialog::Button1Click()
 {
@@ -180,13 +183,13 @@ void ConnectDialog::keyPressEvent(QKeyEvent* event)
 
 void ConnectDialog::FillCallToCombo()
 {
-    const QString typed = ComboBox1->currentText();
-    const QSignalBlocker block(ComboBox1);
-    ComboBox1->clear();
+    const QString typed = callToBox->currentText();
+    const QSignalBlocker block(callToBox);
+    callToBox->clear();
     for (const QByteArray& call : z_.CallTo.CallToCalls)
-        ComboBox1->addItem(platform::AnsiToUnicode(call));
-    ComboBox1->setCurrentIndex(-1);
-    ComboBox1->setEditText(typed);
+        callToBox->addItem(platform::AnsiToUnicode(call));
+    callToBox->setCurrentIndex(-1);
+    callToBox->setEditText(typed);
 }
 
 void ConnectDialog::RxSpeedButton1Click()
@@ -203,8 +206,8 @@ void ConnectDialog::RxSpeedButton2Click()
     if (z_.CallTo.CallToCalls.isEmpty() || CallToText().isEmpty())
         return;
     if (DeleteCallTo(z_.CallTo, CallToText())) {
-        ComboBox1->setEditText(QString());
-        Edit1->clear();
+        callToBox->setEditText(QString());
+        digisField->clear();
     }
     FillCallToCombo();
     SaveCallToList(z_);
@@ -212,15 +215,15 @@ void ConnectDialog::RxSpeedButton2Click()
 
 void ConnectDialog::RxSpeedButton3Click()
 {
-    if (UpdateCallToDigis(z_.CallTo, ComboBox1->currentIndex(), DigisText()))
+    if (UpdateCallToDigis(z_.CallTo, callToBox->currentIndex(), DigisText()))
         SaveCallToList(z_);
 }
 
 void ConnectDialog::ComboBox1Change()
 {
-    const int i = ComboBox1->currentIndex();
+    const int i = callToBox->currentIndex();
     if (i >= 0 && i < z_.CallTo.CallToDigis.size())
-        Edit1->setText(platform::AnsiToUnicode(z_.CallTo.CallToDigis[i]));
+        digisField->setText(platform::AnsiToUnicode(z_.CallTo.CallToDigis[i]));
 }
 
 std::optional<TConnectRequest> ConnectDialogRequest(Zelk& z)
@@ -238,8 +241,8 @@ std::optional<TConnectRequest> ConnectDialogRequest(Zelk& z)
     r.OwnCall = z.Cfg.LastCallFrom;
     r.RemoteCall = StripSsidZero(TrimText(f.CallToText()));
     r.Digipeaters = TrimText(f.DigisText());
-    const QList<QListWidgetItem*> picked = f.ListBox1->selectedItems();
-    r.Port = quint8(picked.isEmpty() ? f.ListBox1->currentRow() : f.ListBox1->row(picked.first()));
+    const QList<QListWidgetItem*> picked = f.portList->selectedItems();
+    r.Port = quint8(picked.isEmpty() ? f.portList->currentRow() : f.portList->row(picked.first()));
     const char* refusal = nullptr;
     if (SameCallSign(r.RemoteCall, z.Cfg.TerminalCall))
         refusal = "You can't connect to your own callsign!";
@@ -259,22 +262,22 @@ void RxSpeedButton9Click(Zelk& z)
     if (!z.ConnectWin)
         return;
     ConnectDialog& f = *z.ConnectWin;
-    f.Edit2->setText(platform::AnsiToUnicode(TrimText(z.Cfg.LastCallFrom)));
+    f.callFromField->setText(platform::AnsiToUnicode(TrimText(z.Cfg.LastCallFrom)));
 
     const QList<QByteArray>& ports = z.Link.RadioPorts;
-    bool same = f.ListBox1->count() == ports.size();
+    bool same = f.portList->count() == ports.size();
     for (int i = 0; same && i < ports.size(); ++i)
-        same = f.ListBox1->item(i)->text() == platform::AnsiToUnicode(ports[i]);
+        same = f.portList->item(i)->text() == platform::AnsiToUnicode(ports[i]);
     if (ports.isEmpty()) {
-        f.ListBox1->clear();
+        f.portList->clear();
     } else if (!same) {
-        f.ListBox1->clear();
+        f.portList->clear();
         for (const QByteArray& p : ports)
-            f.ListBox1->addItem(platform::AnsiToUnicode(p));
-        f.ListBox1->setCurrentRow(0);
+            f.portList->addItem(platform::AnsiToUnicode(p));
+        f.portList->setCurrentRow(0);
     }
 
-    if (z.Dlg.Exec(&f) == QDialog::Accepted && !f.ListBox1->selectedItems().isEmpty()) {
+    if (z.Dlg.Exec(&f) == QDialog::Accepted && !f.portList->selectedItems().isEmpty()) {
         const std::optional<TConnectRequest> r = ConnectDialogRequest(z);
         if (!r)
             return;

@@ -40,16 +40,16 @@ public:
     QByteArray CallToText() const;
     QByteArray DigisText() const;
 
-    QLineEdit* Edit2 = nullptr;     // CallFrom
-    QComboBox* ComboBox1 = nullptr; // CallTo
-    QToolButton* RxSpeedButton1 = nullptr;
-    QToolButton* RxSpeedButton2 = nullptr;
-    QToolButton* RxSpeedButton3 = nullptr;
-    QLineEdit* Edit1 = nullptr; // digipeaters
-    QGroupBox* GroupBox1 = nullptr;
-    QListWidget* ListBox1 = nullptr; // radio ports; the row is the 0-based port
-    QPushButton* Button1 = nullptr;
-    QPushButton* Button2 = nullptr;
+    QLineEdit* callFromField = nullptr;
+    QComboBox* callToBox = nullptr;
+    QToolButton* addCallButton = nullptr;
+    QToolButton* deleteCallButton = nullptr;
+    QToolButton* updateRecordButton = nullptr;
+    QLineEdit* digisField = nullptr;
+    QGroupBox* portsGroup = nullptr;
+    QListWidget* portList = nullptr; // radio ports; the row is the 0-based port
+    QPushButton* connectButton = nullptr;
+    QPushButton* cancelButton = nullptr;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

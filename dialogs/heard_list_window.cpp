@@ -59,38 +59,38 @@ HeardListWindow::HeardListWindow(Zelk& z) : QDialog(z.MainWin.get()), z_(z)
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     auto* menu = new QMenuBar(this);
-    CopytoClipboard1 = menu->addAction(QStringLiteral("Copy to Clipboard"));
-    Clearlist1 = menu->addAction(QStringLiteral("Clear list"));
+    copyAction = menu->addAction(QStringLiteral("Copy to Clipboard"));
+    clearListAction = menu->addAction(QStringLiteral("Clear list"));
     layout->setMenuBar(menu);
 
-    StringGrid1 = new QTableWidget(1, 4, this);
-    StringGrid1->setHorizontalHeaderLabels({QStringLiteral("Port"), QStringLiteral("Callsign"),
-                                            QStringLiteral("Date/Time (UTC)"),
-                                            QStringLiteral("Digipeaters")});
-    StringGrid1->verticalHeader()->hide();
-    StringGrid1->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    StringGrid1->verticalHeader()->setDefaultSectionSize(18);
-    StringGrid1->setShowGrid(true);
-    StringGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
-    StringGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
-    StringGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    StringGrid1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    StringGrid1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    heardGrid = new QTableWidget(1, 4, this);
+    heardGrid->setHorizontalHeaderLabels({QStringLiteral("Port"), QStringLiteral("Callsign"),
+                                          QStringLiteral("Date/Time (UTC)"),
+                                          QStringLiteral("Digipeaters")});
+    heardGrid->verticalHeader()->hide();
+    heardGrid->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    heardGrid->verticalHeader()->setDefaultSectionSize(18);
+    heardGrid->setShowGrid(true);
+    heardGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    heardGrid->setSelectionMode(QAbstractItemView::SingleSelection);
+    heardGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    heardGrid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    heardGrid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     for (int c = 0; c < 3; ++c) {
         fixedWidths_[c] =
-            platform::ColumnWidthFor(StringGrid1, StringGrid1->horizontalHeaderItem(c)->text(),
+            platform::ColumnWidthFor(heardGrid, heardGrid->horizontalHeaderItem(c)->text(),
                                      QLatin1String(FixedColumns[c].widest), FixedColumns[c].width);
-        StringGrid1->setColumnWidth(c, fixedWidths_[c]);
+        heardGrid->setColumnWidth(c, fixedWidths_[c]);
     }
-    layout->addWidget(StringGrid1);
+    layout->addWidget(heardGrid);
 
-    Connecttostation1 = new QAction(QStringLiteral("Connect to station"), StringGrid1);
-    StringGrid1->addAction(Connecttostation1);
-    StringGrid1->setContextMenuPolicy(Qt::ActionsContextMenu);
+    connectAction = new QAction(QStringLiteral("Connect to station"), heardGrid);
+    heardGrid->addAction(connectAction);
+    heardGrid->setContextMenuPolicy(Qt::ActionsContextMenu);
 
-    connect(CopytoClipboard1, &QAction::triggered, this, [this] { CopytoClipboard1Click(); });
-    connect(Clearlist1, &QAction::triggered, this, [this] { Clearlist1Click(); });
-    connect(Connecttostation1, &QAction::triggered, this, [this] { Connecttostation1Click(); });
+    connect(copyAction, &QAction::triggered, this, [this] { CopytoClipboard1Click(); });
+    connect(clearListAction, &QAction::triggered, this, [this] { Clearlist1Click(); });
+    connect(connectAction, &QAction::triggered, this, [this] { Connecttostation1Click(); });
     FormResize();
 }
 
@@ -98,10 +98,10 @@ void HeardListWindow::FormResize()
 {
     // The grid shows its columns inside its frame and left of its vertical
     // scroll bar, which is always there.
-    const int shown = StringGrid1->width() - 2 * StringGrid1->frameWidth() -
-                      StringGrid1->verticalScrollBar()->sizeHint().width();
+    const int shown = heardGrid->width() - 2 * heardGrid->frameWidth() -
+                      heardGrid->verticalScrollBar()->sizeHint().width();
     const int rest = shown - fixedWidths_[0] - fixedWidths_[1] - fixedWidths_[2];
-    StringGrid1->setColumnWidth(3, qMax(rest, 1));
+    heardGrid->setColumnWidth(3, qMax(rest, 1));
 }
 
 void HeardListWindow::resizeEvent(QResizeEvent* event)
@@ -112,8 +112,8 @@ void HeardListWindow::resizeEvent(QResizeEvent* event)
 
 void HeardListWindow::EmptyGrid()
 {
-    StringGrid1->clearContents();
-    StringGrid1->setRowCount(1);
+    heardGrid->clearContents();
+    heardGrid->setRowCount(1);
 }
 
 void HeardListWindow::FillGrid()
@@ -121,21 +121,21 @@ void HeardListWindow::FillGrid()
     const THeardList& h = z_.HeardList;
     if (h.Count() == 0)
         return;
-    StringGrid1->clearContents();
-    StringGrid1->setRowCount(h.Count());
+    heardGrid->clearContents();
+    heardGrid->setRowCount(h.Count());
     for (int r = 0; r < h.Count(); ++r) {
         const QByteArray cells[4] = {h.Port[r], h.Call[r] + h.DigiFlag[r], h.Time[r], h.Via[r]};
         for (int c = 0; c < 4; ++c)
-            StringGrid1->setItem(r, c, new QTableWidgetItem(platform::AnsiToUnicode(cells[c])));
+            heardGrid->setItem(r, c, new QTableWidgetItem(platform::AnsiToUnicode(cells[c])));
     }
 }
 
 void HeardListWindow::Connecttostation1Click()
 {
-    const int row = qMax(StringGrid1->currentRow(), 0);
+    const int row = qMax(heardGrid->currentRow(), 0);
     // A port cell that is no number (a hand-edited file) keeps the window
     // open after its error, so that another row can be chosen.
-    if (!ConnectToHeardStation(z_, CellText(StringGrid1, row, 0), CellText(StringGrid1, row, 1)))
+    if (!ConnectToHeardStation(z_, CellText(heardGrid, row, 0), CellText(heardGrid, row, 1)))
         return;
     accept();
     if (z_.MainWin)

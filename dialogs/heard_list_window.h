@@ -27,10 +27,10 @@ public:
     // Width of the fourth column: the rest of the grid.
     void FormResize();
 
-    QTableWidget* StringGrid1 = nullptr;
-    QAction* CopytoClipboard1 = nullptr;
-    QAction* Clearlist1 = nullptr;
-    QAction* Connecttostation1 = nullptr;
+    QTableWidget* heardGrid = nullptr;
+    QAction* copyAction = nullptr;
+    QAction* clearListAction = nullptr;
+    QAction* connectAction = nullptr;
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

@@ -20,17 +20,17 @@ public:
     // Cancel.
     void Button2Click();
 
-    QLineEdit* Edit1 = nullptr; // terminal call sign
-    QLineEdit* Edit9 = nullptr; // mailbox call sign, empty for none
-    QLineEdit* Edit4 = nullptr; // beacon destination
-    QLineEdit* Edit3 = nullptr; // beacon digipeaters
-    QLineEdit* Edit2 = nullptr; // beacon interval, minutes
-    QLineEdit* Edit5 = nullptr; // beacon ports
-    QLineEdit* Edit6 = nullptr; // TNC host
-    QLineEdit* Edit7 = nullptr; // TNC port
-    QLineEdit* Edit8 = nullptr; // Paclen
-    QPushButton* Button1 = nullptr;
-    QPushButton* Button2 = nullptr;
+    QLineEdit* terminalCallField = nullptr;
+    QLineEdit* mailboxCallField = nullptr; // mailbox call sign, empty for none
+    QLineEdit* beaconCallField = nullptr;
+    QLineEdit* beaconDigiField = nullptr;
+    QLineEdit* beaconIntervalField = nullptr; // beacon interval, minutes
+    QLineEdit* beaconPortsField = nullptr;
+    QLineEdit* tncHostField = nullptr;
+    QLineEdit* tncPortField = nullptr;
+    QLineEdit* paclenField = nullptr;
+    QPushButton* okButton = nullptr;
+    QPushButton* cancelButton = nullptr;
 
 private:
     // The warning of the first check that fails, empty when all pass.

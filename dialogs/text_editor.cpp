@@ -16,29 +16,29 @@ TextEditorDialog::TextEditorDialog(Zelk& z) : QDialog(z.MainWin.get()), z_(z)
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    Memo1 = new QPlainTextEdit(this);
-    Memo1->setLineWrapMode(QPlainTextEdit::NoWrap);
-    Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    textEdit = new QPlainTextEdit(this);
+    textEdit->setLineWrapMode(QPlainTextEdit::NoWrap);
+    textEdit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    textEdit->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     QFont font(QStringLiteral("Courier New"));
     font.setStyleHint(QFont::TypeWriter);
     font.setPixelSize(13);
-    Memo1->setFont(font);
-    layout->addWidget(Memo1, 1);
+    textEdit->setFont(font);
+    layout->addWidget(textEdit, 1);
 
     auto* bar = new QHBoxLayout;
     bar->setContentsMargins(6, 4, 6, 6);
-    Button1 = new QPushButton(QStringLiteral("Save"), this);
-    Button2 = new QPushButton(QStringLiteral("Cancel"), this);
-    for (QPushButton* b : {Button1, Button2})
+    saveButton = new QPushButton(QStringLiteral("Save"), this);
+    cancelButton = new QPushButton(QStringLiteral("Cancel"), this);
+    for (QPushButton* b : {saveButton, cancelButton})
         b->setAutoDefault(false);
     bar->addStretch();
-    bar->addWidget(Button1);
-    bar->addWidget(Button2);
+    bar->addWidget(saveButton);
+    bar->addWidget(cancelButton);
     layout->addLayout(bar);
 
-    connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
-    connect(Button2, &QPushButton::clicked, this, [this] { Button2Click(); });
+    connect(saveButton, &QPushButton::clicked, this, [this] { Button1Click(); });
+    connect(cancelButton, &QPushButton::clicked, this, [this] { Button2Click(); });
 }
 
 void TextEditorDialog::Button1Click() { accept(); }

@@ -15,9 +15,9 @@ public:
     void Button1Click(); // "Save"
     void Button2Click(); // "Cancel"
 
-    QPlainTextEdit* Memo1 = nullptr;
-    QPushButton* Button1 = nullptr;
-    QPushButton* Button2 = nullptr;
+    QPlainTextEdit* textEdit = nullptr;
+    QPushButton* saveButton = nullptr;
+    QPushButton* cancelButton = nullptr;
 
 private:
     Zelk& z_;

@@ -33,17 +33,17 @@ RemoteSettingsDialog::RemoteSettingsDialog(Zelk& z) : QDialog(z.MainWin.get()), 
     setModal(true);
     setFont(PointFont(font(), 8));
 
-    Label1 = new QLabel(QStringLiteral("MH-lines limit"), this);
-    Label1->setFont(PointFont(font(), 10));
-    Edit1 = new QLineEdit(QStringLiteral("20"), this);
-    CheckBox1 =
+    mhLinesLabel = new QLabel(QStringLiteral("MH-lines limit"), this);
+    mhLinesLabel->setFont(PointFont(font(), 10));
+    mhLinesField = new QLineEdit(QStringLiteral("20"), this);
+    outgoingCommandsBox =
         new QCheckBox(QStringLiteral("Permit remote commands for outgoing connections"), this);
-    CheckBox1->setFont(PointFont(font(), 10));
-    Button1 = new QPushButton(QStringLiteral("OK"), this);
-    Button2 = new QPushButton(QStringLiteral("Cancel"), this);
+    outgoingCommandsBox->setFont(PointFont(font(), 10));
+    okButton = new QPushButton(QStringLiteral("OK"), this);
+    cancelButton = new QPushButton(QStringLiteral("Cancel"), this);
 
     // Enter presses neither button.
-    for (QPushButton* b : {Button1, Button2}) {
+    for (QPushButton* b : {okButton, cancelButton}) {
         b->setAutoDefault(false);
         b->setDefault(false);
     }
@@ -52,24 +52,25 @@ RemoteSettingsDialog::RemoteSettingsDialog(Zelk& z) : QDialog(z.MainWin.get()), 
     // room a control grows, and what lies right of or below it moves on by
     // the design's gaps. The buttons stay in the middle of a wider dialog.
     using platform::PlaceGrown;
-    const platform::Edges label = PlaceGrown(Label1, 8, 16, 79, 16);
-    const platform::Edges edit = PlaceGrown(Edit1, std::max(96, label.right + 9), 13, 33, 21);
-    const platform::Edges check =
-        PlaceGrown(CheckBox1, 8, std::max({48, label.bottom + 16, edit.bottom + 14}), 321, 17);
+    const platform::Edges label = PlaceGrown(mhLinesLabel, 8, 16, 79, 16);
+    const platform::Edges edit =
+        PlaceGrown(mhLinesField, std::max(96, label.right + 9), 13, 33, 21);
+    const platform::Edges check = PlaceGrown(
+        outgoingCommandsBox, 8, std::max({48, label.bottom + 16, edit.bottom + 14}), 321, 17);
     const int width = std::max({336, edit.right + 7, check.right + 7});
     const int buttonsTop = std::max(83, check.bottom + 18);
-    const platform::Edges ok = PlaceGrown(Button1, 96 + (width - 336) / 2, buttonsTop, 75, 25);
-    const platform::Edges cancel =
-        PlaceGrown(Button2, std::max(176 + (width - 336) / 2, ok.right + 5), buttonsTop, 75, 25);
+    const platform::Edges ok = PlaceGrown(okButton, 96 + (width - 336) / 2, buttonsTop, 75, 25);
+    const platform::Edges cancel = PlaceGrown(
+        cancelButton, std::max(176 + (width - 336) / 2, ok.right + 5), buttonsTop, 75, 25);
     setFixedSize(std::max(width, cancel.right + 7),
                  std::max({114, ok.bottom + 6, cancel.bottom + 6}));
 
-    connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
-    connect(Button2, &QPushButton::clicked, this, [this] { Button2Click(); });
+    connect(okButton, &QPushButton::clicked, this, [this] { Button1Click(); });
+    connect(cancelButton, &QPushButton::clicked, this, [this] { Button2Click(); });
 
-    setTabOrder(Button2, Button1);
-    setTabOrder(Button1, CheckBox1);
-    setTabOrder(CheckBox1, Edit1);
+    setTabOrder(cancelButton, okButton);
+    setTabOrder(okButton, outgoingCommandsBox);
+    setTabOrder(outgoingCommandsBox, mhLinesField);
 }
 
 void RemoteSettingsDialog::keyPressEvent(QKeyEvent* event)
@@ -99,7 +100,7 @@ QString MHLinesFault(const QByteArray& typed, qint32* value)
 
 void RemoteSettingsDialog::Button1Click()
 {
-    const QString fault = MHLinesFault(platform::UnicodeToAnsi(Edit1->text()));
+    const QString fault = MHLinesFault(platform::UnicodeToAnsi(mhLinesField->text()));
     if (!fault.isEmpty()) {
         z_.Dlg.Warning(fault);
         return;
@@ -114,15 +115,15 @@ void RemoteCommands1Click(Zelk& z)
     if (!z.RemoteSettingsWin)
         return;
     RemoteSettingsDialog& f = *z.RemoteSettingsWin;
-    f.Edit1->setText(QString::number(z.Cfg.MHLines));
-    f.CheckBox1->setChecked(z.Cfg.RMTOutgoing);
+    f.mhLinesField->setText(QString::number(z.Cfg.MHLines));
+    f.outgoingCommandsBox->setChecked(z.Cfg.RMTOutgoing);
     if (z.Dlg.Exec(&f) != QDialog::Accepted)
         return;
     // The value was checked when OK was pressed; what would not pass keeps
     // the setting as it was.
     qint32 lines = 0;
-    if (!MHLinesFault(platform::UnicodeToAnsi(f.Edit1->text()), &lines).isEmpty())
+    if (!MHLinesFault(platform::UnicodeToAnsi(f.mhLinesField->text()), &lines).isEmpty())
         return;
     z.Cfg.MHLines = lines;
-    z.Cfg.RMTOutgoing = f.CheckBox1->isChecked();
+    z.Cfg.RMTOutgoing = f.outgoingCommandsBox->isChecked();
 }

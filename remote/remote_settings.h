@@ -23,11 +23,11 @@ public:
     // Cancel.
     void Button2Click();
 
-    QLabel* Label1 = nullptr;
-    QLineEdit* Edit1 = nullptr;     // MH-lines limit
-    QCheckBox* CheckBox1 = nullptr; // commands on outgoing links
-    QPushButton* Button1 = nullptr;
-    QPushButton* Button2 = nullptr;
+    QLabel* mhLinesLabel = nullptr;
+    QLineEdit* mhLinesField = nullptr;
+    QCheckBox* outgoingCommandsBox = nullptr;
+    QPushButton* okButton = nullptr;
+    QPushButton* cancelButton = nullptr;
 
 protected:
     // Neither button answers the Escape key.

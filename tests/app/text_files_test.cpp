@@ -58,8 +58,8 @@ protected:
         QString loaded;
         dialogs.onExec = [&](QDialog* d) {
             auto* f = static_cast<TextEditorDialog*>(d);
-            loaded = f->Memo1->toPlainText();
-            f->Memo1->setPlainText(text);
+            loaded = f->textEdit->toPlainText();
+            f->textEdit->setPlainText(text);
             if (save)
                 f->Button1Click();
             else
@@ -373,5 +373,5 @@ TEST_F(PaneLook, AboutBoxShowsTheProgramAndItsVersion)
     Start();
     About2Click(Z());
     EXPECT_EQ(dialogs.Texts(Kind::Dialog), QStringList{"About"});
-    EXPECT_EQ(Z().AboutWin->Label1->text(), "Marvolin by Dravik\nVer 0.41b");
+    EXPECT_EQ(Z().AboutWin->versionLabel->text(), "Marvolin by Dravik\nVer 0.41b");
 }

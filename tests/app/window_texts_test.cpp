@@ -304,7 +304,7 @@ TEST_F(WindowTexts, EveryWindowShowsItsTextsWholeAtItsStartingSize)
     }
 
     // The rows that were measured hold the values in question.
-    const QTableWidget* heard = Z().HeardListWin->StringGrid1;
+    const QTableWidget* heard = Z().HeardListWin->heardGrid;
     EXPECT_EQ(heard->item(0, 1)->text(), "WW0WWW-15*");
     EXPECT_EQ(heard->item(0, 2)->text(), "26.12.2026 23:59:59");
     const QTreeWidgetItem* message = Z().Form7->ListView1->topLevelItem(0);

@@ -21,9 +21,9 @@ struct Fields {
 
 void Fill(ConnectDialog& f, const Fields& v)
 {
-    f.Edit2->setText(QString::fromLatin1(v.callFrom));
-    f.ComboBox1->setEditText(QString::fromLatin1(v.callTo));
-    f.Edit1->setText(QString::fromLatin1(v.digis));
+    f.callFromField->setText(QString::fromLatin1(v.callFrom));
+    f.callToBox->setEditText(QString::fromLatin1(v.callTo));
+    f.digisField->setText(QString::fromLatin1(v.digis));
 }
 
 // Presses "Connect" in the open dialog and gives its result, as closing it would.
@@ -101,17 +101,17 @@ TEST_F(ConnectDialogTest, EnterActsAsConnectAndNeverReachesAField)
     Fill(Dialog(), {"N0CALL", "AB1CD-99", "RELAY1"});
     QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
     Dialog().setResult(QDialog::Rejected);
-    QCoreApplication::sendEvent(Dialog().Edit1, &enter);
+    QCoreApplication::sendEvent(Dialog().digisField, &enter);
     EXPECT_EQ(dialogs.Texts(Kind::Warning), QStringList{"Invalid \"CallTo\" callsign!"});
     EXPECT_EQ(Dialog().result(), QDialog::Rejected);
     EXPECT_EQ(Dialog().DigisText(), "RELAY1");
 
-    Dialog().ComboBox1->setEditText("AB1CD");
+    Dialog().callToBox->setEditText("AB1CD");
     QKeyEvent enterPad(QEvent::KeyPress, Qt::Key_Enter, Qt::KeypadModifier);
-    QCoreApplication::sendEvent(Dialog().ComboBox1->lineEdit(), &enterPad);
+    QCoreApplication::sendEvent(Dialog().callToBox->lineEdit(), &enterPad);
     EXPECT_EQ(Dialog().result(), QDialog::Accepted);
     // An editable list would take the typed call as a new item on Enter.
-    EXPECT_EQ(Dialog().ComboBox1->count(), 0);
+    EXPECT_EQ(Dialog().callToBox->count(), 0);
 }
 
 TEST_F(ConnectDialogTest, RequestAfterOkPicksTheChannelAndRefusesOwnCallsAndDuplicates)
@@ -164,8 +164,8 @@ TEST_F(ConnectDialogTest, RequestAfterOkPicksTheChannelAndRefusesOwnCallsAndDupl
          {}},
     };
     Z().Link.RadioPorts = {"P1", "P2"};
-    Dialog().ListBox1->addItems({"P1", "P2"});
-    Dialog().ListBox1->setCurrentRow(1);
+    Dialog().portList->addItems({"P1", "P2"});
+    Dialog().portList->setCurrentRow(1);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         dialogs.Clear();
@@ -196,8 +196,8 @@ TEST_F(ConnectDialogTest, OwnCallsAreRefusedInEveryFormOfTheirSsid)
     Z().Cfg.TerminalCall = "N0CALL-03";
     Z().Cfg.MbxCall = "N0CALL-07";
     Z().Link.RadioPorts = {"P1"};
-    Dialog().ListBox1->addItems({"P1"});
-    Dialog().ListBox1->setCurrentRow(0);
+    Dialog().portList->addItems({"P1"});
+    Dialog().portList->setCurrentRow(0);
     const struct {
         Fields fields;
         const char* warning;
@@ -219,16 +219,16 @@ TEST_F(ConnectDialogTest, OwnCallsAreRefusedInEveryFormOfTheirSsid)
 TEST_F(ConnectDialogTest, AStationAlreadyConnectedOnThatPortIsRefused)
 {
     Z().Link.RadioPorts = {"P1", "P2"};
-    Dialog().ListBox1->addItems({"P1", "P2"});
+    Dialog().portList->addItems({"P1", "P2"});
     TZelkChannel& ch = Z().ChannelTable[4];
     ch.LinkState = LinkLinked;
     ch.OwnCall = "N0CALL";
     ch.RemoteCall = "AB1CD";
     ch.Port = 1;
     Fill(Dialog(), {"N0CALL", "AB1CD", ""});
-    Dialog().ListBox1->setCurrentRow(0);
+    Dialog().portList->setCurrentRow(0);
     EXPECT_TRUE(ConnectDialogRequest(Z()));
-    Dialog().ListBox1->setCurrentRow(1);
+    Dialog().portList->setCurrentRow(1);
     EXPECT_FALSE(ConnectDialogRequest(Z()));
     EXPECT_EQ(dialogs.Texts(Kind::Warning), QStringList{"Station is already connected!"});
 }
@@ -287,11 +287,11 @@ TEST_F(ConnectDialogTest, PortListFollowsTheEngineAndKeepsTheChoiceWhileItIsUnch
     dialogs.onExec = [&](QDialog* d) {
         auto* f = static_cast<ConnectDialog*>(d);
         shownPorts.clear();
-        for (int i = 0; i < f->ListBox1->count(); ++i)
-            shownPorts << f->ListBox1->item(i)->text();
-        selected = f->ListBox1->currentRow();
+        for (int i = 0; i < f->portList->count(); ++i)
+            shownPorts << f->portList->item(i)->text();
+        selected = f->portList->currentRow();
         if (pick >= 0)
-            f->ListBox1->setCurrentRow(pick);
+            f->portList->setCurrentRow(pick);
         return int(QDialog::Rejected);
     };
     Z().Link.RadioPorts = {"P1 first", "P2 second"};
@@ -337,8 +337,8 @@ protected:
     QStringList Items()
     {
         QStringList out;
-        for (int i = 0; i < Dialog().ComboBox1->count(); ++i)
-            out << Dialog().ComboBox1->itemText(i);
+        for (int i = 0; i < Dialog().callToBox->count(); ++i)
+            out << Dialog().callToBox->itemText(i);
         return out;
     }
 };
@@ -351,21 +351,21 @@ TEST_F(ConnectHistory, TheFileFillsTheCallToListAtStart)
 
 TEST_F(ConnectHistory, PickingACallBringsItsPathAndUpdateStoresANewOne)
 {
-    Dialog().ComboBox1->setCurrentIndex(0);
+    Dialog().callToBox->setCurrentIndex(0);
     EXPECT_EQ(Dialog().CallToText(), "AB1CD-5");
     EXPECT_EQ(Dialog().DigisText(), "RELAY1,RELAY2");
-    Dialog().Edit1->setText("RELAY3");
-    Dialog().RxSpeedButton3->click();
+    Dialog().digisField->setText("RELAY3");
+    Dialog().updateRecordButton->click();
     EXPECT_EQ(ReadFile("callto.lst"), "AB1CD-5;RELAY3;\r\nXY9ZZ;;\r\n");
-    Dialog().ComboBox1->setCurrentIndex(1);
+    Dialog().callToBox->setCurrentIndex(1);
     EXPECT_EQ(Dialog().DigisText(), "");
 }
 
 TEST_F(ConnectHistory, UpdateWithoutAPickedCallDoesNothing)
 {
-    Dialog().ComboBox1->setEditText("AB1CD-5");
-    Dialog().Edit1->setText("RELAY3");
-    Dialog().RxSpeedButton3->click();
+    Dialog().callToBox->setEditText("AB1CD-5");
+    Dialog().digisField->setText("RELAY3");
+    Dialog().updateRecordButton->click();
     EXPECT_EQ(Z().CallTo.CallToDigis[0], "RELAY1,RELAY2");
     EXPECT_EQ(ReadFile("callto.lst"), "AB1CD-5;RELAY1,RELAY2;\r\nXY9ZZ;;\r\nno entry\r\n");
 }
@@ -373,36 +373,36 @@ TEST_F(ConnectHistory, UpdateWithoutAPickedCallDoesNothing)
 TEST_F(ConnectHistory, AddAppendsANewCallAndIgnoresAKnownOneInOtherCase)
 {
     Z().CallTo.CallToCalls[1] = "xy9zz";
-    Dialog().ComboBox1->setEditText("XY9ZZ");
-    Dialog().Edit1->setText("RELAY9");
-    Dialog().RxSpeedButton1->click();
+    Dialog().callToBox->setEditText("XY9ZZ");
+    Dialog().digisField->setText("RELAY9");
+    Dialog().addCallButton->click();
     EXPECT_EQ(ReadFile("callto.lst"), "AB1CD-5;RELAY1,RELAY2;\r\nxy9zz;;\r\n");
 
-    Dialog().ComboBox1->setEditText("NEW1");
-    Dialog().Edit1->setText("R1;R2");
-    Dialog().RxSpeedButton1->click();
+    Dialog().callToBox->setEditText("NEW1");
+    Dialog().digisField->setText("R1;R2");
+    Dialog().addCallButton->click();
     EXPECT_EQ(ReadFile("callto.lst"), "AB1CD-5;RELAY1,RELAY2;\r\nxy9zz;;\r\nNEW1;R1R2;\r\n");
     EXPECT_EQ(Items(), (QStringList{"AB1CD-5", "xy9zz", "NEW1"}));
     EXPECT_EQ(Dialog().CallToText(), "NEW1");
 
-    Dialog().ComboBox1->setEditText("");
-    Dialog().RxSpeedButton1->click();
+    Dialog().callToBox->setEditText("");
+    Dialog().addCallButton->click();
     EXPECT_EQ(Z().CallTo.CallToCalls.size(), 3);
 }
 
 TEST_F(ConnectHistory, DeleteRemovesTheEntryAndEmptiesBothFields)
 {
-    Dialog().ComboBox1->setEditText("ab1cd-5");
-    Dialog().Edit1->setText("ANY");
-    Dialog().RxSpeedButton2->click();
+    Dialog().callToBox->setEditText("ab1cd-5");
+    Dialog().digisField->setText("ANY");
+    Dialog().deleteCallButton->click();
     EXPECT_EQ(ReadFile("callto.lst"), "XY9ZZ;;\r\n");
     EXPECT_EQ(Items(), QStringList{"XY9ZZ"});
     EXPECT_EQ(Dialog().CallToText(), "");
     EXPECT_EQ(Dialog().DigisText(), "");
 
-    Dialog().ComboBox1->setEditText("UNKNOWN");
-    Dialog().Edit1->setText("KEPT");
-    Dialog().RxSpeedButton2->click();
+    Dialog().callToBox->setEditText("UNKNOWN");
+    Dialog().digisField->setText("KEPT");
+    Dialog().deleteCallButton->click();
     EXPECT_EQ(Dialog().DigisText(), "KEPT");
     EXPECT_EQ(ReadFile("callto.lst"), "XY9ZZ;;\r\n");
 }
@@ -434,7 +434,7 @@ TEST_F(ConnectOnTheAir, ConnectButtonSendsTheConnectFrameForTheShownChannel)
         dialogs.onExec = [&](QDialog* d) {
             auto* f = static_cast<ConnectDialog*>(d);
             Fill(*f, {"N0CALL-0", c.callTo, c.digis});
-            f->ListBox1->setCurrentRow(1);
+            f->portList->setCurrentRow(1);
             return PressConnect(*f);
         };
         RxSpeedButton9Click(Z());
@@ -461,19 +461,19 @@ TEST_F(ConnectOnTheAir, ConnectButtonSendsTheConnectFrameForTheShownChannel)
 TEST_F(ConnectDialogTest, TabGoesFromCallToThroughTheDigipeatersAndPortsToTheButtons)
 {
     ConnectDialog& f = Dialog();
-    f.ListBox1->addItems({"Port1", "Port2"});
+    f.portList->addItems({"Port1", "Port2"});
     f.show();
     f.activateWindow();
     ASSERT_TRUE(WaitUntil([&] { return QApplication::activeWindow() == &f; }));
-    f.Edit2->setFocus();
+    f.callFromField->setFocus();
     const auto name = [&](const QWidget* w) -> QString {
-        if (w == f.Edit2)
+        if (w == f.callFromField)
             return "CallFrom";
-        if (w == f.ComboBox1 || w == f.ComboBox1->lineEdit())
+        if (w == f.callToBox || w == f.callToBox->lineEdit())
             return "CallTo";
-        if (w == f.Edit1)
+        if (w == f.digisField)
             return "Digipeaters";
-        if (w == f.ListBox1)
+        if (w == f.portList)
             return "Radio Ports";
         if (const auto* button = qobject_cast<const QPushButton*>(w))
             return button->text();
@@ -489,7 +489,7 @@ TEST_F(ConnectDialogTest, TabGoesFromCallToThroughTheDigipeatersAndPortsToTheBut
     // digipeaters must not add or delete a call sign.
     EXPECT_EQ(order, (QStringList{"CallFrom", "CallTo", "Digipeaters", "Radio Ports", "Connect",
                                   "Cancel", "CallFrom"}));
-    for (const QToolButton* b : {f.RxSpeedButton1, f.RxSpeedButton2, f.RxSpeedButton3})
+    for (const QToolButton* b : {f.addCallButton, f.deleteCallButton, f.updateRecordButton})
         EXPECT_FALSE(b->focusPolicy() & Qt::TabFocus);
     f.hide();
 }

@@ -40,7 +40,7 @@ TEST_F(HeardWindow, OpensWithTheCountInTheCaptionAndOneGridRowPerStation)
 {
     QStringList header;
     dialogs.onExec = [&](QDialog* d) {
-        auto* grid = static_cast<HeardListWindow*>(d)->StringGrid1;
+        auto* grid = static_cast<HeardListWindow*>(d)->heardGrid;
         for (int c = 0; c < grid->columnCount(); ++c)
             header << grid->horizontalHeaderItem(c)->text();
         return int(QDialog::Rejected);
@@ -48,17 +48,17 @@ TEST_F(HeardWindow, OpensWithTheCountInTheCaptionAndOneGridRowPerStation)
     MHeardList1Click(Z());
     EXPECT_EQ(dialogs.Texts(Kind::Dialog), QStringList{"MHeard List (2 stns)"});
     EXPECT_EQ(header, (QStringList{"Port", "Callsign", "Date/Time (UTC)", "Digipeaters"}));
-    ASSERT_EQ(Window().StringGrid1->rowCount(), 2);
-    EXPECT_EQ(GridRow(Window().StringGrid1, 0),
+    ASSERT_EQ(Window().heardGrid->rowCount(), 2);
+    EXPECT_EQ(GridRow(Window().heardGrid, 0),
               (QStringList{"1", "AB1CD-5*", "05.03.2024 07:08:09", "WIDE1-1*"}));
-    EXPECT_EQ(GridRow(Window().StringGrid1, 1),
+    EXPECT_EQ(GridRow(Window().heardGrid, 1),
               (QStringList{"2", "XY9ZZ", "04.03.2024 23:00:00", ""}));
 }
 
 TEST_F(HeardWindow, CopyPutsTheListTextOnTheClipboardByteForByte)
 {
     UpdateHeardList(Z(), 0, "NEW1", " 1:Fm NEW1 To CQ <UI>", HeardUI);
-    Window().CopytoClipboard1->trigger();
+    Window().copyAction->trigger();
     // Rows the grid does not show yet count too: the text comes from the list.
     EXPECT_EQ(QGuiApplication::clipboard()->text().toLatin1(),
               "Callsign    Date       Time     Digi\r\n"
@@ -74,25 +74,25 @@ TEST_F(HeardWindow, ClearListAsksFirstThenEmptiesListGridAndFile)
 {
     MHeardList1Click(Z());
     dialogs.confirmAnswers = {false};
-    Window().Clearlist1->trigger();
+    Window().clearListAction->trigger();
     EXPECT_EQ(dialogs.Texts(Kind::Confirm), QStringList{"Do you want to delete all entries?"});
     EXPECT_EQ(Z().HeardList.Count(), 2);
-    EXPECT_EQ(Window().StringGrid1->rowCount(), 2);
+    EXPECT_EQ(Window().heardGrid->rowCount(), 2);
 
     dialogs.confirmAnswers = {true};
-    Window().Clearlist1->trigger();
+    Window().clearListAction->trigger();
     EXPECT_EQ(Z().HeardList.Count(), 0);
     EXPECT_EQ(ReadFile("mheard.lst"), "");
     EXPECT_EQ(Window().windowTitle(), "MHeard List (0 stns)");
-    ASSERT_EQ(Window().StringGrid1->rowCount(), 1);
-    EXPECT_EQ(GridRow(Window().StringGrid1, 0), (QStringList{"", "", "", ""}));
+    ASSERT_EQ(Window().heardGrid->rowCount(), 1);
+    EXPECT_EQ(GridRow(Window().heardGrid, 0), (QStringList{"", "", "", ""}));
 
-    Window().CopytoClipboard1->trigger();
+    Window().copyAction->trigger();
     EXPECT_EQ(QGuiApplication::clipboard()->text(), "");
     dialogs.Clear();
     MHeardList1Click(Z());
     EXPECT_EQ(dialogs.Texts(Kind::Dialog), QStringList{"MHeard List (0 stns)"});
-    EXPECT_EQ(Window().StringGrid1->rowCount(), 1);
+    EXPECT_EQ(Window().heardGrid->rowCount(), 1);
 }
 
 TEST_F(HeardWindow, ConnectToAStationChecksThenConnectsDirectlyFromTheTerminalCall)
@@ -176,9 +176,9 @@ TEST_F(HeardWindow, ConnectToStationClosesTheWindowAfterARefusalToo)
 {
     Z().HeardList.Port[1] = "7";
     MHeardList1Click(Z());
-    Window().StringGrid1->setCurrentCell(1, 0);
+    Window().heardGrid->setCurrentCell(1, 0);
     Window().setResult(QDialog::Rejected);
-    Window().Connecttostation1->trigger();
+    Window().connectAction->trigger();
     EXPECT_EQ(dialogs.Texts(Kind::Warning), QStringList{"Radio port 7 does not exist!"});
     EXPECT_EQ(Window().result(), QDialog::Accepted);
 }
@@ -187,9 +187,9 @@ TEST_F(HeardWindow, APortThatIsNoNumberKeepsTheWindowOpen)
 {
     Z().HeardList.Port[0] = "x";
     MHeardList1Click(Z());
-    Window().StringGrid1->setCurrentCell(0, 0);
+    Window().heardGrid->setCurrentCell(0, 0);
     Window().setResult(QDialog::Rejected);
-    Window().Connecttostation1->trigger();
+    Window().connectAction->trigger();
     EXPECT_EQ(dialogs.Texts(Kind::Warning), QStringList{"'x' is not a valid integer value"});
     EXPECT_EQ(Window().result(), QDialog::Rejected);
 }
@@ -200,9 +200,9 @@ TEST_F(HeardWindow, ConnectToStationSendsTheConnectFrameToTheServer)
     Z().MainWin->ChannelButton(MonitorChannel)->setChecked(true);
     Z().ChannelTable[0].LinkState = LinkLinked;
     MHeardList1Click(Z());
-    Window().StringGrid1->setCurrentCell(0, 1);
+    Window().heardGrid->setCurrentCell(0, 1);
     server.frames.clear();
-    Window().Connecttostation1->trigger();
+    Window().connectAction->trigger();
     ASSERT_TRUE(server.WaitForFrames(1));
     const ReceivedFrame& f = server.frames[0];
     EXPECT_EQ(f.kind, 'C');

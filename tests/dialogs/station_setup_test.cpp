@@ -27,15 +27,15 @@ struct Typed {
 
 void Fill(StationSetupDialog& f, const Typed& t)
 {
-    f.Edit1->setText(t.terminal);
-    f.Edit9->setText(t.mailbox);
-    f.Edit4->setText(t.destination);
-    f.Edit3->setText(t.digis);
-    f.Edit2->setText(t.interval);
-    f.Edit5->setText(t.ports);
-    f.Edit6->setText(t.host);
-    f.Edit7->setText(t.port);
-    f.Edit8->setText(t.paclen);
+    f.terminalCallField->setText(t.terminal);
+    f.mailboxCallField->setText(t.mailbox);
+    f.beaconCallField->setText(t.destination);
+    f.beaconDigiField->setText(t.digis);
+    f.beaconIntervalField->setText(t.interval);
+    f.beaconPortsField->setText(t.ports);
+    f.tncHostField->setText(t.host);
+    f.tncPortField->setText(t.port);
+    f.paclenField->setText(t.paclen);
 }
 
 } // namespace
@@ -118,7 +118,7 @@ TEST(StationSetupChecks, FirstFailingCheckNamesItsFaultAndKeepsTheDialogOpen)
         if (*c.warning) {
             EXPECT_EQ(dialogs.Texts(Kind::Warning), QStringList{c.warning});
             EXPECT_EQ(f.result(), QDialog::Rejected);
-            EXPECT_EQ(f.Edit5->text(), QString(c.typed.ports).toUpper());
+            EXPECT_EQ(f.beaconPortsField->text(), QString(c.typed.ports).toUpper());
         } else {
             EXPECT_TRUE(dialogs.Texts(Kind::Warning).isEmpty());
             EXPECT_EQ(f.result(), QDialog::Accepted);
@@ -137,13 +137,13 @@ TEST(StationSetupChecks, CallFieldsTakeCapitals)
              .destination = "beacon",
              .digis = "relay",
              .ports = "1,a"});
-    EXPECT_EQ(f.Edit1->text(), "DL1ABC");
-    EXPECT_EQ(f.Edit9->text(), "DL1ABC-7");
-    EXPECT_EQ(f.Edit4->text(), "BEACON");
-    EXPECT_EQ(f.Edit3->text(), "RELAY");
-    EXPECT_EQ(f.Edit5->text(), "1,A");
-    f.Edit6->setText("host.example");
-    EXPECT_EQ(f.Edit6->text(), "host.example");
+    EXPECT_EQ(f.terminalCallField->text(), "DL1ABC");
+    EXPECT_EQ(f.mailboxCallField->text(), "DL1ABC-7");
+    EXPECT_EQ(f.beaconCallField->text(), "BEACON");
+    EXPECT_EQ(f.beaconDigiField->text(), "RELAY");
+    EXPECT_EQ(f.beaconPortsField->text(), "1,A");
+    f.tncHostField->setText("host.example");
+    EXPECT_EQ(f.tncHostField->text(), "host.example");
 }
 
 TEST(StationSetupChecks, RestartNoticeWhileTheTypedCallsDifferFromTheOnesInUse)
@@ -209,15 +209,15 @@ TEST_F(StationSetup, OpensFilledWithTheConfiguredValues)
     Z().Cfg.IncomingCall = "N0NEW";
     Open(
         [this](StationSetupDialog& f) {
-            EXPECT_EQ(f.Edit1->text(), "N0NEW");
-            EXPECT_EQ(f.Edit9->text(), "N0CALL-7");
-            EXPECT_EQ(f.Edit4->text(), "ID");
-            EXPECT_EQ(f.Edit3->text(), "RELAY1,RELAY2");
-            EXPECT_EQ(f.Edit2->text(), "15");
-            EXPECT_EQ(f.Edit5->text(), "1,2");
-            EXPECT_EQ(f.Edit6->text(), "127.0.0.1");
-            EXPECT_EQ(f.Edit7->text(), QString::number(server.Port()));
-            EXPECT_EQ(f.Edit8->text(), "200");
+            EXPECT_EQ(f.terminalCallField->text(), "N0NEW");
+            EXPECT_EQ(f.mailboxCallField->text(), "N0CALL-7");
+            EXPECT_EQ(f.beaconCallField->text(), "ID");
+            EXPECT_EQ(f.beaconDigiField->text(), "RELAY1,RELAY2");
+            EXPECT_EQ(f.beaconIntervalField->text(), "15");
+            EXPECT_EQ(f.beaconPortsField->text(), "1,2");
+            EXPECT_EQ(f.tncHostField->text(), "127.0.0.1");
+            EXPECT_EQ(f.tncPortField->text(), QString::number(server.Port()));
+            EXPECT_EQ(f.paclenField->text(), "200");
         },
         false);
     EXPECT_EQ(dialogs.Texts(Kind::Dialog), QStringList{"Station Setup"});
@@ -244,7 +244,7 @@ TEST_F(StationSetup, FailedCheckStoresNothing)
 {
     StartConnected();
     const QByteArray before = ReadFile("zelk.ini");
-    Open([](StationSetupDialog& f) { f.Edit8->setText("300"); });
+    Open([](StationSetupDialog& f) { f.paclenField->setText("300"); });
     EXPECT_EQ(dialogs.Texts(Kind::Warning),
               QStringList{"PacLen value must be in range of [20..255] bytes!"});
     EXPECT_EQ(Z().Cfg.Paclen, 80);
@@ -257,13 +257,13 @@ TEST_F(StationSetup, OkStoresTrimmedValuesAndWritesTheFileAtOnce)
     StartConnected();
     Z().Beacon.BeaconTicks = 123;
     Open([](StationSetupDialog& f) {
-        f.Edit1->setText(" N0NEW-2 ");
-        f.Edit9->setText("N0NEW-7");
-        f.Edit4->setText("ID");
-        f.Edit3->setText(" RELAY1,RELAY2 ");
-        f.Edit2->setText(" 30 ");
-        f.Edit5->setText(" 1,2 ");
-        f.Edit8->setText(" 120 ");
+        f.terminalCallField->setText(" N0NEW-2 ");
+        f.mailboxCallField->setText("N0NEW-7");
+        f.beaconCallField->setText("ID");
+        f.beaconDigiField->setText(" RELAY1,RELAY2 ");
+        f.beaconIntervalField->setText(" 30 ");
+        f.beaconPortsField->setText(" 1,2 ");
+        f.paclenField->setText(" 120 ");
     });
     EXPECT_TRUE(dialogs.Texts(Kind::Warning).isEmpty());
     EXPECT_EQ(dialogs.Texts(Kind::Information),
@@ -297,7 +297,7 @@ TEST_F(StationSetup, ChangedHostClosesTheLinkAndTheNextTickConnectsAgain)
 {
     StartConnected();
     // A blank before the same host counts as a change; the host is kept trimmed.
-    Open([](StationSetupDialog& f) { f.Edit6->setText(" 127.0.0.1"); });
+    Open([](StationSetupDialog& f) { f.tncHostField->setText(" 127.0.0.1"); });
     EXPECT_EQ(Z().Cfg.TncHost, "127.0.0.1");
     ASSERT_TRUE(WaitUntil([this] { return Z().Link.TncState == TncInactive; }));
     Z().MainWin->Timer1Timer();
@@ -309,7 +309,9 @@ TEST_F(StationSetup, ChangedPortLeadsToTheNewServer)
 {
     FakeAgwServer other;
     StartConnected();
-    Open([&other](StationSetupDialog& f) { f.Edit7->setText(QString::number(other.Port())); });
+    Open([&other](StationSetupDialog& f) {
+        f.tncPortField->setText(QString::number(other.Port()));
+    });
     EXPECT_EQ(Z().Cfg.TncPort, other.Port());
     ASSERT_TRUE(WaitUntil([this] { return Z().Link.TncState == TncInactive; }));
     Z().MainWin->Timer1Timer();
@@ -325,7 +327,9 @@ TEST_F(StationSetup, AddressChangedWhileTheLinkIsDownClosesNothing)
     Start();
     ASSERT_TRUE(WaitUntil([this] { return Z().Link.TncState == TncInactive; }));
     FakeAgwServer other;
-    Open([&other](StationSetupDialog& f) { f.Edit7->setText(QString::number(other.Port())); });
+    Open([&other](StationSetupDialog& f) {
+        f.tncPortField->setText(QString::number(other.Port()));
+    });
     EXPECT_EQ(Z().Link.TncState, TncInactive);
     Z().MainWin->Timer1Timer();
     EXPECT_TRUE(other.WaitForClient());
@@ -337,8 +341,8 @@ TEST_F(StationSetup, FailedWriteIsReportedAndTheNewAddressStillTakesEffect)
     ASSERT_TRUE(QFile::remove(Path("zelk.ini")));
     ASSERT_TRUE(QDir(dir.path()).mkdir("zelk.ini"));
     Open([](StationSetupDialog& f) {
-        f.Edit6->setText("127.0.0.1 ");
-        f.Edit8->setText("100");
+        f.tncHostField->setText("127.0.0.1 ");
+        f.paclenField->setText("100");
     });
     EXPECT_EQ(dialogs.Texts(Kind::Warning), QStringList{"Unable to write to " + Path("zelk.ini")});
     EXPECT_EQ(Z().Cfg.Paclen, 100);

@@ -233,7 +233,7 @@ TEST_F(RemoteOnTheAir, LinksWeStartedTakeCommandsOnlyOnceThatIsPermitted)
 
     dialogs.onExec = [](QDialog* d) {
         auto* f = static_cast<RemoteSettingsDialog*>(d);
-        f->CheckBox1->setChecked(true);
+        f->outgoingCommandsBox->setChecked(true);
         f->Button1Click();
         return f->result();
     };

@@ -58,8 +58,8 @@ protected:
     {
         dialogs.onExec = [this, answer, ok](QDialog* d) {
             auto* f = static_cast<RemoteSettingsDialog*>(d);
-            shownLines = f->Edit1->text();
-            shownOutgoing = f->CheckBox1->isChecked();
+            shownLines = f->mhLinesField->text();
+            shownOutgoing = f->outgoingCommandsBox->isChecked();
             answer(*f);
             if (!ok)
                 return int(QDialog::Rejected);
@@ -77,8 +77,8 @@ protected:
 TEST_F(RemoteSettings, OpensWithTheValuesInEffectAndStoresWhatIsConfirmed)
 {
     Open([](RemoteSettingsDialog& f) {
-        f.Edit1->setText(" 20 ");
-        f.CheckBox1->setChecked(true);
+        f.mhLinesField->setText(" 20 ");
+        f.outgoingCommandsBox->setChecked(true);
     });
     EXPECT_EQ(shownLines, "37");
     EXPECT_FALSE(shownOutgoing);
@@ -94,22 +94,22 @@ TEST_F(RemoteSettings, OpensWithTheValuesInEffectAndStoresWhatIsConfirmed)
 TEST_F(RemoteSettings, AFaultKeepsTheDialogOpenAndTheSettings)
 {
     Open([](RemoteSettingsDialog& f) {
-        f.Edit1->setText("101");
-        f.CheckBox1->setChecked(true);
+        f.mhLinesField->setText("101");
+        f.outgoingCommandsBox->setChecked(true);
     });
     EXPECT_EQ(dialogs.Texts(Kind::Warning),
               QStringList{"MH-lines value must be in range of [1..100] bytes!"});
     EXPECT_EQ(Z().Cfg.MHLines, 37);
     EXPECT_FALSE(Z().Cfg.RMTOutgoing);
-    EXPECT_EQ(Z().RemoteSettingsWin->Edit1->text(), "101");
+    EXPECT_EQ(Z().RemoteSettingsWin->mhLinesField->text(), "101");
 }
 
 TEST_F(RemoteSettings, CancelAfterEditingChangesNothing)
 {
     Open(
         [](RemoteSettingsDialog& f) {
-            f.Edit1->setText("5");
-            f.CheckBox1->setChecked(true);
+            f.mhLinesField->setText("5");
+            f.outgoingCommandsBox->setChecked(true);
         },
         false);
     EXPECT_EQ(Z().Cfg.MHLines, 37);
@@ -126,7 +126,7 @@ TEST_F(RemoteSettings, NeitherEscapeNorEnterClosesTheDialog)
     QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
     QCoreApplication::sendEvent(&f, &escape);
     EXPECT_TRUE(f.isVisible());
-    for (QWidget* w : {static_cast<QWidget*>(f.Edit1), static_cast<QWidget*>(f.Button1)}) {
+    for (QWidget* w : {static_cast<QWidget*>(f.mhLinesField), static_cast<QWidget*>(f.okButton)}) {
         w->setFocus();
         QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
         QCoreApplication::sendEvent(w, &enter);
@@ -139,8 +139,8 @@ TEST_F(RemoteSettings, NeitherEscapeNorEnterClosesTheDialog)
 TEST_F(RemoteSettings, TheSettingsReachZelkIniWithTheNextWrite)
 {
     Open([](RemoteSettingsDialog& f) {
-        f.Edit1->setText("55");
-        f.CheckBox1->setChecked(true);
+        f.mhLinesField->setText("55");
+        f.outgoingCommandsBox->setChecked(true);
     });
     // The dialog itself writes nothing.
     EXPECT_FALSE(ReadFile("zelk.ini").contains("MHLines=55"));
