@@ -11,21 +11,20 @@
 
 TEngineLink::TEngineLink(Zelk& z) : z_(z)
 {
-    ClientSocket1 = new QTcpSocket(this);
-    ClientSocket1->setReadBufferSize(AgwReadPerTurn);
-    connect(ClientSocket1, &QTcpSocket::connected, this, [this] { ClientSocket1Connect(z_); });
-    connect(ClientSocket1, &QTcpSocket::disconnected, this,
-            [this] { ClientSocket1Disconnect(z_); });
-    connect(ClientSocket1, &QTcpSocket::errorOccurred, this,
+    Socket = new QTcpSocket(this);
+    Socket->setReadBufferSize(AgwReadPerTurn);
+    connect(Socket, &QTcpSocket::connected, this, [this] { ClientSocket1Connect(z_); });
+    connect(Socket, &QTcpSocket::disconnected, this, [this] { ClientSocket1Disconnect(z_); });
+    connect(Socket, &QTcpSocket::errorOccurred, this,
             [this](QAbstractSocket::SocketError e) { ClientSocket1Error(z_, int(e)); });
-    connect(ClientSocket1, &QTcpSocket::readyRead, this, [this] { ClientSocket1Read(z_); });
+    connect(Socket, &QTcpSocket::readyRead, this, [this] { ClientSocket1Read(z_); });
 }
 
 TEngineLink::~TEngineLink()
 {
     // The program is gone: nothing may run against it any more.
-    ClientSocket1->disconnect(this);
-    ClientSocket1->abort();
+    Socket->disconnect(this);
+    Socket->abort();
 }
 
 namespace {
@@ -40,7 +39,7 @@ void SetLinkPanel(Zelk& z, const char* text)
 // drawn once for all of it. Gives how many bytes were read.
 qsizetype ReadOneTurn(Zelk& z)
 {
-    QTcpSocket* s = z.Link.ClientSocket1;
+    QTcpSocket* s = z.Link.Socket;
     if (!s->isOpen())
         return 0; // aborted: nothing is left to read
     const QByteArray chunk = s->read(AgwReadPerTurn);
@@ -74,7 +73,7 @@ void ReadOnLater(Zelk& z)
 // though they had been read at once; the socket's buffer bounds them.
 void ReadTheRest(Zelk& z)
 {
-    while (!z.Closing && z.Link.ClientSocket1->bytesAvailable() > 0 && ReadOneTurn(z) > 0) {
+    while (!z.Closing && z.Link.Socket->bytesAvailable() > 0 && ReadOneTurn(z) > 0) {
     }
 }
 
@@ -84,25 +83,25 @@ void OpenTnc(Zelk& z)
 {
     TEngineLink& link = z.Link;
     SetLinkPanel(z, "TNC Resync");
-    if (link.ClientSocket1->state() != QAbstractSocket::UnconnectedState)
+    if (link.Socket->state() != QAbstractSocket::UnconnectedState)
         return;
     link.TncState = TncConnecting;
     // The outcome arrives as the connected or the error event; a host that
     // cannot even be looked up fails the same way.
-    link.ClientSocket1->connectToHost(QString::fromLatin1(z.Cfg.TncHost), z.Cfg.TncPort);
+    link.Socket->connectToHost(QString::fromLatin1(z.Cfg.TncHost), z.Cfg.TncPort);
 }
 
 void CloseTnc(Zelk& z)
 {
     if (z.Link.TncState != TncActive || z.Closing)
         return;
-    if (z.Link.ClientSocket1->state() == QAbstractSocket::ConnectedState)
-        z.Link.ClientSocket1->disconnectFromHost();
+    if (z.Link.Socket->state() == QAbstractSocket::ConnectedState)
+        z.Link.Socket->disconnectFromHost();
 }
 
 void AgwSend(Zelk& z, const QByteArray& frame)
 {
-    QTcpSocket* s = z.Link.ClientSocket1;
+    QTcpSocket* s = z.Link.Socket;
     if (frame.isEmpty() || s->state() != QAbstractSocket::ConnectedState)
         return;
     // The socket keeps what the kernel does not take at once and sends it
@@ -223,7 +222,7 @@ void ClientSocket1Error(Zelk& z, int errorCode)
     IgnoreSocketError(errorCode);
     // Aborting the socket throws away what it still holds.
     ReadTheRest(z);
-    QTcpSocket* s = z.Link.ClientSocket1;
+    QTcpSocket* s = z.Link.Socket;
     // Aborting a connected socket runs the disconnect event first.
     if (s->state() != QAbstractSocket::UnconnectedState)
         s->abort();
@@ -239,6 +238,6 @@ void ClientSocket1Read(Zelk& z)
         return;
     // A full turn may have left the socket's buffer full and its reading
     // stopped; the next read, even of nothing, starts it again.
-    if (ReadOneTurn(z) == AgwReadPerTurn || z.Link.ClientSocket1->bytesAvailable() > 0)
+    if (ReadOneTurn(z) == AgwReadPerTurn || z.Link.Socket->bytesAvailable() > 0)
         ReadOnLater(z);
 }

@@ -34,7 +34,7 @@ public:
     AgwStream AgwRxBuffer;
     // The radio ports that the server reported, in its order; item i is port i.
     QList<QByteArray> RadioPorts;
-    QTcpSocket* ClientSocket1 = nullptr;
+    QTcpSocket* Socket = nullptr;
     // A further read is queued behind the events that wait now.
     bool ReadOnQueued = false;
 

@@ -140,7 +140,7 @@ void RunCloseTerminal(Zelk& z)
     if (z.Link.TncState == TncActive) {
         // Sent frames still waiting in the socket go out before it closes;
         // no disconnect frame goes to any station.
-        QTcpSocket* s = z.Link.ClientSocket1;
+        QTcpSocket* s = z.Link.Socket;
         if (s->bytesToWrite() > 0)
             s->waitForBytesWritten(1000);
         s->disconnectFromHost();

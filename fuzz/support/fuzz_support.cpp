@@ -188,7 +188,7 @@ WholeProgram::WholeProgram(const QByteArray& stationLines,
         prepare(dir);
     z = std::make_unique<Zelk>(dir.Path(), dialogs);
     z->CreateWindows();
-    z->Link.ClientSocket1->abort();
+    z->Link.Socket->abort();
     ClientSocket1Connect(*z);
     QCoreApplication::processEvents();
     FUZZ_CHECK(z->Link.TncState == TncActive, "the link is up");
@@ -208,7 +208,7 @@ void WholeProgram::Receive(const QByteArray& bytes)
 
 void WholeProgram::CheckNothingSent() const
 {
-    const QTcpSocket* s = z->Link.ClientSocket1;
+    const QTcpSocket* s = z->Link.Socket;
     FUZZ_CHECK(s->state() == QAbstractSocket::UnconnectedState && s->bytesToWrite() == 0,
                "a frame sent without a socket is dropped");
 }

@@ -142,7 +142,7 @@ TEST_F(EngineLink, FramesOfferedWhileTheLinkIsDownAreDropped)
     server.Stop();
     Start();
     AgwSend(Z(), QByteArray(36, '\0'));
-    EXPECT_EQ(Z().Link.ClientSocket1->bytesToWrite(), 0);
+    EXPECT_EQ(Z().Link.Socket->bytesToWrite(), 0);
 }
 
 struct StreamCase {

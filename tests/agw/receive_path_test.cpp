@@ -225,7 +225,7 @@ TEST_F(ReceivePath, AProgramEndedInTheMiddleOfAFloodLeavesNothingToRun)
     ASSERT_TRUE(WaitUntil([this] { return Ch(0).RxWinText.size() > 1000; }));
     {
         // The socket's buffer fills while the program does not hear of it.
-        QTcpSocket* s = Z().Link.ClientSocket1;
+        QTcpSocket* s = Z().Link.Socket;
         const QSignalBlocker unheard(s);
         ASSERT_TRUE(WaitUntil([s] { return s->bytesAvailable() >= AgwReadPerTurn; }));
     }

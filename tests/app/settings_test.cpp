@@ -318,5 +318,5 @@ TEST_F(SettingsAtExit, AFailedWriteWarnsOnceAndTheEndGoesOn)
     EXPECT_EQ(dialogs.Texts(Kind::Warning), QStringList{"Unable to write to " + Path("zelk.ini")});
     EXPECT_TRUE(Z().Closing);
     EXPECT_TRUE(WaitUntil(
-        [this] { return Z().Link.ClientSocket1->state() == QAbstractSocket::UnconnectedState; }));
+        [this] { return Z().Link.Socket->state() == QAbstractSocket::UnconnectedState; }));
 }

@@ -242,7 +242,7 @@ TEST_F(ProgramEnd, ASignalReportsAFailedSettingsWriteOnStandardErrorAndEnds)
         << errors;
     EXPECT_TRUE(ReadFile("mheard.lst").contains("K1ABC"));
     EXPECT_TRUE(WaitUntil(
-        [this] { return Z().Link.ClientSocket1->state() == QAbstractSocket::UnconnectedState; }));
+        [this] { return Z().Link.Socket->state() == QAbstractSocket::UnconnectedState; }));
 }
 
 TEST_F(ProgramEnd, TheEndWritesReceivedDataAndLogTextStillHeld)
