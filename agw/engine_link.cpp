@@ -13,11 +13,11 @@ TEngineLink::TEngineLink(Zelk& z) : z_(z)
 {
     Socket = new QTcpSocket(this);
     Socket->setReadBufferSize(AgwReadPerTurn);
-    connect(Socket, &QTcpSocket::connected, this, [this] { ClientSocket1Connect(z_); });
-    connect(Socket, &QTcpSocket::disconnected, this, [this] { ClientSocket1Disconnect(z_); });
+    connect(Socket, &QTcpSocket::connected, this, [this] { socketConnected(z_); });
+    connect(Socket, &QTcpSocket::disconnected, this, [this] { socketDisconnected(z_); });
     connect(Socket, &QTcpSocket::errorOccurred, this,
-            [this](QAbstractSocket::SocketError e) { ClientSocket1Error(z_, int(e)); });
-    connect(Socket, &QTcpSocket::readyRead, this, [this] { ClientSocket1Read(z_); });
+            [this](QAbstractSocket::SocketError e) { socketErrorOccurred(z_, int(e)); });
+    connect(Socket, &QTcpSocket::readyRead, this, [this] { socketReadyRead(z_); });
 }
 
 TEngineLink::~TEngineLink()
@@ -64,7 +64,7 @@ void ReadOnLater(Zelk& z)
         &link,
         [&z] {
             z.Link.ReadOnQueued = false;
-            ClientSocket1Read(z);
+            socketReadyRead(z);
         },
         Qt::QueuedConnection);
 }
@@ -197,7 +197,7 @@ void FreePortList(Zelk& z) { z.Link.RadioPorts.clear(); }
 
 void IgnoreSocketError(int) {}
 
-void ClientSocket1Connect(Zelk& z)
+void socketConnected(Zelk& z)
 {
     z.Link.AgwRxBuffer.Clear();
     z.Link.TncState = TncActive;
@@ -208,7 +208,7 @@ void ClientSocket1Connect(Zelk& z)
     }
 }
 
-void ClientSocket1Disconnect(Zelk& z)
+void socketDisconnected(Zelk& z)
 {
     ReadTheRest(z);
     SetLinkPanel(z, "TNC Inactive");
@@ -217,7 +217,7 @@ void ClientSocket1Disconnect(Zelk& z)
         ResetAllChannels(z);
 }
 
-void ClientSocket1Error(Zelk& z, int errorCode)
+void socketErrorOccurred(Zelk& z, int errorCode)
 {
     IgnoreSocketError(errorCode);
     // Aborting the socket throws away what it still holds.
@@ -232,7 +232,7 @@ void ClientSocket1Error(Zelk& z, int errorCode)
         ResetAllChannels(z);
 }
 
-void ClientSocket1Read(Zelk& z)
+void socketReadyRead(Zelk& z)
 {
     if (z.Closing)
         return;

@@ -56,7 +56,7 @@ void FreePortList(Zelk& z);
 void IgnoreSocketError(int errorCode);
 
 // The socket's events.
-void ClientSocket1Connect(Zelk& z);
-void ClientSocket1Disconnect(Zelk& z);
-void ClientSocket1Error(Zelk& z, int errorCode);
-void ClientSocket1Read(Zelk& z);
+void socketConnected(Zelk& z);
+void socketDisconnected(Zelk& z);
+void socketErrorOccurred(Zelk& z, int errorCode);
+void socketReadyRead(Zelk& z);

@@ -175,7 +175,7 @@ void BeaconCycle(Zelk& z)
     SendHeardBeacon(z);
 }
 
-void RxSpeedButton11Click(Zelk& z)
+void beaconButtonClicked(Zelk& z)
 {
     SendUnproto(z, z.Beacon.BeaconText);
     if (z.MainWin)

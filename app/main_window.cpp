@@ -167,9 +167,9 @@ TextPane* MakePane(QWidget* parent, const char* name, bool readOnly, int leastHe
 using Handler = void (*)(Zelk&);
 
 constexpr Handler ChannelButtonHandlers[9] = {
-    RxSpeedButton1Click, RxSpeedButton2Click, RxSpeedButton3Click,
-    RxSpeedButton4Click, RxSpeedButton5Click, RxSpeedButton6Click,
-    RxSpeedButton7Click, RxSpeedButton8Click, RxSpeedButton15Click,
+    channelButton1Clicked, channelButton2Clicked, channelButton3Clicked,
+    channelButton4Clicked, channelButton5Clicked, channelButton6Clicked,
+    channelButton7Clicked, channelButton8Clicked, monitorButtonClicked,
 };
 
 } // namespace
@@ -199,9 +199,9 @@ MainWindow::MainWindow(Zelk& z) : z_(z)
                         return;
                     appActive_ = active;
                     if (active)
-                        ApplicationEvents1Activate(z_);
+                        applicationActivated(z_);
                     else
-                        ApplicationEvents1Deactivate(z_);
+                        applicationDeactivated(z_);
                 });
     }
 
@@ -209,7 +209,7 @@ MainWindow::MainWindow(Zelk& z) : z_(z)
     // the start has run to its end.
     tickTimer = new QTimer(this);
     tickTimer->setInterval(1000);
-    connect(tickTimer, &QTimer::timeout, this, [this] { Timer1Timer(); });
+    connect(tickTimer, &QTimer::timeout, this, [this] { tickTimerTimeout(); });
     tickTimer->start();
 }
 
@@ -246,17 +246,17 @@ void MainWindow::BuildToolBar()
         return b;
     };
     connectButton =
-        add("connectButton", "Connect", QStyle::SP_DialogApplyButton, RxSpeedButton9Click);
-    disconnectButton =
-        add("disconnectButton", "Disconnect", QStyle::SP_DialogCancelButton, RxSpeedButton10Click);
+        add("connectButton", "Connect", QStyle::SP_DialogApplyButton, connectButtonClicked);
+    disconnectButton = add("disconnectButton", "Disconnect", QStyle::SP_DialogCancelButton,
+                           disconnectButtonClicked);
     disconnectButton->setEnabled(false);
     bar->addSeparator();
     beaconButton =
-        add("beaconButton", "Beacon", QStyle::SP_MessageBoxInformation, RxSpeedButton11Click);
-    yappSendButton = add("yappSendButton", "YAPP", QStyle::SP_ArrowUp, RxSpeedButton14Click);
+        add("beaconButton", "Beacon", QStyle::SP_MessageBoxInformation, beaconButtonClicked);
+    yappSendButton = add("yappSendButton", "YAPP", QStyle::SP_ArrowUp, yappSendButtonClicked);
     bar->addSeparator();
     heardListButton =
-        add("heardListButton", "MHeard", QStyle::SP_FileDialogDetailedView, MHeardList1Click);
+        add("heardListButton", "MHeard", QStyle::SP_FileDialogDetailedView, heardListTriggered);
     mailboxButton = add("mailboxButton", "Mailbox", QStyle::SP_DirIcon, RxSpeedButton16Click);
 }
 
@@ -278,8 +278,8 @@ void MainWindow::BuildPanes()
     SetTxPaneHeight(DesignPaneHeight);
     SetMonPaneHeight(DesignPaneHeight);
 
-    // The channel bar has no layout of its own: FormResize places the nine
-    // buttons from the bar's width.
+    // The channel bar has no layout of its own: PlaceChannelButtons places the
+    // nine buttons from the bar's width.
     channelBar = new QWidget(central);
     channelBar->setObjectName(QStringLiteral("channelBar"));
     channelBar->setFixedHeight(ChannelBarHeight);
@@ -341,7 +341,7 @@ void MainWindow::BuildStatusBar()
     yappAbortButton->setIcon(style()->standardIcon(QStyle::SP_BrowserStop));
     yappAbortButton->setToolTip(QStringLiteral("Abort"));
     yappAbortButton->setEnabled(false);
-    connect(yappAbortButton, &QToolButton::clicked, this, [this] { RxSpeedButton13Click(z_); });
+    connect(yappAbortButton, &QToolButton::clicked, this, [this] { yappAbortButtonClicked(z_); });
     yappAbortBox->addWidget(yappAbortButton);
 
     QLabel* transferField = statusFields_[int(StatusField::Transfer)];
@@ -390,55 +390,55 @@ void MainWindow::BuildMenu()
 {
     QMenuBar* bar = menuBar();
     QMenu* file = bar->addMenu(QStringLiteral("File"));
-    AddItem(file, "sendYappAction", "Send YAPP file", SendYAPP1Click);
-    AddItem(file, "openYappDirectoryAction", "Open YAPP directory", OpenYAPPdirectory1Click);
+    AddItem(file, "sendYappAction", "Send YAPP file", sendYappTriggered);
+    AddItem(file, "openYappDirectoryAction", "Open YAPP directory", openYappDirectoryTriggered);
     yappAutoReceiveAction =
-        AddItem(file, "yappAutoReceiveAction", "YAPP auto receive", YAPPautoreceive1Click, true);
+        AddItem(file, "yappAutoReceiveAction", "YAPP auto receive", yappAutoReceiveTriggered, true);
     file->addSeparator();
-    AddItem(file, "editWelcomeAction", "Edit \"welcome.txt\"", Editbeacontxt1Click);
-    AddItem(file, "editBeaconAction", "Edit \"beacon.txt\"", Editbeacontxt2Click);
-    AddItem(file, "editInfoAction", "Edit \"info.txt\"", Editinfotxt1Click);
-    AddItem(file, "editByeAction", "Edit \"bye.txt\"", Editbyetxt1Click);
+    AddItem(file, "editWelcomeAction", "Edit \"welcome.txt\"", editWelcomeTriggered);
+    AddItem(file, "editBeaconAction", "Edit \"beacon.txt\"", editBeaconTriggered);
+    AddItem(file, "editInfoAction", "Edit \"info.txt\"", editInfoTriggered);
+    AddItem(file, "editByeAction", "Edit \"bye.txt\"", editByeTriggered);
     file->addSeparator();
-    AddItem(file, "saveChannelAction", "Save Channel", SaveChannel1Click);
-    autosaveChannelsAction =
-        AddItem(file, "autosaveChannelsAction", "Autosave Channels", AutosaveChannels1Click, true);
+    AddItem(file, "saveChannelAction", "Save Channel", saveChannelTriggered);
+    autosaveChannelsAction = AddItem(file, "autosaveChannelsAction", "Autosave Channels",
+                                     autosaveChannelsTriggered, true);
     file->addSeparator();
     QAction* exit = file->addAction(QStringLiteral("Exit"));
     exit->setObjectName(QStringLiteral("exitAction"));
-    connect(exit, &QAction::triggered, this, [this] { Exit1Click(); });
+    connect(exit, &QAction::triggered, this, [this] { exitTriggered(); });
 
     QMenu* settings = bar->addMenu(QStringLiteral("Settings"));
-    AddItem(settings, "stationSetupAction", "Station Setup", Stationsetup1Click);
-    AddItem(settings, "remoteCommandsAction", "Remote Commands", RemoteCommands1Click);
+    AddItem(settings, "stationSetupAction", "Station Setup", stationSetupTriggered);
+    AddItem(settings, "remoteCommandsAction", "Remote Commands", remoteCommandsTriggered);
     settings->addSeparator();
     chatKeepaliveAction =
-        AddItem(settings, "chatKeepaliveAction", "Chat Keepalive", ChatKeepalive1Click, true);
+        AddItem(settings, "chatKeepaliveAction", "Chat Keepalive", chatKeepaliveTriggered, true);
 
     QMenu* view = bar->addMenu(QStringLiteral("View"));
-    AddItem(view, "receiveFontAction", "RXWindow font", RXWindowfont1Click);
-    AddItem(view, "typingFontAction", "TXWindow font", TXWindowfont1Click);
-    AddItem(view, "monitorFontAction", "Monitor font", Monitorfont1Click);
+    AddItem(view, "receiveFontAction", "RXWindow font", receiveFontTriggered);
+    AddItem(view, "typingFontAction", "TXWindow font", typingFontTriggered);
+    AddItem(view, "monitorFontAction", "Monitor font", monitorFontTriggered);
     view->addSeparator();
-    AddItem(view, "receiveColorAction", "RXwindow color", RXwindowcolor1Click);
-    AddItem(view, "typingColorAction", "TXwindow color", TXwindowcolor1Click);
-    AddItem(view, "monitorColorAction", "Monitor color", Monitorwindowcolor1Click);
-    AddItem(view, "selectedColorAction", "Selected window color", Selectedwindowcolor1Click);
+    AddItem(view, "receiveColorAction", "RXwindow color", receiveColorTriggered);
+    AddItem(view, "typingColorAction", "TXwindow color", typingColorTriggered);
+    AddItem(view, "monitorColorAction", "Monitor color", monitorColorTriggered);
+    AddItem(view, "selectedColorAction", "Selected window color", selectedColorTriggered);
     view->addSeparator();
-    AddItem(view, "clearReceiveAction", "Clear RX window", ClearRXwindow1Click);
-    AddItem(view, "clearTypingAction", "Clear TX window", ClearTXwindow1Click);
-    AddItem(view, "clearMonitorAction", "Clear Monitor", ClearMonitor1Click);
+    AddItem(view, "clearReceiveAction", "Clear RX window", clearReceiveTriggered);
+    AddItem(view, "clearTypingAction", "Clear TX window", clearTypingTriggered);
+    AddItem(view, "clearMonitorAction", "Clear Monitor", clearMonitorTriggered);
     view->addSeparator();
-    oemAction = AddItem(view, "oemAction", "OEM", OEM1Click, true);
-    echoAction = AddItem(view, "echoAction", "Echo", Echo1Click, true);
+    oemAction = AddItem(view, "oemAction", "OEM", oemTriggered, true);
+    echoAction = AddItem(view, "echoAction", "Echo", echoTriggered, true);
 
     QMenu* stations = bar->addMenu(QStringLiteral("Stations"));
-    AddItem(stations, "heardListAction", "MHeard List", MHeardList1Click);
+    AddItem(stations, "heardListAction", "MHeard List", heardListTriggered);
 
     // "About" has no items: the click on the menu bar opens the about box.
     QAction* about = bar->addAction(QStringLiteral("About"));
     about->setObjectName(QStringLiteral("aboutAction"));
-    connect(about, &QAction::triggered, this, [this] { About2Click(z_); });
+    connect(about, &QAction::triggered, this, [this] { aboutTriggered(z_); });
 }
 
 void MainWindow::ShowOptions()
@@ -453,23 +453,23 @@ void MainWindow::ShowOptions()
 
 QAction* MainWindow::MenuItem(const QString& name) const { return findChild<QAction*>(name); }
 
-void MainWindow::FormCreate()
+void MainWindow::StartProgram()
 {
-    RunFormCreate(z_);
+    RunStartProgram(z_);
     // The configuration has set the options (and put the fonts and colours
     // on the panes) by now; the menu's check marks follow.
     ShowOptions();
 }
 
-void MainWindow::FormCloseQuery(bool& canClose) { canClose = CloseQuery(z_); }
+void MainWindow::ConfirmClose(bool& canClose) { canClose = CloseQuery(z_); }
 
-void MainWindow::FormClose() { RunFormClose(z_); }
+void MainWindow::EndProgram() { RunEndProgram(z_); }
 
 void MainWindow::CloseTerminal() { RunCloseTerminal(z_); }
 
-void MainWindow::Exit1Click() { close(); }
+void MainWindow::exitTriggered() { close(); }
 
-void MainWindow::Timer1Timer()
+void MainWindow::tickTimerTimeout()
 {
     if (z_.Closing || !z_.Started)
         return;
@@ -562,12 +562,12 @@ void MainWindow::closeEvent(QCloseEvent* event)
 {
     if (!z_.Closing) {
         bool canClose = true;
-        FormCloseQuery(canClose);
+        ConfirmClose(canClose);
         if (!canClose) {
             event->ignore();
             return;
         }
-        FormClose();
+        EndProgram();
     }
     event->accept();
 }
@@ -576,7 +576,7 @@ void MainWindow::resizeEvent(QResizeEvent* event)
 {
     QMainWindow::resizeEvent(event);
     if (z_.MainWin.get() == this)
-        FormResize(z_);
+        PlaceChannelButtons(z_);
 }
 
 void MainWindow::changeEvent(QEvent* event)
@@ -589,9 +589,9 @@ void MainWindow::changeEvent(QEvent* event)
         return;
     wasMinimized_ = minimized;
     if (minimized)
-        ApplicationEvents1Minimize(z_);
+        applicationMinimized(z_);
     else
-        ApplicationEvents1Restore(z_);
+        applicationRestored(z_);
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event)
@@ -607,25 +607,26 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event)
                 code = 13;
             else if (key->key() >= Qt::Key_A && key->key() <= Qt::Key_Z)
                 code = key->key(); // the letters' key codes are their capitals
-            if (code != 0 && Memo1KeyDown(z_, code, key->modifiers().testFlag(Qt::ControlModifier)))
+            if (code != 0 &&
+                typingPaneKeyPressed(z_, code, key->modifiers().testFlag(Qt::ControlModifier)))
                 return true;
         }
         break;
     case QEvent::FocusIn:
         if (watched == monitorPane)
-            Memo2Enter(z_);
+            monitorPaneFocusIn(z_);
         else if (watched == receivePane)
-            Memo3Enter(z_);
+            receivePaneFocusIn(z_);
         break;
     case QEvent::FocusOut:
         if (watched == monitorPane)
-            Memo2Exit(z_);
+            monitorPaneFocusOut(z_);
         else if (watched == receivePane)
-            Memo3Exit(z_);
+            receivePaneFocusOut(z_);
         break;
     case QEvent::Resize:
         if (watched == channelBar)
-            FormResize(z_);
+            PlaceChannelButtons(z_);
         break;
     default:
         break;

@@ -28,14 +28,14 @@ public:
     ~MainWindow() override;
 
     // The start of the program, run once right after the window is made.
-    void FormCreate();
+    void StartProgram();
     // Whether closing may go on; asks the operator about active links.
-    void FormCloseQuery(bool& canClose);
+    void ConfirmClose(bool& canClose);
     // The orderly end.
-    void FormClose();
+    void EndProgram();
     void CloseTerminal();
-    void Exit1Click();
-    void Timer1Timer();
+    void exitTriggered();
+    void tickTimerTimeout();
 
     void SetStatusField(StatusField field, const QString& text);
     QString StatusFieldText(StatusField field) const;

@@ -491,7 +491,7 @@ QIcon DrawAppIcon(int index)
     return icon;
 }
 
-void FormResize(Zelk& z)
+void PlaceChannelButtons(Zelk& z)
 {
     if (!z.MainWin)
         return;
@@ -525,34 +525,34 @@ void ApplyPaneFonts(Zelk& z)
     SetPaneFont(z.MainWin->receivePane, z.Cfg.RXWinFont);
 }
 
-void RxSpeedButton1Click(Zelk& z) { SelectChannel(z); }
-void RxSpeedButton2Click(Zelk& z) { SelectChannel(z); }
-void RxSpeedButton3Click(Zelk& z) { SelectChannel(z); }
-void RxSpeedButton4Click(Zelk& z) { SelectChannel(z); }
-void RxSpeedButton5Click(Zelk& z) { SelectChannel(z); }
-void RxSpeedButton6Click(Zelk& z) { SelectChannel(z); }
-void RxSpeedButton7Click(Zelk& z) { SelectChannel(z); }
-void RxSpeedButton8Click(Zelk& z) { SelectChannel(z); }
-void RxSpeedButton15Click(Zelk& z) { SelectChannel(z); }
+void channelButton1Clicked(Zelk& z) { SelectChannel(z); }
+void channelButton2Clicked(Zelk& z) { SelectChannel(z); }
+void channelButton3Clicked(Zelk& z) { SelectChannel(z); }
+void channelButton4Clicked(Zelk& z) { SelectChannel(z); }
+void channelButton5Clicked(Zelk& z) { SelectChannel(z); }
+void channelButton6Clicked(Zelk& z) { SelectChannel(z); }
+void channelButton7Clicked(Zelk& z) { SelectChannel(z); }
+void channelButton8Clicked(Zelk& z) { SelectChannel(z); }
+void monitorButtonClicked(Zelk& z) { SelectChannel(z); }
 
-void ApplicationEvents1Activate(Zelk& z)
+void applicationActivated(Zelk& z)
 {
     z.Panes.AppInactive = false;
     SetAppIcon(z, 0);
 }
 
-void ApplicationEvents1Deactivate(Zelk& z) { z.Panes.AppInactive = true; }
+void applicationDeactivated(Zelk& z) { z.Panes.AppInactive = true; }
 
-void ApplicationEvents1Minimize(Zelk& z) { z.Panes.AppMinimized = true; }
+void applicationMinimized(Zelk& z) { z.Panes.AppMinimized = true; }
 
-void ApplicationEvents1Restore(Zelk& z)
+void applicationRestored(Zelk& z)
 {
     z.Panes.AppMinimized = false;
     SetAppIcon(z, 0);
 }
 
 // What arrived before the focus is in the pane the operator now holds still.
-void Memo2Enter(Zelk& z)
+void monitorPaneFocusIn(Zelk& z)
 {
     if (z.MainWin)
         FlushPane(z, z.MainWin->monitorPane);
@@ -561,7 +561,7 @@ void Memo2Enter(Zelk& z)
         SetPaneBackground(z.MainWin->monitorPane, z.Cfg.SelWinColor);
 }
 
-void Memo2Exit(Zelk& z)
+void monitorPaneFocusOut(Zelk& z)
 {
     z.Panes.MonitorFrozen = false;
     if (!z.MainWin)
@@ -573,7 +573,7 @@ void Memo2Exit(Zelk& z)
     }
 }
 
-void Memo3Enter(Zelk& z)
+void receivePaneFocusIn(Zelk& z)
 {
     if (z.MainWin)
         FlushPane(z, z.MainWin->receivePane);
@@ -582,7 +582,7 @@ void Memo3Enter(Zelk& z)
         SetPaneBackground(z.MainWin->receivePane, z.Cfg.SelWinColor);
 }
 
-void Memo3Exit(Zelk& z)
+void receivePaneFocusOut(Zelk& z)
 {
     z.Panes.RxFrozen = false;
     if (!z.MainWin)
@@ -593,7 +593,7 @@ void Memo3Exit(Zelk& z)
                z.Panes.OemPanes);
 }
 
-void ClearRXwindow1Click(Zelk& z)
+void clearReceiveTriggered(Zelk& z)
 {
     const int c = CurrentChannel(z);
     if (!IsLinkChannel(c))
@@ -605,7 +605,7 @@ void ClearRXwindow1Click(Zelk& z)
     z.ChannelTable[c].RxWinText.clear();
 }
 
-void ClearTXwindow1Click(Zelk& z)
+void clearTypingTriggered(Zelk& z)
 {
     const int c = CurrentChannel(z);
     if (!IsLinkChannel(c))
@@ -615,7 +615,7 @@ void ClearTXwindow1Click(Zelk& z)
     z.ChannelTable[c].TxWinText.clear();
 }
 
-void ClearMonitor1Click(Zelk& z)
+void clearMonitorTriggered(Zelk& z)
 {
     if (z.MainWin) {
         DropGathered(z, z.MainWin->monitorPane);
@@ -629,4 +629,7 @@ void ClearMonitor1Click(Zelk& z)
     z.Panes.MonitorText.clear();
 }
 
-void AutosaveChannels1Click(Zelk& z) { z.Options.AutosaveChannels = !z.Options.AutosaveChannels; }
+void autosaveChannelsTriggered(Zelk& z)
+{
+    z.Options.AutosaveChannels = !z.Options.AutosaveChannels;
+}

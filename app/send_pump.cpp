@@ -94,7 +94,7 @@ void ApplyOemCharset(Zelk& z)
     z.Panes.OemPanes = oem;
 }
 
-bool Memo1KeyDown(Zelk& z, int key, bool ctrl)
+bool typingPaneKeyPressed(Zelk& z, int key, bool ctrl)
 {
     if (!z.MainWin)
         return false;
@@ -130,12 +130,12 @@ bool Memo1KeyDown(Zelk& z, int key, bool ctrl)
     return true;
 }
 
-void ChatKeepalive1Click(Zelk& z) { z.Options.ChatKeepalive = !z.Options.ChatKeepalive; }
+void chatKeepaliveTriggered(Zelk& z) { z.Options.ChatKeepalive = !z.Options.ChatKeepalive; }
 
-void OEM1Click(Zelk& z)
+void oemTriggered(Zelk& z)
 {
     z.Options.Oem = !z.Options.Oem;
     ApplyOemCharset(z);
 }
 
-void Echo1Click(Zelk& z) { z.Options.Echo = !z.Options.Echo; }
+void echoTriggered(Zelk& z) { z.Options.Echo = !z.Options.Echo; }

@@ -62,12 +62,12 @@ void SetMainCaption(Zelk& z)
     z.MainWin->setWindowTitle(QString::fromLatin1(caption));
 }
 
-void RunFormCreate(Zelk& z)
+void RunStartProgram(Zelk& z)
 {
     MainWindow& f = *z.MainWin;
     f.setAcceptDrops(true);
     SetAppIcon(z, 0);
-    FormResize(z);
+    PlaceChannelButtons(z);
     f.ChannelButton(0)->setChecked(true);
     CreateMissingFiles(z);
     // Its warnings are the only boxes of the start: a signal while one
@@ -112,7 +112,7 @@ bool CloseQuery(const Zelk& z)
     return true;
 }
 
-void RunFormClose(Zelk& z, bool operatorPresent)
+void RunEndProgram(Zelk& z, bool operatorPresent)
 {
     z.Closing = true;
     QString error;

@@ -141,10 +141,10 @@ void LoadWelcomeText(Zelk& z) { LoadTextFile(z, "welcome.txt", z.Texts.WelcomeTe
 void LoadByeText(Zelk& z) { LoadTextFile(z, "bye.txt", z.Texts.ByeText, false); }
 void LoadInfoText(Zelk& z) { LoadTextFile(z, "info.txt", z.Texts.InfoText, false); }
 
-void Editbeacontxt1Click(Zelk& z) { EditTextFile(z, "welcome.txt", z.Texts.WelcomeText); }
-void Editbeacontxt2Click(Zelk& z) { EditTextFile(z, "beacon.txt", z.Beacon.BeaconText); }
-void Editinfotxt1Click(Zelk& z) { EditTextFile(z, "info.txt", z.Texts.InfoText); }
-void Editbyetxt1Click(Zelk& z) { EditTextFile(z, "bye.txt", z.Texts.ByeText); }
+void editWelcomeTriggered(Zelk& z) { EditTextFile(z, "welcome.txt", z.Texts.WelcomeText); }
+void editBeaconTriggered(Zelk& z) { EditTextFile(z, "beacon.txt", z.Beacon.BeaconText); }
+void editInfoTriggered(Zelk& z) { EditTextFile(z, "info.txt", z.Texts.InfoText); }
+void editByeTriggered(Zelk& z) { EditTextFile(z, "bye.txt", z.Texts.ByeText); }
 
 QString SaveChannelFileName(const Zelk& z)
 {
@@ -153,7 +153,7 @@ QString SaveChannelFileName(const Zelk& z)
                                : QStringLiteral("Channel%1.txt").arg(c + 1);
 }
 
-void SaveChannel1Click(Zelk& z)
+void saveChannelTriggered(Zelk& z)
 {
     if (!z.MainWin)
         return;
@@ -172,21 +172,21 @@ void SaveChannel1Click(Zelk& z)
         z.Dlg.Warning(QStringLiteral("Cannot create file \"%1\".").arg(path));
 }
 
-void RXWindowfont1Click(Zelk& z)
+void receiveFontTriggered(Zelk& z)
 {
     ChoosePaneFont(z, z.Cfg.RXWinFont, z.MainWin ? z.MainWin->receivePane : nullptr);
 }
-void TXWindowfont1Click(Zelk& z)
+void typingFontTriggered(Zelk& z)
 {
     ChoosePaneFont(z, z.Cfg.TXWinFont, z.MainWin ? z.MainWin->typingPane : nullptr);
 }
-void Monitorfont1Click(Zelk& z)
+void monitorFontTriggered(Zelk& z)
 {
     ChoosePaneFont(z, z.Cfg.MonWinFont, z.MainWin ? z.MainWin->monitorPane : nullptr);
 }
 
-void RXwindowcolor1Click(Zelk& z) { ChoosePaneColor(z, z.Cfg.RXWinColor, true); }
-void TXwindowcolor1Click(Zelk& z) { ChoosePaneColor(z, z.Cfg.TXWinColor, true); }
-void Monitorwindowcolor1Click(Zelk& z) { ChoosePaneColor(z, z.Cfg.MonWinColor, true); }
+void receiveColorTriggered(Zelk& z) { ChoosePaneColor(z, z.Cfg.RXWinColor, true); }
+void typingColorTriggered(Zelk& z) { ChoosePaneColor(z, z.Cfg.TXWinColor, true); }
+void monitorColorTriggered(Zelk& z) { ChoosePaneColor(z, z.Cfg.MonWinColor, true); }
 // The selection colour shows at the next change of focus.
-void Selectedwindowcolor1Click(Zelk& z) { ChoosePaneColor(z, z.Cfg.SelWinColor, false); }
+void selectedColorTriggered(Zelk& z) { ChoosePaneColor(z, z.Cfg.SelWinColor, false); }

@@ -35,7 +35,7 @@ Zelk::~Zelk()
 void Zelk::CreateWindows()
 {
     MainWin = std::make_unique<MainWindow>(*this);
-    MainWin->FormCreate();
+    MainWin->StartProgram();
     if (Closing)
         return; // ended during the start
     StationSetupWin = std::make_unique<StationSetupDialog>(*this);
@@ -59,5 +59,5 @@ void Zelk::Terminate()
         return;
     }
     if (MainWin)
-        RunFormClose(*this, false);
+        RunEndProgram(*this, false);
 }

@@ -54,7 +54,7 @@ void BM_MonitorEmptyPane(benchmark::State& state, Program* p, const QList<QByteA
         for (int i = 0; i < LinesPerRun; ++i) {
             if (i % LinesBetweenClears == 0) {
                 state.PauseTiming();
-                ClearMonitor1Click(z);
+                clearMonitorTriggered(z);
                 state.ResumeTiming();
             }
             AddMonitorText(z, (*lines)[i]);
@@ -68,7 +68,7 @@ void BM_MonitorEmptyPane(benchmark::State& state, Program* p, const QList<QByteA
 void BM_MonitorFullPane(benchmark::State& state, Program* p, const QList<QByteArray>* lines)
 {
     Zelk& z = *p->z;
-    ClearMonitor1Click(z);
+    clearMonitorTriggered(z);
     for (int i = 0; z.Panes.MonitorText.size() < PaneTextLimit - 100; ++i)
         AddMonitorText(z, (*lines)[i % LinesPerRun]);
     for (auto _ : state) {

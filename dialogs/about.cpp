@@ -21,15 +21,15 @@ AboutDialog::AboutDialog(Zelk& z) : QDialog(z.MainWin.get()), z_(z)
     font.setBold(true);
     versionLabel->setFont(font);
     layout->addWidget(versionLabel);
-    FormCreate();
+    ShowVersion();
 }
 
-void AboutDialog::FormCreate()
+void AboutDialog::ShowVersion()
 {
     versionLabel->setText(QStringLiteral("Marvolin by Dravik\nVer 0.41b"));
 }
 
-void About2Click(Zelk& z)
+void aboutTriggered(Zelk& z)
 {
     if (z.AboutWin)
         z.Dlg.Exec(z.AboutWin.get());

@@ -11,7 +11,7 @@ class AboutDialog : public QDialog {
 public:
     explicit AboutDialog(Zelk& z);
 
-    void FormCreate();
+    void ShowVersion();
 
     QLabel* versionLabel = nullptr;
 
@@ -19,4 +19,4 @@ private:
     Zelk& z_;
 };
 
-void About2Click(Zelk& z);
+void aboutTriggered(Zelk& z);

@@ -87,7 +87,7 @@ ConnectDialog::ConnectDialog(Zelk& z) : QDialog(z.MainWin.get()), z_(z)
     auto* buttons = new QHBoxLayout;
     connectButton = new QPushButton(QStringLiteral("Connect"), this);
     cancelButton = new QPushButton(QStringLiteral("Cancel"), this);
-    // Enter is taken by FormShortCut, never by a default button.
+    // Enter is taken by TakeEnterKey, never by a default button.
     for (QPushButton* b : {connectButton, cancelButton}) {
         b->setAutoDefault(false);
         b->setDefault(false);
@@ -103,18 +103,18 @@ ConnectDialog::ConnectDialog(Zelk& z) : QDialog(z.MainWin.get()), z_(z)
     setTabOrder(portList, connectButton);
     setTabOrder(connectButton, cancelButton);
 
-    connect(connectButton, &QPushButton::clicked, this, [this] { Button1Click(); });
-    connect(cancelButton, &QPushButton::clicked, this, [this] { Button2Click(); });
-    connect(addCallButton, &QToolButton::clicked, this, [this] { RxSpeedButton1Click(); });
-    connect(deleteCallButton, &QToolButton::clicked, this, [this] { RxSpeedButton2Click(); });
-    connect(updateRecordButton, &QToolButton::clicked, this, [this] { RxSpeedButton3Click(); });
-    connect(callToBox, &QComboBox::activated, this, [this] { ComboBox1Change(); });
-    connect(callToBox, &QComboBox::currentIndexChanged, this, [this] { ComboBox1Change(); });
+    connect(connectButton, &QPushButton::clicked, this, [this] { connectClicked(); });
+    connect(cancelButton, &QPushButton::clicked, this, [this] { cancelClicked(); });
+    connect(addCallButton, &QToolButton::clicked, this, [this] { addCallClicked(); });
+    connect(deleteCallButton, &QToolButton::clicked, this, [this] { deleteCallClicked(); });
+    connect(updateRecordButton, &QToolButton::clicked, this, [this] { updateRecordClicked(); });
+    connect(callToBox, &QComboBox::activated, this, [this] { callToChanged(); });
+    connect(callToBox, &QComboBox::currentIndexChanged, this, [this] { callToChanged(); });
 
     for (QWidget* w : findChildren<QWidget*>())
         w->installEventFilter(this);
 
-    // FormCreate: the history of earlier runs. A file that could not be read
+    // At creation: the history of earlier runs. A file that could not be read
     // whole leaves the list to the next change of the history.
     if (LoadCallToList(z_) && !z_.CallTo.CallToCalls.isEmpty())
         FillCallToCombo();
@@ -130,7 +130,7 @@ QByteArray ConnectDialog::CallToText() const
 }
 QByteArray ConnectDialog::DigisText() const { return platform::UnicodeToAnsi(digisField->text()); }
 
-void ConnectDialog::Button1Click()
+void ConnectDialog::connectClicked()
 {
     const QByteArray callTo = TrimText(CallToText());
     const QByteArray callFrom = TrimText(CallFromText());
@@ -157,26 +157,26 @@ void ConnectDialog::Button1Click()
     accept();
 }
 
-void ConnectDialog::Button2Click() { reject(); }
+void ConnectDialog::cancelClicked() { reject(); }
 
-bool ConnectDialog::FormShortCut(int key)
+bool ConnectDialog::TakeEnterKey(int key)
 {
     if (key != Qt::Key_Return && key != Qt::Key_Enter)
         return false;
-    Button1Click();
+    connectClicked();
     return true;
 }
 
 bool ConnectDialog::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::KeyPress && FormShortCut(static_cast<QKeyEvent*>(event)->key()))
+    if (event->type() == QEvent::KeyPress && TakeEnterKey(static_cast<QKeyEvent*>(event)->key()))
         return true;
     return QDialog::eventFilter(watched, event);
 }
 
 void ConnectDialog::keyPressEvent(QKeyEvent* event)
 {
-    if (FormShortCut(event->key()))
+    if (TakeEnterKey(event->key()))
         return;
     QDialog::keyPressEvent(event);
 }
@@ -192,7 +192,7 @@ void ConnectDialog::FillCallToCombo()
     callToBox->setEditText(typed);
 }
 
-void ConnectDialog::RxSpeedButton1Click()
+void ConnectDialog::addCallClicked()
 {
     if (CallToText().isEmpty())
         return;
@@ -201,7 +201,7 @@ void ConnectDialog::RxSpeedButton1Click()
     SaveCallToList(z_);
 }
 
-void ConnectDialog::RxSpeedButton2Click()
+void ConnectDialog::deleteCallClicked()
 {
     if (z_.CallTo.CallToCalls.isEmpty() || CallToText().isEmpty())
         return;
@@ -213,13 +213,13 @@ void ConnectDialog::RxSpeedButton2Click()
     SaveCallToList(z_);
 }
 
-void ConnectDialog::RxSpeedButton3Click()
+void ConnectDialog::updateRecordClicked()
 {
     if (UpdateCallToDigis(z_.CallTo, callToBox->currentIndex(), DigisText()))
         SaveCallToList(z_);
 }
 
-void ConnectDialog::ComboBox1Change()
+void ConnectDialog::callToChanged()
 {
     const int i = callToBox->currentIndex();
     if (i >= 0 && i < z_.CallTo.CallToDigis.size())
@@ -257,7 +257,7 @@ std::optional<TConnectRequest> ConnectDialogRequest(Zelk& z)
     return r;
 }
 
-void RxSpeedButton9Click(Zelk& z)
+void connectButtonClicked(Zelk& z)
 {
     if (!z.ConnectWin)
         return;
@@ -289,7 +289,7 @@ void RxSpeedButton9Click(Zelk& z)
         z.MainWin->typingPane->setFocus();
 }
 
-void RxSpeedButton10Click(Zelk& z)
+void disconnectButtonClicked(Zelk& z)
 {
     const int c = CurrentChannel(z);
     // The monitor has no link to end.

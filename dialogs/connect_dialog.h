@@ -21,17 +21,17 @@ public:
     explicit ConnectDialog(Zelk& z);
 
     // "Connect": checks the fields and closes with Accepted when all pass.
-    void Button1Click();
+    void connectClicked();
     // "Cancel".
-    void Button2Click();
+    void cancelClicked();
     // Enter acts as "Connect"; true when the key was taken.
-    bool FormShortCut(int key);
+    bool TakeEnterKey(int key);
     // The history buttons: "Add callsign", "Delete callsign", "Update record".
-    void RxSpeedButton1Click();
-    void RxSpeedButton2Click();
-    void RxSpeedButton3Click();
+    void addCallClicked();
+    void deleteCallClicked();
+    void updateRecordClicked();
     // A pick from the CallTo list brings the stored path with it.
-    void ComboBox1Change();
+    void callToChanged();
     // The CallTo list from the history, keeping the typed text.
     void FillCallToCombo();
 
@@ -74,5 +74,5 @@ struct TConnectRequest {
 // may still be empty, and then nothing is connected.
 std::optional<TConnectRequest> ConnectDialogRequest(Zelk& z);
 
-void RxSpeedButton9Click(Zelk& z);  // Connect
-void RxSpeedButton10Click(Zelk& z); // Disconnect
+void connectButtonClicked(Zelk& z);
+void disconnectButtonClicked(Zelk& z);

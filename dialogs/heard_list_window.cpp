@@ -88,13 +88,13 @@ HeardListWindow::HeardListWindow(Zelk& z) : QDialog(z.MainWin.get()), z_(z)
     heardGrid->addAction(connectAction);
     heardGrid->setContextMenuPolicy(Qt::ActionsContextMenu);
 
-    connect(copyAction, &QAction::triggered, this, [this] { CopytoClipboard1Click(); });
-    connect(clearListAction, &QAction::triggered, this, [this] { Clearlist1Click(); });
-    connect(connectAction, &QAction::triggered, this, [this] { Connecttostation1Click(); });
-    FormResize();
+    connect(copyAction, &QAction::triggered, this, [this] { copyTriggered(); });
+    connect(clearListAction, &QAction::triggered, this, [this] { clearListTriggered(); });
+    connect(connectAction, &QAction::triggered, this, [this] { connectTriggered(); });
+    FitLastColumn();
 }
 
-void HeardListWindow::FormResize()
+void HeardListWindow::FitLastColumn()
 {
     // The grid shows its columns inside its frame and left of its vertical
     // scroll bar, which is always there.
@@ -107,7 +107,7 @@ void HeardListWindow::FormResize()
 void HeardListWindow::resizeEvent(QResizeEvent* event)
 {
     QDialog::resizeEvent(event);
-    FormResize();
+    FitLastColumn();
 }
 
 void HeardListWindow::EmptyGrid()
@@ -130,7 +130,7 @@ void HeardListWindow::FillGrid()
     }
 }
 
-void HeardListWindow::Connecttostation1Click()
+void HeardListWindow::connectTriggered()
 {
     const int row = qMax(heardGrid->currentRow(), 0);
     // A port cell that is no number (a hand-edited file) keeps the window
@@ -142,13 +142,13 @@ void HeardListWindow::Connecttostation1Click()
         z_.MainWin->typingPane->setFocus();
 }
 
-void HeardListWindow::CopytoClipboard1Click()
+void HeardListWindow::copyTriggered()
 {
     QGuiApplication::clipboard()->setText(
         platform::AnsiToUnicode(HeardListClipboardText(z_.HeardList)));
 }
 
-void HeardListWindow::Clearlist1Click()
+void HeardListWindow::clearListTriggered()
 {
     if (!z_.Dlg.Confirm(QStringLiteral("Do you want to delete all entries?")))
         return;
@@ -214,7 +214,7 @@ bool ConnectToHeardStation(Zelk& z, const QByteArray& portText, const QByteArray
     return portText.isEmpty() || HeardPort(portText).has_value();
 }
 
-void MHeardList1Click(Zelk& z)
+void heardListTriggered(Zelk& z)
 {
     if (!z.HeardListWin)
         return;

@@ -21,11 +21,11 @@ public:
     void FillGrid();
     // The grid back to its header and one empty row.
     void EmptyGrid();
-    void Connecttostation1Click();
-    void CopytoClipboard1Click();
-    void Clearlist1Click();
+    void connectTriggered();
+    void copyTriggered();
+    void clearListTriggered();
     // Width of the fourth column: the rest of the grid.
-    void FormResize();
+    void FitLastColumn();
 
     QTableWidget* heardGrid = nullptr;
     QAction* copyAction = nullptr;
@@ -49,4 +49,4 @@ std::optional<TConnectRequest> HeardConnectRequest(Zelk& z, const QByteArray& po
 // whole number (the window then stays open).
 bool ConnectToHeardStation(Zelk& z, const QByteArray& portText, const QByteArray& callText);
 
-void MHeardList1Click(Zelk& z); // also the MHeard tool button
+void heardListTriggered(Zelk& z); // also the MHeard tool button

@@ -102,8 +102,8 @@ StationSetupDialog::StationSetupDialog(Zelk& z) : QDialog(z.MainWin.get()), z_(z
     okButton = new QPushButton(QStringLiteral("OK"), this);
     okButton->setDefault(true);
     cancelButton = new QPushButton(QStringLiteral("Cancel"), this);
-    connect(okButton, &QPushButton::clicked, this, [this] { Button1Click(); });
-    connect(cancelButton, &QPushButton::clicked, this, [this] { Button2Click(); });
+    connect(okButton, &QPushButton::clicked, this, [this] { okClicked(); });
+    connect(cancelButton, &QPushButton::clicked, this, [this] { cancelClicked(); });
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(okButton);
@@ -180,7 +180,7 @@ QString StationSetupDialog::FirstFault() const
     return {};
 }
 
-void StationSetupDialog::Button1Click()
+void StationSetupDialog::okClicked()
 {
     const QString fault = FirstFault();
     if (!fault.isEmpty()) {
@@ -193,9 +193,9 @@ void StationSetupDialog::Button1Click()
     accept();
 }
 
-void StationSetupDialog::Button2Click() { reject(); }
+void StationSetupDialog::cancelClicked() { reject(); }
 
-void Stationsetup1Click(Zelk& z)
+void stationSetupTriggered(Zelk& z)
 {
     if (!z.StationSetupWin)
         return;

@@ -16,9 +16,9 @@ public:
 
     // OK: runs the checks in their order and names the first fault; the
     // dialog closes with OK only when every check passes.
-    void Button1Click();
+    void okClicked();
     // Cancel.
-    void Button2Click();
+    void cancelClicked();
 
     QLineEdit* terminalCallField = nullptr;
     QLineEdit* mailboxCallField = nullptr; // mailbox call sign, empty for none
@@ -40,4 +40,4 @@ private:
 };
 
 // Settings -> Station Setup.
-void Stationsetup1Click(Zelk& z);
+void stationSetupTriggered(Zelk& z);

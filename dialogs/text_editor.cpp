@@ -37,9 +37,9 @@ TextEditorDialog::TextEditorDialog(Zelk& z) : QDialog(z.MainWin.get()), z_(z)
     bar->addWidget(cancelButton);
     layout->addLayout(bar);
 
-    connect(saveButton, &QPushButton::clicked, this, [this] { Button1Click(); });
-    connect(cancelButton, &QPushButton::clicked, this, [this] { Button2Click(); });
+    connect(saveButton, &QPushButton::clicked, this, [this] { saveClicked(); });
+    connect(cancelButton, &QPushButton::clicked, this, [this] { cancelClicked(); });
 }
 
-void TextEditorDialog::Button1Click() { accept(); }
-void TextEditorDialog::Button2Click() { reject(); }
+void TextEditorDialog::saveClicked() { accept(); }
+void TextEditorDialog::cancelClicked() { reject(); }

@@ -12,8 +12,8 @@ class TextEditorDialog : public QDialog {
 public:
     explicit TextEditorDialog(Zelk& z);
 
-    void Button1Click(); // "Save"
-    void Button2Click(); // "Cancel"
+    void saveClicked();
+    void cancelClicked();
 
     QPlainTextEdit* textEdit = nullptr;
     QPushButton* saveButton = nullptr;

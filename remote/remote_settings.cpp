@@ -65,8 +65,8 @@ RemoteSettingsDialog::RemoteSettingsDialog(Zelk& z) : QDialog(z.MainWin.get()), 
     setFixedSize(std::max(width, cancel.right + 7),
                  std::max({114, ok.bottom + 6, cancel.bottom + 6}));
 
-    connect(okButton, &QPushButton::clicked, this, [this] { Button1Click(); });
-    connect(cancelButton, &QPushButton::clicked, this, [this] { Button2Click(); });
+    connect(okButton, &QPushButton::clicked, this, [this] { okClicked(); });
+    connect(cancelButton, &QPushButton::clicked, this, [this] { cancelClicked(); });
 
     setTabOrder(cancelButton, okButton);
     setTabOrder(okButton, outgoingCommandsBox);
@@ -98,7 +98,7 @@ QString MHLinesFault(const QByteArray& typed, qint32* value)
     return {};
 }
 
-void RemoteSettingsDialog::Button1Click()
+void RemoteSettingsDialog::okClicked()
 {
     const QString fault = MHLinesFault(platform::UnicodeToAnsi(mhLinesField->text()));
     if (!fault.isEmpty()) {
@@ -108,9 +108,9 @@ void RemoteSettingsDialog::Button1Click()
     accept();
 }
 
-void RemoteSettingsDialog::Button2Click() { reject(); }
+void RemoteSettingsDialog::cancelClicked() { reject(); }
 
-void RemoteCommands1Click(Zelk& z)
+void remoteCommandsTriggered(Zelk& z)
 {
     if (!z.RemoteSettingsWin)
         return;

@@ -19,9 +19,9 @@ public:
 
     // OK: closes with OK only when the MH-lines value is valid, else names
     // the fault and stays open.
-    void Button1Click();
+    void okClicked();
     // Cancel.
-    void Button2Click();
+    void cancelClicked();
 
     QLabel* mhLinesLabel = nullptr;
     QLineEdit* mhLinesField = nullptr;
@@ -42,4 +42,4 @@ private:
 QString MHLinesFault(const QByteArray& typed, qint32* value = nullptr);
 
 // Settings -> Remote Commands.
-void RemoteCommands1Click(Zelk& z);
+void remoteCommandsTriggered(Zelk& z);

@@ -93,7 +93,7 @@ void DrawYappProgress(Zelk& z, int c)
     z.MainWin->PaintYappProgress(YappBarWidth(done, total, z.MainWin->YappProgressWidth()), text);
 }
 
-void SendYAPP1Click(Zelk& z)
+void sendYappTriggered(Zelk& z)
 {
     const QString path = z.Dlg.OpenFileName(z.MainWin.get(), QStringLiteral("Send YAPP file"),
                                             QString(), QLatin1String(YappOpenFilter));
@@ -103,7 +103,7 @@ void SendYAPP1Click(Zelk& z)
     StartSend(z, path);
 }
 
-void RxSpeedButton14Click(Zelk& z) { SendYAPP1Click(z); }
+void yappSendButtonClicked(Zelk& z) { sendYappTriggered(z); }
 
 void YappFileDropped(Zelk& z, const QString& path)
 {
@@ -112,7 +112,7 @@ void YappFileDropped(Zelk& z, const QString& path)
     StartSend(z, path);
 }
 
-void RxSpeedButton13Click(Zelk& z)
+void yappAbortButtonClicked(Zelk& z)
 {
     const int c = CurrentChannel(z);
     // The monitor has no transfer to break off, nor a talk channel.
@@ -120,9 +120,9 @@ void RxSpeedButton13Click(Zelk& z)
         YappAbort(z, c);
 }
 
-void YAPPautoreceive1Click(Zelk& z) { z.Options.YappAutoReceive = !z.Options.YappAutoReceive; }
+void yappAutoReceiveTriggered(Zelk& z) { z.Options.YappAutoReceive = !z.Options.YappAutoReceive; }
 
-void OpenYAPPdirectory1Click(Zelk& z)
+void openYappDirectoryTriggered(Zelk& z)
 {
     if (z.Yapp.Folders)
         z.Yapp.Folders->Open(z.AppDir + QStringLiteral("YAPP"));

@@ -189,7 +189,7 @@ WholeProgram::WholeProgram(const QByteArray& stationLines,
     z = std::make_unique<Zelk>(dir.Path(), dialogs);
     z->CreateWindows();
     z->Link.Socket->abort();
-    ClientSocket1Connect(*z);
+    socketConnected(*z);
     QCoreApplication::processEvents();
     FUZZ_CHECK(z->Link.TncState == TncActive, "the link is up");
 }

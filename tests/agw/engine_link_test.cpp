@@ -29,7 +29,7 @@ TEST_F(EngineLink, WithNoServerItRetriesEverySecondWithoutAMessage)
     ASSERT_TRUE(WaitUntil(
         [this] { return Z().MainWin->StatusFieldText(StatusField::LinkState) == "TNC Inactive"; }));
     EXPECT_EQ(Z().Link.TncState, TncInactive);
-    Z().MainWin->Timer1Timer();
+    Z().MainWin->tickTimerTimeout();
     EXPECT_EQ(Z().MainWin->StatusFieldText(StatusField::LinkState), "TNC Resync");
     EXPECT_EQ(Z().Link.TncState, TncConnecting);
     EXPECT_TRUE(dialogs.shown.isEmpty());
@@ -43,7 +43,7 @@ TEST_F(EngineLink, ServerCloseMakesTheLinkInactiveAndTheNextTickReconnects)
     ASSERT_TRUE(WaitUntil([this] { return Z().Link.TncState == TncInactive; }));
     EXPECT_EQ(Z().MainWin->StatusFieldText(StatusField::LinkState), "TNC Inactive");
     EXPECT_TRUE(Z().Link.RadioPorts.isEmpty());
-    Z().MainWin->Timer1Timer();
+    Z().MainWin->tickTimerTimeout();
     ASSERT_TRUE(
         WaitUntil([this] { return server.connections == 2 && Z().Link.TncState == TncActive; }));
 }
@@ -130,7 +130,7 @@ TEST_F(EngineLink, ANewConnectionIsCutFromItsFirstByte)
     PumpEvents(30);
     server.DropClient();
     ASSERT_TRUE(WaitUntil([this] { return Z().Link.TncState == TncInactive; }));
-    Z().MainWin->Timer1Timer();
+    Z().MainWin->tickTimerTimeout();
     ASSERT_TRUE(WaitUntil([this] { return Z().Link.TncState == TncActive; }));
     server.SendFrame('G', 0, "", "", "1;NEW;");
     ASSERT_TRUE(WaitUntil([this] { return Z().Link.RadioPorts.size() == 1; }));
@@ -162,7 +162,7 @@ TEST_P(EngineLinkStreams, BadStreamsNeverCrashOrHang)
     // The program still works: a disconnect and a reconnect come through.
     server.DropClient();
     ASSERT_TRUE(WaitUntil([this] { return Z().Link.TncState == TncInactive; }));
-    Z().MainWin->Timer1Timer();
+    Z().MainWin->tickTimerTimeout();
     ASSERT_TRUE(WaitUntil([this] { return Z().Link.TncState == TncActive; }));
 }
 
@@ -226,7 +226,7 @@ TEST_F(EngineLink, TicksDuringAStartWarningDoNotConnect)
         // The timer keeps running while a real box waits; a server listens
         // where the link would go.
         program->Cfg.TncPort = server.Port();
-        program->MainWin->Timer1Timer();
+        program->MainWin->tickTimerTimeout();
         PumpEvents(50);
         stateDuringWarning = program->Link.TncState;
     };

@@ -209,7 +209,7 @@ TEST_F(ReceivePath, ClosingTheLinkInTheMiddleOfAFloodLeavesTheNextConnectionRead
     CloseTnc(Z());
     ASSERT_TRUE(WaitUntil([this] { return Z().Link.TncState == TncInactive; }));
     EXPECT_EQ(Ch(0).LinkState, LinkFree);
-    Z().MainWin->Timer1Timer();
+    Z().MainWin->tickTimerTimeout();
     ASSERT_TRUE(
         WaitUntil([this] { return server.connections == 2 && Z().Link.TncState == TncActive; }));
     server.Send(Connect("AB2CD") + MakeFlood(2 * AgwReadPerTurn, false).stream + EndMarker);
@@ -231,7 +231,7 @@ TEST_F(ReceivePath, AProgramEndedInTheMiddleOfAFloodLeavesNothingToRun)
     }
     // A read turn with more behind it queues the next read and a drawing
     // of the panes; the program is gone before either runs.
-    ClientSocket1Read(Z());
+    socketReadyRead(Z());
     ASSERT_TRUE(Z().Link.ReadOnQueued);
     ASSERT_TRUE(Z().Panes.FlushQueued);
     program.reset();

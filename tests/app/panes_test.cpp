@@ -152,14 +152,14 @@ TEST_F(PanesTest, NoticesStandOnALineOfTheirOwn)
 TEST_F(PanesTest, TextOnAHiddenChannelMarksItsButtonUntilItIsShown)
 {
     Ch(2).RemoteCall = "AB1CD";
-    ApplicationEvents1Minimize(Z());
+    applicationMinimized(Z());
     AddChannelText(Z(), 2, "hi\r", false);
     EXPECT_EQ(F().ChannelButton(2)->text(), "AB1CD");
     EXPECT_EQ(ButtonColor(F().ChannelButton(2)), QColor(255, 0, 0));
     EXPECT_EQ(Z().Panes.AppIconIndex, 1);
     EXPECT_EQ(F().windowIcon().cacheKey(), F().appIcons[1].cacheKey());
 
-    ApplicationEvents1Restore(Z());
+    applicationRestored(Z());
     EXPECT_EQ(Z().Panes.AppIconIndex, 0);
     EXPECT_EQ(ButtonColor(F().ChannelButton(2)), QColor(255, 0, 0));
 
@@ -185,7 +185,7 @@ TEST_F(PanesTest, MinimisingAndRestoringTheWindowDriveTheIcon)
 TEST_F(PanesTest, TextThatFiltersToNothingOrHasNoStationMarksNothing)
 {
     Ch(3).RemoteCall = "AB1CD";
-    ApplicationEvents1Deactivate(Z());
+    applicationDeactivated(Z());
     AddChannelText(Z(), 3, "\n\n\x01", false);
     EXPECT_EQ(F().ChannelButton(3)->text(), "4 ...");
     EXPECT_EQ(Z().Panes.AppIconIndex, 0);
@@ -282,10 +282,10 @@ TEST_F(PanesTest, FocusedMonitorPaneHoldsStillAndShowsEverythingWhenLeft)
 TEST_F(PanesTest, FocusedReceivePaneHoldsStillAndShowsEverythingWhenLeft)
 {
     AddChannelText(Z(), 0, "before\r", false);
-    Memo3Enter(Z());
+    receivePaneFocusIn(Z());
     AddChannelText(Z(), 0, Filler(PaneTextLimit), false); // even a cut waits
     EXPECT_EQ(Pane(F().receivePane), "before\r\n");
-    Memo3Exit(Z());
+    receivePaneFocusOut(Z());
     EXPECT_EQ(Pane(F().receivePane), Ch(0).RxWinText);
 }
 
@@ -307,7 +307,7 @@ TEST_F(PanesTest, ABatchGoesIntoEachPaneInOneInsertAndLeavesAllAsAppendsOneByOne
             QByteArray rxPane, monitorPane, rxStored, monitorStored, autosave, logged;
         } results[2];
         for (const bool batched : {false, true}) {
-            ClearMonitor1Click(Z());
+            clearMonitorTriggered(Z());
             Ch(0).RxWinText = Filler(c.stored);
             Ch(0).AutosaveText.clear();
             Show(0);
@@ -366,10 +366,10 @@ TEST_F(PanesTest, InsideABatchAPaneThatIsReadFocusedSwitchedOrClearedShowsItsSto
     EXPECT_TRUE(F().receivePane->toPlainText().isEmpty());
     EXPECT_EQ(Pane(F().receivePane), "one\r\n"); // reading the pane puts in what came
     AddChannelText(Z(), 0, "two\r", false);
-    Memo3Enter(Z()); // what came before the focus is held still with the rest
+    receivePaneFocusIn(Z()); // what came before the focus is held still with the rest
     AddChannelText(Z(), 0, "three\r", false);
     EXPECT_EQ(F().receivePane->toPlainText(), "one\ntwo\n");
-    Memo3Exit(Z());
+    receivePaneFocusOut(Z());
     EXPECT_EQ(F().receivePane->toPlainText(), "one\ntwo\nthree\n");
 
     AddChannelText(Z(), 0, "four\r", false);
@@ -380,7 +380,7 @@ TEST_F(PanesTest, InsideABatchAPaneThatIsReadFocusedSwitchedOrClearedShowsItsSto
     EXPECT_EQ(F().receivePane->toPlainText(), "for two\n");
 
     AddMonitorText(Z(), "heard\r");
-    ClearMonitor1Click(Z());
+    clearMonitorTriggered(Z());
     AddChannelText(Z(), 1, "waiting\r", false);
     PumpEvents(20); // a handler waiting in a message box: the panes are drawn meanwhile
     EXPECT_EQ(F().receivePane->toPlainText(), "for two\nwaiting\n");
@@ -497,14 +497,14 @@ TEST_F(PanesTest, StatusModeAndButtonsFollowTheShownChannel)
 TEST_F(PanesTest, ChannelBarSharesItsWidthAmongTheNineButtons)
 {
     F().channelBar->resize(871, F().channelBar->height());
-    FormResize(Z());
+    PlaceChannelButtons(Z());
     const int lefts[] = {5, 101, 197, 293, 389, 485, 581, 677, 773};
     for (int i = 0; i <= 8; ++i) {
         EXPECT_EQ(F().ChannelButton(i)->geometry().left(), lefts[i]);
         EXPECT_EQ(F().ChannelButton(i)->width(), 93);
     }
     F().channelBar->resize(20, F().channelBar->height());
-    FormResize(Z());
+    PlaceChannelButtons(Z());
     EXPECT_EQ(F().ChannelButton(8)->width(), 0);
     EXPECT_EQ(F().ChannelButton(8)->geometry().left(), 5 + 8 * 3);
 }
@@ -542,11 +542,11 @@ TEST_F(PanesTest, ASavedPaneKeepsEveryByteInBothPages)
     for (const bool oem : {true, false}) {
         if (Z().Options.Oem != oem)
             F().oemAction->trigger();
-        ClearRXwindow1Click(Z());
+        clearReceiveTriggered(Z());
         AddChannelText(Z(), 0, bytes, false);
         const QString name = oem ? "oem.txt" : "ansi.txt";
         dialogs.fileAnswers = {Path(name)};
-        SaveChannel1Click(Z());
+        saveChannelTriggered(Z());
         // The file holds the pane's lines, the last one ended like the others.
         EXPECT_EQ(ReadFile(name), bytes + "\r\n") << oem;
     }
@@ -730,7 +730,7 @@ TEST_F(PanesTest, PaneColoursAndFontsComeFromTheSettings)
     Z().Cfg.MonWinColor = 0xFF0000;
     Z().Cfg.SelWinColor = 0x123456;
     Z().Cfg.MonWinFont = {"Courier New", 14, 0x0000FF, 1};
-    Memo3Enter(Z());
+    receivePaneFocusIn(Z());
     ApplyPaneColors(Z());
     ApplyPaneFonts(Z());
     EXPECT_EQ(PaneBase(F().receivePane), ColorFromValue(0x123456)); // focused: selection colour
@@ -739,6 +739,6 @@ TEST_F(PanesTest, PaneColoursAndFontsComeFromTheSettings)
     EXPECT_EQ(F().monitorPane->font().pointSize(), 14);
     EXPECT_TRUE(F().monitorPane->font().bold());
     EXPECT_EQ(F().monitorPane->palette().color(QPalette::Text), QColor(255, 0, 0));
-    Memo3Exit(Z());
+    receivePaneFocusOut(Z());
     EXPECT_EQ(PaneBase(F().receivePane), QColor(255, 0, 0));
 }

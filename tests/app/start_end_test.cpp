@@ -78,7 +78,7 @@ TEST_F(ProgramStart, ASignalDuringAStartWarningEndsTheStartAndWritesNothing)
     EXPECT_FALSE(Z().Started);
     EXPECT_FALSE(QFileInfo::exists(Path("CHANNELS")));
     EXPECT_FALSE(Z().StationSetupWin);
-    Z().MainWin->Timer1Timer();
+    Z().MainWin->tickTimerTimeout();
     PumpEvents(50);
     EXPECT_EQ(server.connections, 0);
     Stop();
@@ -207,7 +207,7 @@ TEST_F(ProgramEnd, ExitTakesTheSamePathAsClosingTheWindow)
     Start();
     Z().ChannelTable[0].LinkState = 2;
     dialogs.confirmAnswers = {false};
-    Z().MainWin->Exit1Click();
+    Z().MainWin->exitTriggered();
     EXPECT_EQ(dialogs.Texts(Kind::Confirm), QStringList{kTerminalQ});
     EXPECT_FALSE(Z().Closing);
 }
@@ -267,6 +267,6 @@ TEST_F(ProgramEnd, TicksDoNothingOnceClosing)
     Start();
     ASSERT_TRUE(WaitUntil([this] { return Z().Link.TncState == TncInactive; }));
     Z().Terminate();
-    Z().MainWin->Timer1Timer();
+    Z().MainWin->tickTimerTimeout();
     EXPECT_EQ(Z().Link.TncState, TncInactive);
 }

@@ -61,9 +61,9 @@ protected:
             loaded = f->textEdit->toPlainText();
             f->textEdit->setPlainText(text);
             if (save)
-                f->Button1Click();
+                f->saveClicked();
             else
-                f->Button2Click();
+                f->cancelClicked();
             return f->result();
         };
         command(Z());
@@ -79,10 +79,10 @@ TEST_F(TextEditor, EachCommandEditsItsFileAndItsText)
         QByteArray* text;
     };
     const Target targets[] = {
-        {Editbeacontxt1Click, "welcome.txt", &Z().Texts.WelcomeText},
-        {Editbeacontxt2Click, "beacon.txt", &Z().Beacon.BeaconText},
-        {Editinfotxt1Click, "info.txt", &Z().Texts.InfoText},
-        {Editbyetxt1Click, "bye.txt", &Z().Texts.ByeText},
+        {editWelcomeTriggered, "welcome.txt", &Z().Texts.WelcomeText},
+        {editBeaconTriggered, "beacon.txt", &Z().Beacon.BeaconText},
+        {editInfoTriggered, "info.txt", &Z().Texts.InfoText},
+        {editByeTriggered, "bye.txt", &Z().Texts.ByeText},
     };
     for (const Target& t : targets) {
         SCOPED_TRACE(t.file.toStdString());
@@ -116,7 +116,7 @@ TEST_F(TextEditor, LineEndsOfTheEditorTextAndTheFile)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.editor.toStdString());
-        Edit(Editbeacontxt2Click, c.editor, true);
+        Edit(editBeaconTriggered, c.editor, true);
         EXPECT_EQ(Z().Beacon.BeaconText, c.memory);
         EXPECT_EQ(ReadFile("beacon.txt"), c.file);
     }
@@ -125,7 +125,7 @@ TEST_F(TextEditor, LineEndsOfTheEditorTextAndTheFile)
 TEST_F(TextEditor, AFileThatIsGoneOpensAnEmptyEditor)
 {
     QFile::remove(Path("bye.txt"));
-    EXPECT_EQ(Edit(Editbyetxt1Click, "Bye\n", true), "");
+    EXPECT_EQ(Edit(editByeTriggered, "Bye\n", true), "");
     EXPECT_EQ(ReadFile("bye.txt"), "Bye\r\n");
 }
 
@@ -133,7 +133,7 @@ TEST_F(TextEditor, AFileThatCannotBeSavedIsReportedAndTheTextStillChanges)
 {
     QFile::remove(Path("info.txt"));
     ASSERT_TRUE(QDir(dir.path()).mkdir("info.txt"));
-    Edit(Editinfotxt1Click, "New info", true);
+    Edit(editInfoTriggered, "New info", true);
     EXPECT_EQ(dialogs.Texts(Kind::Warning), QStringList{"Can't write the \"info.txt\" file!"});
     EXPECT_EQ(Z().Texts.InfoText, "New info");
 }
@@ -143,7 +143,7 @@ TEST_F(TextEditor, AFileThatIsNoRegularFileOpensAnEmptyEditorAndIsNotReplaced)
     QFile::remove(Path("welcome.txt"));
     FifoWatch fifo(Path("welcome.txt"));
     ASSERT_TRUE(fifo.Created());
-    EXPECT_EQ(Edit(Editbeacontxt1Click, "Hello", true), "");
+    EXPECT_EQ(Edit(editWelcomeTriggered, "Hello", true), "");
     EXPECT_FALSE(fifo.Opened());
     EXPECT_TRUE(fifo.StillThere());
     EXPECT_EQ(dialogs.Texts(Kind::Warning), QStringList{"Can't write the \"welcome.txt\" file!"});
@@ -170,19 +170,19 @@ TEST_F(SaveChannel, OffersTheShownChannelsNameAndWritesThePaneWithCrLf)
         ASSERT_EQ(Z().Panes.OemPanes, oem);
         dialogs.fileAnswers = {Path("saved")};
         QFile::remove(Path("saved.txt"));
-        SaveChannel1Click(Z());
+        saveChannelTriggered(Z());
         EXPECT_EQ(ReadFile("saved.txt"), "first\r\nsecond \x82\xe9\r\n");
     }
 
     WriteFile("old.txt", "much older and longer text");
     AddChannelText(Z(), 2, "\r", false);
     dialogs.fileAnswers = {Path("old.txt")};
-    SaveChannel1Click(Z());
+    saveChannelTriggered(Z());
     EXPECT_EQ(ReadFile("old.txt"), "first\r\nsecond \x82\xe9\r\n");
     EXPECT_TRUE(dialogs.Texts(Kind::Warning).isEmpty());
 
     dialogs.fileAnswers.clear();
-    SaveChannel1Click(Z());
+    saveChannelTriggered(Z());
     EXPECT_EQ(dialogs.Texts(Kind::SaveFile).size(), 4);
 }
 
@@ -190,7 +190,7 @@ TEST_F(SaveChannel, AFileThatCannotBeWrittenIsReported)
 {
     Start();
     dialogs.fileAnswers = {Path("no such dir/x.txt")};
-    SaveChannel1Click(Z());
+    saveChannelTriggered(Z());
     EXPECT_EQ(dialogs.Texts(Kind::Warning),
               QStringList{"Cannot create file \"" + Path("no such dir/x.txt") + "\"."});
 }
@@ -205,10 +205,10 @@ TEST_F(PaneLook, ColourCommandsStoreTheChosenColourAndCancelKeepsIt)
         qint32* value;
     };
     const Target targets[] = {
-        {RXwindowcolor1Click, &Z().Cfg.RXWinColor},
-        {TXwindowcolor1Click, &Z().Cfg.TXWinColor},
-        {Monitorwindowcolor1Click, &Z().Cfg.MonWinColor},
-        {Selectedwindowcolor1Click, &Z().Cfg.SelWinColor},
+        {receiveColorTriggered, &Z().Cfg.RXWinColor},
+        {typingColorTriggered, &Z().Cfg.TXWinColor},
+        {monitorColorTriggered, &Z().Cfg.MonWinColor},
+        {selectedColorTriggered, &Z().Cfg.SelWinColor},
     };
     for (const Target& t : targets) {
         *t.value = 0x00EEF4F7;
@@ -239,9 +239,9 @@ TEST_F(PaneLook, FontDialogsOfferTheFontThePaneShowsAndStoreTheChosenOne)
         QPlainTextEdit* pane;
     };
     const Target targets[] = {
-        {RXWindowfont1Click, &Z().Cfg.RXWinFont, f.receivePane},
-        {TXWindowfont1Click, &Z().Cfg.TXWinFont, f.typingPane},
-        {Monitorfont1Click, &Z().Cfg.MonWinFont, f.monitorPane},
+        {receiveFontTriggered, &Z().Cfg.RXWinFont, f.receivePane},
+        {typingFontTriggered, &Z().Cfg.TXWinFont, f.typingPane},
+        {monitorFontTriggered, &Z().Cfg.MonWinFont, f.monitorPane},
     };
     for (const Target& t : targets) {
         *t.font = TPaneFont{"Courier New", 10, 0x0000FF, 4};
@@ -301,10 +301,10 @@ TEST_F(PaneLook, AColourChangeReachesItsPaneAndWritesEverySettingAtOnce)
         const char* key;
     };
     const Target targets[] = {
-        {RXwindowcolor1Click, f.receivePane, "RXWinColor"},
-        {TXwindowcolor1Click, f.typingPane, "TXWinColor"},
-        {Monitorwindowcolor1Click, f.monitorPane, "MonWinColor"},
-        {Selectedwindowcolor1Click, nullptr, "SelWinColor"},
+        {receiveColorTriggered, f.receivePane, "RXWinColor"},
+        {typingColorTriggered, f.typingPane, "TXWinColor"},
+        {monitorColorTriggered, f.monitorPane, "MonWinColor"},
+        {selectedColorTriggered, nullptr, "SelWinColor"},
     };
     int shade = 0x10;
     for (const Target& t : targets) {
@@ -335,7 +335,7 @@ TEST_F(PaneLook, AColourChangeReachesItsPaneAndWritesEverySettingAtOnce)
     const QByteArray ini = ReadFile("zelk.ini");
     Z().Cfg.MHLines = 8;
     dialogs.onColor = [](QColor&) { return false; };
-    RXwindowcolor1Click(Z());
+    receiveColorTriggered(Z());
     EXPECT_EQ(ReadFile("zelk.ini"), ini);
 }
 
@@ -350,9 +350,9 @@ TEST_F(PaneLook, AFontChangeReachesItsPaneKeepsTheOemPageAndWaitsForTheNextSave)
         void (*command)(Zelk&);
         QPlainTextEdit* pane;
     };
-    const Target targets[] = {{RXWindowfont1Click, f.receivePane},
-                              {TXWindowfont1Click, f.typingPane},
-                              {Monitorfont1Click, f.monitorPane}};
+    const Target targets[] = {{receiveFontTriggered, f.receivePane},
+                              {typingFontTriggered, f.typingPane},
+                              {monitorFontTriggered, f.monitorPane}};
     for (const Target& t : targets) {
         dialogs.onFont = [](QFont& font) {
             font = QFont("Monospace", 17);
@@ -371,7 +371,7 @@ TEST_F(PaneLook, AFontChangeReachesItsPaneKeepsTheOemPageAndWaitsForTheNextSave)
 TEST_F(PaneLook, AboutBoxShowsTheProgramAndItsVersion)
 {
     Start();
-    About2Click(Z());
+    aboutTriggered(Z());
     EXPECT_EQ(dialogs.Texts(Kind::Dialog), QStringList{"About"});
     EXPECT_EQ(Z().AboutWin->versionLabel->text(), "Marvolin by Dravik\nVer 0.41b");
 }

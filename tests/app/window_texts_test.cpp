@@ -261,17 +261,21 @@ TEST_F(WindowTexts, EveryWindowShowsItsTextsWholeAtItsStartingSize)
     };
     const Window windows[] = {
         {"main window", {879, 532}, true, ShowMainWindow, WindowOf<&Zelk::MainWin>},
-        {"Station Setup", {269, 344}, false, Stationsetup1Click, WindowOf<&Zelk::StationSetupWin>},
-        {"Connect", {}, false, RxSpeedButton9Click, WindowOf<&Zelk::ConnectWin>},
-        {"MHeard list", {534, 212}, true, MHeardList1Click, WindowOf<&Zelk::HeardListWin>},
-        {"About", {311, 121}, false, About2Click, WindowOf<&Zelk::AboutWin>},
-        {"text editor", {467, 253}, false, Editbeacontxt1Click, WindowOf<&Zelk::TextEditorWin>},
+        {"Station Setup",
+         {269, 344},
+         false,
+         stationSetupTriggered,
+         WindowOf<&Zelk::StationSetupWin>},
+        {"Connect", {}, false, connectButtonClicked, WindowOf<&Zelk::ConnectWin>},
+        {"MHeard list", {534, 212}, true, heardListTriggered, WindowOf<&Zelk::HeardListWin>},
+        {"About", {311, 121}, false, aboutTriggered, WindowOf<&Zelk::AboutWin>},
+        {"text editor", {467, 253}, false, editWelcomeTriggered, WindowOf<&Zelk::TextEditorWin>},
         {"Mailbox", {777, 525}, true, ShowMailbox, WindowOf<&Zelk::Form7>},
         {"Message Editor", {696, 480}, true, ComposeMessage, WindowOf<&Zelk::Form8>},
         {"Remote Commands",
          {336, 114},
          false,
-         RemoteCommands1Click,
+         remoteCommandsTriggered,
          WindowOf<&Zelk::RemoteSettingsWin>},
     };
     for (const Window& w : windows) {

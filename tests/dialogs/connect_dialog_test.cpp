@@ -30,7 +30,7 @@ void Fill(ConnectDialog& f, const Fields& v)
 int PressConnect(ConnectDialog& f)
 {
     f.setResult(QDialog::Rejected);
-    f.Button1Click();
+    f.connectClicked();
     return f.result();
 }
 
@@ -257,7 +257,7 @@ TEST_F(ConnectDialogTest, CallFromOfferedNextTimeDependsOnHowTheDialogEnded)
             Fill(*f, c.fields);
             return c.ok ? PressConnect(*f) : int(QDialog::Rejected);
         };
-        RxSpeedButton9Click(Z());
+        connectButtonClicked(Z());
         EXPECT_EQ(offered, "N0CALL");
         EXPECT_EQ(Z().Cfg.LastCallFrom, c.lastCallFrom);
     }
@@ -274,7 +274,7 @@ TEST_F(ConnectDialogTest, NoFreeChannelKeepsTheCallFromOfBefore)
         Fill(*f, {"XY9ZZ-0", "AB1CD", ""});
         return PressConnect(*f);
     };
-    RxSpeedButton9Click(Z());
+    connectButtonClicked(Z());
     EXPECT_EQ(dialogs.Texts(Kind::Warning), QStringList{"There are no free channels!"});
     EXPECT_EQ(Z().Cfg.LastCallFrom, "N0CALL");
 }
@@ -296,18 +296,18 @@ TEST_F(ConnectDialogTest, PortListFollowsTheEngineAndKeepsTheChoiceWhileItIsUnch
     };
     Z().Link.RadioPorts = {"P1 first", "P2 second"};
     pick = 1;
-    RxSpeedButton9Click(Z());
+    connectButtonClicked(Z());
     EXPECT_EQ(shownPorts, (QStringList{"P1 first", "P2 second"}));
     EXPECT_EQ(selected, 0);
     pick = -1;
-    RxSpeedButton9Click(Z());
+    connectButtonClicked(Z());
     EXPECT_EQ(selected, 1);
     Z().Link.RadioPorts = {"P1 first", "P3"};
-    RxSpeedButton9Click(Z());
+    connectButtonClicked(Z());
     EXPECT_EQ(shownPorts, (QStringList{"P1 first", "P3"}));
     EXPECT_EQ(selected, 0);
     Z().Link.RadioPorts.clear();
-    RxSpeedButton9Click(Z());
+    connectButtonClicked(Z());
     EXPECT_TRUE(shownPorts.isEmpty());
 }
 
@@ -319,7 +319,7 @@ TEST_F(ConnectDialogTest, OkWithoutAnyPortDoesNothingElse)
         Fill(*f, {"XY9ZZ", "N0CALL", ""});
         return PressConnect(*f);
     };
-    RxSpeedButton9Click(Z());
+    connectButtonClicked(Z());
     // Not even the refusal of the own call: no port, no connect.
     EXPECT_EQ(dialogs.Texts(Kind::Warning), QStringList{});
     EXPECT_EQ(Z().Cfg.LastCallFrom, "XY9ZZ");
@@ -437,7 +437,7 @@ TEST_F(ConnectOnTheAir, ConnectButtonSendsTheConnectFrameForTheShownChannel)
             f->portList->setCurrentRow(1);
             return PressConnect(*f);
         };
-        RxSpeedButton9Click(Z());
+        connectButtonClicked(Z());
         ASSERT_TRUE(server.WaitForFrames(before + 1));
         const ReceivedFrame& f = server.frames[before];
         EXPECT_EQ(f.kind, c.kind);
@@ -452,7 +452,7 @@ TEST_F(ConnectOnTheAir, ConnectButtonSendsTheConnectFrameForTheShownChannel)
     }
     // Disconnect on the shown channel asks the server to end that link.
     const int before = server.frames.size();
-    RxSpeedButton10Click(Z());
+    disconnectButtonClicked(Z());
     ASSERT_TRUE(server.WaitForFrames(before + 1));
     EXPECT_EQ(server.frames[before].kind, 'd');
     EXPECT_EQ(server.frames[before].callTo, "AB2CD");

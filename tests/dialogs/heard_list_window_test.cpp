@@ -45,7 +45,7 @@ TEST_F(HeardWindow, OpensWithTheCountInTheCaptionAndOneGridRowPerStation)
             header << grid->horizontalHeaderItem(c)->text();
         return int(QDialog::Rejected);
     };
-    MHeardList1Click(Z());
+    heardListTriggered(Z());
     EXPECT_EQ(dialogs.Texts(Kind::Dialog), QStringList{"MHeard List (2 stns)"});
     EXPECT_EQ(header, (QStringList{"Port", "Callsign", "Date/Time (UTC)", "Digipeaters"}));
     ASSERT_EQ(Window().heardGrid->rowCount(), 2);
@@ -72,7 +72,7 @@ TEST_F(HeardWindow, CopyPutsTheListTextOnTheClipboardByteForByte)
 
 TEST_F(HeardWindow, ClearListAsksFirstThenEmptiesListGridAndFile)
 {
-    MHeardList1Click(Z());
+    heardListTriggered(Z());
     dialogs.confirmAnswers = {false};
     Window().clearListAction->trigger();
     EXPECT_EQ(dialogs.Texts(Kind::Confirm), QStringList{"Do you want to delete all entries?"});
@@ -90,7 +90,7 @@ TEST_F(HeardWindow, ClearListAsksFirstThenEmptiesListGridAndFile)
     Window().copyAction->trigger();
     EXPECT_EQ(QGuiApplication::clipboard()->text(), "");
     dialogs.Clear();
-    MHeardList1Click(Z());
+    heardListTriggered(Z());
     EXPECT_EQ(dialogs.Texts(Kind::Dialog), QStringList{"MHeard List (0 stns)"});
     EXPECT_EQ(Window().heardGrid->rowCount(), 1);
 }
@@ -175,7 +175,7 @@ TEST_F(HeardWindow, WithoutATerminalCallNothingHappensSilently)
 TEST_F(HeardWindow, ConnectToStationClosesTheWindowAfterARefusalToo)
 {
     Z().HeardList.Port[1] = "7";
-    MHeardList1Click(Z());
+    heardListTriggered(Z());
     Window().heardGrid->setCurrentCell(1, 0);
     Window().setResult(QDialog::Rejected);
     Window().connectAction->trigger();
@@ -186,7 +186,7 @@ TEST_F(HeardWindow, ConnectToStationClosesTheWindowAfterARefusalToo)
 TEST_F(HeardWindow, APortThatIsNoNumberKeepsTheWindowOpen)
 {
     Z().HeardList.Port[0] = "x";
-    MHeardList1Click(Z());
+    heardListTriggered(Z());
     Window().heardGrid->setCurrentCell(0, 0);
     Window().setResult(QDialog::Rejected);
     Window().connectAction->trigger();
@@ -199,7 +199,7 @@ TEST_F(HeardWindow, ConnectToStationSendsTheConnectFrameToTheServer)
     // The monitor is shown: the heard station still gets the first free channel.
     Z().MainWin->ChannelButton(MonitorChannel)->setChecked(true);
     Z().ChannelTable[0].LinkState = LinkLinked;
-    MHeardList1Click(Z());
+    heardListTriggered(Z());
     Window().heardGrid->setCurrentCell(0, 1);
     server.frames.clear();
     Window().connectAction->trigger();

@@ -114,7 +114,7 @@ TEST(StationSetupChecks, FirstFailingCheckNamesItsFaultAndKeepsTheDialogOpen)
         StationSetupDialog f(z);
         dialogs.Clear();
         Fill(f, c.typed);
-        f.Button1Click();
+        f.okClicked();
         if (*c.warning) {
             EXPECT_EQ(dialogs.Texts(Kind::Warning), QStringList{c.warning});
             EXPECT_EQ(f.result(), QDialog::Rejected);
@@ -169,7 +169,7 @@ TEST(StationSetupChecks, RestartNoticeWhileTheTypedCallsDifferFromTheOnesInUse)
         StationSetupDialog f(z);
         dialogs.Clear();
         Fill(f, {.terminal = c.terminal, .mailbox = c.mailbox});
-        f.Button1Click();
+        f.okClicked();
         EXPECT_EQ(f.result(), QDialog::Accepted);
         EXPECT_EQ(dialogs.Texts(Kind::Information),
                   c.notice ? QStringList{"Restart needed for updates to take effect!"}
@@ -191,10 +191,10 @@ protected:
             if (!ok)
                 return int(QDialog::Rejected);
             f->setResult(QDialog::Rejected);
-            f->Button1Click();
+            f->okClicked();
             return f->result();
         };
-        Stationsetup1Click(Z());
+        stationSetupTriggered(Z());
     }
 };
 
@@ -300,7 +300,7 @@ TEST_F(StationSetup, ChangedHostClosesTheLinkAndTheNextTickConnectsAgain)
     Open([](StationSetupDialog& f) { f.tncHostField->setText(" 127.0.0.1"); });
     EXPECT_EQ(Z().Cfg.TncHost, "127.0.0.1");
     ASSERT_TRUE(WaitUntil([this] { return Z().Link.TncState == TncInactive; }));
-    Z().MainWin->Timer1Timer();
+    Z().MainWin->tickTimerTimeout();
     ASSERT_TRUE(WaitUntil([this] { return Z().Link.TncState == TncActive; }));
     EXPECT_EQ(server.connections, 2);
 }
@@ -314,7 +314,7 @@ TEST_F(StationSetup, ChangedPortLeadsToTheNewServer)
     });
     EXPECT_EQ(Z().Cfg.TncPort, other.Port());
     ASSERT_TRUE(WaitUntil([this] { return Z().Link.TncState == TncInactive; }));
-    Z().MainWin->Timer1Timer();
+    Z().MainWin->tickTimerTimeout();
     ASSERT_TRUE(other.WaitForClient());
     ASSERT_TRUE(WaitUntil([this] { return Z().Link.TncState == TncActive; }));
     EXPECT_EQ(server.connections, 1);
@@ -331,7 +331,7 @@ TEST_F(StationSetup, AddressChangedWhileTheLinkIsDownClosesNothing)
         f.tncPortField->setText(QString::number(other.Port()));
     });
     EXPECT_EQ(Z().Link.TncState, TncInactive);
-    Z().MainWin->Timer1Timer();
+    Z().MainWin->tickTimerTimeout();
     EXPECT_TRUE(other.WaitForClient());
 }
 

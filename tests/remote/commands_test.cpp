@@ -234,10 +234,10 @@ TEST_F(RemoteOnTheAir, LinksWeStartedTakeCommandsOnlyOnceThatIsPermitted)
     dialogs.onExec = [](QDialog* d) {
         auto* f = static_cast<RemoteSettingsDialog*>(d);
         f->outgoingCommandsBox->setChecked(true);
-        f->Button1Click();
+        f->okClicked();
         return f->result();
     };
-    RemoteCommands1Click(Z());
+    remoteCommandsTriggered(Z());
     ASSERT_TRUE(Z().Cfg.RMTOutgoing);
     server.SendFrame('D', 0, "EF2GH", "N0CALL", "/V\r");
     ASSERT_TRUE(WaitUntil([&] { return DataSent() == VersionReply(); }));

@@ -64,10 +64,10 @@ protected:
             if (!ok)
                 return int(QDialog::Rejected);
             f->setResult(QDialog::Rejected);
-            f->Button1Click();
+            f->okClicked();
             return f->result();
         };
-        RemoteCommands1Click(Z());
+        remoteCommandsTriggered(Z());
     }
 
     QString shownLines;
@@ -132,7 +132,7 @@ TEST_F(RemoteSettings, NeitherEscapeNorEnterClosesTheDialog)
         QCoreApplication::sendEvent(w, &enter);
         EXPECT_TRUE(f.isVisible());
     }
-    f.Button2Click();
+    f.cancelClicked();
     EXPECT_FALSE(f.isVisible());
 }
 

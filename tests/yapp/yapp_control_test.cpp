@@ -412,13 +412,13 @@ TEST_F(YappControl, TheAbortButtonBreaksOffTheShownChannelsTransfer)
     EXPECT_FALSE(AbortEnabled());
 
     // On a channel without a transfer it breaks off nothing.
-    RxSpeedButton13Click(Z());
+    yappAbortButtonClicked(Z());
     EXPECT_TRUE(DataSent().isEmpty());
     EXPECT_EQ(Ch(0).ChannelMode, ModeTalk);
 
     // Called on the monitor, nothing happens to it.
     Show(8);
-    RxSpeedButton13Click(Z());
+    yappAbortButtonClicked(Z());
     EXPECT_EQ(Ch(8).ChannelMode, ModeMonitor);
     EXPECT_TRUE(Ch(8).TxBuffer.isEmpty());
 }
