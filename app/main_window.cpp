@@ -224,12 +224,11 @@ MainWindow::~MainWindow()
 
 void MainWindow::BuildToolBar()
 {
-    auto* bar = new QToolBar(QStringLiteral("Panel2"), this);
+    auto* bar = new QToolBar(QStringLiteral("Tool bar"), this);
     bar->setObjectName(QStringLiteral("toolBar"));
     bar->setMovable(false);
     bar->setFloatable(false);
     bar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    bar->toggleViewAction()->setEnabled(false);
     addToolBar(Qt::TopToolBarArea, bar);
 
     const auto add = [&](const char* name, const char* caption, QStyle::StandardPixmap glyph,
@@ -452,6 +451,8 @@ void MainWindow::ShowOptions()
 }
 
 QAction* MainWindow::MenuItem(const QString& name) const { return findChild<QAction*>(name); }
+
+QMenu* MainWindow::createPopupMenu() { return nullptr; }
 
 void MainWindow::StartProgram()
 {

@@ -60,6 +60,8 @@ public:
     void ShowOptions();
     // The menu item with this object name ("echoAction", "clearMonitorAction", ...).
     QAction* MenuItem(const QString& name) const;
+    // No menu of tool bars on a right-click: the tool bar cannot be hidden.
+    QMenu* createPopupMenu() override;
 
     QTimer* tickTimer = nullptr;
     QPlainTextEdit* typingPane = nullptr;

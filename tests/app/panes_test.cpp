@@ -7,6 +7,8 @@
 #include "support/program_fixture.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QContextMenuEvent>
 #include <QCoreApplication>
 #include <QFile>
 #include <QFocusEvent>
@@ -16,6 +18,7 @@
 #include <QScrollBar>
 #include <QStatusBar>
 #include <QTextDocument>
+#include <QToolBar>
 #include <QToolButton>
 
 #include <algorithm>
@@ -741,4 +744,22 @@ TEST_F(PanesTest, PaneColoursAndFontsComeFromTheSettings)
     EXPECT_EQ(F().monitorPane->palette().color(QPalette::Text), QColor(255, 0, 0));
     receivePaneFocusOut(Z());
     EXPECT_EQ(PaneBase(F().receivePane), QColor(255, 0, 0));
+}
+
+TEST_F(MainWindowLayout, ARightClickOnTheToolBarOrTheMenuBarOffersNoMenu)
+{
+    ShowAt(879, 532);
+    auto* toolBar = F().findChild<QToolBar*>("toolBar");
+    ASSERT_NE(toolBar, nullptr);
+    EXPECT_EQ(toolBar->windowTitle(), "Tool bar");
+    for (QWidget* bar : {static_cast<QWidget*>(toolBar), static_cast<QWidget*>(F().menuBar())}) {
+        const QPoint at(bar->width() - 5, bar->height() / 2);
+        QContextMenuEvent click(QContextMenuEvent::Mouse, at, bar->mapToGlobal(at));
+        QApplication::sendEvent(bar, &click);
+        QCoreApplication::processEvents();
+        const QList<QMenu*> menus = F().findChildren<QMenu*>();
+        EXPECT_FALSE(std::any_of(menus.begin(), menus.end(), [](QMenu* m) {
+            return m->isVisible();
+        })) << bar->objectName().toStdString();
+    }
 }
