@@ -27,8 +27,8 @@ void SendUnprotoFrame(Zelk& z, quint8 port, const QByteArray& from, const QByteA
                       const QByteArray& text)
 {
     const QByteArray& digis = z.Beacon.BeaconDigi;
-    AgwSend(z, digis.isEmpty() ? AgwUnprotoFrame(port, from, to, kPidText, text)
-                               : AgwUnprotoViaFrame(port, from, to, digis, kPidText, text));
+    AgwSend(z.Link, digis.isEmpty() ? AgwUnprotoFrame(port, from, to, kPidText, text)
+                                    : AgwUnprotoViaFrame(port, from, to, digis, kPidText, text));
 }
 
 bool CanSendBeacon(const Zelk& z)

@@ -107,9 +107,9 @@ void ConnectChannel(Zelk& z, int c, const QByteArray& ownCall, const QByteArray&
     ch.RemoteCall = remoteCall;
     ch.Port = port;
     if (digipeaters.isEmpty())
-        AgwSend(z, AgwConnectFrame(port, ownCall, remoteCall, PidText));
+        AgwSend(z.Link, AgwConnectFrame(port, ownCall, remoteCall, PidText));
     else
-        AgwSend(z, AgwConnectViaFrame(port, ownCall, remoteCall, digipeaters, PidText));
+        AgwSend(z.Link, AgwConnectViaFrame(port, ownCall, remoteCall, digipeaters, PidText));
     RefreshChannelControls(z, c);
 }
 
@@ -119,7 +119,7 @@ void DisconnectChannel(Zelk& z, int c)
         z.ChannelTable[c].LinkState == LinkFree)
         return;
     TZelkChannel& ch = z.ChannelTable[c];
-    AgwSend(z, AgwDisconnectFrame(ch.Port, ch.OwnCall, ch.RemoteCall, PidText));
+    AgwSend(z.Link, AgwDisconnectFrame(ch.Port, ch.OwnCall, ch.RemoteCall, PidText));
     YappFlushReceived(z, c);
     FlushChannelLog(z, c);
     // A second request while the engine has not confirmed the first frees

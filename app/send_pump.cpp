@@ -51,7 +51,7 @@ void SendQueuedData(Zelk& z, int c)
             piece = std::exchange(ch.TxBuffer, QByteArray());
         }
         if (!piece.isEmpty() && z.Link.TncState == TncActive) {
-            AgwSend(z, AgwDataFrame(port, ownCall, remoteCall, 0xF0, piece));
+            AgwSend(z.Link, AgwDataFrame(port, ownCall, remoteCall, 0xF0, piece));
             ++ch.Outstanding;
             ch.YappIdleTicks = 0;
         }
@@ -66,7 +66,7 @@ void PollOutstandingFrames(Zelk& z)
     for (int c = 0; c < LinkChannels; ++c) {
         TZelkChannel& ch = z.ChannelTable[c];
         if (ch.Outstanding != 0)
-            AgwSend(z, AgwOutstandingFrame(ch.Port, ch.OwnCall, ch.RemoteCall));
+            AgwSend(z.Link, AgwOutstandingFrame(ch.Port, ch.OwnCall, ch.RemoteCall));
         if (c == shown && z.MainWin)
             z.MainWin->SetStatusField(StatusField::Buffer,
                                       QStringLiteral("Buffer: %1").arg(int(ch.Outstanding)));

@@ -75,7 +75,7 @@ void RunStartProgram(Zelk& z)
     if (z.Closing)
         return;
     InitBeacon(z);
-    CreatePortList(z);
+    CreatePortList(z.Link);
     CreateHeardList(z);
     LoadHeardList(z);
     MailboxInit(z);
@@ -89,7 +89,7 @@ void RunStartProgram(Zelk& z)
     UpdateMailInfo(z);
     SetMainCaption(z);
     // Socket errors are events of the link and never show anything.
-    OpenTnc(z);
+    OpenTnc(z.Link, z.Cfg.TncHost, z.Cfg.TncPort);
     z.Started = true;
 }
 
@@ -147,7 +147,7 @@ void RunCloseTerminal(Zelk& z)
     }
     AgwClose();
     FreeHeardList(z);
-    FreePortList(z);
+    FreePortList(z.Link);
     FreeCallToLists(z);
     DoneBeacon(z);
 }

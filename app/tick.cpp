@@ -12,7 +12,7 @@ void SecondTick(Zelk& z)
     // Only started here; the result arrives later as a socket event, so the
     // rest of this tick still finds the link down.
     if (z.Link.TncState == TncInactive)
-        OpenTnc(z);
+        OpenTnc(z.Link, z.Cfg.TncHost, z.Cfg.TncPort);
     // The steps below run whatever the link does; each checks it itself.
     MbxPoll(z);
     PollOutstandingFrames(z);

@@ -14,7 +14,7 @@
 #include <QDir>
 
 Zelk::Zelk(const QString& programDir, platform::Dialogs& dialogs)
-    : Dlg(dialogs), ProgramDir(QDir(programDir).absolutePath()), Link(*this)
+    : Dlg(dialogs), ProgramDir(QDir(programDir).absolutePath())
 {
 }
 

@@ -5,6 +5,7 @@
 #include "app/callto.h"
 #include "app/channel_table.h"
 #include "app/heard_list.h"
+#include "app/link_listener.h"
 #include "app/main_window.h"
 #include "app/panes.h"
 #include "app/settings.h"
@@ -62,7 +63,8 @@ struct Zelk {
     platform::TaskbarAlert Alert; // calls the operator to the main window
     TSettings Cfg;
     TMenuOptions Options;
-    TEngineLink Link;
+    ProgramLinkListener LinkListener{*this};
+    TEngineLink Link{LinkListener};
     TChannelTable ChannelTable;
     TPaneState Panes;
     THeardList HeardList;

@@ -233,5 +233,5 @@ void stationSetupTriggered(Zelk& z)
     // The new address is in effect for this run even when it could not be
     // kept in the file, so the link follows it.
     if (reopen)
-        CloseTnc(z);
+        CloseTnc(z.Link);
 }

@@ -12,5 +12,5 @@ void MbxPoll(Zelk& z)
     // so text held back by the limit of outstanding frames goes on.
     for (const TMailBox& m : z.Mbx.MailBoxes)
         if (m.Outstanding != 0)
-            AgwSend(z, AgwOutstandingFrame(m.Port, m.OwnCall, m.RemoteCall));
+            AgwSend(z.Link, AgwOutstandingFrame(m.Port, m.OwnCall, m.RemoteCall));
 }

@@ -97,7 +97,7 @@ void MbxDisconnect(Zelk& z, int session)
     TMailBox& m = z.Mbx.MailBoxes[session];
     if (m.LinkState == 0)
         return;
-    AgwSend(z, AgwDisconnectFrame(m.Port, m.OwnCall, m.RemoteCall, PidText));
+    AgwSend(z.Link, AgwDisconnectFrame(m.Port, m.OwnCall, m.RemoteCall, PidText));
     if (m.LinkState == 3)
         MbxReset(z, session);
     else
@@ -129,7 +129,7 @@ void MbxPump(Zelk& z, int session)
         const QByteArray piece = m.TxBuffer.left(paclen);
         m.TxBuffer.remove(0, piece.size());
         if (z.Link.TncState == TncActive) {
-            AgwSend(z, AgwDataFrame(m.Port, m.OwnCall, m.RemoteCall, PidText, piece));
+            AgwSend(z.Link, AgwDataFrame(m.Port, m.OwnCall, m.RemoteCall, PidText, piece));
             ++m.Outstanding;
         }
     }
@@ -148,7 +148,7 @@ void SendMailForBeacon(Zelk& z)
             z.Beacon.BeaconPorts.isEmpty())
             continue;
         for (const TBeaconPort& p : BeaconPortList(z))
-            AgwSend(z,
+            AgwSend(z.Link,
                     digis.isEmpty()
                         ? AgwUnprotoFrame(p.Port, z.Cfg.MbxCall, "MBX", PidText, piece)
                         : AgwUnprotoViaFrame(p.Port, z.Cfg.MbxCall, "MBX", digis, PidText, piece));

@@ -189,7 +189,7 @@ WholeProgram::WholeProgram(const QByteArray& stationLines,
     z = std::make_unique<Zelk>(dir.Path(), dialogs);
     z->CreateWindows();
     z->Link.Socket->abort();
-    socketConnected(*z);
+    socketConnected(z->Link);
     QCoreApplication::processEvents();
     FUZZ_CHECK(z->Link.TncState == TncActive, "the link is up");
 }
@@ -202,7 +202,7 @@ WholeProgram::~WholeProgram()
 
 void WholeProgram::Receive(const QByteArray& bytes)
 {
-    AgwReceive(*z, bytes);
+    AgwReceive(z->Link, bytes);
     QCoreApplication::processEvents();
 }
 

@@ -206,7 +206,7 @@ TEST_F(ReceivePath, ClosingTheLinkInTheMiddleOfAFloodLeavesTheNextConnectionRead
     const Flood flood = MakeFlood(8 * AgwReadPerTurn, false);
     server.Send(Connect("AB1CD") + flood.stream);
     ASSERT_TRUE(WaitUntil([this] { return Ch(0).RxWinText.size() > 1000; }));
-    CloseTnc(Z());
+    CloseTnc(Z().Link);
     ASSERT_TRUE(WaitUntil([this] { return Z().Link.TncState == TncInactive; }));
     EXPECT_EQ(Ch(0).LinkState, LinkFree);
     Z().MainWin->tickTimerTimeout();
@@ -231,7 +231,7 @@ TEST_F(ReceivePath, AProgramEndedInTheMiddleOfAFloodLeavesNothingToRun)
     }
     // A read turn with more behind it queues the next read and a drawing
     // of the panes; the program is gone before either runs.
-    socketReadyRead(Z());
+    socketReadyRead(Z().Link);
     ASSERT_TRUE(Z().Link.ReadOnQueued);
     ASSERT_TRUE(Z().Panes.FlushQueued);
     program.reset();

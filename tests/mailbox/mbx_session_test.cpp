@@ -216,7 +216,7 @@ protected:
     // A frame behind those sent so far: once it is in, all before it are.
     void Marker()
     {
-        AgwSend(Z(), AgwOutstandingFrame(0, "MARK", "MARK"));
+        AgwSend(Z().Link, AgwOutstandingFrame(0, "MARK", "MARK"));
         ASSERT_TRUE(WaitUntil(
             [&] { return !server.frames.isEmpty() && server.frames.last().callFrom == "MARK"; }));
     }

@@ -103,7 +103,7 @@ protected:
     void Sync()
     {
         const auto marks = server.FramesOfKind('G').size();
-        AgwSend(Z(), AgwPortInfoFrame());
+        AgwSend(Z().Link, AgwPortInfoFrame());
         ASSERT_TRUE(WaitUntil([&] { return server.FramesOfKind('G').size() > marks; }));
     }
     QByteArray DataSent()

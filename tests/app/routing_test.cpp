@@ -1,7 +1,7 @@
 #include "agw/frames.h"
-#include "agw/routing.h"
 #include "app/channels.h"
 #include "app/heard_list.h"
+#include "app/routing.h"
 #include "support/program_fixture.h"
 
 #include <QLocale>

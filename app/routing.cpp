@@ -1,4 +1,4 @@
-#include "agw/routing.h"
+#include "app/routing.h"
 
 #include "agw/engine_link.h"
 #include "agw/frames.h"
@@ -41,7 +41,7 @@ int FindLinkChannel(const Zelk& z, const QByteArray& ownCall, const QByteArray& 
 
 void Refuse(Zelk& z, quint8 port, const QByteArray& callFrom, const QByteArray& callTo)
 {
-    AgwSend(z, AgwDisconnectFrame(port, callTo, callFrom, PidText));
+    AgwSend(z.Link, AgwDisconnectFrame(port, callTo, callFrom, PidText));
 }
 
 // The long time format without its time zone, as the regional settings
@@ -76,6 +76,38 @@ QByteArray LinkDateTime(const QDateTime& when)
 int OutstandingCount(const QByteArray& data) { return data.size() == 4 ? quint8(data[0]) : -1; }
 
 } // namespace
+
+void RouteAgwFrame(Zelk& z, const AgwFrame& f)
+{
+    switch (f.DataKind) {
+    case 'C':
+        OnAgwConnected(z, f.Port, f.CallFrom, f.CallTo, f.Data);
+        break;
+    case 'D':
+        OnAgwData(z, f.Port, f.CallFrom, f.CallTo, f.Data);
+        break;
+    case 'd':
+        OnAgwDisconnected(z, f.Port, f.CallFrom, f.CallTo);
+        break;
+    case 'Y':
+        OnAgwOutstanding(z, f.Port, f.CallFrom, f.CallTo, f.Data);
+        break;
+    case 'I':
+        OnAgwMonitorI(z, f.Port, f.CallFrom, f.Data);
+        break;
+    case 'U':
+        OnAgwMonitorUI(z, f.Port, f.CallFrom, f.Data);
+        break;
+    case 'S':
+        OnAgwMonitorS(z, f.Port, f.CallFrom, f.Data);
+        break;
+    case 'T':
+        OnAgwMonitorOwn(z, f.Data);
+        break;
+    default:
+        break; // "R", "g", "y", "H", "K" and unknown kinds are dropped
+    }
+}
 
 void OnAgwConnected(Zelk& z, quint8 port, const QByteArray& callFrom, const QByteArray& callTo,
                     const QByteArray& data)
