@@ -4,6 +4,7 @@
 #include "agw/frames.h"
 #include "app/filters.h"
 #include "app/heard_list.h"
+#include "app/main_window.h"
 #include "app/zelk.h"
 
 #include <QPlainTextEdit>

@@ -1,6 +1,7 @@
 #include "app/channels.h"
 
 #include "agw/frames.h"
+#include "app/main_window.h"
 #include "app/send_pump.h"
 #include "app/zelk.h"
 #include "mailbox/p_mailbox.h"

@@ -1,5 +1,6 @@
 #include "app/main_block.h"
 
+#include "app/main_window.h"
 #include "app/zelk.h"
 #include "platform/dialogs.h"
 #include "platform/termination.h"

@@ -2,6 +2,7 @@
 
 #include "app/channels.h"
 #include "app/filters.h"
+#include "app/main_window.h"
 #include "app/zelk.h"
 #include "platform/codepage.h"
 #include "platform/colors.h"
@@ -523,6 +524,20 @@ void ApplyPaneFonts(Zelk& z)
     SetPaneFont(z.MainWin->typingPane, z.Cfg.TXWinFont);
     SetPaneFont(z.MainWin->monitorPane, z.Cfg.MonWinFont);
     SetPaneFont(z.MainWin->receivePane, z.Cfg.RXWinFont);
+}
+
+void ShowYappButtons(Zelk& z, bool abortEnabled, bool sendEnabled)
+{
+    if (z.MainWin)
+        z.MainWin->ShowYappButtons(abortEnabled, sendEnabled);
+}
+
+int YappProgressWidth(const Zelk& z) { return z.MainWin ? z.MainWin->YappProgressWidth() : 0; }
+
+void PaintYappProgress(Zelk& z, int barWidth, const QString& text)
+{
+    if (z.MainWin)
+        z.MainWin->PaintYappProgress(barWidth, text);
 }
 
 void channelButton1Clicked(Zelk& z) { SelectChannel(z); }

@@ -76,6 +76,13 @@ void PlaceChannelButtons(Zelk& z);
 void ApplyPaneColors(Zelk& z);
 // Fonts of the three panes from the settings.
 void ApplyPaneFonts(Zelk& z);
+// The YAPP abort button of the status bar, the "YAPP" tool button and the
+// transfer display (its width, and its picture with a bar of barWidth pixels
+// and a line of text), for code that knows no widgets; nothing happens before
+// the main window exists.
+void ShowYappButtons(Zelk& z, bool abortEnabled, bool sendEnabled);
+int YappProgressWidth(const Zelk& z);
+void PaintYappProgress(Zelk& z, int barWidth, const QString& text);
 
 // The channel bar: each button shows its channel.
 void channelButton1Clicked(Zelk& z);

@@ -4,6 +4,7 @@
 #include "agw/frames.h"
 #include "app/beacon.h"
 #include "app/channels.h"
+#include "app/main_window.h"
 #include "app/panes.h"
 #include "app/zelk.h"
 #include "platform/codepage.h"

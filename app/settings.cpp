@@ -1,6 +1,7 @@
 #include "app/settings.h"
 
 #include "app/filters.h"
+#include "app/main_window.h"
 #include "app/panes.h"
 #include "app/send_pump.h"
 #include "app/zelk.h"

@@ -2,6 +2,7 @@
 
 #include "agw/engine_link.h"
 #include "app/channels.h"
+#include "app/main_window.h"
 #include "app/panes.h"
 #include "app/zelk.h"
 #include "platform/dialogs.h"

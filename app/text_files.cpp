@@ -2,6 +2,7 @@
 
 #include "app/channels.h"
 #include "app/filters.h"
+#include "app/main_window.h"
 #include "app/panes.h"
 #include "app/send_pump.h"
 #include "app/text_lines.h"

@@ -1,5 +1,6 @@
 #include "app/zelk.h"
 
+#include "app/main_window.h"
 #include "app/start_end.h"
 #include "dialogs/about.h"
 #include "dialogs/connect_dialog.h"
@@ -61,3 +62,5 @@ void Zelk::Terminate()
     if (MainWin)
         RunEndProgram(*this, false);
 }
+
+QWidget* Zelk::MainWidget() const { return MainWin.get(); }

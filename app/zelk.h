@@ -6,7 +6,6 @@
 #include "app/channel_table.h"
 #include "app/heard_list.h"
 #include "app/link_listener.h"
-#include "app/main_window.h"
 #include "app/panes.h"
 #include "app/settings.h"
 #include "app/text_files.h"
@@ -24,6 +23,9 @@ namespace platform {
 class Dialogs;
 }
 
+class QWidget;
+
+class MainWindow;
 class StationSetupDialog;
 class TextEditorDialog;
 class ConnectDialog;
@@ -49,6 +51,9 @@ struct Zelk {
     // During the start it only stops the start: nothing is written, and
     // Closing is set without Started.
     void Terminate();
+    // The main window as the parent of a dialog or the window to flash, for
+    // code that knows no widgets; null before it is created.
+    QWidget* MainWidget() const;
 
     platform::Dialogs& Dlg;
     QString ProgramDir; // where the data files live (--dir, else the executable's directory)

@@ -3,6 +3,7 @@
 // whatever the pane already holds, since the pane is only added to at its end
 // and cut at its start, never refilled.
 
+#include "app/main_window.h"
 #include "app/panes.h"
 #include "app/zelk.h"
 #include "platform/dialogs.h"

@@ -11,6 +11,7 @@
 
 #include "agw/engine_link.h"
 #include "agw/frames.h"
+#include "app/main_window.h"
 #include "app/zelk.h"
 #include "platform/dialogs.h"
 

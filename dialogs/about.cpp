@@ -1,5 +1,6 @@
 #include "dialogs/about.h"
 
+#include "app/main_window.h"
 #include "app/zelk.h"
 #include "platform/dialogs.h"
 

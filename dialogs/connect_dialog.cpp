@@ -4,6 +4,7 @@
 #include "app/callto.h"
 #include "app/channels.h"
 #include "app/filters.h"
+#include "app/main_window.h"
 #include "app/zelk.h"
 #include "dialogs/upper_case_field.h"
 #include "platform/codepage.h"

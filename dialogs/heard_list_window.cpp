@@ -4,6 +4,7 @@
 #include "app/channels.h"
 #include "app/filters.h"
 #include "app/heard_list.h"
+#include "app/main_window.h"
 #include "app/zelk.h"
 #include "platform/codepage.h"
 #include "platform/dialogs.h"

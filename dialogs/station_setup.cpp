@@ -3,6 +3,7 @@
 #include "agw/engine_link.h"
 #include "agw/frames.h"
 #include "app/filters.h"
+#include "app/main_window.h"
 #include "app/settings.h"
 #include "app/zelk.h"
 #include "dialogs/upper_case_field.h"

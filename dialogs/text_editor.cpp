@@ -1,5 +1,6 @@
 #include "dialogs/text_editor.h"
 
+#include "app/main_window.h"
 #include "app/zelk.h"
 
 #include <QHBoxLayout>

@@ -1,5 +1,6 @@
 #include "mailbox/mbx_view.h"
 
+#include "app/main_window.h"
 #include "app/zelk.h"
 #include "mailbox/mbx_win.h"
 

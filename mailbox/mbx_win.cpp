@@ -1,6 +1,7 @@
 #include "mailbox/mbx_win.h"
 
 #include "app/filters.h"
+#include "app/main_window.h"
 #include "app/zelk.h"
 #include "mailbox/mail_store.h"
 #include "mailbox/mbx_actions.h"

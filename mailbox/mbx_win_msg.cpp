@@ -1,6 +1,7 @@
 #include "mailbox/mbx_win_msg.h"
 
 #include "app/filters.h"
+#include "app/main_window.h"
 #include "app/zelk.h"
 #include "dialogs/upper_case_field.h"
 #include "mailbox/mail_store.h"

@@ -1,6 +1,7 @@
 #include "remote/remote_settings.h"
 
 #include "app/filters.h"
+#include "app/main_window.h"
 #include "app/zelk.h"
 #include "platform/codepage.h"
 #include "platform/dialogs.h"

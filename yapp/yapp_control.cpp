@@ -1,6 +1,7 @@
 #include "yapp/yapp_control.h"
 
 #include "app/channels.h"
+#include "app/panes.h"
 #include "app/zelk.h"
 #include "platform/dialogs.h"
 #include "yapp/yapp.h"
@@ -77,7 +78,7 @@ void UpdateYappButtons(Zelk& z)
         return;
     const quint8 mode = z.ChannelTable[CurrentChannel(z)].ChannelMode;
     const bool transfer = mode == ModeYapp;
-    z.MainWin->ShowYappButtons(transfer, !transfer && mode != ModeMonitor);
+    ShowYappButtons(z, transfer, !transfer && mode != ModeMonitor);
 }
 
 void DrawYappProgress(Zelk& z, int c)
@@ -90,12 +91,12 @@ void DrawYappProgress(Zelk& z, int c)
     QString text;
     if (total > 0)
         text = FormatByteSize(done) + QStringLiteral(" / ") + FormatByteSize(total);
-    z.MainWin->PaintYappProgress(YappBarWidth(done, total, z.MainWin->YappProgressWidth()), text);
+    PaintYappProgress(z, YappBarWidth(done, total, YappProgressWidth(z)), text);
 }
 
 void sendYappTriggered(Zelk& z)
 {
-    const QString path = z.Dlg.OpenFileName(z.MainWin.get(), QStringLiteral("Send YAPP file"),
+    const QString path = z.Dlg.OpenFileName(z.MainWidget(), QStringLiteral("Send YAPP file"),
                                             QString(), QLatin1String(YappOpenFilter));
     if (path.isEmpty())
         return;

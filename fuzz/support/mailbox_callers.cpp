@@ -1,5 +1,6 @@
 #include "support/mailbox_callers.h"
 
+#include "app/main_window.h"
 #include "mailbox/mail_store.h"
 #include "support/fake_agw_server.h"
 
