@@ -125,8 +125,12 @@ QByteArray KillMessages(Zelk& z, int session, bool mine, const QByteArray& argum
             text += "Message #" + NumberText(n) + " deleted!\r";
     }
     m.RemoveRows(gone);
-    for (const QByteArray& n : numbers)
-        DeleteMsgFile(z, NumberText(n));
+    // "KM" may take thousands of body files along, which would hold the
+    // event loop for seconds: they go over the next turns instead.
+    if (mine)
+        DeleteMsgFilesLater(z, numbers);
+    else
+        DeleteMsgFile(z, NumberText(numbers.first()));
     if (MailWindowShown(z))
         RemoveRows(z, numbers);
     StoreChanged(z);
