@@ -3,11 +3,14 @@
 // shape of a store that grew over years (a fifth of it one caller's personal
 // mail, a recipient for every ten messages). For each size it prints the
 // time per message of the start of the store (load and mail summary), the
-// caller's "L", "LC", "KM" (also with the Mailbox window open), "K n" and
-// "R n", and of opening the Mailbox window; and what each costs at 100,000
-// ("R n" and "K n" rewrite the whole index). Two parts of "KM" are timed
-// alone to show where its time goes: deleting the body files and the one
-// rewrite of the index.
+// caller's "L", "LC", "KM" (also with the Mailbox window open), "RM" (also
+// with the window open), "K n" and "R n", and of opening the Mailbox window;
+// and what each costs at 100,000 ("R n" and "K n" rewrite the whole index).
+// "KM" is timed up to its reply, its save and the window's rows; its body
+// files are deleted over the following turns of the event loop, timed
+// apart as "KM files gone" (from the command until the last file is gone,
+// the event loop running), with the longest turn of the loop meanwhile.
+// The one rewrite of the index is timed alone to show its share.
 //
 // Goals: at 100,000 messages the time per message of every operation is
 // within twice its time at 1,000, and the start, "KM" and opening the window
@@ -27,8 +30,11 @@
 #include "rate_reporter.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QTreeWidget>
 
 #include <cstdio>
@@ -134,6 +140,7 @@ struct Store {
     // Puts the store back as it was built, untimed.
     void Restore()
     {
+        z.Mbx.BodyDeletions.DeleteAll(); // what a "KM" left to delete waits no longer
         z.Mbx.Store.MailIndex = pristine;
         for (QList<QByteArray>* l : {&z.Mbx.Store.MailIndex.Number, &z.Mbx.Store.MailIndex.Date,
                                      &z.Mbx.Store.MailIndex.Type, &z.Mbx.Store.MailIndex.Title,
@@ -154,12 +161,46 @@ struct Store {
         b.TxBuffer.clear();
     }
 
+    // Runs the event loop until the last body file that a deletion left is
+    // gone; the longest time between two turns of the loop, in milliseconds.
+    double RunUntilDeleted()
+    {
+        QEventLoop loop;
+        QElapsedTimer clock;
+        clock.start();
+        qint64 last = 0;
+        qint64 longest = 0;
+        // A timer of its own turns with every turn of the loop: the gaps
+        // between its runs are the stretches in which nothing else ran.
+        QTimer beat;
+        beat.setInterval(0);
+        QObject::connect(&beat, &QTimer::timeout, [&] {
+            const qint64 now = clock.nsecsElapsed();
+            longest = std::max(longest, now - last);
+            last = now;
+            if (z.Mbx.BodyDeletions.Count() == 0)
+                loop.quit();
+        });
+        beat.start();
+        loop.exec();
+        return double(longest) / 1e6;
+    }
+
+    // Refills the open window, untimed, as the caller's change finds it.
+    void OpenWindow(bool open)
+    {
+        z.Form7->Shown = open ? 1 : 0;
+        if (open)
+            z.Form7->FillList(FilterAll);
+    }
+
     const int n;
     QTemporaryDir dir;
     platform::ScriptedDialogs dialogs;
     Zelk z{dir.path(), dialogs};
     TMailIndex pristine;
     QList<int> callersMail;
+    double longestStretch = 0; // ms, while the body files of a "KM" went
 };
 
 void PerMessage(benchmark::State& state, const Store& s)
@@ -185,44 +226,51 @@ void BM_List(benchmark::State& state, Store* s, const char* line)
     PerMessage(state, *s);
 }
 
-void BM_KillMine(benchmark::State& state, Store* s, bool windowOpen)
+// A command of the caller on the store as built, the Mailbox window open or
+// not. "KM" is timed up to its reply, its save and the window's rows; its
+// body files go afterwards, untimed.
+void BM_Command(benchmark::State& state, Store* s, const QByteArray& line, bool windowOpen)
 {
     for (auto _ : state) {
         state.PauseTiming();
         s->Restore();
-        if (windowOpen) {
-            s->z.Form7->Shown = 1;
-            s->z.Form7->FillList(FilterAll);
-        }
+        s->OpenWindow(windowOpen);
         state.ResumeTiming();
-        s->Say("KM");
+        s->Say(line);
     }
-    s->z.Form7->Shown = 0;
+    s->OpenWindow(false);
     PerMessage(state, *s);
     s->Restore();
 }
 
-void BM_KillOne(benchmark::State& state, Store* s)
+// "KM" until its last body file is gone, the event loop running.
+void BM_KillMineFilesGone(benchmark::State& state, Store* s)
 {
-    const QByteArray line = "K " + QByteArray::number(s->callersMail[s->callersMail.size() / 2]);
     for (auto _ : state) {
         state.PauseTiming();
         s->Restore();
         state.ResumeTiming();
-        s->Say(line);
+        s->Say("KM");
+        s->longestStretch = std::max(s->longestStretch, s->RunUntilDeleted());
     }
     PerMessage(state, *s);
     s->Restore();
+}
+
+// One of the caller's messages, from the middle of the store.
+QByteArray MiddleOfCallersMail(const Store& s)
+{
+    return QByteArray::number(s.callersMail[s.callersMail.size() / 2]);
 }
 
 void BM_ReadOne(benchmark::State& state, Store* s)
 {
-    const int number = s->callersMail[s->callersMail.size() / 2];
-    const QByteArray line = "R " + QByteArray::number(number);
+    const QByteArray number = MiddleOfCallersMail(*s);
+    const QByteArray line = "R " + number;
     TMailIndex& m = s->z.Mbx.Store.MailIndex;
     for (auto _ : state) {
         state.PauseTiming();
-        m.Type[m.Find(RawNumber(number))] = QByteArray(1, '\0'); // unread again
+        m.Type[m.Find(RawNumber(number.toInt()))] = QByteArray(1, '\0'); // unread again
         state.ResumeTiming();
         s->Say(line); // marks it read and saves
     }
@@ -247,20 +295,7 @@ void BM_OpenWindow(benchmark::State& state, Store* s)
     PerMessage(state, *s);
 }
 
-// Parts of "KM": deleting the caller's body files, and (below) the one
-// rewrite of the index.
-void BM_KillFiles(benchmark::State& state, Store* s)
-{
-    for (auto _ : state) {
-        state.PauseTiming();
-        s->WriteBodies();
-        state.ResumeTiming();
-        for (const int number : s->callersMail)
-            DeleteMsgFile(s->z, QByteArray::number(number));
-    }
-    PerMessage(state, *s);
-}
-
+// The one rewrite of the index that "KM", "RM", "R n" and "K n" make.
 void BM_Save(benchmark::State& state, Store* s)
 {
     for (auto _ : state)
@@ -296,13 +331,21 @@ int main(int argc, char** argv)
         {"start", BM_Start, Goal::GrowthTotal},
         {"L", [](benchmark::State& st, Store* s) { BM_List(st, s, "L"); }, Goal::Growth},
         {"LC", [](benchmark::State& st, Store* s) { BM_List(st, s, "LC"); }, Goal::Growth},
-        {"KM", [](benchmark::State& st, Store* s) { BM_KillMine(st, s, false); },
+        {"KM", [](benchmark::State& st, Store* s) { BM_Command(st, s, "KM", false); },
          Goal::GrowthTotal},
-        {"  body files", BM_KillFiles, Goal::None},
         {"  index save", BM_Save, Goal::None},
-        {"KM window open", [](benchmark::State& st, Store* s) { BM_KillMine(st, s, true); },
+        {"KM window open", [](benchmark::State& st, Store* s) { BM_Command(st, s, "KM", true); },
          Goal::GrowthTotal},
-        {"K n", BM_KillOne, Goal::Growth},
+        {"KM files gone", BM_KillMineFilesGone, Goal::Growth},
+        {"RM", [](benchmark::State& st, Store* s) { BM_Command(st, s, "RM", false); },
+         Goal::Growth},
+        {"RM window open", [](benchmark::State& st, Store* s) { BM_Command(st, s, "RM", true); },
+         Goal::Growth},
+        {"K n",
+         [](benchmark::State& st, Store* s) {
+             BM_Command(st, s, "K " + MiddleOfCallersMail(*s), false);
+         },
+         Goal::Growth},
         {"R n", BM_ReadOne, Goal::Growth},
         {"open window", BM_OpenWindow, Goal::GrowthTotal},
     };
@@ -352,6 +395,10 @@ int main(int argc, char** argv)
             std::printf(", under 0.5 s %s", total < GoalSeconds ? "met" : "MISSED");
         std::printf("\n");
     }
+    std::printf("\nLongest turn of the event loop while the body files of \"KM\" went (ms):");
+    for (const auto& s : stores)
+        std::printf(" %.1f at %d", s->longestStretch, s->n);
+    std::printf("\n");
     stores.clear();
     return 0;
 }

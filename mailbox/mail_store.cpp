@@ -5,6 +5,7 @@
 #include "mailbox/mbx_view.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -14,6 +15,7 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 #ifdef Q_OS_UNIX
 #include <fcntl.h>
@@ -30,6 +32,10 @@ constexpr qint64 MaxBodyRead = 16 * 1024 * 1024;
 // Only a reserve of room is bounded by this; an index of any length is read.
 constexpr qint64 MaxIndexRead = qint64(MailRecordSize) * (MaxMsgNumber + 1);
 constexpr qint64 MsecsPerDay = 86400000;
+// A turn of the event loop spends about this long on deleting body files
+// (the deletion under way ends it): the link, the tick and the windows wait
+// no longer.
+constexpr qint64 BodyDeletionTurn = 4;
 // The days that the date form can show: 1 January 0001 to 31 December
 // 9999. Beyond them the year would print with a sign or five digits and
 // push every later column of a listing out of line.
@@ -108,6 +114,43 @@ bool MayReplace(const QString& path)
 }
 
 } // namespace
+
+TBodyDeletions::TBodyDeletions()
+{
+    turn_.setInterval(0);
+    QObject::connect(&turn_, &QTimer::timeout, [this] { DeleteFor(BodyDeletionTurn); });
+}
+
+void TBodyDeletions::Add(qint32 number, const QString& path)
+{
+    queue_.emplace_back(number, path);
+    pending_.insert(number);
+    if (!turn_.isActive())
+        turn_.start();
+}
+
+void TBodyDeletions::Keep(qint32 number) { pending_.remove(number); }
+
+void TBodyDeletions::DeleteFor(qint64 msecs)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!queue_.empty()) {
+        const auto [number, path] = std::move(queue_.front());
+        queue_.pop_front();
+        // A number kept since it was queued names the body of a message in
+        // the index now; one queued twice was deleted at its first entry.
+        if (!pending_.remove(number))
+            continue;
+        QFile::remove(path);
+        if (clock.elapsed() >= msecs)
+            break;
+    }
+    if (queue_.empty())
+        turn_.stop();
+}
+
+void TBodyDeletions::DeleteAll() { DeleteFor(std::numeric_limits<qint64>::max()); }
 
 void TMailIndex::Clear()
 {
@@ -236,6 +279,7 @@ QString MsgFilePath(const Zelk& z, const QByteArray& numberText)
 
 void MailboxInit(Zelk& z)
 {
+    z.Mbx.BodyDeletions.DeleteAll();
     z.Mbx.Store = TMailStore();
     const QString index = MailIndexPath(z);
     if (!QFileInfo::exists(index)) {
@@ -252,7 +296,12 @@ void MailboxInit(Zelk& z)
         MbxReset(z, s);
 }
 
-void MailboxDone(Zelk& z) { z.Mbx.Store.MailIndex.Clear(); }
+void MailboxDone(Zelk& z)
+{
+    // Nothing of a message deleted in this run stays behind on a normal end.
+    z.Mbx.BodyDeletions.DeleteAll();
+    z.Mbx.Store.MailIndex.Clear();
+}
 
 void LoadMailIndex(Zelk& z, const QString& path)
 {
@@ -306,6 +355,7 @@ void ParseIndexRecord(Zelk& z, const QByteArray& record)
     m.Reserved.append(record.mid(29, CallWidth));
     m.Title.append(record.mid(35, TitleWidth));
     z.Mbx.Store.LastMsgNumber = number;
+    z.Mbx.BodyDeletions.Keep(n);
 }
 
 void BackupMailIndex(const QString& path)
@@ -365,6 +415,7 @@ bool AddMailRecord(Zelk& z, const QString& path, const QByteArray& number, const
 {
     TMailIndex& m = z.Mbx.Store.MailIndex;
     const QByteArray n = Fit(number, NumberWidth, '\0');
+    z.Mbx.BodyDeletions.Keep(NumberValue(n));
     m.RemoveAt(m.Find(n));
     m.Number.append(n);
     m.Date.append(Fit(date, DateWidth, '\0'));
@@ -390,15 +441,17 @@ QByteArray NewMsgNumber(Zelk& z)
     // moves to the end, numbers wrap after 999999): a number still in use
     // would overwrite that message and its body. A body file without a
     // record is skipped too: it belongs to a message of an index that could
-    // not be read. The numbers in use are gathered once, so a long run of
-    // them costs one pass over the index.
+    // not be read, and so is one whose deleted body waits to be deleted. The
+    // numbers in use are gathered once, so a long run of them costs one pass
+    // over the index.
     QSet<qint32> used;
     used.reserve(s.MailIndex.Count());
     for (const QByteArray& raw : s.MailIndex.Number)
         used.insert(NumberValue(raw));
     const auto taken = [&](const QByteArray& raw) {
         const qint32 v = NumberValue(raw);
-        return used.contains(v) || Occupied(MsgFilePath(z, QByteArray::number(v)));
+        return used.contains(v) || z.Mbx.BodyDeletions.Pending(v) ||
+               Occupied(MsgFilePath(z, QByteArray::number(v)));
     };
     QByteArray n = IncMsgNumber(s.LastMsgNumber);
     for (int tries = 0; tries <= MaxMsgNumber && taken(n); ++tries)
@@ -444,6 +497,16 @@ void DeleteMsgFile(const Zelk& z, const QByteArray& numberText)
     const QString path = MsgFilePath(z, numberText);
     if (!path.isEmpty())
         QFile::remove(path);
+}
+
+void DeleteMsgFilesLater(Zelk& z, const QList<QByteArray>& numbers)
+{
+    for (const QByteArray& raw : numbers) {
+        const qint32 n = NumberValue(raw);
+        const QString path = MsgFilePath(z, QByteArray::number(n));
+        if (!path.isEmpty())
+            z.Mbx.BodyDeletions.Add(n, path);
+    }
 }
 
 void UpdateMailInfo(Zelk& z)

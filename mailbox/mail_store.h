@@ -3,8 +3,12 @@
 #include <QByteArray>
 #include <QDateTime>
 #include <QList>
+#include <QSet>
 #include <QString>
+#include <QTimer>
 
+#include <deque>
+#include <utility>
 #include <vector>
 
 struct Zelk;
@@ -49,6 +53,36 @@ struct TMailStore {
     bool IndexUnreadable = false;
 };
 
+// The body files of messages whose records have left the index, still to
+// be deleted. Deleting thousands of files takes seconds on some disks: they
+// go a few milliseconds' worth at a time on later turns of the event loop,
+// and the store's end deletes what is left. A number that enters the index
+// again keeps its file. After a crash the files left over belong to no
+// record: the store ignores them, and no new message takes their numbers.
+class TBodyDeletions {
+public:
+    TBodyDeletions();
+    TBodyDeletions(const TBodyDeletions&) = delete;
+    TBodyDeletions& operator=(const TBodyDeletions&) = delete;
+
+    // Queues the body file (its path) of a message number.
+    void Add(qint32 number, const QString& path);
+    // The number is in the index again: its file stays.
+    void Keep(qint32 number);
+    bool Pending(qint32 number) const { return pending_.contains(number); }
+    // The files still to be deleted.
+    int Count() const { return int(pending_.size()); }
+    // Deletes queued files, at least one, until msecs have passed.
+    void DeleteFor(qint64 msecs);
+    // Deletes every queued file now.
+    void DeleteAll();
+
+private:
+    std::deque<std::pair<qint32, QString>> queue_;
+    QSet<qint32> pending_;
+    QTimer turn_;
+};
+
 // Raw field values.
 QByteArray RawNumber(qint32 n);
 qint32 NumberValue(const QByteArray& raw);
@@ -71,6 +105,7 @@ QString MailIndexPath(const Zelk& z);
 QString MsgFilePath(const Zelk& z, const QByteArray& numberText);
 
 void MailboxInit(Zelk& z);
+// Deletes the body files still waiting to be deleted and frees the index.
 void MailboxDone(Zelk& z);
 // Appends the records of the file. A file that is there but cannot be read
 // (not a regular file, or a read fails) sets IndexUnreadable.
@@ -91,8 +126,8 @@ bool AddMailRecord(Zelk& z, const QString& path, const QByteArray& number, const
                    const QByteArray& to, const QByteArray& reserved, const QByteArray& size);
 void DeleteMailRecord(Zelk& z, const QByteArray& number);
 // The number for a new message, stored as LastMsgNumber: the next number
-// after LastMsgNumber that no stored message holds and that names no body
-// file on disk.
+// after LastMsgNumber that no stored message holds, that names no body file
+// on disk and whose old body file is not waiting to be deleted.
 QByteArray NewMsgNumber(Zelk& z);
 
 // The body files are opened only when they are regular files; anything else
@@ -100,6 +135,9 @@ QByteArray NewMsgNumber(Zelk& z);
 QByteArray ReadMsgFile(const Zelk& z, const QByteArray& numberText);
 bool WriteMsgFile(const Zelk& z, const QByteArray& numberText, const QByteArray& body);
 void DeleteMsgFile(const Zelk& z, const QByteArray& numberText);
+// Deletes the body files of these messages (raw Numbers), whose records
+// have left the index, over the next turns of the event loop.
+void DeleteMsgFilesLater(Zelk& z, const QList<QByteArray>& numbers);
 
 // Rebuilds MailForList and the unread count, and shows the count.
 void UpdateMailInfo(Zelk& z);

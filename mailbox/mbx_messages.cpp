@@ -43,14 +43,6 @@ bool IsPrintableWord(const QByteArray& text)
     return !text.isEmpty();
 }
 
-void MarkRead(Zelk& z, int row)
-{
-    TMailIndex& m = z.Mbx.Store.MailIndex;
-    m.Type[row] = QByteArray(1, '\x04');
-    if (MailWindowShown(z))
-        UpdateRow(z, m.Number[row], RowRefresh);
-}
-
 void StoreChanged(Zelk& z)
 {
     SaveMailIndex(z, MailIndexPath(z));
@@ -62,29 +54,35 @@ QByteArray ReadMessages(Zelk& z, int session, bool mine, const QByteArray& argum
     TMailIndex& m = z.Mbx.Store.MailIndex;
     const QByteArray caller = CallerOf(z, session);
     QByteArray text;
-    bool marked = false;
+    QList<int> marked; // the records marked read
+    const auto markRead = [&](int row) {
+        m.Type[row] = QByteArray(1, '\x04');
+        marked.append(row);
+    };
     if (!mine) {
         const int i = FindByValue(m, DigitsToInt(argument));
         if (i >= 0 && IsVisibleTo(m, i, caller)) {
             text = FormatMessage(z, i);
-            if (IsUnreadOf(m, i, caller)) {
-                MarkRead(z, i);
-                marked = true;
-            }
+            if (IsUnreadOf(m, i, caller))
+                markRead(i);
         }
     } else {
         for (int i = 0; i < m.Count(); ++i) {
             if (KindOf(m, i) != 0 || !IsCaller(m.To[i], caller))
                 continue;
             text += FormatMessage(z, i);
-            if (m.TypeOf(i) == 0) {
-                MarkRead(z, i);
-                marked = true;
-            }
+            if (m.TypeOf(i) == 0)
+                markRead(i);
         }
     }
-    if (marked)
+    if (!marked.isEmpty()) {
+        // The window's rows follow together, in one pass over them: a
+        // search of the rows for every message read would grow with the
+        // square of the store.
+        if (MailWindowShown(z))
+            RefreshRows(z, marked);
         StoreChanged(z);
+    }
     return text.isEmpty() ? QByteArray("Nothing found!\r") : text;
 }
 
@@ -125,8 +123,12 @@ QByteArray KillMessages(Zelk& z, int session, bool mine, const QByteArray& argum
             text += "Message #" + NumberText(n) + " deleted!\r";
     }
     m.RemoveRows(gone);
-    for (const QByteArray& n : numbers)
-        DeleteMsgFile(z, NumberText(n));
+    // "KM" may take thousands of body files along, which would hold the
+    // event loop for seconds: they go over the next turns instead.
+    if (mine)
+        DeleteMsgFilesLater(z, numbers);
+    else
+        DeleteMsgFile(z, NumberText(numbers.first()));
     if (MailWindowShown(z))
         RemoveRows(z, numbers);
     StoreChanged(z);

@@ -24,6 +24,12 @@ void RemoveRows(Zelk& z, const QList<QByteArray>& numbers)
         z.Form7->RemoveRows(numbers);
 }
 
+void RefreshRows(Zelk& z, const QList<int>& records)
+{
+    if (z.Form7)
+        z.Form7->RefreshRecords(records);
+}
+
 void ShowMailCount(Zelk& z, int unread)
 {
     if (z.MainWin && z.MainWin->mailboxButton)

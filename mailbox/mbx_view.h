@@ -20,6 +20,10 @@ void UpdateRow(Zelk& z, const QByteArray& number, quint8 mode);
 // Removes the window's rows of these messages (raw Numbers), as UpdateRow
 // in its remove mode does for each, in one pass over the rows.
 void RemoveRows(Zelk& z, const QList<QByteArray>& numbers);
+// Brings the window's rows of these records (positions in the index) in
+// step with them, as UpdateRow in its refresh mode does for each, in one
+// pass over the rows.
+void RefreshRows(Zelk& z, const QList<int>& records);
 // The unread count of the station's own mail on the Mailbox tool button and
 // the window's "Mine" filter item.
 void ShowMailCount(Zelk& z, int unread);

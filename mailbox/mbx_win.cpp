@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QHBoxLayout>
+#include <QHash>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
@@ -31,6 +32,8 @@
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+
+#include <optional>
 
 namespace {
 
@@ -473,21 +476,53 @@ void TForm7::UpdateRow(const QByteArray& number, quint8 mode, bool markRead)
         RemoveRows({number});
         return;
     } else if (mode == RowRefresh) {
-        const int row = MailView.Find(number);
-        const int record = m.Find(number);
-        if (row >= 0 && record >= 0 && PassesFilter(m, record, filter, mine)) {
-            const RowContent r = ContentOf(m, record);
-            MailView.Status[row] = r.status;
-            MailView.From[row] = r.from;
-            MailView.To[row] = r.to;
-            MailView.Date[row] = r.date;
-            MailView.Size[row] = r.size;
-            MailView.Title[row] = r.title;
-            ShowRow(ListView1->topLevelItem(row), r, false);
-            if (SelectedRow() == row)
-                ShowSelected(row, markRead);
-        }
+        RefreshRecords({m.Find(number)}, markRead);
+        return;
     }
+    ScrollToSelected();
+}
+
+void TForm7::RefreshRecords(const QList<int>& records, bool markRead)
+{
+    const quint8 filter = FilterIndex();
+    const TMailIndex& m = z_.Mbx.Store.MailIndex;
+    const QByteArray mine = MineCall(z_);
+    // A record that no longer passes the filter keeps its old row.
+    QHash<QByteArray, int> wanted; // number -> record
+    wanted.reserve(records.size());
+    for (const int record : records)
+        if (record >= 0 && record < m.Count() && PassesFilter(m, record, filter, mine))
+            wanted.insert(m.Number[record], record);
+    const int selected = wanted.isEmpty() ? -1 : SelectedRow();
+    bool selectedChanged = false;
+    // The list tells its view of a row's first change after looking the row
+    // up from its end: for many rows that is a walk along the list for each.
+    // Quiet, the texts change in place and the view is drawn once.
+    const bool many = wanted.size() > FewRows;
+    std::optional<QSignalBlocker> quiet;
+    if (many)
+        quiet.emplace(ListView1->model());
+    for (int row = 0; row < MailView.Count() && !wanted.isEmpty(); ++row) {
+        const auto at = wanted.constFind(MailView.Number[row]);
+        if (at == wanted.constEnd())
+            continue;
+        const RowContent r = ContentOf(m, *at);
+        MailView.Status[row] = r.status;
+        MailView.From[row] = r.from;
+        MailView.To[row] = r.to;
+        MailView.Date[row] = r.date;
+        MailView.Size[row] = r.size;
+        MailView.Title[row] = r.title;
+        ShowRow(ListView1->topLevelItem(row), r, false);
+        selectedChanged = selectedChanged || row == selected;
+        wanted.erase(at);
+    }
+    if (many) {
+        quiet.reset();
+        ListView1->viewport()->update();
+    }
+    if (selectedChanged)
+        ShowSelected(selected, markRead);
     ScrollToSelected();
 }
 

@@ -65,6 +65,9 @@ public:
     void UpdateRow(const QByteArray& number, quint8 mode, bool markRead = true);
     // UpdateRow's remove mode for each of these messages, in one pass.
     void RemoveRows(const QList<QByteArray>& numbers);
+    // UpdateRow's refresh mode for the messages of these records (positions
+    // in the index), in one pass.
+    void RefreshRecords(const QList<int>& records, bool markRead = true);
     void ShowSelected(int row, bool markRead = true);
     void MarkReadIfMine(const QByteArray& number, int row);
     void ClearPreview();

@@ -125,14 +125,18 @@ void MbxPump(Zelk& z, int session)
     TMailBox& m = z.Mbx.MailBoxes[session];
     // A hand-edited packet length of 0 would never empty the buffer.
     const int paclen = z.Cfg.Paclen > 0 ? z.Cfg.Paclen : 80;
-    while (m.Outstanding < MaxOutstanding && !m.TxBuffer.isEmpty()) {
-        const QByteArray piece = m.TxBuffer.left(paclen);
-        m.TxBuffer.remove(0, piece.size());
+    // The pieces are taken from the front and the text sent is removed once:
+    // removing each piece would move the rest of a long listing every time.
+    qsizetype sent = 0;
+    while (m.Outstanding < MaxOutstanding && sent < m.TxBuffer.size()) {
+        const QByteArray piece = m.TxBuffer.mid(sent, paclen);
+        sent += piece.size();
         if (z.Link.TncState == TncActive) {
             AgwSend(z.Link, AgwDataFrame(m.Port, m.OwnCall, m.RemoteCall, PidText, piece));
             ++m.Outstanding;
         }
     }
+    m.TxBuffer.remove(0, sent);
 }
 
 void SendMailForBeacon(Zelk& z)

@@ -43,6 +43,7 @@ struct TMailboxState {
     // session. Kept here so the sessions need no window; the window shows it.
     QList<QByteArray> ActiveConnections;
     TMailStore Store; // the message store: index, numbering, mail summary
+    TBodyDeletions BodyDeletions;
 };
 
 // Frees the session; its item leaves the active-connections list.

@@ -1,4 +1,5 @@
 #include "mbx_fixture.h"
+#include "support/fake_agw_server.h"
 
 #include <QFileInfo>
 
@@ -125,14 +126,63 @@ TEST_F(MbxKill, KmDeletesOnlyReceivedPersonalMail)
     ASSERT_EQ(Index().Count(), 2);
     EXPECT_GE(Row(2), 0);
     EXPECT_GE(Row(4), 0);
-    EXPECT_FALSE(QFileInfo::exists(Path("MAIL/1/1.msg")));
-    EXPECT_FALSE(QFileInfo::exists(Path("MAIL/3/3.msg")));
     EXPECT_EQ(z.Mbx.Store.UnreadCount, 0) << "the summary follows";
     EXPECT_EQ(ReadFile("mailbox.idx").size(), 130);
+    EXPECT_EQ(Say("R 1"), "Nothing found!\r" + Prompt) << "as any missing message";
+    // The body files go on the next turns of the event loop.
+    EXPECT_EQ(z.Mbx.BodyDeletions.Count(), 2);
+    ASSERT_TRUE(WaitUntil([this] { return z.Mbx.BodyDeletions.Count() == 0; }));
+    EXPECT_FALSE(QFileInfo::exists(Path("MAIL/1/1.msg")));
+    EXPECT_FALSE(QFileInfo::exists(Path("MAIL/3/3.msg")));
+    EXPECT_TRUE(QFileInfo::exists(Path("MAIL/2/2.msg")));
+    EXPECT_TRUE(QFileInfo::exists(Path("MAIL/4/4.msg")));
     // A single message gets the same reply.
     Put(5, 0, "DL2CD", "DL1ABC");
     EXPECT_EQ(Say("KM"), "All your Personal Messages were deleted!\r" + Prompt);
     EXPECT_EQ(Say("KM"), Prompt);
+}
+
+TEST_F(MbxKill, ABodyWaitingToBeDeletedNeverTakesAMessageWithIt)
+{
+    for (qint32 n = 1; n <= 3; ++n)
+        Put(n, 0, "DL2CD", "DL1ABC", "Old", "Old body\r");
+    Put(4, 1, "DL2CD", "ALL");
+    EXPECT_EQ(Say("KM"), "All your Personal Messages were deleted!\r" + Prompt);
+    ASSERT_EQ(z.Mbx.BodyDeletions.Count(), 3);
+    // The numbers after the wrap come round to the deleted ones while their
+    // bodies still wait: a new message takes none of them.
+    z.Mbx.Store.LastMsgNumber = RawNumber(0);
+    Say("SP DL1ABC");
+    Say("New");
+    Say("New body");
+    EXPECT_EQ(Say("/EX"), "Message #5 Size: 9 saved!\r" + Prompt);
+    // A record that brings a deleted number back by another way keeps the
+    // new body.
+    Put(2, 0, "DL2CD", "DL1ABC", "Again", "Second body\r");
+    ASSERT_TRUE(WaitUntil([this] { return z.Mbx.BodyDeletions.Count() == 0; }));
+    EXPECT_FALSE(QFileInfo::exists(Path("MAIL/1/1.msg")));
+    EXPECT_FALSE(QFileInfo::exists(Path("MAIL/3/3.msg")));
+    EXPECT_EQ(ReadFile("MAIL/2/2.msg"), "Second body\r");
+    EXPECT_EQ(ReadFile("MAIL/5/5.msg"), "New body\r");
+    EXPECT_TRUE(Say("R 2").contains("Second body\r"));
+}
+
+TEST_F(MbxKill, BodiesLeftByACrashBelongToNoMessageAndAreNeverOverwritten)
+{
+    Put(1, 1, "DL2CD", "ALL");
+    Put(2, 0, "DL2CD", "DL1ABC", "Old", "Old body\r");
+    Put(3, 0, "DL2CD", "DL1ABC", "Old", "Old body\r");
+    Say("KM");
+    ASSERT_EQ(z.Mbx.BodyDeletions.Count(), 2);
+
+    // The program ends before the event loop turns again, without its end.
+    Zelk next{dir.path(), dialogs};
+    next.AppDir = z.AppDir;
+    MailboxInit(next);
+    ASSERT_EQ(next.Mbx.Store.MailIndex.Count(), 1);
+    EXPECT_EQ(NewMsgNumber(next), RawNumber(4));
+    EXPECT_EQ(ReadFile("MAIL/2/2.msg"), "Old body\r");
+    EXPECT_EQ(ReadFile("MAIL/3/3.msg"), "Old body\r");
 }
 
 using MbxSend = MailboxDialogue;

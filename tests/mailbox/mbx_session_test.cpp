@@ -5,6 +5,7 @@
 #include "support/bare_program.h"
 #include "support/program_fixture.h"
 
+#include <QDir>
 #include <QFile>
 #include <QToolButton>
 
@@ -199,6 +200,26 @@ TEST_F(MbxLink, APipeInPlaceOfTheIndexNeitherHoldsTheStartNorIsReplaced)
     ASSERT_EQ(stat(index.constData(), &st), 0);
     EXPECT_TRUE(S_ISFIFO(st.st_mode)) << "the index in place stays";
     EXPECT_FALSE(QFile::exists(Path("MAIL/1/1.msg")));
+}
+
+TEST_F(MbxLink, AnEndWithBodiesStillToDeleteLeavesNoneOfThemBehind)
+{
+    QByteArray index;
+    for (qint32 n = 1; n <= 4; ++n) {
+        index += Record(n, 0, "DL2CD", n == 4 ? "DL3EF" : "DL1ABC");
+        QDir().mkpath(Path(QStringLiteral("MAIL/%1").arg(n)));
+        WriteFile(QStringLiteral("MAIL/%1/%1.msg").arg(n), "Body\r");
+    }
+    WriteFile("mailbox.idx", index);
+    Start();
+    Open(0, "DL1ABC");
+    MbxReceive(Z(), 0, "KM\r");
+    ASSERT_EQ(Z().Mbx.BodyDeletions.Count(), 3) << "still waiting for the event loop";
+    CloseMainWindow();
+    for (qint32 n = 1; n <= 3; ++n)
+        EXPECT_FALSE(QFile::exists(Path(QStringLiteral("MAIL/%1/%1.msg").arg(n)))) << n;
+    EXPECT_TRUE(QFile::exists(Path("MAIL/4/4.msg")));
+    EXPECT_EQ(ReadFile("mailbox.idx"), Record(4, 0, "DL2CD", "DL3EF"));
 }
 
 class MailForBeacon : public MbxLink {

@@ -440,3 +440,26 @@ TEST_F(MailWindow, ACallersKillOfManyMessagesTakesTheirRowsAndKeepsTheSelection)
     EXPECT_EQ(shown(), bulletins);
     EXPECT_EQ(W().SelectedRow(), -1) << "the selected row went";
 }
+
+TEST_F(MailWindow, ACallersReadOfAllHisMailTurnsEachRowReadAndPreviewsTheSelectedOneAgain)
+{
+    // Few rows and many rows change by different ways.
+    for (const qint32 count : {6, 40}) {
+        for (qint32 n = 1; n <= count; ++n)
+            Put(n, n % 2 ? 0 : 1, "DL2CD", n % 2 ? "DL1ABC" : "ALL", "Title", "First\r");
+        MbxOpen(z, 0, 0, z.Cfg.MbxCall, "DL1ABC");
+        z.Mbx.MailBoxes[0].Outstanding = 20; // replies stay in the send buffer
+        Open();
+        Select(3); // message count - 3, the caller's
+        WriteMsgFile(z, QByteArray::number(count - 3), "Second\r");
+        MbxReceive(z, 0, "RM\r");
+        for (int row = 0; row < count; ++row) {
+            const QString status = row % 2 ? "PY" : "B "; // the newest is a bulletin
+            EXPECT_EQ(Cell(row, 1), status) << count << " " << row;
+            EXPECT_EQ(W().MailView.Status[row], status.toLatin1()) << count << " " << row;
+        }
+        EXPECT_EQ(W().SelectedRow(), 3);
+        EXPECT_EQ(W().Memo1->toPlainText(), "Second\n") << count;
+        MbxReset(z, 0);
+    }
+}
