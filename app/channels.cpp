@@ -4,7 +4,7 @@
 #include "app/main_window.h"
 #include "app/send_pump.h"
 #include "app/zelk.h"
-#include "mailbox/p_mailbox.h"
+#include "mailbox/mailbox_sessions.h"
 #include "yapp/yapp.h"
 
 #include <QPalette>

@@ -11,7 +11,7 @@
 #include "dialogs/connect_dialog.h"
 #include "dialogs/heard_list_window.h"
 #include "dialogs/station_setup.h"
-#include "mailbox/mbx_win.h"
+#include "mailbox/mailbox_window.h"
 #include "platform/colors.h"
 #include "remote/remote_settings.h"
 #include "yapp/yapp.h"

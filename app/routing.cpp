@@ -7,7 +7,7 @@
 #include "app/panes.h"
 #include "app/send_pump.h"
 #include "app/zelk.h"
-#include "mailbox/p_mailbox.h"
+#include "mailbox/mailbox_sessions.h"
 #include "platform/codepage.h"
 #include "remote/remote.h"
 #include "yapp/yapp.h"

@@ -4,7 +4,7 @@
 #include "app/beacon.h"
 #include "app/send_pump.h"
 #include "app/zelk.h"
-#include "mailbox/mbx_poll.h"
+#include "mailbox/mailbox_poll.h"
 #include "yapp/transfer_tick.h"
 
 void SecondTick(Zelk& z)

@@ -7,8 +7,8 @@
 #include "dialogs/heard_list_window.h"
 #include "dialogs/station_setup.h"
 #include "dialogs/text_editor.h"
-#include "mailbox/mbx_win.h"
-#include "mailbox/mbx_win_msg.h"
+#include "mailbox/mailbox_window.h"
+#include "mailbox/message_editor.h"
 #include "platform/dialogs.h"
 #include "remote/remote_settings.h"
 

@@ -9,7 +9,7 @@
 #include "app/panes.h"
 #include "app/settings.h"
 #include "app/text_files.h"
-#include "mailbox/p_mailbox.h"
+#include "mailbox/mailbox_sessions.h"
 #include "platform/alert.h"
 #include "platform/clock.h"
 #include "yapp/yapp.h"

@@ -19,10 +19,10 @@
 
 #include "app/zelk.h"
 #include "mailbox/mail_store.h"
-#include "mailbox/mbx_dialogue.h"
-#include "mailbox/mbx_view.h"
-#include "mailbox/mbx_win.h"
-#include "mailbox/p_mailbox.h"
+#include "mailbox/mailbox_dialogue.h"
+#include "mailbox/mailbox_sessions.h"
+#include "mailbox/mailbox_view.h"
+#include "mailbox/mailbox_window.h"
 #include "platform/dialogs.h"
 
 #include <benchmark/benchmark.h>

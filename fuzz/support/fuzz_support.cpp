@@ -2,7 +2,7 @@
 
 #include "agw/engine_link.h"
 #include "mailbox/mail_store.h"
-#include "mailbox/mbx_dialogue.h"
+#include "mailbox/mailbox_dialogue.h"
 #include "remote/remote.h"
 #include "yapp/yapp_frames.h"
 

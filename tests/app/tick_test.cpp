@@ -1,5 +1,5 @@
 #include "app/tick.h"
-#include "mailbox/mbx_poll.h"
+#include "mailbox/mailbox_poll.h"
 #include "support/program_fixture.h"
 
 #include <QTcpSocket>

@@ -6,9 +6,9 @@
 #include "dialogs/station_setup.h"
 #include "dialogs/text_editor.h"
 #include "mailbox/mail_store.h"
-#include "mailbox/mbx_actions.h"
-#include "mailbox/mbx_win.h"
-#include "mailbox/mbx_win_msg.h"
+#include "mailbox/mailbox_actions.h"
+#include "mailbox/mailbox_window.h"
+#include "mailbox/message_editor.h"
 #include "remote/remote_settings.h"
 #include "support/program_fixture.h"
 

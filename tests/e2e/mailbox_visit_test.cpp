@@ -1,6 +1,6 @@
 #include "mailbox/mail_store.h"
-#include "mailbox/mbx_win.h"
-#include "mailbox/p_mailbox.h"
+#include "mailbox/mailbox_sessions.h"
+#include "mailbox/mailbox_window.h"
 #include "support/two_programs.h"
 
 #include <QFile>

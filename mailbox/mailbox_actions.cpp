@@ -1,11 +1,11 @@
-#include "mailbox/mbx_actions.h"
+#include "mailbox/mailbox_actions.h"
 
 #include "app/filters.h"
 #include "app/zelk.h"
 #include "mailbox/mail_store.h"
-#include "mailbox/mbx_view.h"
-#include "mailbox/mbx_win.h"
-#include "mailbox/mbx_win_msg.h"
+#include "mailbox/mailbox_view.h"
+#include "mailbox/mailbox_window.h"
+#include "mailbox/message_editor.h"
 #include "platform/codepage.h"
 #include "platform/dialogs.h"
 

@@ -1,5 +1,5 @@
 #include "mailbox/mail_store.h"
-#include "mailbox/mbx_text.h"
+#include "mailbox/mailbox_text.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 #include "mailbox/mail_store.h"
-#include "mailbox/mbx_win.h"
+#include "mailbox/mailbox_window.h"
 #include "support/program_fixture.h"
 
 #include <QListWidget>

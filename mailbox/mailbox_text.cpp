@@ -1,4 +1,4 @@
-#include "mailbox/mbx_text.h"
+#include "mailbox/mailbox_text.h"
 
 #include "app/filters.h"
 #include "mailbox/mail_store.h"

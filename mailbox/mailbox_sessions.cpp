@@ -1,9 +1,9 @@
-#include "mailbox/p_mailbox.h"
+#include "mailbox/mailbox_sessions.h"
 
 #include "agw/frames.h"
 #include "app/filters.h"
 #include "app/zelk.h"
-#include "mailbox/mbx_view.h"
+#include "mailbox/mailbox_view.h"
 
 namespace {
 

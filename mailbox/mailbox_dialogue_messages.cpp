@@ -2,9 +2,9 @@
 #include "app/filters.h"
 #include "app/zelk.h"
 #include "mailbox/mail_store.h"
-#include "mailbox/mbx_dialogue.h"
-#include "mailbox/mbx_text.h"
-#include "mailbox/mbx_view.h"
+#include "mailbox/mailbox_dialogue.h"
+#include "mailbox/mailbox_text.h"
+#include "mailbox/mailbox_view.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "mailbox/mbx_window.h"
+#include "mailbox/mailbox_window_base.h"
 
 #include <QCloseEvent>
 #include <QKeyEvent>

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "mailbox/mail_store.h"
-#include "mailbox/mbx_dialogue.h"
-#include "mailbox/mbx_text.h"
+#include "mailbox/mailbox_dialogue.h"
+#include "mailbox/mailbox_text.h"
 #include "support/bare_program.h"
 
 // A store in a fresh program directory and one caller on session 0, whose

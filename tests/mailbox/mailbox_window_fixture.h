@@ -1,10 +1,10 @@
 #pragma once
 
 #include "mailbox/mail_store.h"
-#include "mailbox/mbx_actions.h"
-#include "mailbox/mbx_view.h"
-#include "mailbox/mbx_win.h"
-#include "mailbox/mbx_win_msg.h"
+#include "mailbox/mailbox_actions.h"
+#include "mailbox/mailbox_view.h"
+#include "mailbox/mailbox_window.h"
+#include "mailbox/message_editor.h"
 #include "support/bare_program.h"
 
 #include <QComboBox>

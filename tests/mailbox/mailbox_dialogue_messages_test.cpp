@@ -1,4 +1,4 @@
-#include "mbx_fixture.h"
+#include "mailbox_dialogue_fixture.h"
 #include "support/fake_agw_server.h"
 
 #include <QFileInfo>

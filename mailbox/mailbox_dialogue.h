@@ -6,7 +6,7 @@ struct Zelk;
 struct TMailIndex;
 
 // The dialogue with a station connected to the mailbox call. MbxGreeting
-// and MbxReceive (p_mailbox.h) are its entry points; every reply goes out
+// and MbxReceive (mailbox_sessions.h) are its entry points; every reply goes out
 // through MbxSendText.
 
 // A received line of a caller is cut here; longer lines lose their tail.

@@ -1,7 +1,7 @@
 #include "agw/frames.h"
 #include "app/beacon.h"
 #include "mailbox/mail_store.h"
-#include "mailbox/mbx_text.h"
+#include "mailbox/mailbox_text.h"
 #include "support/bare_program.h"
 #include "support/program_fixture.h"
 

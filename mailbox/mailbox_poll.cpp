@@ -1,4 +1,4 @@
-#include "mailbox/mbx_poll.h"
+#include "mailbox/mailbox_poll.h"
 
 #include "agw/engine_link.h"
 #include "agw/frames.h"

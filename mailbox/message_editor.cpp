@@ -1,12 +1,12 @@
-#include "mailbox/mbx_win_msg.h"
+#include "mailbox/message_editor.h"
 
 #include "app/filters.h"
 #include "app/main_window.h"
 #include "app/zelk.h"
 #include "dialogs/upper_case_field.h"
 #include "mailbox/mail_store.h"
-#include "mailbox/mbx_view.h"
-#include "mailbox/mbx_win.h"
+#include "mailbox/mailbox_view.h"
+#include "mailbox/mailbox_window.h"
 #include "platform/codepage.h"
 #include "platform/dialogs.h"
 

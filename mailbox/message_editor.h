@@ -1,6 +1,6 @@
 #pragma once
 
-#include "mailbox/mbx_window.h"
+#include "mailbox/mailbox_window_base.h"
 
 #include <QByteArray>
 

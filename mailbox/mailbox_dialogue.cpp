@@ -1,9 +1,9 @@
-#include "mailbox/mbx_dialogue.h"
+#include "mailbox/mailbox_dialogue.h"
 
 #include "app/filters.h"
 #include "app/zelk.h"
 #include "mailbox/mail_store.h"
-#include "mailbox/mbx_text.h"
+#include "mailbox/mailbox_text.h"
 
 #include <QHash>
 

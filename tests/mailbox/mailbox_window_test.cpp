@@ -1,4 +1,4 @@
-#include "mbx_win_fixture.h"
+#include "mailbox_window_fixture.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,8 +1,8 @@
-#include "mailbox/mbx_view.h"
+#include "mailbox/mailbox_view.h"
 
 #include "app/main_window.h"
 #include "app/zelk.h"
-#include "mailbox/mbx_win.h"
+#include "mailbox/mailbox_window.h"
 
 #include <QToolButton>
 
