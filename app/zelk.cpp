@@ -23,8 +23,8 @@ Zelk::~Zelk()
 {
     // Windows first: their last events may still reach the program's state.
     RemoteSettingsWin.reset();
-    Form8.reset();
-    Form7.reset();
+    MessageEditorWin.reset();
+    MailboxWin.reset();
     TextEditorWin.reset();
     AboutWin.reset();
     HeardListWin.reset();
@@ -44,8 +44,8 @@ void Zelk::CreateWindows()
     HeardListWin = std::make_unique<HeardListWindow>(*this);
     AboutWin = std::make_unique<AboutDialog>(*this);
     TextEditorWin = std::make_unique<TextEditorDialog>(*this);
-    Form7 = std::make_unique<TForm7>(*this);
-    Form8 = std::make_unique<TForm8>(*this);
+    MailboxWin = std::make_unique<MailboxWindow>(*this);
+    MessageEditorWin = std::make_unique<MessageEditor>(*this);
     RemoteSettingsWin = std::make_unique<RemoteSettingsDialog>(*this);
 }
 

@@ -31,8 +31,8 @@ class TextEditorDialog;
 class ConnectDialog;
 class HeardListWindow;
 class AboutDialog;
-class TForm7;
-class TForm8;
+class MailboxWindow;
+class MessageEditor;
 class RemoteSettingsDialog;
 
 // The program body: everything one run of the program keeps, and its nine
@@ -85,7 +85,7 @@ struct Zelk {
     std::unique_ptr<HeardListWindow> HeardListWin;
     std::unique_ptr<AboutDialog> AboutWin;
     std::unique_ptr<TextEditorDialog> TextEditorWin;
-    std::unique_ptr<TForm7> Form7;
-    std::unique_ptr<TForm8> Form8;
+    std::unique_ptr<MailboxWindow> MailboxWin;
+    std::unique_ptr<MessageEditor> MessageEditorWin;
     std::unique_ptr<RemoteSettingsDialog> RemoteSettingsWin;
 };

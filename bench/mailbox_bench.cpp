@@ -113,7 +113,7 @@ struct Store {
         pristine = z.Mbx.Store.MailIndex;
         WriteBodies();
         OpenSession();
-        z.Form7 = std::make_unique<TForm7>(z);
+        z.MailboxWin = std::make_unique<MailboxWindow>(z);
     }
 
     // The caller on session 0 (the start resets the sessions).
@@ -189,9 +189,9 @@ struct Store {
     // Refills the open window, untimed, as the caller's change finds it.
     void OpenWindow(bool open)
     {
-        z.Form7->Shown = open ? 1 : 0;
+        z.MailboxWin->Shown = open ? 1 : 0;
         if (open)
-            z.Form7->FillList(FilterAll);
+            z.MailboxWin->FillList(FilterAll);
     }
 
     const int n;
@@ -280,7 +280,7 @@ void BM_ReadOne(benchmark::State& state, Store* s)
 
 void BM_OpenWindow(benchmark::State& state, Store* s)
 {
-    TForm7& w = *s->z.Form7;
+    MailboxWindow& w = *s->z.MailboxWin;
     for (auto _ : state) {
         state.PauseTiming();
         w.Exit1Click();

@@ -29,15 +29,15 @@ QString Screen(const QByteArray& bytes) { return platform::AnsiToUnicode(bytes);
 // Compose needs no row and gets 0 when it may go on.
 int CheckAction(Zelk& z, Task task)
 {
-    if (!z.Form7 || !z.Form8)
+    if (!z.MailboxWin || !z.MessageEditorWin)
         return -1;
-    if (task != Task::Open && z.Form8->Busy == 1) {
+    if (task != Task::Open && z.MessageEditorWin->Busy == 1) {
         z.Dlg.Warning(QStringLiteral("You must finished your last message"));
         return -1;
     }
     if (task == Task::Compose)
         return 0;
-    const int row = z.Form7->SelectedRow();
+    const int row = z.MailboxWin->SelectedRow();
     if (row < 0) {
         static constexpr const char* Missing[] = {"",
                                                   "Message for reply is not selected!",
@@ -48,7 +48,7 @@ int CheckAction(Zelk& z, Task task)
         z.Dlg.Warning(QLatin1String(Missing[int(task)]));
         return -1;
     }
-    return row < z.Form7->MailView.Count() ? row : -1;
+    return row < z.MailboxWin->MailView.Count() ? row : -1;
 }
 
 // The Type item for a row's status in the compose, reply, forward and read lists.
@@ -84,7 +84,7 @@ struct EditorContent {
 
 void ShowEditor(Zelk& z, const EditorContent& c)
 {
-    TForm8& f = *z.Form8;
+    MessageEditor& f = *z.MessageEditorWin;
     if (c.types) {
         f.ComboBox1->clear();
         f.ComboBox1->addItems(*c.types);
@@ -105,7 +105,7 @@ void ShowEditor(Zelk& z, const EditorContent& c)
     f.activateWindow();
 }
 
-QString PreviewBody(const TForm7& w)
+QString PreviewBody(const MailboxWindow& w)
 {
     QString text = Screen(w.PreviewText());
     text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
@@ -128,9 +128,9 @@ void ComposeMessage(Zelk& z)
                    {},
                    false,
                    true});
-    z.Form8->Busy = 1;
-    z.Form8->EditMode = EditNew;
-    z.Form8->EditKey.clear();
+    z.MessageEditorWin->Busy = 1;
+    z.MessageEditorWin->EditMode = EditNew;
+    z.MessageEditorWin->EditKey.clear();
 }
 
 void ReplyMessage(Zelk& z)
@@ -138,17 +138,17 @@ void ReplyMessage(Zelk& z)
     const int row = CheckAction(z, Task::Reply);
     if (row < 0)
         return;
-    const TMailView& v = z.Form7->MailView;
+    const TMailView& v = z.MailboxWin->MailView;
     const QByteArray title =
         UpperCaseText(v.Title[row]).contains("RE:") ? v.Title[row] : "RE:" + v.Title[row];
     QString body;
-    for (const QString& line : z.Form7->PreviewLines())
+    for (const QString& line : z.MailboxWin->PreviewLines())
         body += QLatin1Char('>') + line + QLatin1Char('\n');
     ShowEditor(z, {QStringLiteral("Message Editor - Reply message"), &NewTypes,
                    NewTypeItem(v.Status[row]), MineCall(z), v.From[row], title, body, false, true});
-    z.Form8->Busy = 1;
-    z.Form8->EditMode = EditNew;
-    z.Form8->EditKey.clear();
+    z.MessageEditorWin->Busy = 1;
+    z.MessageEditorWin->EditMode = EditNew;
+    z.MessageEditorWin->EditKey.clear();
 }
 
 void ForwardMessage(Zelk& z)
@@ -156,9 +156,9 @@ void ForwardMessage(Zelk& z)
     const int row = CheckAction(z, Task::Forward);
     if (row < 0)
         return;
-    const TMailView& v = z.Form7->MailView;
+    const TMailView& v = z.MailboxWin->MailView;
     const QString body = QStringLiteral("-- Forward message from ") + Screen(v.From[row]) +
-                         QStringLiteral(":\n\n") + PreviewBody(*z.Form7);
+                         QStringLiteral(":\n\n") + PreviewBody(*z.MailboxWin);
     ShowEditor(z, {QStringLiteral("Message Editor - Forward message"),
                    &NewTypes,
                    NewTypeItem(v.Status[row]),
@@ -168,9 +168,9 @@ void ForwardMessage(Zelk& z)
                    body,
                    false,
                    true});
-    z.Form8->Busy = 1;
-    z.Form8->EditMode = EditNew;
-    z.Form8->EditKey.clear();
+    z.MessageEditorWin->Busy = 1;
+    z.MessageEditorWin->EditMode = EditNew;
+    z.MessageEditorWin->EditKey.clear();
 }
 
 void EditMessage(Zelk& z)
@@ -178,13 +178,13 @@ void EditMessage(Zelk& z)
     const int row = CheckAction(z, Task::Edit);
     if (row < 0)
         return;
-    const TMailView& v = z.Form7->MailView;
+    const TMailView& v = z.MailboxWin->MailView;
     ShowEditor(z, {QStringLiteral("Message Editor - Edit message"), &EditTypes,
                    EditTypeItem(v.Status[row]), v.From[row], v.To[row], v.Title[row],
-                   PreviewBody(*z.Form7), true, true});
-    z.Form8->Busy = 1;
-    z.Form8->EditMode = EditInPlace;
-    z.Form8->EditKey = v.Number[row];
+                   PreviewBody(*z.MailboxWin), true, true});
+    z.MessageEditorWin->Busy = 1;
+    z.MessageEditorWin->EditMode = EditInPlace;
+    z.MessageEditorWin->EditKey = v.Number[row];
 }
 
 void OpenMessage(Zelk& z)
@@ -192,11 +192,11 @@ void OpenMessage(Zelk& z)
     const int row = CheckAction(z, Task::Open);
     if (row < 0)
         return;
-    const TMailView& v = z.Form7->MailView;
+    const TMailView& v = z.MailboxWin->MailView;
     ShowEditor(z, {QStringLiteral("Message Editor - Read message"), &NewTypes,
                    NewTypeItem(v.Status[row]), v.From[row], v.To[row], v.Title[row],
-                   PreviewBody(*z.Form7), false, false});
-    z.Form8->EditMode = EditReadOnly;
+                   PreviewBody(*z.MailboxWin), false, false});
+    z.MessageEditorWin->EditMode = EditReadOnly;
 }
 
 void DeleteMessage(Zelk& z)
@@ -206,7 +206,7 @@ void DeleteMessage(Zelk& z)
         return;
     if (!z.Dlg.Confirm(QStringLiteral("Delete selected message?")))
         return;
-    TForm7& w = *z.Form7;
+    MailboxWindow& w = *z.MailboxWin;
     if (row >= w.MailView.Count())
         return;
     const QByteArray number = w.MailView.Number[row];

@@ -10,24 +10,24 @@
 // start loads the store and resets the sessions while the main window is
 // being created): each of these skips a window that is not there yet.
 
-bool MailWindowShown(const Zelk& z) { return z.Form7 && z.Form7->Shown == 1; }
+bool MailWindowShown(const Zelk& z) { return z.MailboxWin && z.MailboxWin->Shown == 1; }
 
 void UpdateRow(Zelk& z, const QByteArray& number, quint8 mode)
 {
-    if (z.Form7)
-        z.Form7->UpdateRow(number, mode);
+    if (z.MailboxWin)
+        z.MailboxWin->UpdateRow(number, mode);
 }
 
 void RemoveRows(Zelk& z, const QList<QByteArray>& numbers)
 {
-    if (z.Form7)
-        z.Form7->RemoveRows(numbers);
+    if (z.MailboxWin)
+        z.MailboxWin->RemoveRows(numbers);
 }
 
 void RefreshRows(Zelk& z, const QList<int>& records)
 {
-    if (z.Form7)
-        z.Form7->RefreshRecords(records);
+    if (z.MailboxWin)
+        z.MailboxWin->RefreshRecords(records);
 }
 
 void ShowMailCount(Zelk& z, int unread)
@@ -35,12 +35,12 @@ void ShowMailCount(Zelk& z, int unread)
     if (z.MainWin && z.MainWin->mailboxButton)
         z.MainWin->mailboxButton->setText(unread == 0 ? QStringLiteral("Mailbox")
                                                       : QStringLiteral("Mailbox (%1)").arg(unread));
-    if (z.Form7)
-        z.Form7->ShowMineCount(unread);
+    if (z.MailboxWin)
+        z.MailboxWin->ShowMineCount(unread);
 }
 
 void ShowActiveConnections(Zelk& z)
 {
-    if (z.Form7)
-        z.Form7->ShowActiveConnections();
+    if (z.MailboxWin)
+        z.MailboxWin->ShowActiveConnections();
 }

@@ -138,7 +138,7 @@ bool PassesFilter(const TMailIndex& index, int record, quint8 filter, const QByt
     }
 }
 
-TForm7::TForm7(Zelk& z) : TMbxWindow(z.MainWin.get()), z_(z)
+MailboxWindow::MailboxWindow(Zelk& z) : MailboxWindowBase(z.MainWin.get()), z_(z)
 {
     setWindowTitle(QStringLiteral("Mailbox"));
     resize(777, 525);
@@ -316,7 +316,7 @@ TForm7::TForm7(Zelk& z) : TMbxWindow(z.MainWin.get()), z_(z)
     ShowActiveConnections();
 }
 
-void TForm7::BuildToolBar(QWidget* parent)
+void MailboxWindow::BuildToolBar(QWidget* parent)
 {
     Panel4 = new QWidget(parent);
     auto* bar = new QHBoxLayout(Panel4);
@@ -341,15 +341,15 @@ void TForm7::BuildToolBar(QWidget* parent)
     bar->addStretch();
 }
 
-void TForm7::FormCreate()
+void MailboxWindow::FormCreate()
 {
     const QSignalBlocker quiet(ListBox1);
     ListBox1->setCurrentRow(FilterAll);
 }
 
-void TForm7::FormClose() { Shown = 0; }
+void MailboxWindow::FormClose() { Shown = 0; }
 
-bool TForm7::eventFilter(QObject* watched, QEvent* event)
+bool MailboxWindow::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == ListView1 && event->type() == QEvent::KeyPress &&
         static_cast<QKeyEvent*>(event)->key() == Qt::Key_Delete) {
@@ -365,21 +365,21 @@ bool TForm7::eventFilter(QObject* watched, QEvent* event)
     return QDialog::eventFilter(watched, event);
 }
 
-void TForm7::Exit1Click() { done(QDialog::Rejected); }
+void MailboxWindow::Exit1Click() { done(QDialog::Rejected); }
 
-void TForm7::ListBox1Click()
+void MailboxWindow::ListBox1Click()
 {
     ClearPreview();
     FillList(FilterIndex());
 }
 
-void TForm7::ListView1SelectItem(int row, bool selected)
+void MailboxWindow::ListView1SelectItem(int row, bool selected)
 {
     if (selected)
         ShowSelected(row);
 }
 
-void TForm7::Disconnect1Click()
+void MailboxWindow::Disconnect1Click()
 {
     const QList<QListWidgetItem*> chosen = ListBox2->selectedItems();
     if (chosen.isEmpty())
@@ -394,19 +394,19 @@ void TForm7::Disconnect1Click()
     }
 }
 
-quint8 TForm7::FilterIndex() const
+quint8 MailboxWindow::FilterIndex() const
 {
     const QList<QListWidgetItem*> chosen = ListBox1->selectedItems();
     return chosen.isEmpty() ? NoFilter : quint8(ListBox1->row(chosen.first()));
 }
 
-int TForm7::SelectedRow() const
+int MailboxWindow::SelectedRow() const
 {
     const QList<QTreeWidgetItem*> chosen = ListView1->selectedItems();
     return chosen.isEmpty() ? -1 : ListView1->indexOfTopLevelItem(chosen.first());
 }
 
-void TForm7::SelectRow(int row)
+void MailboxWindow::SelectRow(int row)
 {
     QTreeWidgetItem* item = ListView1->topLevelItem(row);
     if (!item)
@@ -417,7 +417,7 @@ void TForm7::SelectRow(int row)
     ListView1->scrollToItem(item, QAbstractItemView::EnsureVisible);
 }
 
-void TForm7::FillList(quint8 filter)
+void MailboxWindow::FillList(quint8 filter)
 {
     MailView.Clear();
     ListView1->setUpdatesEnabled(false);
@@ -445,7 +445,7 @@ void TForm7::FillList(quint8 filter)
     ListView1->setUpdatesEnabled(true);
 }
 
-void TForm7::UpdateRow(const QByteArray& number, quint8 mode, bool markRead)
+void MailboxWindow::UpdateRow(const QByteArray& number, quint8 mode, bool markRead)
 {
     const quint8 filter = FilterIndex();
     const TMailIndex& m = z_.Mbx.Store.MailIndex;
@@ -482,7 +482,7 @@ void TForm7::UpdateRow(const QByteArray& number, quint8 mode, bool markRead)
     ScrollToSelected();
 }
 
-void TForm7::RefreshRecords(const QList<int>& records, bool markRead)
+void MailboxWindow::RefreshRecords(const QList<int>& records, bool markRead)
 {
     const quint8 filter = FilterIndex();
     const TMailIndex& m = z_.Mbx.Store.MailIndex;
@@ -526,7 +526,7 @@ void TForm7::RefreshRecords(const QList<int>& records, bool markRead)
     ScrollToSelected();
 }
 
-void TForm7::RemoveRows(const QList<QByteArray>& numbers)
+void MailboxWindow::RemoveRows(const QList<QByteArray>& numbers)
 {
     const QSet<QByteArray> wanted(numbers.begin(), numbers.end());
     std::vector<bool> gone(size_t(MailView.Count()));
@@ -542,7 +542,7 @@ void TForm7::RemoveRows(const QList<QByteArray>& numbers)
     ScrollToSelected();
 }
 
-void TForm7::RemoveMarkedRows(const std::vector<bool>& gone, int count)
+void MailboxWindow::RemoveMarkedRows(const std::vector<bool>& gone, int count)
 {
     const int selected = SelectedRow();
     // The list would move the selection to a neighbour of a removed
@@ -584,14 +584,14 @@ void TForm7::RemoveMarkedRows(const std::vector<bool>& gone, int count)
     ListView1->viewport()->update();
 }
 
-void TForm7::ScrollToSelected()
+void MailboxWindow::ScrollToSelected()
 {
     const QList<QTreeWidgetItem*> chosen = ListView1->selectedItems();
     if (!chosen.isEmpty())
         ListView1->scrollToItem(chosen.first(), QAbstractItemView::EnsureVisible);
 }
 
-void TForm7::ShowSelected(int row, bool markRead)
+void MailboxWindow::ShowSelected(int row, bool markRead)
 {
     const QTreeWidgetItem* item = ListView1->topLevelItem(row);
     if (!item || row >= MailView.Count())
@@ -610,7 +610,7 @@ void TForm7::ShowSelected(int row, bool markRead)
         MarkReadIfMine(MailView.Number[row], row);
 }
 
-void TForm7::MarkReadIfMine(const QByteArray& number, int row)
+void MailboxWindow::MarkReadIfMine(const QByteArray& number, int row)
 {
     TMailIndex& m = z_.Mbx.Store.MailIndex;
     if (m.Count() == 0 || row < 0 || row >= MailView.Count())
@@ -626,21 +626,21 @@ void TForm7::MarkReadIfMine(const QByteArray& number, int row)
     UpdateMailInfo(z_);
 }
 
-void TForm7::ClearPreview()
+void MailboxWindow::ClearPreview()
 {
     Panel6->clear();
     Memo1->clear();
     previewText_.clear();
 }
 
-void TForm7::ShowMineCount(int unread)
+void MailboxWindow::ShowMineCount(int unread)
 {
     if (QListWidgetItem* item = ListBox1->item(FilterMine))
         item->setText(unread == 0 ? QStringLiteral("Mine")
                                   : QStringLiteral("Mine (%1)").arg(unread));
 }
 
-void TForm7::ShowActiveConnections()
+void MailboxWindow::ShowActiveConnections()
 {
     const QList<QListWidgetItem*> chosen = ListBox2->selectedItems();
     const QString keep = chosen.isEmpty() ? QString() : chosen.first()->text();
@@ -654,7 +654,7 @@ void TForm7::ShowActiveConnections()
     }
 }
 
-QStringList TForm7::PreviewLines() const
+QStringList MailboxWindow::PreviewLines() const
 {
     QStringList lines;
     const QTextDocument* doc = Memo1->document();
@@ -680,7 +680,7 @@ QStringList TForm7::PreviewLines() const
     return lines;
 }
 
-void TForm7::ShowOnTop()
+void MailboxWindow::ShowOnTop()
 {
     if (!placed_) {
         if (const QScreen* screen = QGuiApplication::primaryScreen()) {
@@ -703,10 +703,10 @@ void RxSpeedButton16Click(Zelk& z)
         z.Dlg.Warning(QStringLiteral("You need to set a Mailbox Callsign!"));
         return;
     }
-    if (!z.Form7)
+    if (!z.MailboxWin)
         return;
-    z.Form7->Shown = 1;
-    z.Form7->ShowOnTop();
-    z.Form7->FillList(z.Form7->FilterIndex());
+    z.MailboxWin->Shown = 1;
+    z.MailboxWin->ShowOnTop();
+    z.MailboxWin->FillList(z.MailboxWin->FilterIndex());
     UpdateMailInfo(z);
 }

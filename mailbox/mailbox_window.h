@@ -48,10 +48,10 @@ bool PassesFilter(const TMailIndex& index, int record, quint8 filter, const QByt
 
 // The "Mailbox" window: the stored messages under a filter, a preview of
 // the selected one and the stations connected to the mailbox call sign.
-class TForm7 : public TMbxWindow {
+class MailboxWindow : public MailboxWindowBase {
     Q_OBJECT
 public:
-    explicit TForm7(Zelk& z);
+    explicit MailboxWindow(Zelk& z);
 
     void FormCreate();
     void Exit1Click();

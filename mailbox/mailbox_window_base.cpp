@@ -4,19 +4,19 @@
 #include <QKeyEvent>
 
 // Non-modal and kept on top of the other windows.
-TMbxWindow::TMbxWindow(QWidget* parent) : QDialog(parent)
+MailboxWindowBase::MailboxWindowBase(QWidget* parent) : QDialog(parent)
 {
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                    Qt::WindowMinMaxButtonsHint | Qt::WindowStaysOnTopHint);
 }
 
-void TMbxWindow::done(int result)
+void MailboxWindowBase::done(int result)
 {
     FormClose();
     QDialog::done(result);
 }
 
-void TMbxWindow::closeEvent(QCloseEvent* event)
+void MailboxWindowBase::closeEvent(QCloseEvent* event)
 {
     // A visible dialog closes through done(); a hidden one only needs FormClose.
     if (!isVisible())
@@ -24,7 +24,7 @@ void TMbxWindow::closeEvent(QCloseEvent* event)
     QDialog::closeEvent(event);
 }
 
-void TMbxWindow::keyPressEvent(QKeyEvent* event)
+void MailboxWindowBase::keyPressEvent(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_Escape) {
         event->accept();

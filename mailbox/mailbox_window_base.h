@@ -8,10 +8,10 @@ class QKeyEvent;
 // The mailbox's two non-modal windows: each closes by its menu and its close
 // box only (a stray Escape would throw away what is being written), and runs
 // its FormClose however it closes.
-class TMbxWindow : public QDialog {
+class MailboxWindowBase : public QDialog {
     Q_OBJECT
 public:
-    explicit TMbxWindow(QWidget* parent);
+    explicit MailboxWindowBase(QWidget* parent);
 
 public slots:
     void done(int result) override;

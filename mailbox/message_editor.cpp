@@ -40,7 +40,7 @@ QByteArray Fit(const QByteArray& value, int width)
 
 } // namespace
 
-TForm8::TForm8(Zelk& z) : TMbxWindow(z.MainWin.get()), z_(z)
+MessageEditor::MessageEditor(Zelk& z) : MailboxWindowBase(z.MainWin.get()), z_(z)
 {
     setWindowTitle(QStringLiteral("Message Editor"));
     resize(696, 480);
@@ -110,7 +110,7 @@ TForm8::TForm8(Zelk& z) : TMbxWindow(z.MainWin.get()), z_(z)
     connect(Send1, &QAction::triggered, this, [this] { Send1Click(); });
 }
 
-void TForm8::SetBody(const QByteArray& text)
+void MessageEditor::SetBody(const QByteArray& text)
 {
     QString shown = platform::AnsiToUnicode(text);
     shown.replace(QLatin1String("\r\n"), QLatin1String("\n"));
@@ -118,7 +118,7 @@ void TForm8::SetBody(const QByteArray& text)
     Memo1->setPlainText(shown);
 }
 
-void TForm8::SetTitle(const QString& title)
+void MessageEditor::SetTitle(const QString& title)
 {
     // "RE:" or "FW:" before a full title is longer than the field's width:
     // the operator sees it whole, and the store cuts it when it is saved.
@@ -126,7 +126,7 @@ void TForm8::SetTitle(const QString& title)
     Edit3->setText(title);
 }
 
-void TForm8::Send1Click()
+void MessageEditor::Send1Click()
 {
     if (EditMode == EditReadOnly)
         return;
@@ -137,13 +137,13 @@ void TForm8::Send1Click()
     SaveMessage(z_);
 }
 
-void TForm8::Exit1Click() { done(QDialog::Rejected); }
+void MessageEditor::Exit1Click() { done(QDialog::Rejected); }
 
-void TForm8::FormClose()
+void MessageEditor::FormClose()
 {
     Busy = 0;
-    if (z_.Form7)
-        z_.Form7->ShowOnTop();
+    if (z_.MailboxWin)
+        z_.MailboxWin->ShowOnTop();
 }
 
 QByteArray MessageType(const QByteArray& typeText)
@@ -159,9 +159,9 @@ QByteArray MessageType(const QByteArray& typeText)
 
 bool SaveMessage(Zelk& z)
 {
-    if (!z.Form8)
+    if (!z.MessageEditorWin)
         return false;
-    TForm8& f = *z.Form8;
+    MessageEditor& f = *z.MessageEditorWin;
     // The widget ends its lines with LF alone; stored lines end with CR.
     QByteArray typed = platform::UnicodeToAnsi(f.Memo1->toPlainText());
     typed.replace('\n', '\r');
@@ -225,8 +225,8 @@ bool SaveMessage(Zelk& z)
             }
             // A message the operator has just set to unread stays unread,
             // although its row is selected and previewed again.
-            if (z.Form7)
-                z.Form7->UpdateRow(f.EditKey, RowRefresh, false);
+            if (z.MailboxWin)
+                z.MailboxWin->UpdateRow(f.EditKey, RowRefresh, false);
         }
     }
     UpdateMailInfo(z);

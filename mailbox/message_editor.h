@@ -18,10 +18,10 @@ constexpr quint8 EditReadOnly = 2; // read: Save does nothing
 
 // The "Message Editor": writes a new message, changes a stored one or shows
 // one to read. The actions of the Mailbox window fill it for one task.
-class TForm8 : public TMbxWindow {
+class MessageEditor : public MailboxWindowBase {
     Q_OBJECT
 public:
-    explicit TForm8(Zelk& z);
+    explicit MessageEditor(Zelk& z);
 
     void Send1Click(); // "Save"
     void Exit1Click();

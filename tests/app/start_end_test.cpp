@@ -150,13 +150,13 @@ TEST_F(ProgramStart, CreatesTheNineWindowsWithTheirCaptions)
 {
     Start();
     ASSERT_TRUE(Z().StationSetupWin && Z().TextEditorWin && Z().ConnectWin && Z().HeardListWin &&
-                Z().AboutWin && Z().Form7 && Z().Form8 && Z().RemoteSettingsWin);
+                Z().AboutWin && Z().MailboxWin && Z().MessageEditorWin && Z().RemoteSettingsWin);
     EXPECT_EQ(Z().StationSetupWin->windowTitle(), "Station Setup");
     EXPECT_EQ(Z().ConnectWin->windowTitle(), "Connect");
     EXPECT_EQ(Z().HeardListWin->windowTitle(), "MHeard list");
     EXPECT_EQ(Z().AboutWin->windowTitle(), "About");
-    EXPECT_EQ(Z().Form7->windowTitle(), "Mailbox");
-    EXPECT_EQ(Z().Form8->windowTitle(), "Message Editor");
+    EXPECT_EQ(Z().MailboxWin->windowTitle(), "Mailbox");
+    EXPECT_EQ(Z().MessageEditorWin->windowTitle(), "Message Editor");
     EXPECT_EQ(Z().RemoteSettingsWin->windowTitle(), "Remote Commands");
 }
 

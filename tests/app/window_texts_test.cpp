@@ -245,7 +245,7 @@ void ShowMainWindow(Zelk& z)
 void ShowMailbox(Zelk& z)
 {
     RxSpeedButton16Click(z);
-    z.Form7->SelectRow(0);
+    z.MailboxWin->SelectRow(0);
 }
 
 } // namespace
@@ -270,8 +270,8 @@ TEST_F(WindowTexts, EveryWindowShowsItsTextsWholeAtItsStartingSize)
         {"MHeard list", {534, 212}, true, heardListTriggered, WindowOf<&Zelk::HeardListWin>},
         {"About", {311, 121}, false, aboutTriggered, WindowOf<&Zelk::AboutWin>},
         {"text editor", {467, 253}, false, editWelcomeTriggered, WindowOf<&Zelk::TextEditorWin>},
-        {"Mailbox", {777, 525}, true, ShowMailbox, WindowOf<&Zelk::Form7>},
-        {"Message Editor", {696, 480}, true, ComposeMessage, WindowOf<&Zelk::Form8>},
+        {"Mailbox", {777, 525}, true, ShowMailbox, WindowOf<&Zelk::MailboxWin>},
+        {"Message Editor", {696, 480}, true, ComposeMessage, WindowOf<&Zelk::MessageEditorWin>},
         {"Remote Commands",
          {336, 114},
          false,
@@ -311,7 +311,7 @@ TEST_F(WindowTexts, EveryWindowShowsItsTextsWholeAtItsStartingSize)
     const QTableWidget* heard = Z().HeardListWin->heardGrid;
     EXPECT_EQ(heard->item(0, 1)->text(), "WW0WWW-15*");
     EXPECT_EQ(heard->item(0, 2)->text(), "26.12.2026 23:59:59");
-    const QTreeWidgetItem* message = Z().Form7->ListView1->topLevelItem(0);
+    const QTreeWidgetItem* message = Z().MailboxWin->ListView1->topLevelItem(0);
     EXPECT_EQ(message->text(4), "26-12-26 23:59");
     EXPECT_EQ(message->text(6), Title);
 }

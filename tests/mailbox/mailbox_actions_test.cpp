@@ -24,8 +24,8 @@ protected:
     QStringList TypeItems() const
     {
         QStringList out;
-        for (int i = 0; i < z.Form8->ComboBox1->count(); ++i)
-            out << z.Form8->ComboBox1->itemText(i);
+        for (int i = 0; i < z.MessageEditorWin->ComboBox1->count(); ++i)
+            out << z.MessageEditorWin->ComboBox1->itemText(i);
         return out;
     }
     // One message, opened and selected.

@@ -22,12 +22,12 @@ protected:
     {
         MailboxInit(z);
         z.Cfg.MbxCall = "DL9MB-8";
-        z.Form7 = std::make_unique<TForm7>(z);
-        z.Form8 = std::make_unique<TForm8>(z);
+        z.MailboxWin = std::make_unique<MailboxWindow>(z);
+        z.MessageEditorWin = std::make_unique<MessageEditor>(z);
     }
 
-    TForm7& W() { return *z.Form7; }
-    TForm8& E() { return *z.Form8; }
+    MailboxWindow& W() { return *z.MailboxWin; }
+    MessageEditor& E() { return *z.MessageEditorWin; }
     const TMailIndex& Index() const { return z.Mbx.Store.MailIndex; }
     int Record(qint32 n) const { return Index().Find(RawNumber(n)); }
 
@@ -51,19 +51,19 @@ protected:
     QList<int> Rows() const
     {
         QList<int> out;
-        for (int i = 0; i < z.Form7->ListView1->topLevelItemCount(); ++i)
-            out << z.Form7->ListView1->topLevelItem(i)->text(0).toInt();
+        for (int i = 0; i < z.MailboxWin->ListView1->topLevelItemCount(); ++i)
+            out << z.MailboxWin->ListView1->topLevelItem(i)->text(0).toInt();
         return out;
     }
     QString Cell(int row, int column) const
     {
-        return z.Form7->ListView1->topLevelItem(row)->text(column);
+        return z.MailboxWin->ListView1->topLevelItem(row)->text(column);
     }
-    void Select(int row) { z.Form7->SelectRow(row); }
+    void Select(int row) { z.MailboxWin->SelectRow(row); }
     void ClickFilter(int item)
     {
-        z.Form7->ListBox1->setCurrentRow(item);
-        z.Form7->ListBox1Click();
+        z.MailboxWin->ListBox1->setCurrentRow(item);
+        z.MailboxWin->ListBox1Click();
     }
 
     QStringList Warnings() const { return dialogs.Texts(platform::ScriptedDialogs::Kind::Warning); }

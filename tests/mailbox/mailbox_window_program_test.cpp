@@ -15,12 +15,12 @@ TEST_F(MailWindowInProgram, MailboxToolButtonOpensTheWindowAndShowsTheCount)
     AddMailRecord(Z(), MailIndexPath(Z()), RawNumber(1), RawDate(QDateTime::currentDateTime()),
                   QByteArray(1, '\0'), "Hello", "DL1ABC", "DL9MB", "", RawNumber(0));
     Z().MainWin->mailboxButton->click();
-    ASSERT_TRUE(Z().Form7->isVisible());
-    EXPECT_EQ(Z().Form7->Shown, 1);
-    EXPECT_EQ(Z().Form7->ListView1->topLevelItemCount(), 1);
+    ASSERT_TRUE(Z().MailboxWin->isVisible());
+    EXPECT_EQ(Z().MailboxWin->Shown, 1);
+    EXPECT_EQ(Z().MailboxWin->ListView1->topLevelItemCount(), 1);
     EXPECT_EQ(Z().MainWin->mailboxButton->text(), "Mailbox (1)");
-    EXPECT_EQ(Z().Form7->ListBox1->item(1)->text(), "Mine (1)");
+    EXPECT_EQ(Z().MailboxWin->ListBox1->item(1)->text(), "Mine (1)");
 
-    Z().Form7->SelectRow(0); // previewing own mail reads it
+    Z().MailboxWin->SelectRow(0); // previewing own mail reads it
     EXPECT_EQ(Z().MainWin->mailboxButton->text(), "Mailbox");
 }

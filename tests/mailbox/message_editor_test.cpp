@@ -7,7 +7,7 @@
 #include <QKeyEvent>
 #include <QMenuBar>
 
-class MessageEditor : public MailWindow {
+class MessageEditorTest : public MailWindow {
 protected:
     // The editor filled as Compose fills it, then written to.
     void Write(const QString& to, const QString& title, const QString& body,
@@ -21,7 +21,7 @@ protected:
     }
 };
 
-TEST_F(MessageEditor, SavesANewMessageAsTheNextNumber)
+TEST_F(MessageEditorTest, SavesANewMessageAsTheNextNumber)
 {
     z.Clock.SetUtc(QDateTime(QDate(2026, 12, 21), QTime(10, 15), Qt::UTC));
     Write("dl2xyz", "Hello", "First line\nSecond line");
@@ -49,7 +49,7 @@ TEST_F(MessageEditor, SavesANewMessageAsTheNextNumber)
     EXPECT_TRUE(W().isVisible());
 }
 
-TEST_F(MessageEditor, NumberAfter999999IsZero)
+TEST_F(MessageEditorTest, NumberAfter999999IsZero)
 {
     Put(999999, 1, "DL1ABC", "ALL");
     Write("ALL", "Wrap", "x");
@@ -58,7 +58,7 @@ TEST_F(MessageEditor, NumberAfter999999IsZero)
     EXPECT_EQ(Index().Count(), 2);
 }
 
-TEST_F(MessageEditor, StoresTheFieldsAtTheirWidths)
+TEST_F(MessageEditorTest, StoresTheFieldsAtTheirWidths)
 {
     Write("      ", QString(30, 'T'), "a\n\nb\n");
     E().Edit3->setText(QString(30, 'T'));
@@ -70,7 +70,7 @@ TEST_F(MessageEditor, StoresTheFieldsAtTheirWidths)
     EXPECT_EQ(NumberValue(Index().Size[0]), 5);
 }
 
-TEST_F(MessageEditor, TypeTextsGiveTheStoredType)
+TEST_F(MessageEditorTest, TypeTextsGiveTheStoredType)
 {
     const struct {
         QByteArray text;
@@ -81,7 +81,7 @@ TEST_F(MessageEditor, TypeTextsGiveTheStoredType)
         EXPECT_EQ(MessageType(c.text), QByteArray(1, c.type)) << c.text.constData();
 }
 
-TEST_F(MessageEditor, EmptyToIsRefusedAndKeepsTheEditorOpen)
+TEST_F(MessageEditorTest, EmptyToIsRefusedAndKeepsTheEditorOpen)
 {
     Write("", "Title", "Text");
     E().Send1Click();
@@ -92,7 +92,7 @@ TEST_F(MessageEditor, EmptyToIsRefusedAndKeepsTheEditorOpen)
     EXPECT_EQ(E().Memo1->toPlainText(), "Text");
 }
 
-TEST_F(MessageEditor, SaveInReadModeDoesNothing)
+TEST_F(MessageEditorTest, SaveInReadModeDoesNothing)
 {
     Put(1, 1, "DL1ABC", "ALL");
     Open();
@@ -104,7 +104,7 @@ TEST_F(MessageEditor, SaveInReadModeDoesNothing)
     EXPECT_TRUE(Warnings().isEmpty());
 }
 
-TEST_F(MessageEditor, EditChangesTheMessageInItsPlace)
+TEST_F(MessageEditorTest, EditChangesTheMessageInItsPlace)
 {
     Put(1, 0, "DL1ABC", "DL9MB", "One");
     Put(2, 4, "DL1ABC", "DL9MB", "Two", "Old\r");
@@ -134,7 +134,7 @@ TEST_F(MessageEditor, EditChangesTheMessageInItsPlace)
     EXPECT_EQ(z.Mbx.Store.UnreadCount, 2);
 }
 
-TEST_F(MessageEditor, EditOfAMessageDeletedMeanwhileStoresNothing)
+TEST_F(MessageEditorTest, EditOfAMessageDeletedMeanwhileStoresNothing)
 {
     Put(1, 1, "DL1ABC", "ALL", "Gone", "Old\r");
     Open();
@@ -150,7 +150,7 @@ TEST_F(MessageEditor, EditOfAMessageDeletedMeanwhileStoresNothing)
     EXPECT_TRUE(Warnings().isEmpty());
 }
 
-TEST_F(MessageEditor, ClosingWithoutSaveStoresNothing)
+TEST_F(MessageEditorTest, ClosingWithoutSaveStoresNothing)
 {
     for (bool byMenu : {true, false}) {
         W().hide();
@@ -167,7 +167,7 @@ TEST_F(MessageEditor, ClosingWithoutSaveStoresNothing)
     }
 }
 
-TEST_F(MessageEditor, ABodyThatCannotBeWrittenKeepsTheMessageInTheEditor)
+TEST_F(MessageEditorTest, ABodyThatCannotBeWrittenKeepsTheMessageInTheEditor)
 {
     // A file where the message directory should be makes the body unwritable.
     QDir(Path("MAIL/1")).removeRecursively();
@@ -181,7 +181,7 @@ TEST_F(MessageEditor, ABodyThatCannotBeWrittenKeepsTheMessageInTheEditor)
     EXPECT_EQ(E().Memo1->toPlainText(), "Precious text");
 }
 
-TEST_F(MessageEditor, AMessageWhoseRecordCannotBeWrittenStaysInTheEditor)
+TEST_F(MessageEditorTest, AMessageWhoseRecordCannotBeWrittenStaysInTheEditor)
 {
     Put(1, 0, "DL1ABC", "DL2XYZ", "One", "First\r");
     Put(2, 1, "DL1ABC", "ALL", "Two", "Second\r");
@@ -210,7 +210,7 @@ TEST_F(MessageEditor, AMessageWhoseRecordCannotBeWrittenStaysInTheEditor)
     EXPECT_TRUE(E().isVisible());
 }
 
-TEST_F(MessageEditor, ControlsCarryTheirTexts)
+TEST_F(MessageEditorTest, ControlsCarryTheirTexts)
 {
     EXPECT_EQ(E().windowTitle(), "Message Editor");
     EXPECT_TRUE(E().windowFlags() & Qt::WindowStaysOnTopHint);
@@ -240,7 +240,7 @@ TEST_F(MessageEditor, ControlsCarryTheirTexts)
     EXPECT_EQ(E().Memo1->lineWrapMode(), QPlainTextEdit::WidgetWidth);
 }
 
-TEST_F(MessageEditor, CallFieldsUpperCaseWhatIsTyped)
+TEST_F(MessageEditorTest, CallFieldsUpperCaseWhatIsTyped)
 {
     ComposeMessage(z);
     E().Edit1->setEnabled(true); // as an edit leaves it
@@ -254,7 +254,7 @@ TEST_F(MessageEditor, CallFieldsUpperCaseWhatIsTyped)
     }
 }
 
-TEST_F(MessageEditor, EscapeKeepsWhatWasWritten)
+TEST_F(MessageEditorTest, EscapeKeepsWhatWasWritten)
 {
     Write("DL2XYZ", "Title", "Half a message");
     QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
