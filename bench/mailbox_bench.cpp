@@ -285,7 +285,7 @@ void BM_OpenWindow(benchmark::State& state, Store* s)
         state.PauseTiming();
         w.Exit1Click();
         w.MailView.Clear();
-        w.ListView1->clear();
+        w.messageList->clear();
         QCoreApplication::processEvents();
         state.ResumeTiming();
         RxSpeedButton16Click(s->z);

@@ -86,19 +86,19 @@ void ShowEditor(Zelk& z, const EditorContent& c)
 {
     MessageEditor& f = *z.MessageEditorWin;
     if (c.types) {
-        f.ComboBox1->clear();
-        f.ComboBox1->addItems(*c.types);
+        f.typeBox->clear();
+        f.typeBox->addItems(*c.types);
     }
-    f.ComboBox1->setCurrentIndex(c.typeItem);
-    f.Edit1->setText(Screen(c.from));
-    f.Edit2->setText(Screen(c.to));
+    f.typeBox->setCurrentIndex(c.typeItem);
+    f.fromField->setText(Screen(c.from));
+    f.toField->setText(Screen(c.to));
     f.SetTitle(Screen(c.title));
-    f.Memo1->setPlainText(c.body);
-    f.Edit1->setEnabled(c.fromEditable);
-    f.Edit2->setEnabled(c.editable);
-    f.Edit3->setEnabled(c.editable);
-    f.ComboBox1->setEnabled(c.editable);
-    f.Memo1->setReadOnly(!c.editable);
+    f.bodyEdit->setPlainText(c.body);
+    f.fromField->setEnabled(c.fromEditable);
+    f.toField->setEnabled(c.editable);
+    f.titleField->setEnabled(c.editable);
+    f.typeBox->setEnabled(c.editable);
+    f.bodyEdit->setReadOnly(!c.editable);
     f.setWindowTitle(c.caption);
     f.show();
     f.raise();
@@ -215,7 +215,7 @@ void DeleteMessage(Zelk& z)
     DeleteMsgFile(z, caption);
     SaveMailIndex(z, MailIndexPath(z));
     UpdateRow(z, number, RowRemove);
-    const int rows = w.ListView1->topLevelItemCount();
+    const int rows = w.messageList->topLevelItemCount();
     if (rows > 0)
         w.SelectRow(qMin(row, rows - 1));
     UpdateMailInfo(z);

@@ -146,10 +146,10 @@ MailboxWindow::MailboxWindow(Zelk& z) : MailboxWindowBase(z.MainWin.get()), z_(z
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    MainMenu1 = new QMenuBar(this);
-    QMenu* file = MainMenu1->addMenu(QStringLiteral("File"));
-    Exit1 = file->addAction(QStringLiteral("Exit"));
-    layout->setMenuBar(MainMenu1);
+    mainMenu = new QMenuBar(this);
+    QMenu* file = mainMenu->addMenu(QStringLiteral("File"));
+    exitAction = file->addAction(QStringLiteral("Exit"));
+    layout->setMenuBar(mainMenu);
 
     auto* body = new QHBoxLayout;
     body->setContentsMargins(2, 2, 2, 2);
@@ -162,28 +162,30 @@ MailboxWindow::MailboxWindow(Zelk& z) : MailboxWindowBase(z.MainWin.get()), z_(z
     auto* leftLayout = new QVBoxLayout(left);
     leftLayout->setContentsMargins(0, 0, 0, 0);
     leftLayout->setSpacing(2);
-    ListBox1 = new QListWidget(left);
-    QFont filterFont = ListBox1->font();
+    filterList = new QListWidget(left);
+    QFont filterFont = filterList->font();
     filterFont.setPointSize(10);
-    ListBox1->setFont(filterFont);
-    ListBox1->addItems({QStringLiteral("All"), QStringLiteral("Mine"), QStringLiteral("Personal"),
-                        QStringLiteral("Bulletins"), QStringLiteral("Traffic")});
-    ListBox1->setSelectionMode(QAbstractItemView::SingleSelection);
-    ListBox1->setFixedHeight(ListBox1->sizeHintForRow(0) * 5 + 2 * ListBox1->frameWidth() + 4);
-    leftLayout->addWidget(ListBox1);
-    Panel5 = new QLabel(QStringLiteral("Active connections"), left);
-    Panel5->setAlignment(Qt::AlignCenter);
-    Panel5->setFrameShape(QFrame::StyledPanel);
-    Panel5->setMargin(3);
-    leftLayout->addWidget(Panel5);
-    ListBox2 = new QListWidget(left);
-    ListBox2->setSelectionMode(QAbstractItemView::SingleSelection);
-    leftLayout->addWidget(ListBox2, 1);
-    PopupMenu1 = new QMenu(this);
-    Disconnect1 = PopupMenu1->addAction(QStringLiteral("Disconnect"));
-    ListBox2->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(ListBox2, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint& at) { PopupMenu1->popup(ListBox2->viewport()->mapToGlobal(at)); });
+    filterList->setFont(filterFont);
+    filterList->addItems({QStringLiteral("All"), QStringLiteral("Mine"), QStringLiteral("Personal"),
+                          QStringLiteral("Bulletins"), QStringLiteral("Traffic")});
+    filterList->setSelectionMode(QAbstractItemView::SingleSelection);
+    filterList->setFixedHeight(filterList->sizeHintForRow(0) * 5 + 2 * filterList->frameWidth() +
+                               4);
+    leftLayout->addWidget(filterList);
+    connectionsLabel = new QLabel(QStringLiteral("Active connections"), left);
+    connectionsLabel->setAlignment(Qt::AlignCenter);
+    connectionsLabel->setFrameShape(QFrame::StyledPanel);
+    connectionsLabel->setMargin(3);
+    leftLayout->addWidget(connectionsLabel);
+    connectionList = new QListWidget(left);
+    connectionList->setSelectionMode(QAbstractItemView::SingleSelection);
+    leftLayout->addWidget(connectionList, 1);
+    connectionMenu = new QMenu(this);
+    disconnectAction = connectionMenu->addAction(QStringLiteral("Disconnect"));
+    connectionList->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(connectionList, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+        connectionMenu->popup(connectionList->viewport()->mapToGlobal(at));
+    });
     body->addWidget(left);
 
     // Right: tool bar, message list and preview.
@@ -192,82 +194,82 @@ MailboxWindow::MailboxWindow(Zelk& z) : MailboxWindowBase(z.MainWin.get()), z_(z
     rightLayout->setContentsMargins(0, 0, 0, 0);
     rightLayout->setSpacing(2);
     BuildToolBar(right);
-    rightLayout->addWidget(Panel4);
+    rightLayout->addWidget(toolBar);
 
     auto* split = new QSplitter(Qt::Vertical, right);
     split->setChildrenCollapsible(false);
-    ListView1 = new QTreeWidget(split);
-    ListView1->setColumnCount(int(std::size(Columns)));
+    messageList = new QTreeWidget(split);
+    messageList->setColumnCount(int(std::size(Columns)));
     QStringList captions;
     for (const ColumnLayout& c : Columns)
         captions << QLatin1String(c.caption);
-    ListView1->setHeaderLabels(captions);
-    ListView1->headerItem()->setTextAlignment(5, Qt::AlignRight | Qt::AlignVCenter);
-    ListView1->setRootIsDecorated(false);
-    ListView1->setItemsExpandable(false);
-    ListView1->setUniformRowHeights(true);
-    ListView1->setAllColumnsShowFocus(true);
-    ListView1->setSelectionMode(QAbstractItemView::SingleSelection);
-    ListView1->setSelectionBehavior(QAbstractItemView::SelectRows);
-    ListView1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    ListView1->setAlternatingRowColors(true);
-    QHeaderView* header = ListView1->header();
+    messageList->setHeaderLabels(captions);
+    messageList->headerItem()->setTextAlignment(5, Qt::AlignRight | Qt::AlignVCenter);
+    messageList->setRootIsDecorated(false);
+    messageList->setItemsExpandable(false);
+    messageList->setUniformRowHeights(true);
+    messageList->setAllColumnsShowFocus(true);
+    messageList->setSelectionMode(QAbstractItemView::SingleSelection);
+    messageList->setSelectionBehavior(QAbstractItemView::SelectRows);
+    messageList->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    messageList->setAlternatingRowColors(true);
+    QHeaderView* header = messageList->header();
     header->setSectionsMovable(false);
     header->setStretchLastSection(true);
     header->setMinimumSectionSize(Columns[1].width);
     for (int c = 0; c < int(std::size(Columns)); ++c) {
         columnMinimum_[c] =
-            platform::ColumnWidthFor(ListView1, QLatin1String(Columns[c].caption),
+            platform::ColumnWidthFor(messageList, QLatin1String(Columns[c].caption),
                                      QLatin1String(Columns[c].widest), Columns[c].width);
-        ListView1->setColumnWidth(c, columnMinimum_[c]);
+        messageList->setColumnWidth(c, columnMinimum_[c]);
     }
     // The header knows one minimum for all columns; each column keeps its own
     // width as its minimum. The last one stretches over the rest anyway.
     connect(header, &QHeaderView::sectionResized, this, [this](int section, int, int width) {
         if (section < int(std::size(Columns)) - 1 && width < columnMinimum_[section])
-            ListView1->header()->resizeSection(section, columnMinimum_[section]);
+            messageList->header()->resizeSection(section, columnMinimum_[section]);
     });
     // The selected row stays marked while another widget has the focus.
-    QPalette pal = ListView1->palette();
+    QPalette pal = messageList->palette();
     pal.setColor(QPalette::Inactive, QPalette::Highlight,
                  pal.color(QPalette::Active, QPalette::Highlight));
     pal.setColor(QPalette::Inactive, QPalette::HighlightedText,
                  pal.color(QPalette::Active, QPalette::HighlightedText));
-    ListView1->setPalette(pal);
-    PopupMenu2 = new QMenu(this);
-    Compose1 = PopupMenu2->addAction(QStringLiteral("Compose"));
-    Reply1 = PopupMenu2->addAction(QStringLiteral("Reply"));
-    Forward1 = PopupMenu2->addAction(QStringLiteral("Forward"));
-    Edit1 = PopupMenu2->addAction(QStringLiteral("Edit"));
-    Delete1 = PopupMenu2->addAction(QStringLiteral("Delete"));
-    ListView1->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(ListView1, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
-        PopupMenu2->popup(ListView1->viewport()->mapToGlobal(at));
+    messageList->setPalette(pal);
+    messageMenu = new QMenu(this);
+    composeAction = messageMenu->addAction(QStringLiteral("Compose"));
+    replyAction = messageMenu->addAction(QStringLiteral("Reply"));
+    forwardAction = messageMenu->addAction(QStringLiteral("Forward"));
+    editAction = messageMenu->addAction(QStringLiteral("Edit"));
+    deleteAction = messageMenu->addAction(QStringLiteral("Delete"));
+    messageList->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(messageList, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+        messageMenu->popup(messageList->viewport()->mapToGlobal(at));
     });
-    ListView1->installEventFilter(this);
-    ListView1->viewport()->installEventFilter(this);
+    messageList->installEventFilter(this);
+    messageList->viewport()->installEventFilter(this);
 
     auto* preview = new QWidget(split);
     auto* previewLayout = new QVBoxLayout(preview);
     previewLayout->setContentsMargins(0, 0, 0, 0);
     previewLayout->setSpacing(1);
-    Panel6 = new QLabel(preview);
-    Panel6->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    Panel6->setFrameShape(QFrame::StyledPanel);
-    Panel6->setMargin(3);
-    Panel6->setTextFormat(Qt::PlainText);
-    Panel6->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
-    previewLayout->addWidget(Panel6);
-    Memo1 = new QPlainTextEdit(preview);
-    Memo1->setReadOnly(true);
-    Memo1->setLineWrapMode(QPlainTextEdit::WidgetWidth);
-    Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    previewHeader = new QLabel(preview);
+    previewHeader->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    previewHeader->setFrameShape(QFrame::StyledPanel);
+    previewHeader->setMargin(3);
+    previewHeader->setTextFormat(Qt::PlainText);
+    previewHeader->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    previewLayout->addWidget(previewHeader);
+    previewPane = new QPlainTextEdit(preview);
+    previewPane->setReadOnly(true);
+    previewPane->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    previewPane->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     QFont fixed(QStringLiteral("Courier New"));
     fixed.setStyleHint(QFont::TypeWriter);
     fixed.setPointSize(10);
-    Memo1->setFont(fixed);
-    previewLayout->addWidget(Memo1, 1);
-    split->addWidget(ListView1);
+    previewPane->setFont(fixed);
+    previewLayout->addWidget(previewPane, 1);
+    split->addWidget(messageList);
     split->addWidget(preview);
     split->setStretchFactor(0, 1);
     split->setStretchFactor(1, 0);
@@ -275,15 +277,15 @@ MailboxWindow::MailboxWindow(Zelk& z) : MailboxWindowBase(z.MainWin.get()), z_(z
     rightLayout->addWidget(split, 1);
     body->addWidget(right, 1);
 
-    connect(Exit1, &QAction::triggered, this, [this] { Exit1Click(); });
-    connect(ListBox1, &QListWidget::itemClicked, this, [this] { ListBox1Click(); });
+    connect(exitAction, &QAction::triggered, this, [this] { Exit1Click(); });
+    connect(filterList, &QListWidget::itemClicked, this, [this] { ListBox1Click(); });
     // Moving through the filters with the keys changes the filter as a click does;
     // a mouse press moves the current row too, and its click follows.
-    connect(ListBox1, &QListWidget::currentRowChanged, this, [this] {
+    connect(filterList, &QListWidget::currentRowChanged, this, [this] {
         if (QApplication::mouseButtons() == Qt::NoButton)
             ListBox1Click();
     });
-    connect(ListView1->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+    connect(messageList->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             [this](const QItemSelection& selected, const QItemSelection& deselected) {
                 for (const QModelIndex& i : selected.indexes())
                     if (i.column() == 0)
@@ -292,23 +294,23 @@ MailboxWindow::MailboxWindow(Zelk& z) : MailboxWindowBase(z.MainWin.get()), z_(z
                     if (i.column() == 0)
                         ListView1SelectItem(i.row(), false);
             });
-    connect(Disconnect1, &QAction::triggered, this, [this] { Disconnect1Click(); });
+    connect(disconnectAction, &QAction::triggered, this, [this] { Disconnect1Click(); });
     const auto hook = [this](QObject* sender, void (*action)(Zelk&)) {
         if (auto* a = qobject_cast<QAction*>(sender))
             connect(a, &QAction::triggered, this, [this, action] { action(z_); });
         else if (auto* b = qobject_cast<QToolButton*>(sender))
             connect(b, &QToolButton::clicked, this, [this, action] { action(z_); });
     };
-    hook(RxSpeedButton1, ComposeMessage);
-    hook(RxSpeedButton2, ReplyMessage);
-    hook(RxSpeedButton3, ForwardMessage);
-    hook(RxSpeedButton4, EditMessage);
-    hook(RxSpeedButton5, DeleteMessage);
-    hook(Compose1, ComposeMessage);
-    hook(Reply1, ReplyMessage);
-    hook(Forward1, ForwardMessage);
-    hook(Edit1, EditMessage);
-    hook(Delete1, DeleteMessage);
+    hook(composeButton, ComposeMessage);
+    hook(replyButton, ReplyMessage);
+    hook(forwardButton, ForwardMessage);
+    hook(editButton, EditMessage);
+    hook(deleteButton, DeleteMessage);
+    hook(composeAction, ComposeMessage);
+    hook(replyAction, ReplyMessage);
+    hook(forwardAction, ForwardMessage);
+    hook(editAction, EditMessage);
+    hook(deleteAction, DeleteMessage);
 
     FormCreate();
     // The start counted the mail and reset the sessions before this window existed.
@@ -318,12 +320,12 @@ MailboxWindow::MailboxWindow(Zelk& z) : MailboxWindowBase(z.MainWin.get()), z_(z
 
 void MailboxWindow::BuildToolBar(QWidget* parent)
 {
-    Panel4 = new QWidget(parent);
-    auto* bar = new QHBoxLayout(Panel4);
+    toolBar = new QWidget(parent);
+    auto* bar = new QHBoxLayout(toolBar);
     bar->setContentsMargins(2, 2, 2, 2);
     bar->setSpacing(2);
     const auto add = [&](const char* hint, QStyle::StandardPixmap glyph) {
-        auto* b = new QToolButton(Panel4);
+        auto* b = new QToolButton(toolBar);
         b->setText(QLatin1String(hint));
         b->setToolTip(QLatin1String(hint));
         b->setIcon(style()->standardIcon(glyph));
@@ -333,32 +335,32 @@ void MailboxWindow::BuildToolBar(QWidget* parent)
         bar->addWidget(b);
         return b;
     };
-    RxSpeedButton1 = add("Compose", QStyle::SP_FileIcon);
-    RxSpeedButton2 = add("Reply", QStyle::SP_ArrowBack);
-    RxSpeedButton3 = add("Forward", QStyle::SP_ArrowForward);
-    RxSpeedButton4 = add("Edit", QStyle::SP_FileDialogContentsView);
-    RxSpeedButton5 = add("Delete", QStyle::SP_TrashIcon);
+    composeButton = add("Compose", QStyle::SP_FileIcon);
+    replyButton = add("Reply", QStyle::SP_ArrowBack);
+    forwardButton = add("Forward", QStyle::SP_ArrowForward);
+    editButton = add("Edit", QStyle::SP_FileDialogContentsView);
+    deleteButton = add("Delete", QStyle::SP_TrashIcon);
     bar->addStretch();
 }
 
 void MailboxWindow::FormCreate()
 {
-    const QSignalBlocker quiet(ListBox1);
-    ListBox1->setCurrentRow(FilterAll);
+    const QSignalBlocker quiet(filterList);
+    filterList->setCurrentRow(FilterAll);
 }
 
 void MailboxWindow::FormClose() { Shown = 0; }
 
 bool MailboxWindow::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == ListView1 && event->type() == QEvent::KeyPress &&
+    if (watched == messageList && event->type() == QEvent::KeyPress &&
         static_cast<QKeyEvent*>(event)->key() == Qt::Key_Delete) {
-        if (ListView1->topLevelItemCount() > 0)
+        if (messageList->topLevelItemCount() > 0)
             DeleteMessage(z_);
         return true;
     }
-    if (watched == ListView1->viewport() && event->type() == QEvent::MouseButtonDblClick) {
-        if (ListView1->topLevelItemCount() > 0)
+    if (watched == messageList->viewport() && event->type() == QEvent::MouseButtonDblClick) {
+        if (messageList->topLevelItemCount() > 0)
             OpenMessage(z_);
         return true;
     }
@@ -381,7 +383,7 @@ void MailboxWindow::ListView1SelectItem(int row, bool selected)
 
 void MailboxWindow::Disconnect1Click()
 {
-    const QList<QListWidgetItem*> chosen = ListBox2->selectedItems();
+    const QList<QListWidgetItem*> chosen = connectionList->selectedItems();
     if (chosen.isEmpty())
         return;
     const QByteArray item = Bytes(chosen.first()->text());
@@ -396,32 +398,32 @@ void MailboxWindow::Disconnect1Click()
 
 quint8 MailboxWindow::FilterIndex() const
 {
-    const QList<QListWidgetItem*> chosen = ListBox1->selectedItems();
-    return chosen.isEmpty() ? NoFilter : quint8(ListBox1->row(chosen.first()));
+    const QList<QListWidgetItem*> chosen = filterList->selectedItems();
+    return chosen.isEmpty() ? NoFilter : quint8(filterList->row(chosen.first()));
 }
 
 int MailboxWindow::SelectedRow() const
 {
-    const QList<QTreeWidgetItem*> chosen = ListView1->selectedItems();
-    return chosen.isEmpty() ? -1 : ListView1->indexOfTopLevelItem(chosen.first());
+    const QList<QTreeWidgetItem*> chosen = messageList->selectedItems();
+    return chosen.isEmpty() ? -1 : messageList->indexOfTopLevelItem(chosen.first());
 }
 
 void MailboxWindow::SelectRow(int row)
 {
-    QTreeWidgetItem* item = ListView1->topLevelItem(row);
+    QTreeWidgetItem* item = messageList->topLevelItem(row);
     if (!item)
         return;
-    ListView1->setCurrentItem(item);
+    messageList->setCurrentItem(item);
     item->setSelected(true);
-    ListView1->setFocus();
-    ListView1->scrollToItem(item, QAbstractItemView::EnsureVisible);
+    messageList->setFocus();
+    messageList->scrollToItem(item, QAbstractItemView::EnsureVisible);
 }
 
 void MailboxWindow::FillList(quint8 filter)
 {
     MailView.Clear();
-    ListView1->setUpdatesEnabled(false);
-    ListView1->clear();
+    messageList->setUpdatesEnabled(false);
+    messageList->clear();
     const TMailIndex& m = z_.Mbx.Store.MailIndex;
     const QByteArray mine = MineCall(z_);
     QList<QTreeWidgetItem*> rows;
@@ -441,8 +443,8 @@ void MailboxWindow::FillList(quint8 filter)
         ShowRow(item, r, true);
         rows.append(item);
     }
-    ListView1->addTopLevelItems(rows);
-    ListView1->setUpdatesEnabled(true);
+    messageList->addTopLevelItems(rows);
+    messageList->setUpdatesEnabled(true);
 }
 
 void MailboxWindow::UpdateRow(const QByteArray& number, quint8 mode, bool markRead)
@@ -459,7 +461,7 @@ void MailboxWindow::UpdateRow(const QByteArray& number, quint8 mode, bool markRe
             const int old = MailView.Find(r.number);
             if (old >= 0) {
                 MailView.RemoveAt(old);
-                delete ListView1->takeTopLevelItem(old);
+                delete messageList->takeTopLevelItem(old);
             }
             MailView.Number.insert(0, r.number);
             MailView.Date.insert(0, r.date);
@@ -470,7 +472,7 @@ void MailboxWindow::UpdateRow(const QByteArray& number, quint8 mode, bool markRe
             MailView.Size.insert(0, r.size);
             auto* item = new QTreeWidgetItem;
             ShowRow(item, r, true);
-            ListView1->insertTopLevelItem(0, item);
+            messageList->insertTopLevelItem(0, item);
         }
     } else if (mode == RowRemove) {
         RemoveRows({number});
@@ -501,7 +503,7 @@ void MailboxWindow::RefreshRecords(const QList<int>& records, bool markRead)
     const bool many = wanted.size() > FewRows;
     std::optional<QSignalBlocker> quiet;
     if (many)
-        quiet.emplace(ListView1->model());
+        quiet.emplace(messageList->model());
     for (int row = 0; row < MailView.Count() && !wanted.isEmpty(); ++row) {
         const auto at = wanted.constFind(MailView.Number[row]);
         if (at == wanted.constEnd())
@@ -513,13 +515,13 @@ void MailboxWindow::RefreshRecords(const QList<int>& records, bool markRead)
         MailView.Date[row] = r.date;
         MailView.Size[row] = r.size;
         MailView.Title[row] = r.title;
-        ShowRow(ListView1->topLevelItem(row), r, false);
+        ShowRow(messageList->topLevelItem(row), r, false);
         selectedChanged = selectedChanged || row == selected;
         wanted.erase(at);
     }
     if (many) {
         quiet.reset();
-        ListView1->viewport()->update();
+        messageList->viewport()->update();
     }
     if (selectedChanged)
         ShowSelected(selected, markRead);
@@ -550,17 +552,17 @@ void MailboxWindow::RemoveMarkedRows(const std::vector<bool>& gone, int count)
     const bool selectedGone = selected >= 0 && gone[size_t(selected)];
     MailView.RemoveRows(gone);
     {
-        const QSignalBlocker quiet(ListView1->selectionModel());
+        const QSignalBlocker quiet(messageList->selectionModel());
         if (count <= FewRows) {
             for (int row = int(gone.size()) - 1; row >= 0; --row)
                 if (gone[size_t(row)])
-                    delete ListView1->takeTopLevelItem(row);
+                    delete messageList->takeTopLevelItem(row);
         } else {
             QTreeWidgetItem* keep =
-                selected >= 0 && !selectedGone ? ListView1->topLevelItem(selected) : nullptr;
-            QScrollBar* bar = ListView1->verticalScrollBar();
+                selected >= 0 && !selectedGone ? messageList->topLevelItem(selected) : nullptr;
+            QScrollBar* bar = messageList->verticalScrollBar();
             const int scrolled = bar->value();
-            const QList<QTreeWidgetItem*> rows = ListView1->invisibleRootItem()->takeChildren();
+            const QList<QTreeWidgetItem*> rows = messageList->invisibleRootItem()->takeChildren();
             QList<QTreeWidgetItem*> kept;
             kept.reserve(rows.size() - count);
             for (qsizetype row = 0; row < rows.size(); ++row) {
@@ -569,31 +571,31 @@ void MailboxWindow::RemoveMarkedRows(const std::vector<bool>& gone, int count)
                 else
                     kept.append(rows[row]);
             }
-            ListView1->addTopLevelItems(kept);
+            messageList->addTopLevelItems(kept);
             if (keep) {
-                ListView1->setCurrentItem(keep);
+                messageList->setCurrentItem(keep);
                 keep->setSelected(true);
             } else {
-                ListView1->doItemsLayout();
+                messageList->doItemsLayout();
                 bar->setValue(scrolled);
             }
         }
         if (selectedGone)
-            ListView1->selectionModel()->clear();
+            messageList->selectionModel()->clear();
     }
-    ListView1->viewport()->update();
+    messageList->viewport()->update();
 }
 
 void MailboxWindow::ScrollToSelected()
 {
-    const QList<QTreeWidgetItem*> chosen = ListView1->selectedItems();
+    const QList<QTreeWidgetItem*> chosen = messageList->selectedItems();
     if (!chosen.isEmpty())
-        ListView1->scrollToItem(chosen.first(), QAbstractItemView::EnsureVisible);
+        messageList->scrollToItem(chosen.first(), QAbstractItemView::EnsureVisible);
 }
 
 void MailboxWindow::ShowSelected(int row, bool markRead)
 {
-    const QTreeWidgetItem* item = ListView1->topLevelItem(row);
+    const QTreeWidgetItem* item = messageList->topLevelItem(row);
     if (!item || row >= MailView.Count())
         return;
     const QByteArray caption = Bytes(item->text(0));
@@ -603,9 +605,9 @@ void MailboxWindow::ShowSelected(int row, bool markRead)
     QString shown = Screen(previewText_);
     shown.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     shown.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    Memo1->setPlainText(shown);
-    Panel6->setText(Screen("MSG#:" + caption + " - From: " + MailView.From[row] +
-                           " - To: " + MailView.To[row] + " - Title: " + MailView.Title[row]));
+    previewPane->setPlainText(shown);
+    previewHeader->setText(Screen("MSG#:" + caption + " - From: " + MailView.From[row] + " - To: " +
+                                  MailView.To[row] + " - Title: " + MailView.Title[row]));
     if (markRead)
         MarkReadIfMine(MailView.Number[row], row);
 }
@@ -628,27 +630,27 @@ void MailboxWindow::MarkReadIfMine(const QByteArray& number, int row)
 
 void MailboxWindow::ClearPreview()
 {
-    Panel6->clear();
-    Memo1->clear();
+    previewHeader->clear();
+    previewPane->clear();
     previewText_.clear();
 }
 
 void MailboxWindow::ShowMineCount(int unread)
 {
-    if (QListWidgetItem* item = ListBox1->item(FilterMine))
+    if (QListWidgetItem* item = filterList->item(FilterMine))
         item->setText(unread == 0 ? QStringLiteral("Mine")
                                   : QStringLiteral("Mine (%1)").arg(unread));
 }
 
 void MailboxWindow::ShowActiveConnections()
 {
-    const QList<QListWidgetItem*> chosen = ListBox2->selectedItems();
+    const QList<QListWidgetItem*> chosen = connectionList->selectedItems();
     const QString keep = chosen.isEmpty() ? QString() : chosen.first()->text();
-    ListBox2->clear();
+    connectionList->clear();
     for (const QByteArray& item : z_.Mbx.ActiveConnections)
-        ListBox2->addItem(Screen(item));
+        connectionList->addItem(Screen(item));
     if (!keep.isEmpty()) {
-        const QList<QListWidgetItem*> same = ListBox2->findItems(keep, Qt::MatchExactly);
+        const QList<QListWidgetItem*> same = connectionList->findItems(keep, Qt::MatchExactly);
         if (!same.isEmpty())
             same.first()->setSelected(true);
     }
@@ -657,9 +659,9 @@ void MailboxWindow::ShowActiveConnections()
 QStringList MailboxWindow::PreviewLines() const
 {
     QStringList lines;
-    const QTextDocument* doc = Memo1->document();
+    const QTextDocument* doc = previewPane->document();
     // The screen's line breaks are known only once the preview has its width.
-    const bool laidOut = Memo1->isVisible();
+    const bool laidOut = previewPane->isVisible();
     for (QTextBlock b = doc->begin(); b.isValid(); b = b.next()) {
         const QString text = b.text();
         if (!b.next().isValid() && text.isEmpty())

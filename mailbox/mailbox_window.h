@@ -93,28 +93,28 @@ public:
     quint8 Shown = 0; // opened by the Mailbox tool button and not closed since
     TMailView MailView;
 
-    QMenuBar* MainMenu1 = nullptr;
-    QAction* Exit1 = nullptr;
-    QListWidget* ListBox1 = nullptr;
-    QLabel* Panel5 = nullptr;
-    QListWidget* ListBox2 = nullptr;
-    QMenu* PopupMenu1 = nullptr;
-    QAction* Disconnect1 = nullptr;
-    QWidget* Panel4 = nullptr;
-    QToolButton* RxSpeedButton1 = nullptr; // Compose
-    QToolButton* RxSpeedButton2 = nullptr; // Reply
-    QToolButton* RxSpeedButton3 = nullptr; // Forward
-    QToolButton* RxSpeedButton4 = nullptr; // Edit
-    QToolButton* RxSpeedButton5 = nullptr; // Delete
-    QTreeWidget* ListView1 = nullptr;
-    QMenu* PopupMenu2 = nullptr;
-    QAction* Compose1 = nullptr;
-    QAction* Reply1 = nullptr;
-    QAction* Forward1 = nullptr;
-    QAction* Edit1 = nullptr;
-    QAction* Delete1 = nullptr;
-    QLabel* Panel6 = nullptr;
-    QPlainTextEdit* Memo1 = nullptr;
+    QMenuBar* mainMenu = nullptr;
+    QAction* exitAction = nullptr;
+    QListWidget* filterList = nullptr;
+    QLabel* connectionsLabel = nullptr;
+    QListWidget* connectionList = nullptr;
+    QMenu* connectionMenu = nullptr;
+    QAction* disconnectAction = nullptr;
+    QWidget* toolBar = nullptr;
+    QToolButton* composeButton = nullptr;
+    QToolButton* replyButton = nullptr;
+    QToolButton* forwardButton = nullptr;
+    QToolButton* editButton = nullptr;
+    QToolButton* deleteButton = nullptr;
+    QTreeWidget* messageList = nullptr;
+    QMenu* messageMenu = nullptr;
+    QAction* composeAction = nullptr;
+    QAction* replyAction = nullptr;
+    QAction* forwardAction = nullptr;
+    QAction* editAction = nullptr;
+    QAction* deleteAction = nullptr;
+    QLabel* previewHeader = nullptr;
+    QPlainTextEdit* previewPane = nullptr;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

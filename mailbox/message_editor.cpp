@@ -48,11 +48,11 @@ MessageEditor::MessageEditor(Zelk& z) : MailboxWindowBase(z.MainWin.get()), z_(z
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(6, 4, 6, 6);
     layout->setSpacing(6);
-    MainMenu1 = new QMenuBar(this);
-    QMenu* file = MainMenu1->addMenu(QStringLiteral("File"));
-    Exit1 = file->addAction(QStringLiteral("Exit"));
-    Send1 = MainMenu1->addAction(QStringLiteral("Save"));
-    layout->setMenuBar(MainMenu1);
+    mainMenu = new QMenuBar(this);
+    QMenu* file = mainMenu->addMenu(QStringLiteral("File"));
+    exitAction = file->addAction(QStringLiteral("Exit"));
+    saveAction = mainMenu->addAction(QStringLiteral("Save"));
+    layout->setMenuBar(mainMenu);
 
     auto* grid = new QGridLayout;
     grid->setHorizontalSpacing(8);
@@ -64,50 +64,50 @@ MessageEditor::MessageEditor(Zelk& z) : MailboxWindowBase(z.MainWin.get()), z_(z
     };
     const QFontMetrics fm(font());
     const int callWidth = fm.horizontalAdvance(QStringLiteral("WWWWWWW")) + 12;
-    Edit1 = new QLineEdit(this);
-    Edit1->setMaxLength(6);
-    Edit1->setFixedWidth(callWidth);
-    KeepUpperCase(Edit1);
-    Edit2 = new QLineEdit(this);
-    Edit2->setMaxLength(6);
-    Edit2->setFixedWidth(callWidth);
-    KeepUpperCase(Edit2);
-    ComboBox1 = new QComboBox(this);
-    ComboBox1->setEditable(false);
-    ComboBox1->addItems(
+    fromField = new QLineEdit(this);
+    fromField->setMaxLength(6);
+    fromField->setFixedWidth(callWidth);
+    KeepUpperCase(fromField);
+    toField = new QLineEdit(this);
+    toField->setMaxLength(6);
+    toField->setFixedWidth(callWidth);
+    KeepUpperCase(toField);
+    typeBox = new QComboBox(this);
+    typeBox->setEditable(false);
+    typeBox->addItems(
         {QStringLiteral("Personal"), QStringLiteral("Bulletin"), QStringLiteral("Traffic")});
-    ComboBox1->setSizeAdjustPolicy(QComboBox::AdjustToContents);
-    ComboBox1->setMinimumWidth(fm.horizontalAdvance(QStringLiteral("Personal Unread")) + 40);
-    Edit3 = new QLineEdit(this);
-    Edit3->setMaxLength(TitleWidth);
+    typeBox->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    typeBox->setMinimumWidth(fm.horizontalAdvance(QStringLiteral("Personal Unread")) + 40);
+    titleField = new QLineEdit(this);
+    titleField->setMaxLength(TitleWidth);
     // Typing stops at the title's width; a longer title that the program set
     // loses what the operator deletes of it, and nothing can be typed on
     // until it is back within the width.
-    connect(Edit3, &QLineEdit::textEdited, this, [this](const QString& text) {
-        Edit3->setMaxLength(std::max<int>(TitleWidth, int(text.size())));
+    connect(titleField, &QLineEdit::textEdited, this, [this](const QString& text) {
+        titleField->setMaxLength(std::max<int>(TitleWidth, int(text.size())));
     });
-    grid->addWidget(label("From", Edit1), 0, 0);
-    grid->addWidget(Edit1, 0, 1);
-    grid->addWidget(label("To", Edit2), 0, 2);
-    grid->addWidget(Edit2, 0, 3);
-    grid->addWidget(label("Type", ComboBox1), 0, 4);
-    grid->addWidget(ComboBox1, 0, 5);
+    grid->addWidget(label("From", fromField), 0, 0);
+    grid->addWidget(fromField, 0, 1);
+    grid->addWidget(label("To", toField), 0, 2);
+    grid->addWidget(toField, 0, 3);
+    grid->addWidget(label("Type", typeBox), 0, 4);
+    grid->addWidget(typeBox, 0, 5);
     grid->setColumnStretch(6, 1);
-    grid->addWidget(label("Title", Edit3), 1, 0);
-    grid->addWidget(Edit3, 1, 1, 1, 6);
+    grid->addWidget(label("Title", titleField), 1, 0);
+    grid->addWidget(titleField, 1, 1, 1, 6);
     layout->addLayout(grid);
 
-    Memo1 = new QPlainTextEdit(this);
-    Memo1->setLineWrapMode(QPlainTextEdit::WidgetWidth);
-    Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    bodyEdit = new QPlainTextEdit(this);
+    bodyEdit->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    bodyEdit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     QFont fixed(QStringLiteral("Courier New"));
     fixed.setStyleHint(QFont::TypeWriter);
     fixed.setPointSize(10);
-    Memo1->setFont(fixed);
-    layout->addWidget(Memo1, 1);
+    bodyEdit->setFont(fixed);
+    layout->addWidget(bodyEdit, 1);
 
-    connect(Exit1, &QAction::triggered, this, [this] { Exit1Click(); });
-    connect(Send1, &QAction::triggered, this, [this] { Send1Click(); });
+    connect(exitAction, &QAction::triggered, this, [this] { Exit1Click(); });
+    connect(saveAction, &QAction::triggered, this, [this] { Send1Click(); });
 }
 
 void MessageEditor::SetBody(const QByteArray& text)
@@ -115,22 +115,22 @@ void MessageEditor::SetBody(const QByteArray& text)
     QString shown = platform::AnsiToUnicode(text);
     shown.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     shown.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    Memo1->setPlainText(shown);
+    bodyEdit->setPlainText(shown);
 }
 
 void MessageEditor::SetTitle(const QString& title)
 {
     // "RE:" or "FW:" before a full title is longer than the field's width:
     // the operator sees it whole, and the store cuts it when it is saved.
-    Edit3->setMaxLength(std::max<int>(TitleWidth, int(title.size())));
-    Edit3->setText(title);
+    titleField->setMaxLength(std::max<int>(TitleWidth, int(title.size())));
+    titleField->setText(title);
 }
 
 void MessageEditor::Send1Click()
 {
     if (EditMode == EditReadOnly)
         return;
-    if (Edit2->text().isEmpty()) {
+    if (toField->text().isEmpty()) {
         z_.Dlg.Warning(QStringLiteral("You must fill \"To\" field!"));
         return;
     }
@@ -163,16 +163,16 @@ bool SaveMessage(Zelk& z)
         return false;
     MessageEditor& f = *z.MessageEditorWin;
     // The widget ends its lines with LF alone; stored lines end with CR.
-    QByteArray typed = platform::UnicodeToAnsi(f.Memo1->toPlainText());
+    QByteArray typed = platform::UnicodeToAnsi(f.bodyEdit->toPlainText());
     typed.replace('\n', '\r');
     const QByteArray body = FilterPlainText(typed);
     const QByteArray size = RawNumber(qint32(body.size()));
-    const QByteArray type = MessageType(f.ComboBox1->currentIndex() < 0
+    const QByteArray type = MessageType(f.typeBox->currentIndex() < 0
                                             ? QByteArray()
-                                            : platform::UnicodeToAnsi(f.ComboBox1->currentText()));
-    const QByteArray title = FieldText(f.Edit3);
-    const QByteArray from = FieldText(f.Edit1);
-    const QByteArray to = FieldText(f.Edit2);
+                                            : platform::UnicodeToAnsi(f.typeBox->currentText()));
+    const QByteArray title = FieldText(f.titleField);
+    const QByteArray from = FieldText(f.fromField);
+    const QByteArray to = FieldText(f.toField);
     const QString index = MailIndexPath(z);
     // The body is written before the index names it: a message whose body
     // could not be written stays in the editor instead of being lost. So does

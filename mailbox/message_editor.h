@@ -35,14 +35,14 @@ public:
     quint8 EditMode = EditNew;
     QByteArray EditKey; // raw Number of the message being changed
 
-    QMenuBar* MainMenu1 = nullptr;
-    QAction* Exit1 = nullptr;
-    QAction* Send1 = nullptr;
-    QLineEdit* Edit1 = nullptr; // From
-    QLineEdit* Edit2 = nullptr; // To
-    QComboBox* ComboBox1 = nullptr;
-    QLineEdit* Edit3 = nullptr; // Title
-    QPlainTextEdit* Memo1 = nullptr;
+    QMenuBar* mainMenu = nullptr;
+    QAction* exitAction = nullptr;
+    QAction* saveAction = nullptr;
+    QLineEdit* fromField = nullptr;
+    QLineEdit* toField = nullptr;
+    QComboBox* typeBox = nullptr;
+    QLineEdit* titleField = nullptr;
+    QPlainTextEdit* bodyEdit = nullptr;
 
 private:
     void FormClose() override;

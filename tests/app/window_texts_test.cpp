@@ -311,7 +311,7 @@ TEST_F(WindowTexts, EveryWindowShowsItsTextsWholeAtItsStartingSize)
     const QTableWidget* heard = Z().HeardListWin->heardGrid;
     EXPECT_EQ(heard->item(0, 1)->text(), "WW0WWW-15*");
     EXPECT_EQ(heard->item(0, 2)->text(), "26.12.2026 23:59:59");
-    const QTreeWidgetItem* message = Z().MailboxWin->ListView1->topLevelItem(0);
+    const QTreeWidgetItem* message = Z().MailboxWin->messageList->topLevelItem(0);
     EXPECT_EQ(message->text(4), "26-12-26 23:59");
     EXPECT_EQ(message->text(6), Title);
 }

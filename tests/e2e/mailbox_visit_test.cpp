@@ -59,7 +59,7 @@ TEST_F(MailboxVisit, AMessageLeftForTheOperatorReachesHisWindowAndTheCallerReads
 
     a.F().mailboxButton->click(); // the operator watches his mailbox
     ASSERT_TRUE(a.z->MailboxWin && a.z->MailboxWin->isVisible());
-    EXPECT_EQ(a.z->MailboxWin->ListView1->topLevelItemCount(), 0);
+    EXPECT_EQ(a.z->MailboxWin->messageList->topLevelItemCount(), 0);
     EXPECT_EQ(a.F().mailboxButton->text(), "Mailbox");
 
     ASSERT_TRUE(Ask("S AA1AA", "Enter Title (>30 symbols):\r"));
@@ -70,8 +70,8 @@ TEST_F(MailboxVisit, AMessageLeftForTheOperatorReachesHisWindowAndTheCallerReads
     EXPECT_TRUE(B().contains("Message #1 Size: "));
 
     EXPECT_EQ(a.F().mailboxButton->text(), "Mailbox (1)");
-    ASSERT_EQ(a.z->MailboxWin->ListView1->topLevelItemCount(), 1);
-    const QTreeWidgetItem* row = a.z->MailboxWin->ListView1->topLevelItem(0);
+    ASSERT_EQ(a.z->MailboxWin->messageList->topLevelItemCount(), 1);
+    const QTreeWidgetItem* row = a.z->MailboxWin->messageList->topLevelItem(0);
     QStringList cells;
     for (int i = 0; i < row->columnCount(); ++i)
         cells << row->text(i);
@@ -160,10 +160,10 @@ TEST_F(MailboxVisit, MailACallerLeftForHimselfIsAnnouncedOnHisNextVisitAndReadIn
     ASSERT_TRUE(Ask("\x1A", " saved!\r"));
     // Not the operator's mail: his count stays as it was.
     EXPECT_EQ(a.F().mailboxButton->text(), "Mailbox");
-    ASSERT_EQ(a.z->MailboxWin->ListView1->topLevelItemCount(), 1);
+    ASSERT_EQ(a.z->MailboxWin->messageList->topLevelItemCount(), 1);
     const auto cells = [this] {
         QStringList out;
-        const QTreeWidgetItem* row = a.z->MailboxWin->ListView1->topLevelItem(0);
+        const QTreeWidgetItem* row = a.z->MailboxWin->messageList->topLevelItem(0);
         for (int i = 0; i < row->columnCount(); ++i)
             out << row->text(i);
         return out;
@@ -249,13 +249,13 @@ TEST_F(MailboxVisit, AMessageTheCallerDeletesLeavesTheOperatorsWindowAndCount)
     ASSERT_TRUE(Ask("S AA1AA", "Enter Title (>30 symbols):\r"));
     ASSERT_TRUE(Ask("Never mind", "(end with /EX or CTRL+Z):\r"));
     ASSERT_TRUE(Ask("/EX", " saved!\r"));
-    ASSERT_EQ(a.z->MailboxWin->ListView1->topLevelItemCount(), 1);
+    ASSERT_EQ(a.z->MailboxWin->messageList->topLevelItemCount(), 1);
     ASSERT_EQ(a.F().mailboxButton->text(), "Mailbox (1)");
     ASSERT_TRUE(QFile::exists(MsgFilePath(*a.z, "1")));
 
     ASSERT_TRUE(Ask("K 1", Prompt));
     EXPECT_TRUE(B().contains("Message #1 deleted!\r"));
-    EXPECT_EQ(a.z->MailboxWin->ListView1->topLevelItemCount(), 0);
+    EXPECT_EQ(a.z->MailboxWin->messageList->topLevelItemCount(), 0);
     EXPECT_EQ(a.F().mailboxButton->text(), "Mailbox");
     EXPECT_EQ(a.z->Mbx.Store.MailIndex.Count(), 0);
     EXPECT_FALSE(QFile::exists(MsgFilePath(*a.z, "1")));

@@ -12,11 +12,11 @@ protected:
     void PressDelete(Qt::KeyboardModifiers mods = Qt::NoModifier)
     {
         QKeyEvent press(QEvent::KeyPress, Qt::Key_Delete, mods);
-        QApplication::sendEvent(W().ListView1, &press);
+        QApplication::sendEvent(W().messageList, &press);
     }
     void DoubleClick(QPoint at)
     {
-        QWidget* view = W().ListView1->viewport();
+        QWidget* view = W().messageList->viewport();
         QMouseEvent click(QEvent::MouseButtonDblClick, at, view->mapToGlobal(at), Qt::LeftButton,
                           Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(view, &click);
@@ -24,8 +24,8 @@ protected:
     QStringList TypeItems() const
     {
         QStringList out;
-        for (int i = 0; i < z.MessageEditorWin->ComboBox1->count(); ++i)
-            out << z.MessageEditorWin->ComboBox1->itemText(i);
+        for (int i = 0; i < z.MessageEditorWin->typeBox->count(); ++i)
+            out << z.MessageEditorWin->typeBox->itemText(i);
         return out;
     }
     // One message, opened and selected.
@@ -41,13 +41,13 @@ TEST_F(MailActions, ComposeOnAnEmptyList)
 {
     ComposeMessage(z);
     EXPECT_EQ(E().windowTitle(), "Message Editor - Compose new message");
-    EXPECT_EQ(E().Edit1->text(), "DL9MB");
-    EXPECT_FALSE(E().Edit1->isEnabled());
-    EXPECT_TRUE(E().Edit2->text().isEmpty());
-    EXPECT_TRUE(E().Edit3->text().isEmpty());
-    EXPECT_TRUE(E().Memo1->toPlainText().isEmpty());
+    EXPECT_EQ(E().fromField->text(), "DL9MB");
+    EXPECT_FALSE(E().fromField->isEnabled());
+    EXPECT_TRUE(E().toField->text().isEmpty());
+    EXPECT_TRUE(E().titleField->text().isEmpty());
+    EXPECT_TRUE(E().bodyEdit->toPlainText().isEmpty());
     EXPECT_EQ(TypeItems(), (QStringList{"Personal", "Bulletin", "Traffic"}));
-    EXPECT_EQ(E().ComboBox1->currentIndex(), 0);
+    EXPECT_EQ(E().typeBox->currentIndex(), 0);
     EXPECT_EQ(E().Busy, 1);
     EXPECT_EQ(E().EditMode, EditNew);
     EXPECT_TRUE(E().EditKey.isEmpty());
@@ -106,7 +106,7 @@ TEST_F(MailActions, ReplyTitleGetsReOnlyOnce)
         z.Mbx.Store.MailIndex.Clear();
         One(0, c.title);
         ReplyMessage(z);
-        EXPECT_EQ(E().Edit3->text().toLatin1(), c.reply) << c.title.constData();
+        EXPECT_EQ(E().titleField->text().toLatin1(), c.reply) << c.title.constData();
     }
 }
 
@@ -115,10 +115,10 @@ TEST_F(MailActions, ReplyToABulletinGoesToItsSender)
     One(1, "News", "Line one\rLine two\r");
     ReplyMessage(z);
     EXPECT_EQ(E().windowTitle(), "Message Editor - Reply message");
-    EXPECT_EQ(E().Edit1->text(), "DL9MB");
-    EXPECT_EQ(E().Edit2->text(), "DL1ABC");
-    EXPECT_EQ(E().ComboBox1->currentText(), "Bulletin");
-    EXPECT_EQ(E().Memo1->toPlainText(), ">Line one\n>Line two\n");
+    EXPECT_EQ(E().fromField->text(), "DL9MB");
+    EXPECT_EQ(E().toField->text(), "DL1ABC");
+    EXPECT_EQ(E().typeBox->currentText(), "Bulletin");
+    EXPECT_EQ(E().bodyEdit->toPlainText(), ">Line one\n>Line two\n");
     EXPECT_EQ(E().Busy, 1);
     EXPECT_EQ(E().EditMode, EditNew);
 
@@ -133,8 +133,8 @@ TEST_F(MailActions, ReplyToAnEmptyBodyIsEmpty)
 {
     One(2, "Traffic", "");
     ReplyMessage(z);
-    EXPECT_EQ(E().Memo1->toPlainText(), "");
-    EXPECT_EQ(E().ComboBox1->currentText(), "Traffic");
+    EXPECT_EQ(E().bodyEdit->toPlainText(), "");
+    EXPECT_EQ(E().typeBox->currentText(), "Traffic");
 }
 
 TEST_F(MailActions, ReplyQuotesEveryLineAsThePreviewWrapsIt)
@@ -144,7 +144,7 @@ TEST_F(MailActions, ReplyQuotesEveryLineAsThePreviewWrapsIt)
     W().resize(500, 400);
     QCoreApplication::processEvents();
     ReplyMessage(z);
-    const QStringList lines = E().Memo1->toPlainText().split('\n');
+    const QStringList lines = E().bodyEdit->toPlainText().split('\n');
     ASSERT_GT(lines.size(), 3); // the long line took several screen lines
     QString joined;
     for (int i = 0; i + 2 < lines.size(); ++i) {
@@ -161,11 +161,11 @@ TEST_F(MailActions, ForwardAlwaysPutsFwInFront)
     One(4, "FW:Old", "Text\r");
     ForwardMessage(z);
     EXPECT_EQ(E().windowTitle(), "Message Editor - Forward message");
-    EXPECT_EQ(E().Edit3->text(), "FW:FW:Old");
-    EXPECT_TRUE(E().Edit2->text().isEmpty());
-    EXPECT_EQ(E().Edit1->text(), "DL9MB");
-    EXPECT_EQ(E().ComboBox1->currentIndex(), 0);
-    EXPECT_EQ(E().Memo1->toPlainText(), "-- Forward message from DL1ABC:\n\nText\n");
+    EXPECT_EQ(E().titleField->text(), "FW:FW:Old");
+    EXPECT_TRUE(E().toField->text().isEmpty());
+    EXPECT_EQ(E().fromField->text(), "DL9MB");
+    EXPECT_EQ(E().typeBox->currentIndex(), 0);
+    EXPECT_EQ(E().bodyEdit->toPlainText(), "-- Forward message from DL1ABC:\n\nText\n");
     EXPECT_EQ(E().Busy, 1);
 }
 
@@ -174,26 +174,26 @@ TEST_F(MailActions, ATitleTheProgramSetsIsShownWholeAndOnlyTypingIsHeldToThirty)
     const auto type = [&](const QString& keys) {
         for (const QChar c : keys) {
             QKeyEvent key(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
-            QApplication::sendEvent(E().Edit3, &key);
+            QApplication::sendEvent(E().titleField, &key);
         }
     };
     One(1, QByteArray(30, 'T'));
     ForwardMessage(z);
-    EXPECT_EQ(E().Edit3->text(), "FW:" + QString(30, 'T'));
+    EXPECT_EQ(E().titleField->text(), "FW:" + QString(30, 'T'));
     type("x");
-    EXPECT_EQ(E().Edit3->text().size(), 33) << "nothing is typed beyond the width";
+    EXPECT_EQ(E().titleField->text().size(), 33) << "nothing is typed beyond the width";
     QKeyEvent back(QEvent::KeyPress, Qt::Key_Backspace, Qt::NoModifier);
-    QApplication::sendEvent(E().Edit3, &back);
+    QApplication::sendEvent(E().titleField, &back);
     type("y");
-    EXPECT_EQ(E().Edit3->text(), "FW:" + QString(29, 'T')) << "what is deleted stays deleted";
-    E().Edit2->setText("DL2XYZ");
+    EXPECT_EQ(E().titleField->text(), "FW:" + QString(29, 'T')) << "what is deleted stays deleted";
+    E().toField->setText("DL2XYZ");
     E().Send1Click();
     ASSERT_EQ(Index().Count(), 2);
     EXPECT_EQ(Index().Title[1], "FW:" + QByteArray(27, 'T')) << "the store cuts it";
 
     ComposeMessage(z);
     type(QString(35, 'a'));
-    EXPECT_EQ(E().Edit3->text(), QString(30, 'a'));
+    EXPECT_EQ(E().titleField->text(), QString(30, 'a'));
 }
 
 TEST_F(MailActions, EditSelectsTheTypeByStatus)
@@ -209,14 +209,14 @@ TEST_F(MailActions, EditSelectsTheTypeByStatus)
         z.Cfg.MbxCall = "NOBODY"; // previewing must not mark it read
         One(c.type, "Title");
         EditMessage(z);
-        EXPECT_EQ(E().ComboBox1->currentText(), c.item) << int(c.type);
+        EXPECT_EQ(E().typeBox->currentText(), c.item) << int(c.type);
     }
     EXPECT_EQ(TypeItems(),
               (QStringList{"Personal Unread", "Personal Read", "Bulletin", "Traffic"}));
     EXPECT_EQ(E().windowTitle(), "Message Editor - Edit message");
-    EXPECT_TRUE(E().Edit1->isEnabled());
-    EXPECT_EQ(E().Edit1->text(), "DL1ABC");
-    EXPECT_EQ(E().Edit2->text(), "DL2XYZ");
+    EXPECT_TRUE(E().fromField->isEnabled());
+    EXPECT_EQ(E().fromField->text(), "DL1ABC");
+    EXPECT_EQ(E().toField->text(), "DL2XYZ");
     EXPECT_EQ(E().EditMode, EditInPlace);
     EXPECT_EQ(E().EditKey, RawNumber(1));
 
@@ -225,7 +225,7 @@ TEST_F(MailActions, EditSelectsTheTypeByStatus)
     ComposeMessage(z);
     EXPECT_EQ(TypeItems(),
               (QStringList{"Personal Unread", "Personal Read", "Bulletin", "Traffic"}));
-    EXPECT_EQ(E().ComboBox1->currentIndex(), 0);
+    EXPECT_EQ(E().typeBox->currentIndex(), 0);
 }
 
 TEST_F(MailActions, OpenWhileReplyingMakesTheEditorReadOnly)
@@ -236,13 +236,13 @@ TEST_F(MailActions, OpenWhileReplyingMakesTheEditorReadOnly)
     EXPECT_EQ(E().windowTitle(), "Message Editor - Read message");
     EXPECT_EQ(E().EditMode, EditReadOnly);
     EXPECT_EQ(E().Busy, 1);
-    EXPECT_EQ(E().Edit2->text(), "ALL");
-    EXPECT_EQ(E().Edit3->text(), "News");
-    EXPECT_EQ(E().Memo1->toPlainText(), "Text\n");
-    for (QWidget* w : {static_cast<QWidget*>(E().Edit1), static_cast<QWidget*>(E().Edit2),
-                       static_cast<QWidget*>(E().Edit3), static_cast<QWidget*>(E().ComboBox1)})
+    EXPECT_EQ(E().toField->text(), "ALL");
+    EXPECT_EQ(E().titleField->text(), "News");
+    EXPECT_EQ(E().bodyEdit->toPlainText(), "Text\n");
+    for (QWidget* w : {static_cast<QWidget*>(E().fromField), static_cast<QWidget*>(E().toField),
+                       static_cast<QWidget*>(E().titleField), static_cast<QWidget*>(E().typeBox)})
         EXPECT_FALSE(w->isEnabled());
-    EXPECT_TRUE(E().Memo1->isReadOnly());
+    EXPECT_TRUE(E().bodyEdit->isReadOnly());
     E().Send1Click();
     EXPECT_EQ(Index().Count(), 1);
     E().Exit1Click();
@@ -277,7 +277,7 @@ TEST_F(MailActions, DeleteSelectsTheNextRowOrTheLast)
     EXPECT_EQ(W().SelectedRow(), 1);
     EXPECT_EQ(Cell(1, 1), "PY");
     EXPECT_EQ(z.Mbx.Store.UnreadCount, 0);
-    EXPECT_EQ(W().ListBox1->item(1)->text(), "Mine");
+    EXPECT_EQ(W().filterList->item(1)->text(), "Mine");
 
     DeleteMessage(z); // the last row: the new last row is selected
     EXPECT_EQ(Rows(), QList<int>{3});
@@ -310,15 +310,15 @@ TEST_F(MailActions, KeysAndDoubleClicksOnTheList)
 TEST_F(MailActions, ButtonsAndPopupItemsRunTheActions)
 {
     One(1, "News");
-    W().RxSpeedButton3->click();
+    W().forwardButton->click();
     EXPECT_EQ(E().windowTitle(), "Message Editor - Forward message");
     E().Exit1Click();
-    W().Edit1->trigger();
+    W().editAction->trigger();
     EXPECT_EQ(E().windowTitle(), "Message Editor - Edit message");
     E().Exit1Click();
-    EXPECT_EQ(W().RxSpeedButton5->toolTip(), "Delete");
+    EXPECT_EQ(W().deleteButton->toolTip(), "Delete");
     dialogs.confirmAnswers = {false};
-    W().Delete1->trigger();
+    W().deleteAction->trigger();
     EXPECT_EQ(dialogs.Texts(Kind::Confirm).size(), 1);
 }
 
@@ -353,10 +353,10 @@ TEST_F(MailActions, EachActionSetsItsCaptionTaskAndEditableFields)
         EXPECT_EQ(E().EditMode, c.mode) << name;
         EXPECT_EQ(E().EditKey, c.key) << name;
         const bool writable = c.mode != EditReadOnly;
-        EXPECT_EQ(E().Edit1->isEnabled(), c.mode == EditInPlace) << name;
-        EXPECT_EQ(E().Edit2->isEnabled(), writable) << name;
-        EXPECT_EQ(E().Edit3->isEnabled(), writable) << name;
-        EXPECT_EQ(E().ComboBox1->isEnabled(), writable) << name;
-        EXPECT_EQ(E().Memo1->isReadOnly(), !writable) << name;
+        EXPECT_EQ(E().fromField->isEnabled(), c.mode == EditInPlace) << name;
+        EXPECT_EQ(E().toField->isEnabled(), writable) << name;
+        EXPECT_EQ(E().titleField->isEnabled(), writable) << name;
+        EXPECT_EQ(E().typeBox->isEnabled(), writable) << name;
+        EXPECT_EQ(E().bodyEdit->isReadOnly(), !writable) << name;
     }
 }

@@ -51,18 +51,18 @@ protected:
     QList<int> Rows() const
     {
         QList<int> out;
-        for (int i = 0; i < z.MailboxWin->ListView1->topLevelItemCount(); ++i)
-            out << z.MailboxWin->ListView1->topLevelItem(i)->text(0).toInt();
+        for (int i = 0; i < z.MailboxWin->messageList->topLevelItemCount(); ++i)
+            out << z.MailboxWin->messageList->topLevelItem(i)->text(0).toInt();
         return out;
     }
     QString Cell(int row, int column) const
     {
-        return z.MailboxWin->ListView1->topLevelItem(row)->text(column);
+        return z.MailboxWin->messageList->topLevelItem(row)->text(column);
     }
     void Select(int row) { z.MailboxWin->SelectRow(row); }
     void ClickFilter(int item)
     {
-        z.MailboxWin->ListBox1->setCurrentRow(item);
+        z.MailboxWin->filterList->setCurrentRow(item);
         z.MailboxWin->ListBox1Click();
     }
 

@@ -17,9 +17,9 @@ TEST_F(MailWindowInProgram, MailboxToolButtonOpensTheWindowAndShowsTheCount)
     Z().MainWin->mailboxButton->click();
     ASSERT_TRUE(Z().MailboxWin->isVisible());
     EXPECT_EQ(Z().MailboxWin->Shown, 1);
-    EXPECT_EQ(Z().MailboxWin->ListView1->topLevelItemCount(), 1);
+    EXPECT_EQ(Z().MailboxWin->messageList->topLevelItemCount(), 1);
     EXPECT_EQ(Z().MainWin->mailboxButton->text(), "Mailbox (1)");
-    EXPECT_EQ(Z().MailboxWin->ListBox1->item(1)->text(), "Mine (1)");
+    EXPECT_EQ(Z().MailboxWin->filterList->item(1)->text(), "Mine (1)");
 
     Z().MailboxWin->SelectRow(0); // previewing own mail reads it
     EXPECT_EQ(Z().MainWin->mailboxButton->text(), "Mailbox");

@@ -34,7 +34,7 @@ TEST_F(MailWindow, ToolButtonOpensTheWindowWithTheNewestMessageFirst)
     EXPECT_TRUE(MailWindowShown(z));
     EXPECT_EQ(Rows(), (QList<int>{3, 2, 1}));
     EXPECT_EQ(W().MailView.Count(), 3);
-    EXPECT_EQ(W().ListBox1->item(1)->text(), "Mine (1)");
+    EXPECT_EQ(W().filterList->item(1)->text(), "Mine (1)");
     EXPECT_EQ(W().SelectedRow(), -1);
 
     W().close();
@@ -100,7 +100,7 @@ TEST_F(MailWindow, EmptyStoreGivesAnEmptyListUnderEveryFilter)
 {
     for (quint8 f : {FilterAll, FilterMine, FilterPersonal, FilterBulletins, FilterTraffic}) {
         W().FillList(f);
-        EXPECT_EQ(W().ListView1->topLevelItemCount(), 0);
+        EXPECT_EQ(W().messageList->topLevelItemCount(), 0);
         EXPECT_EQ(W().MailView.Count(), 0);
     }
 }
@@ -114,14 +114,14 @@ TEST_F(MailWindow, SelectingOwnUnreadMailMarksItReadAndSavesTheIndex)
     ASSERT_EQ(z.Mbx.Store.UnreadCount, 1);
 
     Select(1); // message 1
-    EXPECT_EQ(W().Memo1->toPlainText(), "Line one\nLine two\n");
+    EXPECT_EQ(W().previewPane->toPlainText(), "Line one\nLine two\n");
     EXPECT_EQ(W().PreviewText(), "Line one\r\nLine two\r\n");
-    EXPECT_EQ(W().Panel6->text(), "MSG#:1 - From: DL1ABC - To: DL9MB - Title: For me");
+    EXPECT_EQ(W().previewHeader->text(), "MSG#:1 - From: DL1ABC - To: DL9MB - Title: For me");
     EXPECT_EQ(Cell(1, 1), "PY");
     EXPECT_EQ(Index().TypeOf(Record(1)), 4);
     EXPECT_EQ(ReadFile("mailbox.idx").at(16), '\x04');
     EXPECT_EQ(z.Mbx.Store.UnreadCount, 0);
-    EXPECT_EQ(W().ListBox1->item(1)->text(), "Mine");
+    EXPECT_EQ(W().filterList->item(1)->text(), "Mine");
 
     Select(0); // message 2, to another call
     EXPECT_EQ(Cell(0, 1), "PN");
@@ -133,10 +133,10 @@ TEST_F(MailWindow, MissingBodyPreviewsEmpty)
 {
     Put(5, 1, "DL1ABC", "ALL", "No body", "");
     Open();
-    W().Memo1->setPlainText("old");
+    W().previewPane->setPlainText("old");
     Select(0);
-    EXPECT_EQ(W().Memo1->toPlainText(), "");
-    EXPECT_EQ(W().Panel6->text(), "MSG#:5 - From: DL1ABC - To: ALL - Title: No body");
+    EXPECT_EQ(W().previewPane->toPlainText(), "");
+    EXPECT_EQ(W().previewHeader->text(), "MSG#:5 - From: DL1ABC - To: ALL - Title: No body");
 }
 
 TEST_F(MailWindow, FilterClickClearsSelectionAndPreview)
@@ -144,13 +144,13 @@ TEST_F(MailWindow, FilterClickClearsSelectionAndPreview)
     Put(1, 1, "DL1ABC", "ALL");
     Open();
     Select(0);
-    ASSERT_FALSE(W().Memo1->toPlainText().isEmpty());
+    ASSERT_FALSE(W().previewPane->toPlainText().isEmpty());
     ClickFilter(FilterBulletins);
     EXPECT_EQ(W().FilterIndex(), FilterBulletins);
     EXPECT_EQ(Rows(), QList<int>{1});
     EXPECT_EQ(W().SelectedRow(), -1);
-    EXPECT_TRUE(W().Memo1->toPlainText().isEmpty());
-    EXPECT_TRUE(W().Panel6->text().isEmpty());
+    EXPECT_TRUE(W().previewPane->toPlainText().isEmpty());
+    EXPECT_TRUE(W().previewHeader->text().isEmpty());
 }
 
 TEST_F(MailWindow, ReopeningKeepsTheFilterAndThePreview)
@@ -165,7 +165,7 @@ TEST_F(MailWindow, ReopeningKeepsTheFilterAndThePreview)
     Open();
     EXPECT_EQ(W().FilterIndex(), FilterBulletins);
     EXPECT_EQ(Rows(), QList<int>{1});
-    EXPECT_EQ(W().Memo1->toPlainText(), "Body\n");
+    EXPECT_EQ(W().previewPane->toPlainText(), "Body\n");
 }
 
 TEST_F(MailWindow, RowsFollowTheStoreOneByOne)
@@ -223,7 +223,7 @@ TEST_F(MailWindow, UpdatingTheSelectedRowPreviewsItAgain)
     Select(0);
     WriteMsgFile(z, "1", "Second\r");
     UpdateRow(z, RawNumber(1), RowRefresh);
-    EXPECT_EQ(W().Memo1->toPlainText(), "Second\n");
+    EXPECT_EQ(W().previewPane->toPlainText(), "Second\n");
 }
 
 TEST_F(MailWindow, MineCountLabelKeepsTheFilterSelection)
@@ -232,7 +232,7 @@ TEST_F(MailWindow, MineCountLabelKeepsTheFilterSelection)
     Put(2, 0, "DL1ABC", "DL9MB");
     ClickFilter(FilterMine);
     UpdateMailInfo(z);
-    EXPECT_EQ(W().ListBox1->item(1)->text(), "Mine (2)");
+    EXPECT_EQ(W().filterList->item(1)->text(), "Mine (2)");
     EXPECT_EQ(W().FilterIndex(), FilterMine);
 }
 
@@ -241,33 +241,33 @@ TEST_F(MailWindow, DisconnectTakesTheSessionOfTheSelectedItem)
     z.Link.TncState = TncActive;
     MbxOpen(z, 0, 0, "DL9MB-8", "DL1ABC");
     MbxOpen(z, 3, 1, "DL9MB-8", "DL2XYZ-5");
-    ASSERT_EQ(W().ListBox2->count(), 2);
-    EXPECT_EQ(W().ListBox2->item(1)->text(), "1:DL2XYZ-5");
+    ASSERT_EQ(W().connectionList->count(), 2);
+    EXPECT_EQ(W().connectionList->item(1)->text(), "1:DL2XYZ-5");
 
     W().Disconnect1Click(); // nothing selected
     EXPECT_EQ(z.Mbx.MailBoxes[0].LinkState, 2);
     EXPECT_EQ(z.Mbx.MailBoxes[3].LinkState, 2);
 
-    W().ListBox2->item(1)->setSelected(true);
+    W().connectionList->item(1)->setSelected(true);
     W().Disconnect1Click();
     EXPECT_EQ(z.Mbx.MailBoxes[3].LinkState, 3);
     EXPECT_EQ(z.Mbx.MailBoxes[0].LinkState, 2);
 
     // An item that no session gives any more.
-    W().ListBox2->addItem("2:NOBODY");
-    W().ListBox2->item(2)->setSelected(true);
+    W().connectionList->addItem("2:NOBODY");
+    W().connectionList->item(2)->setSelected(true);
     W().Disconnect1Click();
     EXPECT_EQ(z.Mbx.MailBoxes[0].LinkState, 2);
 
     MbxReset(z, 3);
-    EXPECT_EQ(W().ListBox2->count(), 1);
-    EXPECT_EQ(W().ListBox2->item(0)->text(), "0:DL1ABC");
+    EXPECT_EQ(W().connectionList->count(), 1);
+    EXPECT_EQ(W().connectionList->item(0)->text(), "0:DL1ABC");
 
     // A free session reads "0:" too; the item is the occupied one's.
     MbxReset(z, 0);
     MbxOpen(z, 5, 0, "DL9MB-8", "");
-    ASSERT_EQ(W().ListBox2->count(), 1);
-    W().ListBox2->item(0)->setSelected(true);
+    ASSERT_EQ(W().connectionList->count(), 1);
+    W().connectionList->item(0)->setSelected(true);
     W().Disconnect1Click();
     EXPECT_EQ(z.Mbx.MailBoxes[5].LinkState, 3);
 }
@@ -305,60 +305,60 @@ TEST_F(MailWindow, ControlsCarryTheirTexts)
     EXPECT_EQ(W().windowTitle(), "Mailbox");
     EXPECT_TRUE(W().windowFlags() & Qt::WindowStaysOnTopHint);
     EXPECT_FALSE(W().isModal());
-    ASSERT_EQ(W().MainMenu1->actions().size(), 1);
-    EXPECT_EQ(W().MainMenu1->actions()[0]->text(), "File");
-    EXPECT_EQ(W().Exit1->text(), "Exit");
+    ASSERT_EQ(W().mainMenu->actions().size(), 1);
+    EXPECT_EQ(W().mainMenu->actions()[0]->text(), "File");
+    EXPECT_EQ(W().exitAction->text(), "Exit");
 
     QStringList filters;
-    for (int i = 0; i < W().ListBox1->count(); ++i)
-        filters << W().ListBox1->item(i)->text();
+    for (int i = 0; i < W().filterList->count(); ++i)
+        filters << W().filterList->item(i)->text();
     EXPECT_EQ(filters, (QStringList{"All", "Mine", "Personal", "Bulletins", "Traffic"}));
     EXPECT_EQ(W().FilterIndex(), FilterAll);
-    EXPECT_EQ(W().ListBox1->font().pointSize(), 10);
-    EXPECT_EQ(W().Panel5->text(), "Active connections");
-    EXPECT_EQ(W().Disconnect1->text(), "Disconnect");
+    EXPECT_EQ(W().filterList->font().pointSize(), 10);
+    EXPECT_EQ(W().connectionsLabel->text(), "Active connections");
+    EXPECT_EQ(W().disconnectAction->text(), "Disconnect");
 
     QStringList hints, popup;
-    for (QToolButton* b : {W().RxSpeedButton1, W().RxSpeedButton2, W().RxSpeedButton3,
-                           W().RxSpeedButton4, W().RxSpeedButton5})
+    for (QToolButton* b :
+         {W().composeButton, W().replyButton, W().forwardButton, W().editButton, W().deleteButton})
         hints << b->toolTip();
-    for (QAction* a : W().PopupMenu2->actions())
+    for (QAction* a : W().messageMenu->actions())
         popup << a->text();
     const QStringList actions = {"Compose", "Reply", "Forward", "Edit", "Delete"};
     EXPECT_EQ(hints, actions);
     EXPECT_EQ(popup, actions);
 
     QStringList columns;
-    for (int c = 0; c < W().ListView1->columnCount(); ++c)
-        columns << W().ListView1->headerItem()->text(c);
+    for (int c = 0; c < W().messageList->columnCount(); ++c)
+        columns << W().messageList->headerItem()->text(c);
     EXPECT_EQ(columns, (QStringList{"MSG#", "Type", "From", "To", "Date/time", "Size", "Title"}));
-    EXPECT_EQ(W().ListView1->selectionMode(), QAbstractItemView::SingleSelection);
-    EXPECT_EQ(W().ListView1->selectionBehavior(), QAbstractItemView::SelectRows);
-    EXPECT_EQ(W().ListView1->editTriggers(), QAbstractItemView::NoEditTriggers);
-    EXPECT_TRUE(W().Memo1->isReadOnly());
-    EXPECT_EQ(W().Memo1->font().family(), "Courier New");
-    EXPECT_EQ(W().Memo1->font().pointSize(), 10);
-    EXPECT_EQ(W().Memo1->lineWrapMode(), QPlainTextEdit::WidgetWidth);
+    EXPECT_EQ(W().messageList->selectionMode(), QAbstractItemView::SingleSelection);
+    EXPECT_EQ(W().messageList->selectionBehavior(), QAbstractItemView::SelectRows);
+    EXPECT_EQ(W().messageList->editTriggers(), QAbstractItemView::NoEditTriggers);
+    EXPECT_TRUE(W().previewPane->isReadOnly());
+    EXPECT_EQ(W().previewPane->font().family(), "Courier New");
+    EXPECT_EQ(W().previewPane->font().pointSize(), 10);
+    EXPECT_EQ(W().previewPane->lineWrapMode(), QPlainTextEdit::WidgetWidth);
 }
 
 TEST_F(MailWindow, ColumnsKeepTheirWidthAsMinimum)
 {
     const int widths[] = {43, 37, 75, 75, 85, 55};
-    QHeaderView* header = W().ListView1->header();
+    QHeaderView* header = W().messageList->header();
     for (int c = 0; c < int(std::size(widths)); ++c) {
         header->resizeSection(c, 5);
         EXPECT_GE(header->sectionSize(c), widths[c]) << c;
         header->resizeSection(c, 300);
         EXPECT_EQ(header->sectionSize(c), 300) << c;
     }
-    EXPECT_GE(W().ListView1->columnWidth(6), 200);
+    EXPECT_GE(W().messageList->columnWidth(6), 200);
 }
 
 TEST_F(MailWindow, EscapeDoesNotCloseTheWindow)
 {
     Open();
     QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
-    QApplication::sendEvent(W().ListView1, &escape);
+    QApplication::sendEvent(W().messageList, &escape);
     EXPECT_TRUE(W().isVisible());
     EXPECT_EQ(W().Shown, 1);
 }
@@ -459,7 +459,7 @@ TEST_F(MailWindow, ACallersReadOfAllHisMailTurnsEachRowReadAndPreviewsTheSelecte
             EXPECT_EQ(W().MailView.Status[row], status.toLatin1()) << count << " " << row;
         }
         EXPECT_EQ(W().SelectedRow(), 3);
-        EXPECT_EQ(W().Memo1->toPlainText(), "Second\n") << count;
+        EXPECT_EQ(W().previewPane->toPlainText(), "Second\n") << count;
         MbxReset(z, 0);
     }
 }

@@ -14,10 +14,10 @@ protected:
                const QString& type = "Personal")
     {
         ComposeMessage(z);
-        E().Edit2->setText(to);
-        E().Edit3->setText(title);
-        E().Memo1->setPlainText(body);
-        E().ComboBox1->setCurrentIndex(E().ComboBox1->findText(type));
+        E().toField->setText(to);
+        E().titleField->setText(title);
+        E().bodyEdit->setPlainText(body);
+        E().typeBox->setCurrentIndex(E().typeBox->findText(type));
     }
 };
 
@@ -61,7 +61,7 @@ TEST_F(MessageEditorTest, NumberAfter999999IsZero)
 TEST_F(MessageEditorTest, StoresTheFieldsAtTheirWidths)
 {
     Write("      ", QString(30, 'T'), "a\n\nb\n");
-    E().Edit3->setText(QString(30, 'T'));
+    E().titleField->setText(QString(30, 'T'));
     E().Send1Click();
     ASSERT_EQ(Index().Count(), 1);
     EXPECT_EQ(Index().To[0], QByteArray(6, ' ')); // blanks pass the check
@@ -89,7 +89,7 @@ TEST_F(MessageEditorTest, EmptyToIsRefusedAndKeepsTheEditorOpen)
     EXPECT_EQ(Index().Count(), 0);
     EXPECT_TRUE(E().isVisible());
     EXPECT_EQ(E().Busy, 1);
-    EXPECT_EQ(E().Memo1->toPlainText(), "Text");
+    EXPECT_EQ(E().bodyEdit->toPlainText(), "Text");
 }
 
 TEST_F(MessageEditorTest, SaveInReadModeDoesNothing)
@@ -113,11 +113,11 @@ TEST_F(MessageEditorTest, EditChangesTheMessageInItsPlace)
     Open();
     Select(1); // message 2
     EditMessage(z);
-    ASSERT_EQ(E().ComboBox1->currentText(), "Personal Read");
-    E().Edit1->setText("DL5NEW");
-    E().Edit3->setText("Two changed");
-    E().Memo1->setPlainText("New text");
-    E().ComboBox1->setCurrentIndex(E().ComboBox1->findText("Personal Unread"));
+    ASSERT_EQ(E().typeBox->currentText(), "Personal Read");
+    E().fromField->setText("DL5NEW");
+    E().titleField->setText("Two changed");
+    E().bodyEdit->setPlainText("New text");
+    E().typeBox->setCurrentIndex(E().typeBox->findText("Personal Unread"));
     E().Send1Click();
 
     EXPECT_EQ(Index().Number[1], RawNumber(2));
@@ -141,7 +141,7 @@ TEST_F(MessageEditorTest, EditOfAMessageDeletedMeanwhileStoresNothing)
     Select(0);
     EditMessage(z);
     DeleteMailRecord(z, RawNumber(1));
-    E().Memo1->setPlainText("New");
+    E().bodyEdit->setPlainText("New");
     E().Send1Click();
     EXPECT_EQ(Index().Count(), 0);
     EXPECT_EQ(ReadMsgFile(z, "1"), "Old\r");
@@ -178,7 +178,7 @@ TEST_F(MessageEditorTest, ABodyThatCannotBeWrittenKeepsTheMessageInTheEditor)
     EXPECT_EQ(Index().Count(), 0);
     EXPECT_TRUE(E().isVisible());
     EXPECT_EQ(E().Busy, 1);
-    EXPECT_EQ(E().Memo1->toPlainText(), "Precious text");
+    EXPECT_EQ(E().bodyEdit->toPlainText(), "Precious text");
 }
 
 TEST_F(MessageEditorTest, AMessageWhoseRecordCannotBeWrittenStaysInTheEditor)
@@ -193,15 +193,15 @@ TEST_F(MessageEditorTest, AMessageWhoseRecordCannotBeWrittenStaysInTheEditor)
     EXPECT_EQ(Index().Count(), 2);
     EXPECT_FALSE(QFileInfo::exists(Path("MAIL/3/3.msg")));
     EXPECT_TRUE(E().isVisible());
-    EXPECT_EQ(E().Memo1->toPlainText(), "Precious text");
+    EXPECT_EQ(E().bodyEdit->toPlainText(), "Precious text");
 
     // A change in place that cannot be saved leaves the message as it was.
     E().close();
     Open();
     Select(1); // message 1
     EditMessage(z);
-    E().Edit3->setText("Changed");
-    E().Memo1->setPlainText("Changed text");
+    E().titleField->setText("Changed");
+    E().bodyEdit->setPlainText("Changed text");
     WithFullDiskAfter(100, [&] { E().Send1Click(); });
     EXPECT_EQ(Warnings().size(), 2);
     EXPECT_EQ(Index().Title[Record(1)], QByteArray("One").leftJustified(30));
@@ -216,35 +216,35 @@ TEST_F(MessageEditorTest, ControlsCarryTheirTexts)
     EXPECT_TRUE(E().windowFlags() & Qt::WindowStaysOnTopHint);
     EXPECT_FALSE(E().isModal());
     QStringList menu;
-    for (QAction* a : E().MainMenu1->actions())
+    for (QAction* a : E().mainMenu->actions())
         menu << a->text();
     EXPECT_EQ(menu, (QStringList{"File", "Save"}));
-    EXPECT_EQ(E().Exit1->text(), "Exit");
-    EXPECT_EQ(E().Send1->text(), "Save");
+    EXPECT_EQ(E().exitAction->text(), "Exit");
+    EXPECT_EQ(E().saveAction->text(), "Save");
 
     QStringList labels;
     for (const QLabel* l : E().findChildren<QLabel*>())
         labels << l->text();
     labels.sort();
     EXPECT_EQ(labels, (QStringList{"From", "Title", "To", "Type"}));
-    EXPECT_EQ(E().Edit1->maxLength(), 6);
-    EXPECT_EQ(E().Edit2->maxLength(), 6);
-    EXPECT_EQ(E().Edit3->maxLength(), 30);
-    EXPECT_FALSE(E().ComboBox1->isEditable());
+    EXPECT_EQ(E().fromField->maxLength(), 6);
+    EXPECT_EQ(E().toField->maxLength(), 6);
+    EXPECT_EQ(E().titleField->maxLength(), 30);
+    EXPECT_FALSE(E().typeBox->isEditable());
     QStringList types;
-    for (int i = 0; i < E().ComboBox1->count(); ++i)
-        types << E().ComboBox1->itemText(i);
+    for (int i = 0; i < E().typeBox->count(); ++i)
+        types << E().typeBox->itemText(i);
     EXPECT_EQ(types, (QStringList{"Personal", "Bulletin", "Traffic"}));
-    EXPECT_EQ(E().Memo1->font().family(), "Courier New");
-    EXPECT_EQ(E().Memo1->font().pointSize(), 10);
-    EXPECT_EQ(E().Memo1->lineWrapMode(), QPlainTextEdit::WidgetWidth);
+    EXPECT_EQ(E().bodyEdit->font().family(), "Courier New");
+    EXPECT_EQ(E().bodyEdit->font().pointSize(), 10);
+    EXPECT_EQ(E().bodyEdit->lineWrapMode(), QPlainTextEdit::WidgetWidth);
 }
 
 TEST_F(MessageEditorTest, CallFieldsUpperCaseWhatIsTyped)
 {
     ComposeMessage(z);
-    E().Edit1->setEnabled(true); // as an edit leaves it
-    for (QLineEdit* field : {E().Edit1, E().Edit2}) {
+    E().fromField->setEnabled(true); // as an edit leaves it
+    for (QLineEdit* field : {E().fromField, E().toField}) {
         field->clear();
         for (const QChar c : QStringLiteral("dl2xyz-12")) {
             QKeyEvent key(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
@@ -258,8 +258,8 @@ TEST_F(MessageEditorTest, EscapeKeepsWhatWasWritten)
 {
     Write("DL2XYZ", "Title", "Half a message");
     QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
-    QApplication::sendEvent(E().Memo1, &escape);
+    QApplication::sendEvent(E().bodyEdit, &escape);
     EXPECT_TRUE(E().isVisible());
     EXPECT_EQ(E().Busy, 1);
-    EXPECT_EQ(E().Memo1->toPlainText(), "Half a message");
+    EXPECT_EQ(E().bodyEdit->toPlainText(), "Half a message");
 }
