@@ -256,7 +256,7 @@ void MainWindow::BuildToolBar()
     bar->addSeparator();
     heardListButton =
         add("heardListButton", "MHeard", QStyle::SP_FileDialogDetailedView, heardListTriggered);
-    mailboxButton = add("mailboxButton", "Mailbox", QStyle::SP_DirIcon, RxSpeedButton16Click);
+    mailboxButton = add("mailboxButton", "Mailbox", QStyle::SP_DirIcon, mailboxButtonClicked);
 }
 
 void MainWindow::BuildPanes()

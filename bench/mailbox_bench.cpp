@@ -283,15 +283,15 @@ void BM_OpenWindow(benchmark::State& state, Store* s)
     MailboxWindow& w = *s->z.MailboxWin;
     for (auto _ : state) {
         state.PauseTiming();
-        w.Exit1Click();
+        w.exitTriggered();
         w.MailView.Clear();
         w.messageList->clear();
         QCoreApplication::processEvents();
         state.ResumeTiming();
-        RxSpeedButton16Click(s->z);
+        mailboxButtonClicked(s->z);
         QCoreApplication::processEvents(); // the window painted once
     }
-    w.Exit1Click();
+    w.exitTriggered();
     PerMessage(state, *s);
 }
 

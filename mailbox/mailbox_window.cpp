@@ -277,24 +277,24 @@ MailboxWindow::MailboxWindow(Zelk& z) : MailboxWindowBase(z.MainWin.get()), z_(z
     rightLayout->addWidget(split, 1);
     body->addWidget(right, 1);
 
-    connect(exitAction, &QAction::triggered, this, [this] { Exit1Click(); });
-    connect(filterList, &QListWidget::itemClicked, this, [this] { ListBox1Click(); });
+    connect(exitAction, &QAction::triggered, this, [this] { exitTriggered(); });
+    connect(filterList, &QListWidget::itemClicked, this, [this] { filterListClicked(); });
     // Moving through the filters with the keys changes the filter as a click does;
     // a mouse press moves the current row too, and its click follows.
     connect(filterList, &QListWidget::currentRowChanged, this, [this] {
         if (QApplication::mouseButtons() == Qt::NoButton)
-            ListBox1Click();
+            filterListClicked();
     });
     connect(messageList->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             [this](const QItemSelection& selected, const QItemSelection& deselected) {
                 for (const QModelIndex& i : selected.indexes())
                     if (i.column() == 0)
-                        ListView1SelectItem(i.row(), true);
+                        messageListSelectionChanged(i.row(), true);
                 for (const QModelIndex& i : deselected.indexes())
                     if (i.column() == 0)
-                        ListView1SelectItem(i.row(), false);
+                        messageListSelectionChanged(i.row(), false);
             });
-    connect(disconnectAction, &QAction::triggered, this, [this] { Disconnect1Click(); });
+    connect(disconnectAction, &QAction::triggered, this, [this] { disconnectTriggered(); });
     const auto hook = [this](QObject* sender, void (*action)(Zelk&)) {
         if (auto* a = qobject_cast<QAction*>(sender))
             connect(a, &QAction::triggered, this, [this, action] { action(z_); });
@@ -312,7 +312,7 @@ MailboxWindow::MailboxWindow(Zelk& z) : MailboxWindowBase(z.MainWin.get()), z_(z
     hook(editAction, EditMessage);
     hook(deleteAction, DeleteMessage);
 
-    FormCreate();
+    SelectAllFilter();
     // The start counted the mail and reset the sessions before this window existed.
     ShowMineCount(z_.Mbx.Store.UnreadCount);
     ShowActiveConnections();
@@ -343,13 +343,13 @@ void MailboxWindow::BuildToolBar(QWidget* parent)
     bar->addStretch();
 }
 
-void MailboxWindow::FormCreate()
+void MailboxWindow::SelectAllFilter()
 {
     const QSignalBlocker quiet(filterList);
     filterList->setCurrentRow(FilterAll);
 }
 
-void MailboxWindow::FormClose() { Shown = 0; }
+void MailboxWindow::WindowClosed() { Shown = 0; }
 
 bool MailboxWindow::eventFilter(QObject* watched, QEvent* event)
 {
@@ -367,21 +367,21 @@ bool MailboxWindow::eventFilter(QObject* watched, QEvent* event)
     return QDialog::eventFilter(watched, event);
 }
 
-void MailboxWindow::Exit1Click() { done(QDialog::Rejected); }
+void MailboxWindow::exitTriggered() { done(QDialog::Rejected); }
 
-void MailboxWindow::ListBox1Click()
+void MailboxWindow::filterListClicked()
 {
     ClearPreview();
     FillList(FilterIndex());
 }
 
-void MailboxWindow::ListView1SelectItem(int row, bool selected)
+void MailboxWindow::messageListSelectionChanged(int row, bool selected)
 {
     if (selected)
         ShowSelected(row);
 }
 
-void MailboxWindow::Disconnect1Click()
+void MailboxWindow::disconnectTriggered()
 {
     const QList<QListWidgetItem*> chosen = connectionList->selectedItems();
     if (chosen.isEmpty())
@@ -697,7 +697,7 @@ void MailboxWindow::ShowOnTop()
     activateWindow();
 }
 
-void RxSpeedButton16Click(Zelk& z)
+void mailboxButtonClicked(Zelk& z)
 {
     // Without a call of its own the mailbox would file the operator's
     // messages under an empty sender.

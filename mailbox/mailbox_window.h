@@ -53,11 +53,11 @@ class MailboxWindow : public MailboxWindowBase {
 public:
     explicit MailboxWindow(Zelk& z);
 
-    void FormCreate();
-    void Exit1Click();
-    void ListBox1Click();
-    void ListView1SelectItem(int row, bool selected);
-    void Disconnect1Click();
+    void SelectAllFilter();
+    void exitTriggered();
+    void filterListClicked();
+    void messageListSelectionChanged(int row, bool selected);
+    void disconnectTriggered();
 
     void FillList(quint8 filter);
     // markRead false: a selected row is previewed again but not marked read
@@ -120,7 +120,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void FormClose() override;
+    void WindowClosed() override;
     void BuildToolBar(QWidget* parent);
     // Removes the marked rows (one flag per row) from MailView and the list.
     void RemoveMarkedRows(const std::vector<bool>& gone, int count);
@@ -132,4 +132,4 @@ private:
     int columnMinimum_[7] = {};
 };
 
-void RxSpeedButton16Click(Zelk& z); // Mailbox
+void mailboxButtonClicked(Zelk& z);

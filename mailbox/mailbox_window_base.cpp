@@ -12,15 +12,15 @@ MailboxWindowBase::MailboxWindowBase(QWidget* parent) : QDialog(parent)
 
 void MailboxWindowBase::done(int result)
 {
-    FormClose();
+    WindowClosed();
     QDialog::done(result);
 }
 
 void MailboxWindowBase::closeEvent(QCloseEvent* event)
 {
-    // A visible dialog closes through done(); a hidden one only needs FormClose.
+    // A visible dialog closes through done(); a hidden one only needs WindowClosed.
     if (!isVisible())
-        FormClose();
+        WindowClosed();
     QDialog::closeEvent(event);
 }
 

@@ -7,7 +7,7 @@ class QKeyEvent;
 
 // The mailbox's two non-modal windows: each closes by its menu and its close
 // box only (a stray Escape would throw away what is being written), and runs
-// its FormClose however it closes.
+// its WindowClosed however it closes.
 class MailboxWindowBase : public QDialog {
     Q_OBJECT
 public:
@@ -17,7 +17,7 @@ public slots:
     void done(int result) override;
 
 protected:
-    virtual void FormClose() = 0;
+    virtual void WindowClosed() = 0;
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 };

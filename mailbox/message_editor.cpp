@@ -106,8 +106,8 @@ MessageEditor::MessageEditor(Zelk& z) : MailboxWindowBase(z.MainWin.get()), z_(z
     bodyEdit->setFont(fixed);
     layout->addWidget(bodyEdit, 1);
 
-    connect(exitAction, &QAction::triggered, this, [this] { Exit1Click(); });
-    connect(saveAction, &QAction::triggered, this, [this] { Send1Click(); });
+    connect(exitAction, &QAction::triggered, this, [this] { exitTriggered(); });
+    connect(saveAction, &QAction::triggered, this, [this] { saveTriggered(); });
 }
 
 void MessageEditor::SetBody(const QByteArray& text)
@@ -126,7 +126,7 @@ void MessageEditor::SetTitle(const QString& title)
     titleField->setText(title);
 }
 
-void MessageEditor::Send1Click()
+void MessageEditor::saveTriggered()
 {
     if (EditMode == EditReadOnly)
         return;
@@ -137,9 +137,9 @@ void MessageEditor::Send1Click()
     SaveMessage(z_);
 }
 
-void MessageEditor::Exit1Click() { done(QDialog::Rejected); }
+void MessageEditor::exitTriggered() { done(QDialog::Rejected); }
 
-void MessageEditor::FormClose()
+void MessageEditor::WindowClosed()
 {
     Busy = 0;
     if (z_.MailboxWin)

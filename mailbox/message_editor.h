@@ -23,8 +23,8 @@ class MessageEditor : public MailboxWindowBase {
 public:
     explicit MessageEditor(Zelk& z);
 
-    void Send1Click(); // "Save"
-    void Exit1Click();
+    void saveTriggered();
+    void exitTriggered();
 
     // The body as the widget holds it, from bytes with CR or CR LF line ends.
     void SetBody(const QByteArray& text);
@@ -45,7 +45,7 @@ public:
     QPlainTextEdit* bodyEdit = nullptr;
 
 private:
-    void FormClose() override;
+    void WindowClosed() override;
 
     Zelk& z_;
 };

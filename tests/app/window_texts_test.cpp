@@ -244,7 +244,7 @@ void ShowMainWindow(Zelk& z)
 // The Mailbox window with its first message previewed, for the preview header.
 void ShowMailbox(Zelk& z)
 {
-    RxSpeedButton16Click(z);
+    mailboxButtonClicked(z);
     z.MailboxWin->SelectRow(0);
 }
 

@@ -122,7 +122,7 @@ TEST_F(MailActions, ReplyToABulletinGoesToItsSender)
     EXPECT_EQ(E().Busy, 1);
     EXPECT_EQ(E().EditMode, EditNew);
 
-    E().Send1Click();
+    E().saveTriggered();
     ASSERT_EQ(Index().Count(), 2);
     EXPECT_EQ(Index().Title[1], "RE:News" + QByteArray(23, ' '));
     EXPECT_EQ(ReadMsgFile(z, "2"), ">Line one\r>Line two\r");
@@ -187,7 +187,7 @@ TEST_F(MailActions, ATitleTheProgramSetsIsShownWholeAndOnlyTypingIsHeldToThirty)
     type("y");
     EXPECT_EQ(E().titleField->text(), "FW:" + QString(29, 'T')) << "what is deleted stays deleted";
     E().toField->setText("DL2XYZ");
-    E().Send1Click();
+    E().saveTriggered();
     ASSERT_EQ(Index().Count(), 2);
     EXPECT_EQ(Index().Title[1], "FW:" + QByteArray(27, 'T')) << "the store cuts it";
 
@@ -243,9 +243,9 @@ TEST_F(MailActions, OpenWhileReplyingMakesTheEditorReadOnly)
                        static_cast<QWidget*>(E().titleField), static_cast<QWidget*>(E().typeBox)})
         EXPECT_FALSE(w->isEnabled());
     EXPECT_TRUE(E().bodyEdit->isReadOnly());
-    E().Send1Click();
+    E().saveTriggered();
     EXPECT_EQ(Index().Count(), 1);
-    E().Exit1Click();
+    E().exitTriggered();
     EXPECT_EQ(E().Busy, 0);
 }
 
@@ -312,10 +312,10 @@ TEST_F(MailActions, ButtonsAndPopupItemsRunTheActions)
     One(1, "News");
     W().forwardButton->click();
     EXPECT_EQ(E().windowTitle(), "Message Editor - Forward message");
-    E().Exit1Click();
+    E().exitTriggered();
     W().editAction->trigger();
     EXPECT_EQ(E().windowTitle(), "Message Editor - Edit message");
-    E().Exit1Click();
+    E().exitTriggered();
     EXPECT_EQ(W().deleteButton->toolTip(), "Delete");
     dialogs.confirmAnswers = {false};
     W().deleteAction->trigger();
@@ -342,7 +342,7 @@ TEST_F(MailActions, EachActionSetsItsCaptionTaskAndEditableFields)
     };
     for (const auto& c : cases) {
         const std::string name = c.caption.toStdString();
-        E().Exit1Click();
+        E().exitTriggered();
         E().EditMode = EditInPlace; // as an earlier edit left them
         E().EditKey = RawNumber(77);
         c.action(z);

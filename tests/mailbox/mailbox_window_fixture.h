@@ -45,7 +45,7 @@ protected:
     }
 
     // Opens the window as the Mailbox tool button does.
-    void Open() { RxSpeedButton16Click(z); }
+    void Open() { mailboxButtonClicked(z); }
 
     // The message numbers of the rows, top to bottom.
     QList<int> Rows() const
@@ -63,7 +63,7 @@ protected:
     void ClickFilter(int item)
     {
         z.MailboxWin->filterList->setCurrentRow(item);
-        z.MailboxWin->ListBox1Click();
+        z.MailboxWin->filterListClicked();
     }
 
     QStringList Warnings() const { return dialogs.Texts(platform::ScriptedDialogs::Kind::Warning); }

@@ -244,19 +244,19 @@ TEST_F(MailWindow, DisconnectTakesTheSessionOfTheSelectedItem)
     ASSERT_EQ(W().connectionList->count(), 2);
     EXPECT_EQ(W().connectionList->item(1)->text(), "1:DL2XYZ-5");
 
-    W().Disconnect1Click(); // nothing selected
+    W().disconnectTriggered(); // nothing selected
     EXPECT_EQ(z.Mbx.MailBoxes[0].LinkState, 2);
     EXPECT_EQ(z.Mbx.MailBoxes[3].LinkState, 2);
 
     W().connectionList->item(1)->setSelected(true);
-    W().Disconnect1Click();
+    W().disconnectTriggered();
     EXPECT_EQ(z.Mbx.MailBoxes[3].LinkState, 3);
     EXPECT_EQ(z.Mbx.MailBoxes[0].LinkState, 2);
 
     // An item that no session gives any more.
     W().connectionList->addItem("2:NOBODY");
     W().connectionList->item(2)->setSelected(true);
-    W().Disconnect1Click();
+    W().disconnectTriggered();
     EXPECT_EQ(z.Mbx.MailBoxes[0].LinkState, 2);
 
     MbxReset(z, 3);
@@ -268,7 +268,7 @@ TEST_F(MailWindow, DisconnectTakesTheSessionOfTheSelectedItem)
     MbxOpen(z, 5, 0, "DL9MB-8", "");
     ASSERT_EQ(W().connectionList->count(), 1);
     W().connectionList->item(0)->setSelected(true);
-    W().Disconnect1Click();
+    W().disconnectTriggered();
     EXPECT_EQ(z.Mbx.MailBoxes[5].LinkState, 3);
 }
 
@@ -277,11 +277,11 @@ TEST_F(MailWindow, CallerChangesReachOnlyAnOpenWindow)
     EXPECT_FALSE(MailWindowShown(z));
     Open();
     EXPECT_TRUE(MailWindowShown(z));
-    W().Exit1Click();
+    W().exitTriggered();
     EXPECT_FALSE(MailWindowShown(z));
     // The editor shows the window again without opening it for the callers.
     E().show();
-    E().Exit1Click();
+    E().exitTriggered();
     EXPECT_TRUE(W().isVisible());
     EXPECT_FALSE(MailWindowShown(z));
 }
@@ -385,7 +385,7 @@ TEST_F(MailWindow, CallerChangesReachTheRowsOnlyWhileTheWindowIsOpen)
     Put(4, 0, "DL2CD", "DL1ABC", "Second");
     UpdateRow(z, RawNumber(4), RowAdd);
 
-    W().Exit1Click();
+    W().exitTriggered();
     say("R 4|K 3|SB ALL|More|Text|/EX");
     ASSERT_EQ(Index().TypeOf(Record(4)), 4);
     ASSERT_EQ(Record(3), -1);
@@ -395,7 +395,7 @@ TEST_F(MailWindow, CallerChangesReachTheRowsOnlyWhileTheWindowIsOpen)
 
     // Shown again by the editor, the window is still closed to the callers.
     E().show();
-    E().Exit1Click();
+    E().exitTriggered();
     ASSERT_TRUE(W().isVisible());
     say("K 4");
     EXPECT_EQ(Rows(), (QList<int>{4, 3, 1}));

@@ -25,7 +25,7 @@ TEST_F(MessageEditorTest, SavesANewMessageAsTheNextNumber)
 {
     z.Clock.SetUtc(QDateTime(QDate(2026, 12, 21), QTime(10, 15), Qt::UTC));
     Write("dl2xyz", "Hello", "First line\nSecond line");
-    E().Send1Click();
+    E().saveTriggered();
 
     ASSERT_EQ(Index().Count(), 1);
     EXPECT_EQ(Index().Number[0], RawNumber(1));
@@ -53,7 +53,7 @@ TEST_F(MessageEditorTest, NumberAfter999999IsZero)
 {
     Put(999999, 1, "DL1ABC", "ALL");
     Write("ALL", "Wrap", "x");
-    E().Send1Click();
+    E().saveTriggered();
     EXPECT_GE(Record(0), 0);
     EXPECT_EQ(Index().Count(), 2);
 }
@@ -62,7 +62,7 @@ TEST_F(MessageEditorTest, StoresTheFieldsAtTheirWidths)
 {
     Write("      ", QString(30, 'T'), "a\n\nb\n");
     E().titleField->setText(QString(30, 'T'));
-    E().Send1Click();
+    E().saveTriggered();
     ASSERT_EQ(Index().Count(), 1);
     EXPECT_EQ(Index().To[0], QByteArray(6, ' ')); // blanks pass the check
     EXPECT_EQ(Index().Title[0], QByteArray(30, 'T'));
@@ -84,7 +84,7 @@ TEST_F(MessageEditorTest, TypeTextsGiveTheStoredType)
 TEST_F(MessageEditorTest, EmptyToIsRefusedAndKeepsTheEditorOpen)
 {
     Write("", "Title", "Text");
-    E().Send1Click();
+    E().saveTriggered();
     EXPECT_EQ(Warnings(), QStringList{"You must fill \"To\" field!"});
     EXPECT_EQ(Index().Count(), 0);
     EXPECT_TRUE(E().isVisible());
@@ -98,7 +98,7 @@ TEST_F(MessageEditorTest, SaveInReadModeDoesNothing)
     Open();
     Select(0);
     OpenMessage(z);
-    E().Send1Click();
+    E().saveTriggered();
     EXPECT_EQ(Index().Count(), 1);
     EXPECT_TRUE(E().isVisible());
     EXPECT_TRUE(Warnings().isEmpty());
@@ -118,7 +118,7 @@ TEST_F(MessageEditorTest, EditChangesTheMessageInItsPlace)
     E().titleField->setText("Two changed");
     E().bodyEdit->setPlainText("New text");
     E().typeBox->setCurrentIndex(E().typeBox->findText("Personal Unread"));
-    E().Send1Click();
+    E().saveTriggered();
 
     EXPECT_EQ(Index().Number[1], RawNumber(2));
     EXPECT_EQ(FormatMailDate(Index().Date[1]), "02-01-25 03:04");
@@ -142,7 +142,7 @@ TEST_F(MessageEditorTest, EditOfAMessageDeletedMeanwhileStoresNothing)
     EditMessage(z);
     DeleteMailRecord(z, RawNumber(1));
     E().bodyEdit->setPlainText("New");
-    E().Send1Click();
+    E().saveTriggered();
     EXPECT_EQ(Index().Count(), 0);
     EXPECT_EQ(ReadMsgFile(z, "1"), "Old\r");
     EXPECT_FALSE(E().isVisible());
@@ -157,7 +157,7 @@ TEST_F(MessageEditorTest, ClosingWithoutSaveStoresNothing)
         Write("DL2XYZ", "Title", "Text");
         ASSERT_EQ(E().Busy, 1);
         if (byMenu)
-            E().Exit1Click();
+            E().exitTriggered();
         else
             E().close();
         EXPECT_EQ(Index().Count(), 0);
@@ -173,7 +173,7 @@ TEST_F(MessageEditorTest, ABodyThatCannotBeWrittenKeepsTheMessageInTheEditor)
     QDir(Path("MAIL/1")).removeRecursively();
     WriteFile("MAIL/1", "x");
     Write("DL2XYZ", "Title", "Precious text");
-    E().Send1Click();
+    E().saveTriggered();
     EXPECT_EQ(Warnings(), QStringList{"Message #1 could not be saved!"});
     EXPECT_EQ(Index().Count(), 0);
     EXPECT_TRUE(E().isVisible());
@@ -188,7 +188,7 @@ TEST_F(MessageEditorTest, AMessageWhoseRecordCannotBeWrittenStaysInTheEditor)
     const QByteArray before = ReadFile("mailbox.idx");
     Write("DL2XYZ", "Title", "Precious text");
     // Room for a body, not for an index of three records.
-    WithFullDiskAfter(100, [&] { E().Send1Click(); });
+    WithFullDiskAfter(100, [&] { E().saveTriggered(); });
     EXPECT_EQ(Warnings(), QStringList{"Message #3 could not be saved!"});
     EXPECT_EQ(Index().Count(), 2);
     EXPECT_FALSE(QFileInfo::exists(Path("MAIL/3/3.msg")));
@@ -202,7 +202,7 @@ TEST_F(MessageEditorTest, AMessageWhoseRecordCannotBeWrittenStaysInTheEditor)
     EditMessage(z);
     E().titleField->setText("Changed");
     E().bodyEdit->setPlainText("Changed text");
-    WithFullDiskAfter(100, [&] { E().Send1Click(); });
+    WithFullDiskAfter(100, [&] { E().saveTriggered(); });
     EXPECT_EQ(Warnings().size(), 2);
     EXPECT_EQ(Index().Title[Record(1)], QByteArray("One").leftJustified(30));
     EXPECT_EQ(ReadMsgFile(z, "1"), "First\r");
