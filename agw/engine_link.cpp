@@ -1,108 +1,96 @@
 #include "agw/engine_link.h"
 
-#include "agw/routing.h"
-#include "app/channels.h"
-#include "app/panes.h"
-#include "app/zelk.h"
-#include "platform/dialogs.h"
-
 #include <QTcpSocket>
 #include <QTimer>
 
-TEngineLink::TEngineLink(Zelk& z) : z_(z)
+TEngineLink::TEngineLink(AgwLinkListener& listener) : Listener(listener)
 {
-    ClientSocket1 = new QTcpSocket(this);
-    ClientSocket1->setReadBufferSize(AgwReadPerTurn);
-    connect(ClientSocket1, &QTcpSocket::connected, this, [this] { ClientSocket1Connect(z_); });
-    connect(ClientSocket1, &QTcpSocket::disconnected, this,
-            [this] { ClientSocket1Disconnect(z_); });
-    connect(ClientSocket1, &QTcpSocket::errorOccurred, this,
-            [this](QAbstractSocket::SocketError e) { ClientSocket1Error(z_, int(e)); });
-    connect(ClientSocket1, &QTcpSocket::readyRead, this, [this] { ClientSocket1Read(z_); });
+    Socket = new QTcpSocket(this);
+    Socket->setReadBufferSize(AgwReadPerTurn);
+    connect(Socket, &QTcpSocket::connected, this, [this] { socketConnected(*this); });
+    connect(Socket, &QTcpSocket::disconnected, this, [this] { socketDisconnected(*this); });
+    connect(Socket, &QTcpSocket::errorOccurred, this,
+            [this](QAbstractSocket::SocketError e) { socketErrorOccurred(*this, int(e)); });
+    connect(Socket, &QTcpSocket::readyRead, this, [this] { socketReadyRead(*this); });
 }
 
 TEngineLink::~TEngineLink()
 {
     // The program is gone: nothing may run against it any more.
-    ClientSocket1->disconnect(this);
-    ClientSocket1->abort();
+    Socket->disconnect(this);
+    Socket->abort();
 }
 
 namespace {
 
-void SetLinkPanel(Zelk& z, const char* text)
+void SetLinkStatus(TEngineLink& link, const char* text)
 {
-    if (z.Form1)
-        z.Form1->SetPanelText(4, QString::fromLatin1(text));
+    link.Listener.LinkStatus(QString::fromLatin1(text));
 }
 
-// One turn's worth of the received bytes to the frame layer; the panes are
-// drawn once for all of it. Gives how many bytes were read.
-qsizetype ReadOneTurn(Zelk& z)
+// One turn's worth of the received bytes to the frame layer, inside the
+// program's bracket. Gives how many bytes were read.
+qsizetype ReadOneTurn(TEngineLink& link)
 {
-    QTcpSocket* s = z.Link.ClientSocket1;
+    QTcpSocket* s = link.Socket;
     if (!s->isOpen())
         return 0; // aborted: nothing is left to read
     const QByteArray chunk = s->read(AgwReadPerTurn);
-    if (!chunk.isEmpty()) {
-        const PaneBatch batch(z);
-        AgwReceive(z, chunk);
-    }
+    if (!chunk.isEmpty())
+        link.Listener.ReceiveTurn([&link, &chunk] { AgwReceive(link, chunk); });
     return chunk.size();
 }
 
 // The socket signals only bytes that arrive while no read handler runs, and
 // stops taking bytes from the kernel while its buffer is full: what is left
 // after a turn is read in the next one, once the events waiting now have run.
-void ReadOnLater(Zelk& z)
+void ReadOnLater(TEngineLink& link)
 {
-    TEngineLink& link = z.Link;
     if (link.ReadOnQueued)
         return;
     link.ReadOnQueued = true;
     // Queued on the link, the call goes with the program when it ends first.
     QMetaObject::invokeMethod(
         &link,
-        [&z] {
-            z.Link.ReadOnQueued = false;
-            ClientSocket1Read(z);
+        [&link] {
+            link.ReadOnQueued = false;
+            socketReadyRead(link);
         },
         Qt::QueuedConnection);
 }
 
 // The bytes that came before the link ended are handled before its end, as
 // though they had been read at once; the socket's buffer bounds them.
-void ReadTheRest(Zelk& z)
+void ReadTheRest(TEngineLink& link)
 {
-    while (!z.Closing && z.Link.ClientSocket1->bytesAvailable() > 0 && ReadOneTurn(z) > 0) {
+    while (!link.Listener.Closing() && link.Socket->bytesAvailable() > 0 && ReadOneTurn(link) > 0) {
     }
 }
 
 } // namespace
 
-void OpenTnc(Zelk& z)
+void OpenTnc(TEngineLink& link, const QByteArray& host, quint16 port)
 {
-    TEngineLink& link = z.Link;
-    SetLinkPanel(z, "TNC Resync");
-    if (link.ClientSocket1->state() != QAbstractSocket::UnconnectedState)
+    SetLinkStatus(link, "TNC Resync");
+    if (link.Socket->state() != QAbstractSocket::UnconnectedState)
         return;
     link.TncState = TncConnecting;
     // The outcome arrives as the connected or the error event; a host that
     // cannot even be looked up fails the same way.
-    link.ClientSocket1->connectToHost(QString::fromLatin1(z.Cfg.TncHost), z.Cfg.TncPort);
+    link.Socket->connectToHost(QString::fromLatin1(host), port);
 }
 
-void CloseTnc(Zelk& z)
+void CloseTnc(TEngineLink& link)
 {
-    if (z.Link.TncState != TncActive || z.Closing)
+    if (link.TncState != TncActive || link.Listener.Closing())
         return;
-    if (z.Link.ClientSocket1->state() == QAbstractSocket::ConnectedState)
-        z.Link.ClientSocket1->disconnectFromHost();
+    if (link.Socket->state() == QAbstractSocket::ConnectedState)
+        link.Socket->disconnectFromHost();
 }
 
-void AgwSend(Zelk& z, const QByteArray& frame)
+void AgwSend(TEngineLink& link, const QByteArray& frame)
 {
-    QTcpSocket* s = z.Link.ClientSocket1;
+    QTcpSocket* s = link.Socket;
     if (frame.isEmpty() || s->state() != QAbstractSocket::ConnectedState)
         return;
     // The socket keeps what the kernel does not take at once and sends it
@@ -110,75 +98,50 @@ void AgwSend(Zelk& z, const QByteArray& frame)
     s->write(frame);
 }
 
-void AgwReceive(Zelk& z, const QByteArray& chunk)
+void AgwReceive(TEngineLink& link, const QByteArray& chunk)
 {
-    z.Link.AgwRxBuffer.Receive(chunk,
-                               [&z](const QByteArray& frame) { DispatchAgwFrame(z, frame); });
+    link.AgwRxBuffer.Receive(chunk,
+                             [&link](const QByteArray& frame) { DispatchAgwFrame(link, frame); });
 }
 
-void AgwRegisterAll(Zelk& z)
+void AgwRegisterAll(TEngineLink& link, const QByteArray& terminalCall, const QByteArray& mbxCall)
 {
-    AgwSend(z, AgwRegisterFrame(z.Cfg.TerminalCall));
-    if (!z.Cfg.MbxCall.isEmpty())
-        AgwSend(z, AgwRegisterFrame(z.Cfg.MbxCall));
-    AgwSend(z, AgwMonitorOnFrame());
-    AgwSend(z, AgwPortInfoFrame());
+    AgwSend(link, AgwRegisterFrame(terminalCall));
+    if (!mbxCall.isEmpty())
+        AgwSend(link, AgwRegisterFrame(mbxCall));
+    AgwSend(link, AgwMonitorOnFrame());
+    AgwSend(link, AgwPortInfoFrame());
 }
 
-void DispatchAgwFrame(Zelk& z, const QByteArray& raw)
+void DispatchAgwFrame(TEngineLink& link, const QByteArray& raw)
 {
     const AgwFrame f = ParseAgwFrame(raw);
     switch (f.DataKind) {
-    case 'C':
-        OnAgwConnected(z, f.Port, f.CallFrom, f.CallTo, f.Data);
-        break;
-    case 'D':
-        OnAgwData(z, f.Port, f.CallFrom, f.CallTo, f.Data);
-        break;
-    case 'd':
-        OnAgwDisconnected(z, f.Port, f.CallFrom, f.CallTo);
-        break;
-    case 'Y':
-        OnAgwOutstanding(z, f.Port, f.CallFrom, f.CallTo, f.Data);
-        break;
-    case 'I':
-        OnAgwMonitorI(z, f.Port, f.CallFrom, f.Data);
-        break;
-    case 'U':
-        OnAgwMonitorUI(z, f.Port, f.CallFrom, f.Data);
-        break;
-    case 'S':
-        OnAgwMonitorS(z, f.Port, f.CallFrom, f.Data);
-        break;
-    case 'T':
-        OnAgwMonitorOwn(z, f.Data);
-        break;
     case 'X':
-        OnAgwRegistered(z, f.Data);
+        OnAgwRegistered(link, f.Data);
         break;
     case 'G':
-        OnAgwPortInfo(z, f.Data);
+        OnAgwPortInfo(link, f.Data);
         break;
     default:
-        break; // "R", "g", "y", "H", "K" and unknown kinds are dropped
+        link.Listener.FrameReceived(f);
+        break;
     }
 }
 
-void OnAgwRegistered(Zelk& z, const QByteArray& data)
+void OnAgwRegistered(TEngineLink& link, const QByteArray& data)
 {
     if (data.isEmpty() || data.at(0) != 0)
         return;
     // A box opened here would run inside the socket's read handler, where Qt
     // does not deliver further reads: frames would wait until it is closed.
-    // Opened from the event loop instead, it leaves the receive path running.
-    QTimer::singleShot(0, &z.Link, [&z] {
-        z.Dlg.Warning(QStringLiteral("Registered callsign in use by another application!"));
-    });
+    // Reported from the event loop instead, it leaves the receive path running.
+    QTimer::singleShot(0, &link, [&link] { link.Listener.RegistrationRefused(); });
 }
 
-void OnAgwPortInfo(Zelk& z, const QByteArray& data) { ParsePortList(z, data); }
+void OnAgwPortInfo(TEngineLink& link, const QByteArray& data) { ParsePortList(link, data); }
 
-void ParsePortList(Zelk& z, const QByteArray& text)
+void ParsePortList(TEngineLink& link, const QByteArray& text)
 {
     qsizetype start = 0;
     bool first = true;
@@ -187,58 +150,56 @@ void ParsePortList(Zelk& z, const QByteArray& text)
         if (end < 0)
             break;
         if (!first)
-            z.Link.RadioPorts.append(text.mid(start, end - start));
+            link.RadioPorts.append(text.mid(start, end - start));
         first = false;
         start = end + 1;
     }
 }
 
-void CreatePortList(Zelk& z) { z.Link.RadioPorts.clear(); }
-void FreePortList(Zelk& z) { z.Link.RadioPorts.clear(); }
+void CreatePortList(TEngineLink& link) { link.RadioPorts.clear(); }
+void FreePortList(TEngineLink& link) { link.RadioPorts.clear(); }
 
 void IgnoreSocketError(int) {}
 
-void ClientSocket1Connect(Zelk& z)
+void socketConnected(TEngineLink& link)
 {
-    z.Link.AgwRxBuffer.Clear();
-    z.Link.TncState = TncActive;
-    SetLinkPanel(z, "TNC Active");
-    if (!z.Closing) {
-        ResetAllChannels(z);
-        AgwRegisterAll(z);
-    }
+    link.AgwRxBuffer.Clear();
+    link.TncState = TncActive;
+    SetLinkStatus(link, "TNC Active");
+    if (!link.Listener.Closing())
+        link.Listener.LinkConnected();
 }
 
-void ClientSocket1Disconnect(Zelk& z)
+void socketDisconnected(TEngineLink& link)
 {
-    ReadTheRest(z);
-    SetLinkPanel(z, "TNC Inactive");
-    z.Link.TncState = TncInactive;
-    if (!z.Closing)
-        ResetAllChannels(z);
+    ReadTheRest(link);
+    SetLinkStatus(link, "TNC Inactive");
+    link.TncState = TncInactive;
+    if (!link.Listener.Closing())
+        link.Listener.LinkEnded();
 }
 
-void ClientSocket1Error(Zelk& z, int errorCode)
+void socketErrorOccurred(TEngineLink& link, int errorCode)
 {
     IgnoreSocketError(errorCode);
     // Aborting the socket throws away what it still holds.
-    ReadTheRest(z);
-    QTcpSocket* s = z.Link.ClientSocket1;
+    ReadTheRest(link);
+    QTcpSocket* s = link.Socket;
     // Aborting a connected socket runs the disconnect event first.
     if (s->state() != QAbstractSocket::UnconnectedState)
         s->abort();
-    SetLinkPanel(z, "TNC Inactive");
-    z.Link.TncState = TncInactive;
-    if (!z.Closing)
-        ResetAllChannels(z);
+    SetLinkStatus(link, "TNC Inactive");
+    link.TncState = TncInactive;
+    if (!link.Listener.Closing())
+        link.Listener.LinkEnded();
 }
 
-void ClientSocket1Read(Zelk& z)
+void socketReadyRead(TEngineLink& link)
 {
-    if (z.Closing)
+    if (link.Listener.Closing())
         return;
     // A full turn may have left the socket's buffer full and its reading
     // stopped; the next read, even of nothing, starts it again.
-    if (ReadOneTurn(z) == AgwReadPerTurn || z.Link.ClientSocket1->bytesAvailable() > 0)
-        ReadOnLater(z);
+    if (ReadOneTurn(link) == AgwReadPerTurn || link.Socket->bytesAvailable() > 0)
+        ReadOnLater(link);
 }

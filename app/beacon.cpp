@@ -4,6 +4,7 @@
 #include "agw/frames.h"
 #include "app/filters.h"
 #include "app/heard_list.h"
+#include "app/main_window.h"
 #include "app/zelk.h"
 
 #include <QPlainTextEdit>
@@ -27,8 +28,8 @@ void SendUnprotoFrame(Zelk& z, quint8 port, const QByteArray& from, const QByteA
                       const QByteArray& text)
 {
     const QByteArray& digis = z.Beacon.BeaconDigi;
-    AgwSend(z, digis.isEmpty() ? AgwUnprotoFrame(port, from, to, kPidText, text)
-                               : AgwUnprotoViaFrame(port, from, to, digis, kPidText, text));
+    AgwSend(z.Link, digis.isEmpty() ? AgwUnprotoFrame(port, from, to, kPidText, text)
+                                    : AgwUnprotoViaFrame(port, from, to, digis, kPidText, text));
 }
 
 bool CanSendBeacon(const Zelk& z)
@@ -175,9 +176,9 @@ void BeaconCycle(Zelk& z)
     SendHeardBeacon(z);
 }
 
-void RxSpeedButton11Click(Zelk& z)
+void beaconButtonClicked(Zelk& z)
 {
     SendUnproto(z, z.Beacon.BeaconText);
-    if (z.Form1)
-        z.Form1->Memo1->setFocus();
+    if (z.MainWin)
+        z.MainWin->typingPane->setFocus();
 }

@@ -53,4 +53,4 @@ void BeaconTick(Zelk& z);
 // The text beacon, the mailbox's "Mail for:" beacon, then the heard beacon.
 void BeaconCycle(Zelk& z);
 
-void RxSpeedButton11Click(Zelk& z); // Beacon
+void beaconButtonClicked(Zelk& z);

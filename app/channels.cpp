@@ -1,9 +1,10 @@
 #include "app/channels.h"
 
 #include "agw/frames.h"
+#include "app/main_window.h"
 #include "app/send_pump.h"
 #include "app/zelk.h"
-#include "mailbox/p_mailbox.h"
+#include "mailbox/mailbox_sessions.h"
 #include "yapp/yapp.h"
 
 #include <QPalette>
@@ -16,9 +17,9 @@ constexpr quint8 PidText = 0xF0;
 // A free channel's button: its number and three dots, in black (no unread text).
 void ShowStartCaption(Zelk& z, int c)
 {
-    if (!z.Form1)
+    if (!z.MainWin)
         return;
-    QToolButton* b = z.Form1->ChannelButton(c);
+    QToolButton* b = z.MainWin->ChannelButton(c);
     b->setText(QStringLiteral("%1 ...").arg(c + 1));
     QPalette p = b->palette();
     p.setColor(QPalette::ButtonText, Qt::black);
@@ -93,7 +94,7 @@ int FindFreeChannel(const Zelk& z)
     return -1;
 }
 
-int CurrentChannel(const Zelk& z) { return z.Form1 ? z.Form1->DownChannelButton() : 0; }
+int CurrentChannel(const Zelk& z) { return z.MainWin ? z.MainWin->DownChannelButton() : 0; }
 
 void ConnectChannel(Zelk& z, int c, const QByteArray& ownCall, const QByteArray& remoteCall,
                     const QByteArray& digipeaters, quint8 port)
@@ -107,9 +108,9 @@ void ConnectChannel(Zelk& z, int c, const QByteArray& ownCall, const QByteArray&
     ch.RemoteCall = remoteCall;
     ch.Port = port;
     if (digipeaters.isEmpty())
-        AgwSend(z, AgwConnectFrame(port, ownCall, remoteCall, PidText));
+        AgwSend(z.Link, AgwConnectFrame(port, ownCall, remoteCall, PidText));
     else
-        AgwSend(z, AgwConnectViaFrame(port, ownCall, remoteCall, digipeaters, PidText));
+        AgwSend(z.Link, AgwConnectViaFrame(port, ownCall, remoteCall, digipeaters, PidText));
     RefreshChannelControls(z, c);
 }
 
@@ -119,7 +120,7 @@ void DisconnectChannel(Zelk& z, int c)
         z.ChannelTable[c].LinkState == LinkFree)
         return;
     TZelkChannel& ch = z.ChannelTable[c];
-    AgwSend(z, AgwDisconnectFrame(ch.Port, ch.OwnCall, ch.RemoteCall, PidText));
+    AgwSend(z.Link, AgwDisconnectFrame(ch.Port, ch.OwnCall, ch.RemoteCall, PidText));
     YappFlushReceived(z, c);
     FlushChannelLog(z, c);
     // A second request while the engine has not confirmed the first frees

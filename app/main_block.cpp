@@ -1,5 +1,6 @@
 #include "app/main_block.h"
 
+#include "app/main_window.h"
 #include "app/zelk.h"
 #include "platform/dialogs.h"
 #include "platform/termination.h"
@@ -42,10 +43,10 @@ int MainBlock(int argc, char** argv)
     TerminationSignals termination;
     QObject::connect(&termination, &TerminationSignals::Received, &app, [&z] { z.Terminate(); });
 
-    z.CreateForms();
+    z.CreateWindows();
     // A signal while a warning of the start waited has ended the program.
     if (z.Closing)
         return 0;
-    z.Form1->show();
+    z.MainWin->show();
     return app.exec();
 }

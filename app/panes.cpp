@@ -2,6 +2,7 @@
 
 #include "app/channels.h"
 #include "app/filters.h"
+#include "app/main_window.h"
 #include "app/zelk.h"
 #include "platform/codepage.h"
 #include "platform/colors.h"
@@ -101,7 +102,10 @@ void AppendToPane(QPlainTextEdit* pane, const QByteArray& text, qsizetype cutCha
     ScrollToEnd(pane);
 }
 
-bool IsMonitorPane(const Zelk& z, const QPlainTextEdit* pane) { return pane == z.Form1->Memo2; }
+bool IsMonitorPane(const Zelk& z, const QPlainTextEdit* pane)
+{
+    return pane == z.MainWin->monitorPane;
+}
 
 TPaneBatch& BatchOf(Zelk& z, const QPlainTextEdit* pane)
 {
@@ -155,7 +159,7 @@ void ShowAppended(Zelk& z, QPlainTextEdit* pane, const QByteArray& text, const Q
     // there too, not only when the turn ends.
     if (!z.Panes.FlushQueued) {
         z.Panes.FlushQueued = true;
-        QTimer::singleShot(0, z.Form1.get(), [&z] {
+        QTimer::singleShot(0, z.MainWin.get(), [&z] {
             z.Panes.FlushQueued = false;
             FlushPanes(z);
         });
@@ -237,19 +241,19 @@ PaneBatch::~PaneBatch()
 
 void FlushPanes(Zelk& z)
 {
-    if (!z.Form1)
+    if (!z.MainWin)
         return;
-    FlushPane(z, z.Form1->Memo3);
-    FlushPane(z, z.Form1->Memo2);
+    FlushPane(z, z.MainWin->receivePane);
+    FlushPane(z, z.MainWin->monitorPane);
 }
 
 QByteArray PaneText(Zelk& z, QPlainTextEdit* pane)
 {
     if (!pane)
         return {};
-    if (z.Form1 && (pane == z.Form1->Memo2 || pane == z.Form1->Memo3))
+    if (z.MainWin && (pane == z.MainWin->monitorPane || pane == z.MainWin->receivePane))
         FlushPane(z, pane);
-    const bool oem = z.Form1 && pane == z.Form1->Memo1 ? false : z.Panes.OemPanes;
+    const bool oem = z.MainWin && pane == z.MainWin->typingPane ? false : z.Panes.OemPanes;
     // The raw text: the plain text would give a no-break space as a blank.
     return PaneBytes(pane->document()->toRawText(), oem);
 }
@@ -270,8 +274,8 @@ void AddScreenText(Zelk& z, int c, QByteArray t, bool notice)
     }
     const QByteArray cut = AppendCapped(ch.RxWinText, t);
     const bool shown = c == CurrentChannel(z);
-    if (shown && !z.Panes.RxFrozen && z.Form1)
-        ShowAppended(z, z.Form1->Memo3, t, cut);
+    if (shown && !z.Panes.RxFrozen && z.MainWin)
+        ShowAppended(z, z.MainWin->receivePane, t, cut);
 
     const qsizetype n = t.size();
     if (shown)
@@ -304,8 +308,8 @@ void AddMonitorText(Zelk& z, const QByteArray& text)
     const QByteArray t = FilterScreenText(text);
     AddScreenText(z, MonitorChannel, t, false);
     const QByteArray cut = AppendCapped(z.Panes.MonitorText, t);
-    if (!z.Panes.MonitorFrozen && CurrentChannel(z) != MonitorChannel && z.Form1)
-        ShowAppended(z, z.Form1->Memo2, t, cut);
+    if (!z.Panes.MonitorFrozen && CurrentChannel(z) != MonitorChannel && z.MainWin)
+        ShowAppended(z, z.MainWin->monitorPane, t, cut);
 }
 
 void FlushChannelLog(Zelk& z, int c)
@@ -327,23 +331,24 @@ void SelectChannel(Zelk& z)
 {
     const int c = CurrentChannel(z);
     TPaneState& p = z.Panes;
-    if (z.Form1) {
-        TForm1& f = *z.Form1;
-        z.ChannelTable[p.ShownChannel].TxWinText = PaneText(z, f.Memo1);
-        f.Memo1->setPlainText(PaneString(z.ChannelTable[c].TxWinText, false));
-        f.Memo1->moveCursor(QTextCursor::End);
-        ScrollToEnd(f.Memo1);
-        DropGathered(z, f.Memo3);
-        ReloadPane(f.Memo3, z.ChannelTable[c].RxWinText, p.OemPanes);
+    if (z.MainWin) {
+        MainWindow& f = *z.MainWin;
+        z.ChannelTable[p.ShownChannel].TxWinText = PaneText(z, f.typingPane);
+        f.typingPane->setPlainText(PaneString(z.ChannelTable[c].TxWinText, false));
+        f.typingPane->moveCursor(QTextCursor::End);
+        ScrollToEnd(f.typingPane);
+        DropGathered(z, f.receivePane);
+        ReloadPane(f.receivePane, z.ChannelTable[c].RxWinText, p.OemPanes);
         if (c == MonitorChannel) {
-            DropGathered(z, f.Memo2);
-            f.Memo2->clear();
+            DropGathered(z, f.monitorPane);
+            f.monitorPane->clear();
         } else if (p.ShownChannel == MonitorChannel) {
-            DropGathered(z, f.Memo2);
-            f.Memo2->setPlainText(PaneString(p.MonitorText, p.OemPanes));
+            DropGathered(z, f.monitorPane);
+            f.monitorPane->setPlainText(PaneString(p.MonitorText, p.OemPanes));
         }
-        ScrollToEnd(f.Memo2);
-        f.SetPanelText(5, QStringLiteral("Buffer: %1").arg(int(z.ChannelTable[c].Outstanding)));
+        ScrollToEnd(f.monitorPane);
+        f.SetStatusField(StatusField::Buffer,
+                         QStringLiteral("Buffer: %1").arg(int(z.ChannelTable[c].Outstanding)));
     }
     UpdateConnectButtons(z, c);
     UpdateChannelButton(z, c, false);
@@ -352,13 +357,13 @@ void SelectChannel(Zelk& z)
     p.ShownChannel = quint8(c);
     DrawYappProgress(z, c);
     ShowChannelMode(z);
-    if (z.Form1)
-        z.Form1->Memo1->setFocus();
+    if (z.MainWin)
+        z.MainWin->typingPane->setFocus();
 }
 
 void ShowChannelStatus(Zelk& z)
 {
-    if (!z.Form1)
+    if (!z.MainWin)
         return;
     const TZelkChannel& ch = z.ChannelTable[CurrentChannel(z)];
     const QString link =
@@ -383,12 +388,12 @@ void ShowChannelStatus(Zelk& z)
     default:
         return;
     }
-    z.Form1->SetPanelText(6, text);
+    z.MainWin->SetStatusField(StatusField::ChannelStatus, text);
 }
 
 void ShowChannelMode(Zelk& z)
 {
-    if (!z.Form1)
+    if (!z.MainWin)
         return;
     static constexpr const char* YappStates[] = {"YAPP: ID", "YAPP: WH", "YAPP: DR",
                                                  "YAPP: HA", "YAPP: DT", "YAPP: EA"};
@@ -400,24 +405,24 @@ void ShowChannelMode(Zelk& z)
         text = QStringLiteral("MONITOR");
     else if (ch.ChannelMode == ModeYapp && ch.YappState < std::size(YappStates))
         text = QLatin1String(YappStates[ch.YappState]);
-    z.Form1->SetPanelText(7, text);
+    z.MainWin->SetStatusField(StatusField::Mode, text);
 }
 
 void UpdateConnectButtons(Zelk& z, int c)
 {
-    if (!z.Form1 || c != CurrentChannel(z))
+    if (!z.MainWin || c != CurrentChannel(z))
         return;
     switch (z.ChannelTable[c].LinkState) {
     case LinkFree:
     case LinkMonitoring:
-        z.Form1->RxSpeedButton9->setEnabled(true);
-        z.Form1->RxSpeedButton10->setEnabled(false);
+        z.MainWin->connectButton->setEnabled(true);
+        z.MainWin->disconnectButton->setEnabled(false);
         break;
     case LinkConnecting:
     case LinkLinked:
     case LinkDisconnecting:
-        z.Form1->RxSpeedButton9->setEnabled(false);
-        z.Form1->RxSpeedButton10->setEnabled(true);
+        z.MainWin->connectButton->setEnabled(false);
+        z.MainWin->disconnectButton->setEnabled(true);
         break;
     default:
         break;
@@ -426,9 +431,9 @@ void UpdateConnectButtons(Zelk& z, int c)
 
 void UpdateChannelButton(Zelk& z, int c, bool unread)
 {
-    if (!z.Form1 || !IsLinkChannel(c) || z.ChannelTable[c].RemoteCall.isEmpty())
+    if (!z.MainWin || !IsLinkChannel(c) || z.ChannelTable[c].RemoteCall.isEmpty())
         return;
-    QToolButton* b = z.Form1->ChannelButton(c);
+    QToolButton* b = z.MainWin->ChannelButton(c);
     // Runs for every text that arrives: a button that already shows it is
     // left alone rather than restyled.
     const QColor color = unread ? QColor(255, 0, 0) : QColor(0, 0, 0);
@@ -444,9 +449,9 @@ void UpdateChannelButton(Zelk& z, int c, bool unread)
 
 void SetAppIcon(Zelk& z, int icon)
 {
-    if (icon < 0 || icon > 1 || icon == z.Panes.AppIconIndex || !z.Form1)
+    if (icon < 0 || icon > 1 || icon == z.Panes.AppIconIndex || !z.MainWin)
         return;
-    z.Form1->setWindowIcon(z.Form1->ImageList1[icon]);
+    z.MainWin->setWindowIcon(z.MainWin->appIcons[icon]);
     z.Panes.AppIconIndex = icon;
 }
 
@@ -487,140 +492,159 @@ QIcon DrawAppIcon(int index)
     return icon;
 }
 
-void FormResize(Zelk& z)
+void PlaceChannelButtons(Zelk& z)
 {
-    if (!z.Form1)
+    if (!z.MainWin)
         return;
-    TForm1& f = *z.Form1;
-    const int width = f.Panel1->width();
+    MainWindow& f = *z.MainWin;
+    const int width = f.channelBar->width();
     // Two margins of 5 and eight gaps of 3; a bar too narrow for that gives
     // buttons of no width rather than of a negative one.
     const int w = std::max(0, (width - 34) / 9);
-    const int h = f.Panel1->height() - 6;
+    const int h = f.channelBar->height() - 6;
     for (int i = 0; i <= 8; ++i)
         f.ChannelButton(i)->setGeometry(5 + i * (w + 3), 3, w, std::max(h, 0));
 }
 
 void ApplyPaneColors(Zelk& z)
 {
-    if (!z.Form1)
+    if (!z.MainWin)
         return;
     const TSettings& s = z.Cfg;
-    SetPaneBackground(z.Form1->Memo1, s.TXWinColor);
-    SetPaneBackground(z.Form1->Memo2, z.Panes.MonitorFrozen ? s.SelWinColor : s.MonWinColor);
-    SetPaneBackground(z.Form1->Memo3, z.Panes.RxFrozen ? s.SelWinColor : s.RXWinColor);
+    SetPaneBackground(z.MainWin->typingPane, s.TXWinColor);
+    SetPaneBackground(z.MainWin->monitorPane,
+                      z.Panes.MonitorFrozen ? s.SelWinColor : s.MonWinColor);
+    SetPaneBackground(z.MainWin->receivePane, z.Panes.RxFrozen ? s.SelWinColor : s.RXWinColor);
 }
 
 void ApplyPaneFonts(Zelk& z)
 {
-    if (!z.Form1)
+    if (!z.MainWin)
         return;
-    SetPaneFont(z.Form1->Memo1, z.Cfg.TXWinFont);
-    SetPaneFont(z.Form1->Memo2, z.Cfg.MonWinFont);
-    SetPaneFont(z.Form1->Memo3, z.Cfg.RXWinFont);
+    SetPaneFont(z.MainWin->typingPane, z.Cfg.TXWinFont);
+    SetPaneFont(z.MainWin->monitorPane, z.Cfg.MonWinFont);
+    SetPaneFont(z.MainWin->receivePane, z.Cfg.RXWinFont);
 }
 
-void RxSpeedButton1Click(Zelk& z) { SelectChannel(z); }
-void RxSpeedButton2Click(Zelk& z) { SelectChannel(z); }
-void RxSpeedButton3Click(Zelk& z) { SelectChannel(z); }
-void RxSpeedButton4Click(Zelk& z) { SelectChannel(z); }
-void RxSpeedButton5Click(Zelk& z) { SelectChannel(z); }
-void RxSpeedButton6Click(Zelk& z) { SelectChannel(z); }
-void RxSpeedButton7Click(Zelk& z) { SelectChannel(z); }
-void RxSpeedButton8Click(Zelk& z) { SelectChannel(z); }
-void RxSpeedButton15Click(Zelk& z) { SelectChannel(z); }
+void ShowYappButtons(Zelk& z, bool abortEnabled, bool sendEnabled)
+{
+    if (z.MainWin)
+        z.MainWin->ShowYappButtons(abortEnabled, sendEnabled);
+}
 
-void ApplicationEvents1Activate(Zelk& z)
+int YappProgressWidth(const Zelk& z) { return z.MainWin ? z.MainWin->YappProgressWidth() : 0; }
+
+void PaintYappProgress(Zelk& z, int barWidth, const QString& text)
+{
+    if (z.MainWin)
+        z.MainWin->PaintYappProgress(barWidth, text);
+}
+
+void channelButton1Clicked(Zelk& z) { SelectChannel(z); }
+void channelButton2Clicked(Zelk& z) { SelectChannel(z); }
+void channelButton3Clicked(Zelk& z) { SelectChannel(z); }
+void channelButton4Clicked(Zelk& z) { SelectChannel(z); }
+void channelButton5Clicked(Zelk& z) { SelectChannel(z); }
+void channelButton6Clicked(Zelk& z) { SelectChannel(z); }
+void channelButton7Clicked(Zelk& z) { SelectChannel(z); }
+void channelButton8Clicked(Zelk& z) { SelectChannel(z); }
+void monitorButtonClicked(Zelk& z) { SelectChannel(z); }
+
+void applicationActivated(Zelk& z)
 {
     z.Panes.AppInactive = false;
     SetAppIcon(z, 0);
 }
 
-void ApplicationEvents1Deactivate(Zelk& z) { z.Panes.AppInactive = true; }
+void applicationDeactivated(Zelk& z) { z.Panes.AppInactive = true; }
 
-void ApplicationEvents1Minimize(Zelk& z) { z.Panes.AppMinimized = true; }
+void applicationMinimized(Zelk& z) { z.Panes.AppMinimized = true; }
 
-void ApplicationEvents1Restore(Zelk& z)
+void applicationRestored(Zelk& z)
 {
     z.Panes.AppMinimized = false;
     SetAppIcon(z, 0);
 }
 
 // What arrived before the focus is in the pane the operator now holds still.
-void Memo2Enter(Zelk& z)
+void monitorPaneFocusIn(Zelk& z)
 {
-    if (z.Form1)
-        FlushPane(z, z.Form1->Memo2);
+    if (z.MainWin)
+        FlushPane(z, z.MainWin->monitorPane);
     z.Panes.MonitorFrozen = true;
-    if (z.Form1)
-        SetPaneBackground(z.Form1->Memo2, z.Cfg.SelWinColor);
+    if (z.MainWin)
+        SetPaneBackground(z.MainWin->monitorPane, z.Cfg.SelWinColor);
 }
 
-void Memo2Exit(Zelk& z)
+void monitorPaneFocusOut(Zelk& z)
 {
     z.Panes.MonitorFrozen = false;
-    if (!z.Form1)
+    if (!z.MainWin)
         return;
-    SetPaneBackground(z.Form1->Memo2, z.Cfg.MonWinColor);
+    SetPaneBackground(z.MainWin->monitorPane, z.Cfg.MonWinColor);
     if (CurrentChannel(z) != MonitorChannel) {
-        DropGathered(z, z.Form1->Memo2);
-        ReloadPane(z.Form1->Memo2, z.Panes.MonitorText, z.Panes.OemPanes);
+        DropGathered(z, z.MainWin->monitorPane);
+        ReloadPane(z.MainWin->monitorPane, z.Panes.MonitorText, z.Panes.OemPanes);
     }
 }
 
-void Memo3Enter(Zelk& z)
+void receivePaneFocusIn(Zelk& z)
 {
-    if (z.Form1)
-        FlushPane(z, z.Form1->Memo3);
+    if (z.MainWin)
+        FlushPane(z, z.MainWin->receivePane);
     z.Panes.RxFrozen = true;
-    if (z.Form1)
-        SetPaneBackground(z.Form1->Memo3, z.Cfg.SelWinColor);
+    if (z.MainWin)
+        SetPaneBackground(z.MainWin->receivePane, z.Cfg.SelWinColor);
 }
 
-void Memo3Exit(Zelk& z)
+void receivePaneFocusOut(Zelk& z)
 {
     z.Panes.RxFrozen = false;
-    if (!z.Form1)
+    if (!z.MainWin)
         return;
-    SetPaneBackground(z.Form1->Memo3, z.Cfg.RXWinColor);
-    DropGathered(z, z.Form1->Memo3);
-    ReloadPane(z.Form1->Memo3, z.ChannelTable[CurrentChannel(z)].RxWinText, z.Panes.OemPanes);
+    SetPaneBackground(z.MainWin->receivePane, z.Cfg.RXWinColor);
+    DropGathered(z, z.MainWin->receivePane);
+    ReloadPane(z.MainWin->receivePane, z.ChannelTable[CurrentChannel(z)].RxWinText,
+               z.Panes.OemPanes);
 }
 
-void ClearRXwindow1Click(Zelk& z)
+void clearReceiveTriggered(Zelk& z)
 {
     const int c = CurrentChannel(z);
     if (!IsLinkChannel(c))
         return;
-    if (z.Form1) {
-        DropGathered(z, z.Form1->Memo3);
-        z.Form1->Memo3->clear();
+    if (z.MainWin) {
+        DropGathered(z, z.MainWin->receivePane);
+        z.MainWin->receivePane->clear();
     }
     z.ChannelTable[c].RxWinText.clear();
 }
 
-void ClearTXwindow1Click(Zelk& z)
+void clearTypingTriggered(Zelk& z)
 {
     const int c = CurrentChannel(z);
     if (!IsLinkChannel(c))
         return;
-    if (z.Form1)
-        z.Form1->Memo1->clear();
+    if (z.MainWin)
+        z.MainWin->typingPane->clear();
     z.ChannelTable[c].TxWinText.clear();
 }
 
-void ClearMonitor1Click(Zelk& z)
+void clearMonitorTriggered(Zelk& z)
 {
-    if (z.Form1) {
-        DropGathered(z, z.Form1->Memo2);
-        z.Form1->Memo2->clear();
+    if (z.MainWin) {
+        DropGathered(z, z.MainWin->monitorPane);
+        z.MainWin->monitorPane->clear();
         if (CurrentChannel(z) == MonitorChannel) {
-            DropGathered(z, z.Form1->Memo3);
-            z.Form1->Memo3->clear();
+            DropGathered(z, z.MainWin->receivePane);
+            z.MainWin->receivePane->clear();
         }
     }
     z.ChannelTable[MonitorChannel].RxWinText.clear();
     z.Panes.MonitorText.clear();
 }
 
-void AutosaveChannels1Click(Zelk& z) { z.Options.AutosaveChannels = !z.Options.AutosaveChannels; }
+void autosaveChannelsTriggered(Zelk& z)
+{
+    z.Options.AutosaveChannels = !z.Options.AutosaveChannels;
+}

@@ -37,8 +37,8 @@ struct TPaneState {
     bool OemPanes = true;
     // Read turns under way; while one runs, appends wait in the batches.
     int BatchDepth = 0;
-    TPaneBatch RxBatch;      // the receive pane (Memo3)
-    TPaneBatch MonitorBatch; // the monitor pane (Memo2)
+    TPaneBatch RxBatch;      // the receive pane
+    TPaneBatch MonitorBatch; // the monitor pane
     bool FlushQueued = false;
 };
 
@@ -70,41 +70,48 @@ void UpdateChannelButton(Zelk& z, int c, bool unread);
 void SetAppIcon(Zelk& z, int icon);
 // The two application icons: 0 the normal one, 1 the one for new channel text.
 QIcon DrawAppIcon(int index);
-void FormResize(Zelk& z);
+void PlaceChannelButtons(Zelk& z);
 // Background colours of the three panes from the settings (the focused pane
 // keeps the selection colour).
 void ApplyPaneColors(Zelk& z);
 // Fonts of the three panes from the settings.
 void ApplyPaneFonts(Zelk& z);
+// The YAPP abort button of the status bar, the "YAPP" tool button and the
+// transfer display (its width, and its picture with a bar of barWidth pixels
+// and a line of text), for code that knows no widgets; nothing happens before
+// the main window exists.
+void ShowYappButtons(Zelk& z, bool abortEnabled, bool sendEnabled);
+int YappProgressWidth(const Zelk& z);
+void PaintYappProgress(Zelk& z, int barWidth, const QString& text);
 
 // The channel bar: each button shows its channel.
-void RxSpeedButton1Click(Zelk& z);
-void RxSpeedButton2Click(Zelk& z);
-void RxSpeedButton3Click(Zelk& z);
-void RxSpeedButton4Click(Zelk& z);
-void RxSpeedButton5Click(Zelk& z);
-void RxSpeedButton6Click(Zelk& z);
-void RxSpeedButton7Click(Zelk& z);
-void RxSpeedButton8Click(Zelk& z);
-void RxSpeedButton15Click(Zelk& z); // Monitor
+void channelButton1Clicked(Zelk& z);
+void channelButton2Clicked(Zelk& z);
+void channelButton3Clicked(Zelk& z);
+void channelButton4Clicked(Zelk& z);
+void channelButton5Clicked(Zelk& z);
+void channelButton6Clicked(Zelk& z);
+void channelButton7Clicked(Zelk& z);
+void channelButton8Clicked(Zelk& z);
+void monitorButtonClicked(Zelk& z);
 
 // The application becomes active or inactive, is minimised or restored.
-void ApplicationEvents1Activate(Zelk& z);
-void ApplicationEvents1Deactivate(Zelk& z);
-void ApplicationEvents1Minimize(Zelk& z);
-void ApplicationEvents1Restore(Zelk& z);
+void applicationActivated(Zelk& z);
+void applicationDeactivated(Zelk& z);
+void applicationMinimized(Zelk& z);
+void applicationRestored(Zelk& z);
 
-// Focus on the monitor (Memo2) and receive (Memo3) panes freezes them.
-void Memo2Enter(Zelk& z);
-void Memo2Exit(Zelk& z);
-void Memo3Enter(Zelk& z);
-void Memo3Exit(Zelk& z);
+// Focus on the monitor or the receive pane freezes it.
+void monitorPaneFocusIn(Zelk& z);
+void monitorPaneFocusOut(Zelk& z);
+void receivePaneFocusIn(Zelk& z);
+void receivePaneFocusOut(Zelk& z);
 
 // The Clear commands and the autosave option of the menus.
-void ClearRXwindow1Click(Zelk& z);
-void ClearTXwindow1Click(Zelk& z);
-void ClearMonitor1Click(Zelk& z);
-void AutosaveChannels1Click(Zelk& z);
+void clearReceiveTriggered(Zelk& z);
+void clearTypingTriggered(Zelk& z);
+void clearMonitorTriggered(Zelk& z);
+void autosaveChannelsTriggered(Zelk& z);
 
 // Pane text <-> bytes through a code page (OEM or ANSI). A carriage return
 // is a line break of the pane; line feeds are not shown. A pane's line

@@ -4,6 +4,7 @@
 #include "agw/frames.h"
 #include "app/beacon.h"
 #include "app/channels.h"
+#include "app/main_window.h"
 #include "app/panes.h"
 #include "app/zelk.h"
 #include "platform/codepage.h"
@@ -51,7 +52,7 @@ void SendQueuedData(Zelk& z, int c)
             piece = std::exchange(ch.TxBuffer, QByteArray());
         }
         if (!piece.isEmpty() && z.Link.TncState == TncActive) {
-            AgwSend(z, AgwDataFrame(port, ownCall, remoteCall, 0xF0, piece));
+            AgwSend(z.Link, AgwDataFrame(port, ownCall, remoteCall, 0xF0, piece));
             ++ch.Outstanding;
             ch.YappIdleTicks = 0;
         }
@@ -66,9 +67,10 @@ void PollOutstandingFrames(Zelk& z)
     for (int c = 0; c < LinkChannels; ++c) {
         TZelkChannel& ch = z.ChannelTable[c];
         if (ch.Outstanding != 0)
-            AgwSend(z, AgwOutstandingFrame(ch.Port, ch.OwnCall, ch.RemoteCall));
-        if (c == shown && z.Form1)
-            z.Form1->SetPanelText(5, QStringLiteral("Buffer: %1").arg(int(ch.Outstanding)));
+            AgwSend(z.Link, AgwOutstandingFrame(ch.Port, ch.OwnCall, ch.RemoteCall));
+        if (c == shown && z.MainWin)
+            z.MainWin->SetStatusField(StatusField::Buffer,
+                                      QStringLiteral("Buffer: %1").arg(int(ch.Outstanding)));
         // A moving count is progress for the transfer time-out.
         if (ch.LastOutstanding != ch.Outstanding)
             ch.YappIdleTicks = 0;
@@ -81,10 +83,10 @@ void ApplyOemCharset(Zelk& z)
     const bool oem = z.Options.Oem;
     if (z.Panes.OemPanes == oem)
         return;
-    if (z.Form1) {
+    if (z.MainWin) {
         // The panes keep their bytes: they are only shown through the other
         // code page now.
-        for (QPlainTextEdit* pane : {z.Form1->Memo2, z.Form1->Memo3}) {
+        for (QPlainTextEdit* pane : {z.MainWin->monitorPane, z.MainWin->receivePane}) {
             const QByteArray bytes = PaneText(z, pane);
             pane->setPlainText(PaneString(bytes, oem));
             pane->moveCursor(QTextCursor::End);
@@ -93,11 +95,11 @@ void ApplyOemCharset(Zelk& z)
     z.Panes.OemPanes = oem;
 }
 
-bool Memo1KeyDown(Zelk& z, int key, bool ctrl)
+bool typingPaneKeyPressed(Zelk& z, int key, bool ctrl)
 {
-    if (!z.Form1)
+    if (!z.MainWin)
         return false;
-    QPlainTextEdit* pane = z.Form1->Memo1;
+    QPlainTextEdit* pane = z.MainWin->typingPane;
     QByteArray line;
     if (key == KeyEnter && !ctrl) {
         line = PaneText(z, pane);
@@ -129,12 +131,12 @@ bool Memo1KeyDown(Zelk& z, int key, bool ctrl)
     return true;
 }
 
-void ChatKeepalive1Click(Zelk& z) { z.Options.ChatKeepalive = !z.Options.ChatKeepalive; }
+void chatKeepaliveTriggered(Zelk& z) { z.Options.ChatKeepalive = !z.Options.ChatKeepalive; }
 
-void OEM1Click(Zelk& z)
+void oemTriggered(Zelk& z)
 {
     z.Options.Oem = !z.Options.Oem;
     ApplyOemCharset(z);
 }
 
-void Echo1Click(Zelk& z) { z.Options.Echo = !z.Options.Echo; }
+void echoTriggered(Zelk& z) { z.Options.Echo = !z.Options.Echo; }

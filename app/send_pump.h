@@ -17,9 +17,9 @@ void ApplyOemCharset(Zelk& z);
 
 // A key pressed in the typing pane (key codes: 13 Enter, 65..90 the
 // letters). True when the key sent a line: the pane must not take it.
-bool Memo1KeyDown(Zelk& z, int key, bool ctrl);
+bool typingPaneKeyPressed(Zelk& z, int key, bool ctrl);
 
 // The toggles "Chat Keepalive", "OEM" and "Echo".
-void ChatKeepalive1Click(Zelk& z);
-void OEM1Click(Zelk& z);
-void Echo1Click(Zelk& z);
+void chatKeepaliveTriggered(Zelk& z);
+void oemTriggered(Zelk& z);
+void echoTriggered(Zelk& z);

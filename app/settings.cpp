@@ -1,6 +1,7 @@
 #include "app/settings.h"
 
 #include "app/filters.h"
+#include "app/main_window.h"
 #include "app/panes.h"
 #include "app/send_pump.h"
 #include "app/zelk.h"
@@ -15,10 +16,10 @@ const QByteArray FontsSection = "Fonts";
 const QByteArray ViewSection = "View";
 
 // The main window as it is designed; a file without these keys leaves it so.
-constexpr int DesignFormHeight = 532;
-constexpr int DesignFormWidth = 879;
-constexpr int DesignFormTop = 109;
-constexpr int DesignFormLeft = 142;
+constexpr int DesignWindowHeight = 532;
+constexpr int DesignWindowWidth = 879;
+constexpr int DesignWindowTop = 109;
+constexpr int DesignWindowLeft = 142;
 constexpr int DesignPaneHeight = 89;
 constexpr qint32 DesignSelWinColor = 16250094; // 0xF7F4EE
 
@@ -102,18 +103,18 @@ void LoadSettings(Zelk& z)
     // first change of the link.
     ApplyOemCharset(z);
 
-    const int height = ReadBounded(ini, "MainFormHeight", 1, MaxCoordinate, DesignFormHeight);
-    const int width = ReadBounded(ini, "MainFormWidth", 1, MaxCoordinate, DesignFormWidth);
-    const int top = ReadBounded(ini, "MainFormTop", -MaxCoordinate, MaxCoordinate, DesignFormTop);
+    const int height = ReadBounded(ini, "MainFormHeight", 1, MaxCoordinate, DesignWindowHeight);
+    const int width = ReadBounded(ini, "MainFormWidth", 1, MaxCoordinate, DesignWindowWidth);
+    const int top = ReadBounded(ini, "MainFormTop", -MaxCoordinate, MaxCoordinate, DesignWindowTop);
     const int left =
-        ReadBounded(ini, "MainFormLeft", -MaxCoordinate, MaxCoordinate, DesignFormLeft);
+        ReadBounded(ini, "MainFormLeft", -MaxCoordinate, MaxCoordinate, DesignWindowLeft);
     const int txHeight = ReadBounded(ini, "TXWindowHeight", 0, MaxCoordinate, DesignPaneHeight);
     const int monHeight = ReadBounded(ini, "MonWindowHeight", 0, MaxCoordinate, DesignPaneHeight);
-    if (z.Form1) {
-        z.Form1->resize(width, height);
-        z.Form1->move(left, top);
-        z.Form1->SetTxPaneHeight(txHeight);
-        z.Form1->SetMonPaneHeight(monHeight);
+    if (z.MainWin) {
+        z.MainWin->resize(width, height);
+        z.MainWin->move(left, top);
+        z.MainWin->SetTxPaneHeight(txHeight);
+        z.MainWin->SetMonPaneHeight(monHeight);
     }
     s.DoubleBuffered = ini.ReadBool(ViewSection, "DoubleBuffered", true);
     s.TXWinColor = ini.ReadInteger(ViewSection, "TXWinColor", clWindow);
@@ -171,13 +172,13 @@ bool SaveSettings(Zelk& z, QString* error)
     WritePaneFont(ini, "MonWinFont", s.MonWinFont);
     WritePaneFont(ini, "RXWinFont", s.RXWinFont);
 
-    const TForm1* f = z.Form1.get();
+    const MainWindow* f = z.MainWin.get();
     ini.WriteInteger(ViewSection, "TXWindowHeight", f ? f->TxPaneHeight() : DesignPaneHeight);
     ini.WriteInteger(ViewSection, "MonWindowHeight", f ? f->MonPaneHeight() : DesignPaneHeight);
-    ini.WriteInteger(ViewSection, "MainFormHeight", f ? f->height() : DesignFormHeight);
-    ini.WriteInteger(ViewSection, "MainFormWidth", f ? f->width() : DesignFormWidth);
-    ini.WriteInteger(ViewSection, "MainFormTop", f ? f->y() : DesignFormTop);
-    ini.WriteInteger(ViewSection, "MainFormLeft", f ? f->x() : DesignFormLeft);
+    ini.WriteInteger(ViewSection, "MainFormHeight", f ? f->height() : DesignWindowHeight);
+    ini.WriteInteger(ViewSection, "MainFormWidth", f ? f->width() : DesignWindowWidth);
+    ini.WriteInteger(ViewSection, "MainFormTop", f ? f->y() : DesignWindowTop);
+    ini.WriteInteger(ViewSection, "MainFormLeft", f ? f->x() : DesignWindowLeft);
     ini.WriteBool(ViewSection, "DoubleBuffered", s.DoubleBuffered);
     ini.WriteInteger(ViewSection, "TXWinColor", s.TXWinColor);
     ini.WriteInteger(ViewSection, "MonWinColor", s.MonWinColor);

@@ -2,6 +2,7 @@
 
 #include "agw/engine_link.h"
 #include "app/channels.h"
+#include "app/main_window.h"
 #include "app/panes.h"
 #include "app/zelk.h"
 #include "platform/dialogs.h"
@@ -59,15 +60,15 @@ void SetMainCaption(Zelk& z)
     QByteArray caption = "Marvolin by Dravik - Ver 0.41b - Terminal: " + z.Cfg.TerminalCall;
     if (!z.Cfg.MbxCall.isEmpty())
         caption += " - MBX: " + z.Cfg.MbxCall;
-    z.Form1->setWindowTitle(QString::fromLatin1(caption));
+    z.MainWin->setWindowTitle(QString::fromLatin1(caption));
 }
 
-void RunFormCreate(Zelk& z)
+void RunStartProgram(Zelk& z)
 {
-    TForm1& f = *z.Form1;
+    MainWindow& f = *z.MainWin;
     f.setAcceptDrops(true);
     SetAppIcon(z, 0);
-    FormResize(z);
+    PlaceChannelButtons(z);
     f.ChannelButton(0)->setChecked(true);
     CreateMissingFiles(z);
     // Its warnings are the only boxes of the start: a signal while one
@@ -75,7 +76,7 @@ void RunFormCreate(Zelk& z)
     if (z.Closing)
         return;
     InitBeacon(z);
-    CreatePortList(z);
+    CreatePortList(z.Link);
     CreateHeardList(z);
     LoadHeardList(z);
     MailboxInit(z);
@@ -89,7 +90,7 @@ void RunFormCreate(Zelk& z)
     UpdateMailInfo(z);
     SetMainCaption(z);
     // Socket errors are events of the link and never show anything.
-    OpenTnc(z);
+    OpenTnc(z.Link, z.Cfg.TncHost, z.Cfg.TncPort);
     z.Started = true;
 }
 
@@ -112,7 +113,7 @@ bool CloseQuery(const Zelk& z)
     return true;
 }
 
-void RunFormClose(Zelk& z, bool operatorPresent)
+void RunEndProgram(Zelk& z, bool operatorPresent)
 {
     z.Closing = true;
     QString error;
@@ -140,14 +141,14 @@ void RunCloseTerminal(Zelk& z)
     if (z.Link.TncState == TncActive) {
         // Sent frames still waiting in the socket go out before it closes;
         // no disconnect frame goes to any station.
-        QTcpSocket* s = z.Link.ClientSocket1;
+        QTcpSocket* s = z.Link.Socket;
         if (s->bytesToWrite() > 0)
             s->waitForBytesWritten(1000);
         s->disconnectFromHost();
     }
     AgwClose();
     FreeHeardList(z);
-    FreePortList(z);
+    FreePortList(z.Link);
     FreeCallToLists(z);
     DoneBeacon(z);
 }

@@ -3,7 +3,7 @@
 struct Zelk;
 
 // The start of the program, in its order (the main window's creation).
-void RunFormCreate(Zelk& z);
+void RunStartProgram(Zelk& z);
 // Creates the data files and directories that are missing; sets AppDir.
 void CreateMissingFiles(Zelk& z);
 // Asks about active channels and mailbox sessions; true when closing may go on.
@@ -11,7 +11,7 @@ bool CloseQuery(const Zelk& z);
 // The orderly end: writes everything, closes the link. A failure to write
 // the settings is shown in a box while the operator closes the program, and
 // written to standard error on an end without him (a signal).
-void RunFormClose(Zelk& z, bool operatorPresent = true);
+void RunEndProgram(Zelk& z, bool operatorPresent = true);
 void RunCloseTerminal(Zelk& z);
 // The main window's caption from the call signs in use.
 void SetMainCaption(Zelk& z);

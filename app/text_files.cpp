@@ -2,11 +2,12 @@
 
 #include "app/channels.h"
 #include "app/filters.h"
+#include "app/main_window.h"
 #include "app/panes.h"
 #include "app/send_pump.h"
 #include "app/text_lines.h"
 #include "app/zelk.h"
-#include "dialogs/edit_winodw.h"
+#include "dialogs/text_editor.h"
 #include "platform/codepage.h"
 #include "platform/colors.h"
 #include "platform/dialogs.h"
@@ -47,18 +48,18 @@ QByteArray LinesWithCrLf(const QString& text)
 
 void EditTextFile(Zelk& z, const char* name, QByteArray& text)
 {
-    if (!z.Form3)
+    if (!z.TextEditorWin)
         return;
-    TForm3& f = *z.Form3;
+    TextEditorDialog& f = *z.TextEditorWin;
     f.setWindowTitle(QStringLiteral("Edit \"%1\" file").arg(QLatin1String(name)));
-    f.Memo1->clear();
+    f.textEdit->clear();
     bool ok = false;
     const QByteArray bytes = ReadTextFile(z, name, &ok);
     if (ok)
-        f.Memo1->setPlainText(EditorTextFromFile(bytes));
+        f.textEdit->setPlainText(EditorTextFromFile(bytes));
     if (z.Dlg.Exec(&f) != QDialog::Accepted)
         return;
-    const QString edited = f.Memo1->toPlainText();
+    const QString edited = f.textEdit->toPlainText();
     QByteArray whole = platform::UnicodeToAnsi(edited);
     whole.replace("\n", "\r\n");
     text = FilterPlainText(whole);
@@ -83,7 +84,7 @@ void ChoosePaneFont(Zelk& z, TPaneFont& paneFont, const QPlainTextEdit* pane)
     const QString shown = real.family();
     font.setFamily(shown);
     font.setStyleName(real.styleName());
-    if (!z.Dlg.ChooseFont(z.Form1.get(), font))
+    if (!z.Dlg.ChooseFont(z.MainWin.get(), font))
         return;
     // The family left as it was keeps its stored name: the settings go on
     // naming the font the operator once chose.
@@ -99,7 +100,7 @@ void ChoosePaneFont(Zelk& z, TPaneFont& paneFont, const QPlainTextEdit* pane)
 void ChoosePaneColor(Zelk& z, qint32& value, bool applyNow)
 {
     QColor color = ColorFromValue(value);
-    if (!z.Dlg.ChooseColor(z.Form1.get(), color))
+    if (!z.Dlg.ChooseColor(z.MainWin.get(), color))
         return;
     value = ColorToValue(color);
     if (applyNow)
@@ -141,10 +142,10 @@ void LoadWelcomeText(Zelk& z) { LoadTextFile(z, "welcome.txt", z.Texts.WelcomeTe
 void LoadByeText(Zelk& z) { LoadTextFile(z, "bye.txt", z.Texts.ByeText, false); }
 void LoadInfoText(Zelk& z) { LoadTextFile(z, "info.txt", z.Texts.InfoText, false); }
 
-void Editbeacontxt1Click(Zelk& z) { EditTextFile(z, "welcome.txt", z.Texts.WelcomeText); }
-void Editbeacontxt2Click(Zelk& z) { EditTextFile(z, "beacon.txt", z.Beacon.BeaconText); }
-void Editinfotxt1Click(Zelk& z) { EditTextFile(z, "info.txt", z.Texts.InfoText); }
-void Editbyetxt1Click(Zelk& z) { EditTextFile(z, "bye.txt", z.Texts.ByeText); }
+void editWelcomeTriggered(Zelk& z) { EditTextFile(z, "welcome.txt", z.Texts.WelcomeText); }
+void editBeaconTriggered(Zelk& z) { EditTextFile(z, "beacon.txt", z.Beacon.BeaconText); }
+void editInfoTriggered(Zelk& z) { EditTextFile(z, "info.txt", z.Texts.InfoText); }
+void editByeTriggered(Zelk& z) { EditTextFile(z, "bye.txt", z.Texts.ByeText); }
 
 QString SaveChannelFileName(const Zelk& z)
 {
@@ -153,11 +154,11 @@ QString SaveChannelFileName(const Zelk& z)
                                : QStringLiteral("Channel%1.txt").arg(c + 1);
 }
 
-void SaveChannel1Click(Zelk& z)
+void saveChannelTriggered(Zelk& z)
 {
-    if (!z.Form1)
+    if (!z.MainWin)
         return;
-    QString path = z.Dlg.SaveFileName(z.Form1.get(), QStringLiteral("Save Channel"),
+    QString path = z.Dlg.SaveFileName(z.MainWin.get(), QStringLiteral("Save Channel"),
                                       SaveChannelFileName(z), QStringLiteral("Text Files (*.txt)"));
     if (path.isEmpty())
         return;
@@ -165,28 +166,28 @@ void SaveChannel1Click(Zelk& z)
         path += QStringLiteral(".txt");
     // The pane's own bytes, through the code page it shows them in: an OEM
     // text read back through another page would lose its letters.
-    QByteArray lines = PaneText(z, z.Form1->Memo3);
+    QByteArray lines = PaneText(z, z.MainWin->receivePane);
     if (!lines.isEmpty() && !lines.endsWith("\r\n"))
         lines += "\r\n";
     if (!WriteFileAtomically(path, lines))
         z.Dlg.Warning(QStringLiteral("Cannot create file \"%1\".").arg(path));
 }
 
-void RXWindowfont1Click(Zelk& z)
+void receiveFontTriggered(Zelk& z)
 {
-    ChoosePaneFont(z, z.Cfg.RXWinFont, z.Form1 ? z.Form1->Memo3 : nullptr);
+    ChoosePaneFont(z, z.Cfg.RXWinFont, z.MainWin ? z.MainWin->receivePane : nullptr);
 }
-void TXWindowfont1Click(Zelk& z)
+void typingFontTriggered(Zelk& z)
 {
-    ChoosePaneFont(z, z.Cfg.TXWinFont, z.Form1 ? z.Form1->Memo1 : nullptr);
+    ChoosePaneFont(z, z.Cfg.TXWinFont, z.MainWin ? z.MainWin->typingPane : nullptr);
 }
-void Monitorfont1Click(Zelk& z)
+void monitorFontTriggered(Zelk& z)
 {
-    ChoosePaneFont(z, z.Cfg.MonWinFont, z.Form1 ? z.Form1->Memo2 : nullptr);
+    ChoosePaneFont(z, z.Cfg.MonWinFont, z.MainWin ? z.MainWin->monitorPane : nullptr);
 }
 
-void RXwindowcolor1Click(Zelk& z) { ChoosePaneColor(z, z.Cfg.RXWinColor, true); }
-void TXwindowcolor1Click(Zelk& z) { ChoosePaneColor(z, z.Cfg.TXWinColor, true); }
-void Monitorwindowcolor1Click(Zelk& z) { ChoosePaneColor(z, z.Cfg.MonWinColor, true); }
+void receiveColorTriggered(Zelk& z) { ChoosePaneColor(z, z.Cfg.RXWinColor, true); }
+void typingColorTriggered(Zelk& z) { ChoosePaneColor(z, z.Cfg.TXWinColor, true); }
+void monitorColorTriggered(Zelk& z) { ChoosePaneColor(z, z.Cfg.MonWinColor, true); }
 // The selection colour shows at the next change of focus.
-void Selectedwindowcolor1Click(Zelk& z) { ChoosePaneColor(z, z.Cfg.SelWinColor, false); }
+void selectedColorTriggered(Zelk& z) { ChoosePaneColor(z, z.Cfg.SelWinColor, false); }

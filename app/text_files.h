@@ -21,18 +21,18 @@ void LoadByeText(Zelk& z);
 void LoadInfoText(Zelk& z);
 
 // Menu commands of the text files, the pane fonts and colours.
-void Editbeacontxt1Click(Zelk& z); // 'Edit "welcome.txt"'
-void Editbeacontxt2Click(Zelk& z); // 'Edit "beacon.txt"'
-void Editinfotxt1Click(Zelk& z);
-void Editbyetxt1Click(Zelk& z);
-void SaveChannel1Click(Zelk& z);
-void RXWindowfont1Click(Zelk& z);
-void TXWindowfont1Click(Zelk& z);
-void Monitorfont1Click(Zelk& z);
-void RXwindowcolor1Click(Zelk& z);
-void TXwindowcolor1Click(Zelk& z);
-void Monitorwindowcolor1Click(Zelk& z);
-void Selectedwindowcolor1Click(Zelk& z);
+void editWelcomeTriggered(Zelk& z);
+void editBeaconTriggered(Zelk& z);
+void editInfoTriggered(Zelk& z);
+void editByeTriggered(Zelk& z);
+void saveChannelTriggered(Zelk& z);
+void receiveFontTriggered(Zelk& z);
+void typingFontTriggered(Zelk& z);
+void monitorFontTriggered(Zelk& z);
+void receiveColorTriggered(Zelk& z);
+void typingColorTriggered(Zelk& z);
+void monitorColorTriggered(Zelk& z);
+void selectedColorTriggered(Zelk& z);
 
 // The file name that "Save Channel" offers for the shown channel.
 QString SaveChannelFileName(const Zelk& z);

@@ -4,7 +4,7 @@
 #include "app/beacon.h"
 #include "app/send_pump.h"
 #include "app/zelk.h"
-#include "mailbox/mbx_poll.h"
+#include "mailbox/mailbox_poll.h"
 #include "yapp/transfer_tick.h"
 
 void SecondTick(Zelk& z)
@@ -12,7 +12,7 @@ void SecondTick(Zelk& z)
     // Only started here; the result arrives later as a socket event, so the
     // rest of this tick still finds the link down.
     if (z.Link.TncState == TncInactive)
-        OpenTnc(z);
+        OpenTnc(z.Link, z.Cfg.TncHost, z.Cfg.TncPort);
     // The steps below run whatever the link does; each checks it itself.
     MbxPoll(z);
     PollOutstandingFrames(z);

@@ -1,51 +1,52 @@
 #include "app/zelk.h"
 
+#include "app/main_window.h"
 #include "app/start_end.h"
 #include "dialogs/about.h"
-#include "dialogs/connect_form.h"
-#include "dialogs/edit_winodw.h"
-#include "dialogs/mheard_list.h"
+#include "dialogs/connect_dialog.h"
+#include "dialogs/heard_list_window.h"
 #include "dialogs/station_setup.h"
-#include "mailbox/mbx_win.h"
-#include "mailbox/mbx_win_msg.h"
+#include "dialogs/text_editor.h"
+#include "mailbox/mailbox_window.h"
+#include "mailbox/message_editor.h"
 #include "platform/dialogs.h"
 #include "remote/remote_settings.h"
 
 #include <QDir>
 
 Zelk::Zelk(const QString& programDir, platform::Dialogs& dialogs)
-    : Dlg(dialogs), ProgramDir(QDir(programDir).absolutePath()), Link(*this)
+    : Dlg(dialogs), ProgramDir(QDir(programDir).absolutePath())
 {
 }
 
 Zelk::~Zelk()
 {
     // Windows first: their last events may still reach the program's state.
-    Form9.reset();
-    Form8.reset();
-    Form7.reset();
-    Form3.reset();
-    Form6.reset();
-    Form5.reset();
-    Form4.reset();
-    Form2.reset();
-    Form1.reset();
+    RemoteSettingsWin.reset();
+    MessageEditorWin.reset();
+    MailboxWin.reset();
+    TextEditorWin.reset();
+    AboutWin.reset();
+    HeardListWin.reset();
+    ConnectWin.reset();
+    StationSetupWin.reset();
+    MainWin.reset();
 }
 
-void Zelk::CreateForms()
+void Zelk::CreateWindows()
 {
-    Form1 = std::make_unique<TForm1>(*this);
-    Form1->FormCreate();
+    MainWin = std::make_unique<MainWindow>(*this);
+    MainWin->StartProgram();
     if (Closing)
         return; // ended during the start
-    Form2 = std::make_unique<TForm2>(*this);
-    Form4 = std::make_unique<TForm4>(*this);
-    Form5 = std::make_unique<TForm5>(*this);
-    Form6 = std::make_unique<TForm6>(*this);
-    Form3 = std::make_unique<TForm3>(*this);
-    Form7 = std::make_unique<TForm7>(*this);
-    Form8 = std::make_unique<TForm8>(*this);
-    Form9 = std::make_unique<TForm9>(*this);
+    StationSetupWin = std::make_unique<StationSetupDialog>(*this);
+    ConnectWin = std::make_unique<ConnectDialog>(*this);
+    HeardListWin = std::make_unique<HeardListWindow>(*this);
+    AboutWin = std::make_unique<AboutDialog>(*this);
+    TextEditorWin = std::make_unique<TextEditorDialog>(*this);
+    MailboxWin = std::make_unique<MailboxWindow>(*this);
+    MessageEditorWin = std::make_unique<MessageEditor>(*this);
+    RemoteSettingsWin = std::make_unique<RemoteSettingsDialog>(*this);
 }
 
 void Zelk::Terminate()
@@ -58,6 +59,8 @@ void Zelk::Terminate()
         Dlg.DismissAll();
         return;
     }
-    if (Form1)
-        RunFormClose(*this, false);
+    if (MainWin)
+        RunEndProgram(*this, false);
 }
+
+QWidget* Zelk::MainWidget() const { return MainWin.get(); }

@@ -5,11 +5,11 @@
 #include "app/callto.h"
 #include "app/channel_table.h"
 #include "app/heard_list.h"
+#include "app/link_listener.h"
 #include "app/panes.h"
 #include "app/settings.h"
 #include "app/text_files.h"
-#include "app/zelk_main.h"
-#include "mailbox/p_mailbox.h"
+#include "mailbox/mailbox_sessions.h"
 #include "platform/alert.h"
 #include "platform/clock.h"
 #include "yapp/yapp.h"
@@ -23,14 +23,17 @@ namespace platform {
 class Dialogs;
 }
 
-class TForm2;
-class TForm3;
-class TForm4;
-class TForm5;
-class TForm6;
-class TForm7;
-class TForm8;
-class TForm9;
+class QWidget;
+
+class MainWindow;
+class StationSetupDialog;
+class TextEditorDialog;
+class ConnectDialog;
+class HeardListWindow;
+class AboutDialog;
+class MailboxWindow;
+class MessageEditor;
+class RemoteSettingsDialog;
 
 // The program body: everything one run of the program keeps, and its nine
 // windows. A test creates one, drives it and throws it away.
@@ -42,12 +45,15 @@ struct Zelk {
 
     // Creates the windows in their order; creating the main window runs the
     // whole start.
-    void CreateForms();
+    void CreateWindows();
     // Ends the program as a logout or a kill signal does: no questions and
     // no boxes, everything written that closing the main window writes.
     // During the start it only stops the start: nothing is written, and
     // Closing is set without Started.
     void Terminate();
+    // The main window as the parent of a dialog or the window to flash, for
+    // code that knows no widgets; null before it is created.
+    QWidget* MainWidget() const;
 
     platform::Dialogs& Dlg;
     QString ProgramDir; // where the data files live (--dir, else the executable's directory)
@@ -62,7 +68,8 @@ struct Zelk {
     platform::TaskbarAlert Alert; // calls the operator to the main window
     TSettings Cfg;
     TMenuOptions Options;
-    TEngineLink Link;
+    ProgramLinkListener LinkListener{*this};
+    TEngineLink Link{LinkListener};
     TChannelTable ChannelTable;
     TPaneState Panes;
     THeardList HeardList;
@@ -72,13 +79,13 @@ struct Zelk {
     TMailboxState Mbx;
     TYappState Yapp;
 
-    std::unique_ptr<TForm1> Form1;
-    std::unique_ptr<TForm2> Form2;
-    std::unique_ptr<TForm4> Form4;
-    std::unique_ptr<TForm5> Form5;
-    std::unique_ptr<TForm6> Form6;
-    std::unique_ptr<TForm3> Form3;
-    std::unique_ptr<TForm7> Form7;
-    std::unique_ptr<TForm8> Form8;
-    std::unique_ptr<TForm9> Form9;
+    std::unique_ptr<MainWindow> MainWin;
+    std::unique_ptr<StationSetupDialog> StationSetupWin;
+    std::unique_ptr<ConnectDialog> ConnectWin;
+    std::unique_ptr<HeardListWindow> HeardListWin;
+    std::unique_ptr<AboutDialog> AboutWin;
+    std::unique_ptr<TextEditorDialog> TextEditorWin;
+    std::unique_ptr<MailboxWindow> MailboxWin;
+    std::unique_ptr<MessageEditor> MessageEditorWin;
+    std::unique_ptr<RemoteSettingsDialog> RemoteSettingsWin;
 };

@@ -19,10 +19,10 @@
 
 #include "app/zelk.h"
 #include "mailbox/mail_store.h"
-#include "mailbox/mbx_dialogue.h"
-#include "mailbox/mbx_view.h"
-#include "mailbox/mbx_win.h"
-#include "mailbox/p_mailbox.h"
+#include "mailbox/mailbox_dialogue.h"
+#include "mailbox/mailbox_sessions.h"
+#include "mailbox/mailbox_view.h"
+#include "mailbox/mailbox_window.h"
 #include "platform/dialogs.h"
 
 #include <benchmark/benchmark.h>
@@ -113,7 +113,7 @@ struct Store {
         pristine = z.Mbx.Store.MailIndex;
         WriteBodies();
         OpenSession();
-        z.Form7 = std::make_unique<TForm7>(z);
+        z.MailboxWin = std::make_unique<MailboxWindow>(z);
     }
 
     // The caller on session 0 (the start resets the sessions).
@@ -189,9 +189,9 @@ struct Store {
     // Refills the open window, untimed, as the caller's change finds it.
     void OpenWindow(bool open)
     {
-        z.Form7->Shown = open ? 1 : 0;
+        z.MailboxWin->Shown = open ? 1 : 0;
         if (open)
-            z.Form7->FillList(FilterAll);
+            z.MailboxWin->FillList(FilterAll);
     }
 
     const int n;
@@ -280,18 +280,18 @@ void BM_ReadOne(benchmark::State& state, Store* s)
 
 void BM_OpenWindow(benchmark::State& state, Store* s)
 {
-    TForm7& w = *s->z.Form7;
+    MailboxWindow& w = *s->z.MailboxWin;
     for (auto _ : state) {
         state.PauseTiming();
-        w.Exit1Click();
+        w.exitTriggered();
         w.MailView.Clear();
-        w.ListView1->clear();
+        w.messageList->clear();
         QCoreApplication::processEvents();
         state.ResumeTiming();
-        RxSpeedButton16Click(s->z);
+        mailboxButtonClicked(s->z);
         QCoreApplication::processEvents(); // the window painted once
     }
-    w.Exit1Click();
+    w.exitTriggered();
     PerMessage(state, *s);
 }
 

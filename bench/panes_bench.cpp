@@ -3,6 +3,7 @@
 // whatever the pane already holds, since the pane is only added to at its end
 // and cut at its start, never refilled.
 
+#include "app/main_window.h"
 #include "app/panes.h"
 #include "app/zelk.h"
 #include "platform/dialogs.h"
@@ -54,7 +55,7 @@ void BM_MonitorEmptyPane(benchmark::State& state, Program* p, const QList<QByteA
         for (int i = 0; i < LinesPerRun; ++i) {
             if (i % LinesBetweenClears == 0) {
                 state.PauseTiming();
-                ClearMonitor1Click(z);
+                clearMonitorTriggered(z);
                 state.ResumeTiming();
             }
             AddMonitorText(z, (*lines)[i]);
@@ -68,7 +69,7 @@ void BM_MonitorEmptyPane(benchmark::State& state, Program* p, const QList<QByteA
 void BM_MonitorFullPane(benchmark::State& state, Program* p, const QList<QByteArray>* lines)
 {
     Zelk& z = *p->z;
-    ClearMonitor1Click(z);
+    clearMonitorTriggered(z);
     for (int i = 0; z.Panes.MonitorText.size() < PaneTextLimit - 100; ++i)
         AddMonitorText(z, (*lines)[i % LinesPerRun]);
     for (auto _ : state) {
@@ -79,7 +80,7 @@ void BM_MonitorFullPane(benchmark::State& state, Program* p, const QList<QByteAr
         }
     }
     state.SetItemsProcessed(state.iterations() * LinesPerRun);
-    state.counters["pane_chars"] = double(z.Form1->Memo2->document()->characterCount());
+    state.counters["pane_chars"] = double(z.MainWin->monitorPane->document()->characterCount());
 }
 
 } // namespace
@@ -94,8 +95,8 @@ int main(int argc, char** argv)
 
     Program p;
     p.z = std::make_unique<Zelk>(p.dir.path(), p.dialogs);
-    p.z->CreateForms();
-    p.z->Form1->show();
+    p.z->CreateWindows();
+    p.z->MainWin->show();
     QCoreApplication::processEvents();
     const QList<QByteArray> lines = MakeLines();
 

@@ -11,6 +11,7 @@
 
 #include "agw/engine_link.h"
 #include "agw/frames.h"
+#include "app/main_window.h"
 #include "app/zelk.h"
 #include "platform/dialogs.h"
 
@@ -339,13 +340,13 @@ Figures RunScenario(quint16 port, int controlFd, int resultFd, const Scenario& s
     auto z = std::make_unique<Zelk>(dir.path(), dialogs);
     std::vector<double> ticks;
     long peakKb = 0;
-    z->CreateForms();
-    QObject::connect(z->Form1->Timer1, &QTimer::timeout, [&] {
+    z->CreateWindows();
+    QObject::connect(z->MainWin->tickTimer, &QTimer::timeout, [&] {
         ticks.push_back(Now());
         peakKb = std::max(peakKb, StatusKb("VmRSS:"));
     });
     if (shown)
-        z->Form1->show();
+        z->MainWin->show();
     const bool linked = RunUntil([&] { return z->Link.TncState == TncActive; }, 10);
     const long baseKb = StatusKb("VmRSS:");
     const bool peakReset = ResetPeakMemory();

@@ -1,33 +1,37 @@
 #include "dialogs/about.h"
 
+#include "app/main_window.h"
 #include "app/zelk.h"
 #include "platform/dialogs.h"
 
 #include <QLabel>
 #include <QVBoxLayout>
 
-TForm6::TForm6(Zelk& z) : QDialog(z.Form1.get()), z_(z)
+AboutDialog::AboutDialog(Zelk& z) : QDialog(z.MainWin.get()), z_(z)
 {
     setWindowTitle(QStringLiteral("About"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     setFixedSize(311, 121);
     auto* layout = new QVBoxLayout(this);
-    Label1 = new QLabel(this);
-    Label1->setAlignment(Qt::AlignCenter);
+    versionLabel = new QLabel(this);
+    versionLabel->setAlignment(Qt::AlignCenter);
     QFont font(QStringLiteral("MS Sans Serif"));
     font.setStyleHint(QFont::SansSerif);
     font.setPixelSize(16);
     font.setBold(true);
-    Label1->setFont(font);
-    layout->addWidget(Label1);
-    FormCreate();
+    versionLabel->setFont(font);
+    layout->addWidget(versionLabel);
+    ShowVersion();
 }
 
-void TForm6::FormCreate() { Label1->setText(QStringLiteral("Marvolin by Dravik\nVer 0.41b")); }
-
-void About2Click(Zelk& z)
+void AboutDialog::ShowVersion()
 {
-    if (z.Form6)
-        z.Dlg.Exec(z.Form6.get());
+    versionLabel->setText(QStringLiteral("Marvolin by Dravik\nVer 0.41b"));
+}
+
+void aboutTriggered(Zelk& z)
+{
+    if (z.AboutWin)
+        z.Dlg.Exec(z.AboutWin.get());
 }

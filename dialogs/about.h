@@ -6,17 +6,17 @@ class QLabel;
 struct Zelk;
 
 // The about box: the program's name and version.
-class TForm6 : public QDialog {
+class AboutDialog : public QDialog {
     Q_OBJECT
 public:
-    explicit TForm6(Zelk& z);
+    explicit AboutDialog(Zelk& z);
 
-    void FormCreate();
+    void ShowVersion();
 
-    QLabel* Label1 = nullptr;
+    QLabel* versionLabel = nullptr;
 
 private:
     Zelk& z_;
 };
 
-void About2Click(Zelk& z);
+void aboutTriggered(Zelk& z);

@@ -3,6 +3,7 @@
 #include "agw/engine_link.h"
 #include "agw/frames.h"
 #include "app/filters.h"
+#include "app/main_window.h"
 #include "app/settings.h"
 #include "app/zelk.h"
 #include "dialogs/upper_case_field.h"
@@ -60,51 +61,54 @@ QWidget* WithNote(QLineEdit* edit, const QString& note, QWidget* parent)
 
 } // namespace
 
-TForm2::TForm2(Zelk& z) : QDialog(z.Form1.get()), z_(z)
+StationSetupDialog::StationSetupDialog(Zelk& z) : QDialog(z.MainWin.get()), z_(z)
 {
     setWindowTitle(QStringLiteral("Station Setup"));
     setModal(true);
 
-    Edit1 = new QLineEdit(this);
-    Edit9 = new QLineEdit(this);
+    terminalCallField = new QLineEdit(this);
+    mailboxCallField = new QLineEdit(this);
     auto* calls = new QFormLayout;
-    calls->addRow(QStringLiteral("Terminal Callsign"), Edit1);
-    calls->addRow(QStringLiteral("Mailbox Callsign"), Edit9);
+    calls->addRow(QStringLiteral("Terminal Callsign"), terminalCallField);
+    calls->addRow(QStringLiteral("Mailbox Callsign"), mailboxCallField);
 
     auto* beacon = new QGroupBox(QStringLiteral("Beacon Setup"), this);
-    Edit4 = new QLineEdit(beacon);
-    Edit3 = new QLineEdit(beacon);
-    Edit2 = new QLineEdit(beacon);
-    Edit5 = new QLineEdit(beacon);
+    beaconCallField = new QLineEdit(beacon);
+    beaconDigiField = new QLineEdit(beacon);
+    beaconIntervalField = new QLineEdit(beacon);
+    beaconPortsField = new QLineEdit(beacon);
     auto* beaconLayout = new QFormLayout(beacon);
-    beaconLayout->addRow(QStringLiteral("Destination"), Edit4);
-    beaconLayout->addRow(QStringLiteral("Digipeaters"), Edit3);
-    beaconLayout->addRow(QStringLiteral("Interval"),
-                         WithNote(Edit2, QStringLiteral("Min.  (Info in beacon.txt)"), beacon));
-    beaconLayout->addRow(QStringLiteral("Ports"),
-                         WithNote(Edit5, QStringLiteral("(Separated with comma)"), beacon));
+    beaconLayout->addRow(QStringLiteral("Destination"), beaconCallField);
+    beaconLayout->addRow(QStringLiteral("Digipeaters"), beaconDigiField);
+    beaconLayout->addRow(
+        QStringLiteral("Interval"),
+        WithNote(beaconIntervalField, QStringLiteral("Min.  (Info in beacon.txt)"), beacon));
+    beaconLayout->addRow(
+        QStringLiteral("Ports"),
+        WithNote(beaconPortsField, QStringLiteral("(Separated with comma)"), beacon));
 
     auto* tnc = new QGroupBox(QStringLiteral("TNC Setup"), this);
-    Edit6 = new QLineEdit(tnc);
-    Edit7 = new QLineEdit(tnc);
-    Edit8 = new QLineEdit(tnc);
+    tncHostField = new QLineEdit(tnc);
+    tncPortField = new QLineEdit(tnc);
+    paclenField = new QLineEdit(tnc);
     auto* tncLayout = new QFormLayout(tnc);
-    tncLayout->addRow(QStringLiteral("Host"), Edit6);
-    tncLayout->addRow(QStringLiteral("Port"), Edit7);
-    tncLayout->addRow(QStringLiteral("Paclen"), Edit8);
+    tncLayout->addRow(QStringLiteral("Host"), tncHostField);
+    tncLayout->addRow(QStringLiteral("Port"), tncPortField);
+    tncLayout->addRow(QStringLiteral("Paclen"), paclenField);
 
-    for (QLineEdit* e : {Edit1, Edit9, Edit4, Edit3, Edit5})
+    for (QLineEdit* e :
+         {terminalCallField, mailboxCallField, beaconCallField, beaconDigiField, beaconPortsField})
         KeepUpperCase(e);
 
-    Button1 = new QPushButton(QStringLiteral("OK"), this);
-    Button1->setDefault(true);
-    Button2 = new QPushButton(QStringLiteral("Cancel"), this);
-    connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
-    connect(Button2, &QPushButton::clicked, this, [this] { Button2Click(); });
+    okButton = new QPushButton(QStringLiteral("OK"), this);
+    okButton->setDefault(true);
+    cancelButton = new QPushButton(QStringLiteral("Cancel"), this);
+    connect(okButton, &QPushButton::clicked, this, [this] { okClicked(); });
+    connect(cancelButton, &QPushButton::clicked, this, [this] { cancelClicked(); });
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
-    buttons->addWidget(Button1);
-    buttons->addWidget(Button2);
+    buttons->addWidget(okButton);
+    buttons->addWidget(cancelButton);
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(calls);
@@ -115,17 +119,17 @@ TForm2::TForm2(Zelk& z) : QDialog(z.Form1.get()), z_(z)
     setFixedSize(QSize(269, 344).expandedTo(sizeHint()));
 }
 
-QString TForm2::FirstFault() const
+QString StationSetupDialog::FirstFault() const
 {
-    const QByteArray terminal = Trimmed(Edit1);
-    const QByteArray mailbox = Trimmed(Edit9);
-    const QByteArray destination = Trimmed(Edit4);
-    const QByteArray digis = Bytes(Edit3);
-    const QByteArray interval = Trimmed(Edit2);
-    const QByteArray ports = Trimmed(Edit5);
-    const QByteArray host = Trimmed(Edit6);
-    const QByteArray port = Trimmed(Edit7);
-    const QByteArray paclen = Trimmed(Edit8);
+    const QByteArray terminal = Trimmed(terminalCallField);
+    const QByteArray mailbox = Trimmed(mailboxCallField);
+    const QByteArray destination = Trimmed(beaconCallField);
+    const QByteArray digis = Bytes(beaconDigiField);
+    const QByteArray interval = Trimmed(beaconIntervalField);
+    const QByteArray ports = Trimmed(beaconPortsField);
+    const QByteArray host = Trimmed(tncHostField);
+    const QByteArray port = Trimmed(tncPortField);
+    const QByteArray paclen = Trimmed(paclenField);
 
     if (terminal.isEmpty())
         return QStringLiteral("Enter incoming callsign!");
@@ -177,57 +181,58 @@ QString TForm2::FirstFault() const
     return {};
 }
 
-void TForm2::Button1Click()
+void StationSetupDialog::okClicked()
 {
     const QString fault = FirstFault();
     if (!fault.isEmpty()) {
         z_.Dlg.Warning(fault);
         return;
     }
-    if (Bytes(Edit1) != z_.Cfg.TerminalCall || Bytes(Edit9) != z_.Cfg.MbxCall)
+    if (Bytes(terminalCallField) != z_.Cfg.TerminalCall ||
+        Bytes(mailboxCallField) != z_.Cfg.MbxCall)
         z_.Dlg.Information(QStringLiteral("Restart needed for updates to take effect!"));
     accept();
 }
 
-void TForm2::Button2Click() { reject(); }
+void StationSetupDialog::cancelClicked() { reject(); }
 
-void Stationsetup1Click(Zelk& z)
+void stationSetupTriggered(Zelk& z)
 {
-    if (!z.Form2)
+    if (!z.StationSetupWin)
         return;
-    TForm2& f = *z.Form2;
+    StationSetupDialog& f = *z.StationSetupWin;
     TSettings& s = z.Cfg;
     TBeacon& b = z.Beacon;
-    f.Edit8->setText(QString::number(s.Paclen));
-    f.Edit7->setText(QString::number(s.TncPort));
-    f.Edit2->setText(QString::number(b.BeaconInterval));
-    f.Edit6->setText(Shown(s.TncHost));
-    f.Edit5->setText(Shown(b.BeaconPorts));
-    f.Edit4->setText(Shown(b.BeaconCall));
-    f.Edit3->setText(Shown(b.BeaconDigi));
-    f.Edit1->setText(Shown(s.IncomingCall));
-    f.Edit9->setText(Shown(s.MbxIncomingCall));
+    f.paclenField->setText(QString::number(s.Paclen));
+    f.tncPortField->setText(QString::number(s.TncPort));
+    f.beaconIntervalField->setText(QString::number(b.BeaconInterval));
+    f.tncHostField->setText(Shown(s.TncHost));
+    f.beaconPortsField->setText(Shown(b.BeaconPorts));
+    f.beaconCallField->setText(Shown(b.BeaconCall));
+    f.beaconDigiField->setText(Shown(b.BeaconDigi));
+    f.terminalCallField->setText(Shown(s.IncomingCall));
+    f.mailboxCallField->setText(Shown(s.MbxIncomingCall));
     if (z.Dlg.Exec(&f) != QDialog::Accepted)
         return;
 
-    const quint32 interval = ValueOrZero(Trimmed(f.Edit2), 0xFFFFFFFFu);
-    b.BeaconPorts = Trimmed(f.Edit5);
-    b.BeaconCall = Trimmed(f.Edit4);
-    b.BeaconDigi = Trimmed(f.Edit3);
-    s.IncomingCall = Trimmed(f.Edit1);
-    s.MbxIncomingCall = Trimmed(f.Edit9);
+    const quint32 interval = ValueOrZero(Trimmed(f.beaconIntervalField), 0xFFFFFFFFu);
+    b.BeaconPorts = Trimmed(f.beaconPortsField);
+    b.BeaconCall = Trimmed(f.beaconCallField);
+    b.BeaconDigi = Trimmed(f.beaconDigiField);
+    s.IncomingCall = Trimmed(f.terminalCallField);
+    s.MbxIncomingCall = Trimmed(f.mailboxCallField);
     b.BeaconInterval = quint16(interval);
     // Plain text comparisons: a blank typed before the host counts as a change.
-    const bool reopen =
-        Bytes(f.Edit6) != s.TncHost || Bytes(f.Edit7) != QByteArray::number(s.TncPort);
-    s.TncPort = quint16(ValueOrZero(Trimmed(f.Edit7), 0xFFFFFFFFu));
-    s.Paclen = quint16(ValueOrZero(Trimmed(f.Edit8), 0xFFFFFFFFu));
-    s.TncHost = Trimmed(f.Edit6);
+    const bool reopen = Bytes(f.tncHostField) != s.TncHost ||
+                        Bytes(f.tncPortField) != QByteArray::number(s.TncPort);
+    s.TncPort = quint16(ValueOrZero(Trimmed(f.tncPortField), 0xFFFFFFFFu));
+    s.Paclen = quint16(ValueOrZero(Trimmed(f.paclenField), 0xFFFFFFFFu));
+    s.TncHost = Trimmed(f.tncHostField);
     QString error;
     if (!SaveSettings(z, &error))
         z.Dlg.Warning(error);
     // The new address is in effect for this run even when it could not be
     // kept in the file, so the link follows it.
     if (reopen)
-        CloseTnc(z);
+        CloseTnc(z.Link);
 }

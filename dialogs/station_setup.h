@@ -9,28 +9,28 @@ struct Zelk;
 
 // "Station Setup": the station's call signs, the beacon and the address of
 // the TNC server.
-class TForm2 : public QDialog {
+class StationSetupDialog : public QDialog {
     Q_OBJECT
 public:
-    explicit TForm2(Zelk& z);
+    explicit StationSetupDialog(Zelk& z);
 
     // OK: runs the checks in their order and names the first fault; the
     // dialog closes with OK only when every check passes.
-    void Button1Click();
+    void okClicked();
     // Cancel.
-    void Button2Click();
+    void cancelClicked();
 
-    QLineEdit* Edit1 = nullptr; // terminal call sign
-    QLineEdit* Edit9 = nullptr; // mailbox call sign, empty for none
-    QLineEdit* Edit4 = nullptr; // beacon destination
-    QLineEdit* Edit3 = nullptr; // beacon digipeaters
-    QLineEdit* Edit2 = nullptr; // beacon interval, minutes
-    QLineEdit* Edit5 = nullptr; // beacon ports
-    QLineEdit* Edit6 = nullptr; // TNC host
-    QLineEdit* Edit7 = nullptr; // TNC port
-    QLineEdit* Edit8 = nullptr; // Paclen
-    QPushButton* Button1 = nullptr;
-    QPushButton* Button2 = nullptr;
+    QLineEdit* terminalCallField = nullptr;
+    QLineEdit* mailboxCallField = nullptr; // mailbox call sign, empty for none
+    QLineEdit* beaconCallField = nullptr;
+    QLineEdit* beaconDigiField = nullptr;
+    QLineEdit* beaconIntervalField = nullptr; // beacon interval, minutes
+    QLineEdit* beaconPortsField = nullptr;
+    QLineEdit* tncHostField = nullptr;
+    QLineEdit* tncPortField = nullptr;
+    QLineEdit* paclenField = nullptr;
+    QPushButton* okButton = nullptr;
+    QPushButton* cancelButton = nullptr;
 
 private:
     // The warning of the first check that fails, empty when all pass.
@@ -40,4 +40,4 @@ private:
 };
 
 // Settings -> Station Setup.
-void Stationsetup1Click(Zelk& z);
+void stationSetupTriggered(Zelk& z);

@@ -7,7 +7,7 @@
 // saving that gives the same file.
 
 #include "mailbox/mail_store.h"
-#include "mailbox/mbx_text.h"
+#include "mailbox/mailbox_text.h"
 #include "support/fuzz_support.h"
 
 namespace {

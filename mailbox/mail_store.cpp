@@ -2,7 +2,7 @@
 
 #include "app/filters.h"
 #include "app/zelk.h"
-#include "mailbox/mbx_view.h"
+#include "mailbox/mailbox_view.h"
 
 #include <QDir>
 #include <QElapsedTimer>

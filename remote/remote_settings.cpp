@@ -1,6 +1,7 @@
 #include "remote/remote_settings.h"
 
 #include "app/filters.h"
+#include "app/main_window.h"
 #include "app/zelk.h"
 #include "platform/codepage.h"
 #include "platform/dialogs.h"
@@ -25,7 +26,7 @@ QFont PointFont(const QFont& base, int points)
 
 } // namespace
 
-TForm9::TForm9(Zelk& z) : QDialog(z.Form1.get()), z_(z)
+RemoteSettingsDialog::RemoteSettingsDialog(Zelk& z) : QDialog(z.MainWin.get()), z_(z)
 {
     setWindowTitle(QStringLiteral("Remote Commands"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
@@ -33,17 +34,17 @@ TForm9::TForm9(Zelk& z) : QDialog(z.Form1.get()), z_(z)
     setModal(true);
     setFont(PointFont(font(), 8));
 
-    Label1 = new QLabel(QStringLiteral("MH-lines limit"), this);
-    Label1->setFont(PointFont(font(), 10));
-    Edit1 = new QLineEdit(QStringLiteral("20"), this);
-    CheckBox1 =
+    mhLinesLabel = new QLabel(QStringLiteral("MH-lines limit"), this);
+    mhLinesLabel->setFont(PointFont(font(), 10));
+    mhLinesField = new QLineEdit(QStringLiteral("20"), this);
+    outgoingCommandsBox =
         new QCheckBox(QStringLiteral("Permit remote commands for outgoing connections"), this);
-    CheckBox1->setFont(PointFont(font(), 10));
-    Button1 = new QPushButton(QStringLiteral("OK"), this);
-    Button2 = new QPushButton(QStringLiteral("Cancel"), this);
+    outgoingCommandsBox->setFont(PointFont(font(), 10));
+    okButton = new QPushButton(QStringLiteral("OK"), this);
+    cancelButton = new QPushButton(QStringLiteral("Cancel"), this);
 
     // Enter presses neither button.
-    for (QPushButton* b : {Button1, Button2}) {
+    for (QPushButton* b : {okButton, cancelButton}) {
         b->setAutoDefault(false);
         b->setDefault(false);
     }
@@ -52,27 +53,28 @@ TForm9::TForm9(Zelk& z) : QDialog(z.Form1.get()), z_(z)
     // room a control grows, and what lies right of or below it moves on by
     // the design's gaps. The buttons stay in the middle of a wider dialog.
     using platform::PlaceGrown;
-    const platform::Edges label = PlaceGrown(Label1, 8, 16, 79, 16);
-    const platform::Edges edit = PlaceGrown(Edit1, std::max(96, label.right + 9), 13, 33, 21);
-    const platform::Edges check =
-        PlaceGrown(CheckBox1, 8, std::max({48, label.bottom + 16, edit.bottom + 14}), 321, 17);
+    const platform::Edges label = PlaceGrown(mhLinesLabel, 8, 16, 79, 16);
+    const platform::Edges edit =
+        PlaceGrown(mhLinesField, std::max(96, label.right + 9), 13, 33, 21);
+    const platform::Edges check = PlaceGrown(
+        outgoingCommandsBox, 8, std::max({48, label.bottom + 16, edit.bottom + 14}), 321, 17);
     const int width = std::max({336, edit.right + 7, check.right + 7});
     const int buttonsTop = std::max(83, check.bottom + 18);
-    const platform::Edges ok = PlaceGrown(Button1, 96 + (width - 336) / 2, buttonsTop, 75, 25);
-    const platform::Edges cancel =
-        PlaceGrown(Button2, std::max(176 + (width - 336) / 2, ok.right + 5), buttonsTop, 75, 25);
+    const platform::Edges ok = PlaceGrown(okButton, 96 + (width - 336) / 2, buttonsTop, 75, 25);
+    const platform::Edges cancel = PlaceGrown(
+        cancelButton, std::max(176 + (width - 336) / 2, ok.right + 5), buttonsTop, 75, 25);
     setFixedSize(std::max(width, cancel.right + 7),
                  std::max({114, ok.bottom + 6, cancel.bottom + 6}));
 
-    connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
-    connect(Button2, &QPushButton::clicked, this, [this] { Button2Click(); });
+    connect(okButton, &QPushButton::clicked, this, [this] { okClicked(); });
+    connect(cancelButton, &QPushButton::clicked, this, [this] { cancelClicked(); });
 
-    setTabOrder(Button2, Button1);
-    setTabOrder(Button1, CheckBox1);
-    setTabOrder(CheckBox1, Edit1);
+    setTabOrder(cancelButton, okButton);
+    setTabOrder(okButton, outgoingCommandsBox);
+    setTabOrder(outgoingCommandsBox, mhLinesField);
 }
 
-void TForm9::keyPressEvent(QKeyEvent* event)
+void RemoteSettingsDialog::keyPressEvent(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_Escape) {
         event->accept();
@@ -97,9 +99,9 @@ QString MHLinesFault(const QByteArray& typed, qint32* value)
     return {};
 }
 
-void TForm9::Button1Click()
+void RemoteSettingsDialog::okClicked()
 {
-    const QString fault = MHLinesFault(platform::UnicodeToAnsi(Edit1->text()));
+    const QString fault = MHLinesFault(platform::UnicodeToAnsi(mhLinesField->text()));
     if (!fault.isEmpty()) {
         z_.Dlg.Warning(fault);
         return;
@@ -107,22 +109,22 @@ void TForm9::Button1Click()
     accept();
 }
 
-void TForm9::Button2Click() { reject(); }
+void RemoteSettingsDialog::cancelClicked() { reject(); }
 
-void RemoteCommands1Click(Zelk& z)
+void remoteCommandsTriggered(Zelk& z)
 {
-    if (!z.Form9)
+    if (!z.RemoteSettingsWin)
         return;
-    TForm9& f = *z.Form9;
-    f.Edit1->setText(QString::number(z.Cfg.MHLines));
-    f.CheckBox1->setChecked(z.Cfg.RMTOutgoing);
+    RemoteSettingsDialog& f = *z.RemoteSettingsWin;
+    f.mhLinesField->setText(QString::number(z.Cfg.MHLines));
+    f.outgoingCommandsBox->setChecked(z.Cfg.RMTOutgoing);
     if (z.Dlg.Exec(&f) != QDialog::Accepted)
         return;
     // The value was checked when OK was pressed; what would not pass keeps
     // the setting as it was.
     qint32 lines = 0;
-    if (!MHLinesFault(platform::UnicodeToAnsi(f.Edit1->text()), &lines).isEmpty())
+    if (!MHLinesFault(platform::UnicodeToAnsi(f.mhLinesField->text()), &lines).isEmpty())
         return;
     z.Cfg.MHLines = lines;
-    z.Cfg.RMTOutgoing = f.CheckBox1->isChecked();
+    z.Cfg.RMTOutgoing = f.outgoingCommandsBox->isChecked();
 }

@@ -12,22 +12,22 @@ struct Zelk;
 
 // "Remote Commands": how many rows an /MH reply lists, and whether stations
 // on links that we started may use the slash commands too.
-class TForm9 : public QDialog {
+class RemoteSettingsDialog : public QDialog {
     Q_OBJECT
 public:
-    explicit TForm9(Zelk& z);
+    explicit RemoteSettingsDialog(Zelk& z);
 
     // OK: closes with OK only when the MH-lines value is valid, else names
     // the fault and stays open.
-    void Button1Click();
+    void okClicked();
     // Cancel.
-    void Button2Click();
+    void cancelClicked();
 
-    QLabel* Label1 = nullptr;
-    QLineEdit* Edit1 = nullptr;     // MH-lines limit
-    QCheckBox* CheckBox1 = nullptr; // commands on outgoing links
-    QPushButton* Button1 = nullptr;
-    QPushButton* Button2 = nullptr;
+    QLabel* mhLinesLabel = nullptr;
+    QLineEdit* mhLinesField = nullptr;
+    QCheckBox* outgoingCommandsBox = nullptr;
+    QPushButton* okButton = nullptr;
+    QPushButton* cancelButton = nullptr;
 
 protected:
     // Neither button answers the Escape key.
@@ -42,4 +42,4 @@ private:
 QString MHLinesFault(const QByteArray& typed, qint32* value = nullptr);
 
 // Settings -> Remote Commands.
-void RemoteCommands1Click(Zelk& z);
+void remoteCommandsTriggered(Zelk& z);

@@ -34,10 +34,10 @@ void UpdateYappButtons(Zelk& z);
 // The transfer display of the status bar for a channel.
 void DrawYappProgress(Zelk& z, int c);
 // Menu and tool-bar commands.
-void SendYAPP1Click(Zelk& z);
-void OpenYAPPdirectory1Click(Zelk& z);
-void RxSpeedButton13Click(Zelk& z); // abort the transfer
-void RxSpeedButton14Click(Zelk& z); // YAPP
+void sendYappTriggered(Zelk& z);
+void openYappDirectoryTriggered(Zelk& z);
+void yappAbortButtonClicked(Zelk& z); // abort the transfer
+void yappSendButtonClicked(Zelk& z);
 // A file dropped on the main window (the first of those dropped).
 void YappFileDropped(Zelk& z, const QString& path);
-void YAPPautoreceive1Click(Zelk& z);
+void yappAutoReceiveTriggered(Zelk& z);

@@ -1,6 +1,7 @@
 #include "yapp/yapp_control.h"
 
 #include "app/channels.h"
+#include "app/panes.h"
 #include "app/zelk.h"
 #include "platform/dialogs.h"
 #include "yapp/yapp.h"
@@ -73,16 +74,16 @@ int YappBarWidth(qint64 done, qint64 total, int width)
 
 void UpdateYappButtons(Zelk& z)
 {
-    if (!z.Form1)
+    if (!z.MainWin)
         return;
     const quint8 mode = z.ChannelTable[CurrentChannel(z)].ChannelMode;
     const bool transfer = mode == ModeYapp;
-    z.Form1->ShowYappButtons(transfer, !transfer && mode != ModeMonitor);
+    ShowYappButtons(z, transfer, !transfer && mode != ModeMonitor);
 }
 
 void DrawYappProgress(Zelk& z, int c)
 {
-    if (!z.Form1 || c < 0 || c > MonitorChannel)
+    if (!z.MainWin || c < 0 || c > MonitorChannel)
         return;
     const TZelkChannel& ch = z.ChannelTable[c];
     const qint64 total = ch.YappFileSize;
@@ -90,12 +91,12 @@ void DrawYappProgress(Zelk& z, int c)
     QString text;
     if (total > 0)
         text = FormatByteSize(done) + QStringLiteral(" / ") + FormatByteSize(total);
-    z.Form1->PaintYappProgress(YappBarWidth(done, total, z.Form1->YappProgressWidth()), text);
+    PaintYappProgress(z, YappBarWidth(done, total, YappProgressWidth(z)), text);
 }
 
-void SendYAPP1Click(Zelk& z)
+void sendYappTriggered(Zelk& z)
 {
-    const QString path = z.Dlg.OpenFileName(z.Form1.get(), QStringLiteral("Send YAPP file"),
+    const QString path = z.Dlg.OpenFileName(z.MainWidget(), QStringLiteral("Send YAPP file"),
                                             QString(), QLatin1String(YappOpenFilter));
     if (path.isEmpty())
         return;
@@ -103,7 +104,7 @@ void SendYAPP1Click(Zelk& z)
     StartSend(z, path);
 }
 
-void RxSpeedButton14Click(Zelk& z) { SendYAPP1Click(z); }
+void yappSendButtonClicked(Zelk& z) { sendYappTriggered(z); }
 
 void YappFileDropped(Zelk& z, const QString& path)
 {
@@ -112,7 +113,7 @@ void YappFileDropped(Zelk& z, const QString& path)
     StartSend(z, path);
 }
 
-void RxSpeedButton13Click(Zelk& z)
+void yappAbortButtonClicked(Zelk& z)
 {
     const int c = CurrentChannel(z);
     // The monitor has no transfer to break off, nor a talk channel.
@@ -120,9 +121,9 @@ void RxSpeedButton13Click(Zelk& z)
         YappAbort(z, c);
 }
 
-void YAPPautoreceive1Click(Zelk& z) { z.Options.YappAutoReceive = !z.Options.YappAutoReceive; }
+void yappAutoReceiveTriggered(Zelk& z) { z.Options.YappAutoReceive = !z.Options.YappAutoReceive; }
 
-void OpenYAPPdirectory1Click(Zelk& z)
+void openYappDirectoryTriggered(Zelk& z)
 {
     if (z.Yapp.Folders)
         z.Yapp.Folders->Open(z.AppDir + QStringLiteral("YAPP"));

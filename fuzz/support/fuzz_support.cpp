@@ -2,7 +2,7 @@
 
 #include "agw/engine_link.h"
 #include "mailbox/mail_store.h"
-#include "mailbox/mbx_dialogue.h"
+#include "mailbox/mailbox_dialogue.h"
 #include "remote/remote.h"
 #include "yapp/yapp_frames.h"
 
@@ -187,9 +187,9 @@ WholeProgram::WholeProgram(const QByteArray& stationLines,
     if (prepare)
         prepare(dir);
     z = std::make_unique<Zelk>(dir.Path(), dialogs);
-    z->CreateForms();
-    z->Link.ClientSocket1->abort();
-    ClientSocket1Connect(*z);
+    z->CreateWindows();
+    z->Link.Socket->abort();
+    socketConnected(z->Link);
     QCoreApplication::processEvents();
     FUZZ_CHECK(z->Link.TncState == TncActive, "the link is up");
 }
@@ -202,13 +202,13 @@ WholeProgram::~WholeProgram()
 
 void WholeProgram::Receive(const QByteArray& bytes)
 {
-    AgwReceive(*z, bytes);
+    AgwReceive(z->Link, bytes);
     QCoreApplication::processEvents();
 }
 
 void WholeProgram::CheckNothingSent() const
 {
-    const QTcpSocket* s = z->Link.ClientSocket1;
+    const QTcpSocket* s = z->Link.Socket;
     FUZZ_CHECK(s->state() == QAbstractSocket::UnconnectedState && s->bytesToWrite() == 0,
                "a frame sent without a socket is dropped");
 }

@@ -1,5 +1,6 @@
 #include "support/mailbox_callers.h"
 
+#include "app/main_window.h"
 #include "mailbox/mail_store.h"
 #include "support/fake_agw_server.h"
 
@@ -58,7 +59,7 @@ MailboxCallers::MailboxCallers(bool windowOpen)
       })
 {
     if (windowOpen)
-        p.Z().Form1->RxSpeedButton16->click();
+        p.Z().MainWin->mailboxButton->click();
 }
 
 int MailboxCallers::Session(int caller)

@@ -1,17 +1,113 @@
 #include "agw/engine_link.h"
 #include "support/program_fixture.h"
 
+#include <QStringList>
 #include <QTcpSocket>
 
 using Kind = platform::ScriptedDialogs::Kind;
 using EngineLink = ProgramTest;
+
+namespace {
+
+// The link without the program: its listener writes down what it is told.
+class RecordingListener final : public AgwLinkListener {
+public:
+    bool Closing() const override { return closing; }
+    void LinkStatus(const QString& text) override { events << text; }
+    void LinkConnected() override
+    {
+        events << "connected";
+        pendingAtConnect = link ? link->AgwRxBuffer.Pending() : -1;
+    }
+    void LinkEnded() override { events << "ended"; }
+    void ReceiveTurn(const std::function<void()>& receive) override
+    {
+        inTurn = true;
+        receive();
+        inTurn = false;
+    }
+    void FrameReceived(const AgwFrame& frame) override { frames << frame; }
+    void RegistrationRefused() override
+    {
+        events << (inTurn ? "refused inside a read" : "refused");
+    }
+
+    const TEngineLink* link = nullptr;
+    bool closing = false;
+    bool inTurn = false;
+    qsizetype pendingAtConnect = -1;
+    QStringList events;
+    QList<AgwFrame> frames;
+};
+
+} // namespace
+
+TEST(BareEngineLink, TellsItsListenerOfTheConnectEachFrameARefusalAndTheEnd)
+{
+    FakeAgwServer server;
+    RecordingListener listener;
+    TEngineLink link(listener);
+    listener.link = &link;
+    OpenTnc(link, "127.0.0.1", server.Port());
+    EXPECT_EQ(listener.events, QStringList{"TNC Resync"});
+    ASSERT_TRUE(WaitUntil([&] { return listener.events.contains("connected"); }));
+    EXPECT_EQ(listener.events, (QStringList{"TNC Resync", "TNC Active", "connected"}));
+    EXPECT_EQ(listener.pendingAtConnect, 0);
+    EXPECT_EQ(link.TncState, TncActive);
+
+    server.SendFrame('C', 1, "AB1CD", "N0CALL", "*** CONNECTED To Station AB1CD\r");
+    server.SendFrame('G', 0, "", "", "1;P1;");
+    server.SendFrame('X', 0, "N0CALL", "", QByteArray(1, '\0'));
+    ASSERT_TRUE(WaitUntil([&] { return listener.events.size() == 4; }));
+    EXPECT_EQ(listener.events.last(), "refused");
+    ASSERT_EQ(listener.frames.size(), 1); // the port list and the refusal are the link's own
+    const AgwFrame& c = listener.frames.first();
+    EXPECT_EQ(c.DataKind, 'C');
+    EXPECT_EQ(c.Port, 1);
+    EXPECT_EQ(c.CallFrom, "AB1CD");
+    EXPECT_EQ(c.CallTo, "N0CALL");
+    EXPECT_EQ(c.Data, "*** CONNECTED To Station AB1CD\r");
+    EXPECT_EQ(link.RadioPorts, QList<QByteArray>{"P1"});
+    // Nothing goes out that the program did not send.
+    PumpEvents(30);
+    EXPECT_TRUE(server.frames.isEmpty());
+
+    server.DropClient();
+    ASSERT_TRUE(WaitUntil([&] { return listener.events.contains("ended"); }));
+    // A close by the server comes as an error and as a disconnect: each one
+    // is reported as an end.
+    const QStringList rest = listener.events.mid(4);
+    for (qsizetype i = 0; i < rest.size(); i += 2)
+        EXPECT_EQ(rest.mid(i, 2), (QStringList{"TNC Inactive", "ended"}));
+    EXPECT_EQ(link.TncState, TncInactive);
+}
+
+TEST(BareEngineLink, WhileTheProgramClosesItReportsNoConnectNoEndAndReadsNothing)
+{
+    FakeAgwServer server;
+    RecordingListener listener;
+    listener.closing = true;
+    TEngineLink link(listener);
+    OpenTnc(link, "127.0.0.1", server.Port());
+    ASSERT_TRUE(WaitUntil([&] { return link.TncState == TncActive; }));
+    const QByteArray frame = ServerFrame('C', 0, "AB1CD", "N0CALL", "*** CONNECTED To");
+    server.Send(frame);
+    ASSERT_TRUE(WaitUntil([&] { return link.Socket->bytesAvailable() == frame.size(); }));
+    PumpEvents(30);
+    server.DropClient();
+    ASSERT_TRUE(WaitUntil([&] { return link.TncState == TncInactive; }));
+    EXPECT_FALSE(listener.events.contains("connected"));
+    EXPECT_FALSE(listener.events.contains("ended"));
+    EXPECT_TRUE(listener.frames.isEmpty());
+    EXPECT_EQ(link.AgwRxBuffer.Pending(), 0);
+}
 
 TEST_F(EngineLink, RegistersTerminalCallThenMonitorThenPortList)
 {
     SetIni("[Station setup]\r\nIncomingCall=N0CALL\r\n");
     StartConnected();
     EXPECT_EQ(server.Kinds(), (QList<char>{'X', 'm', 'G'}));
-    EXPECT_EQ(Z().Form1->PanelText(4), "TNC Active");
+    EXPECT_EQ(Z().MainWin->StatusFieldText(StatusField::LinkState), "TNC Active");
 }
 
 TEST_F(EngineLink, RegistersTheMailboxCallSecondWhenOneIsSet)
@@ -25,11 +121,12 @@ TEST_F(EngineLink, WithNoServerItRetriesEverySecondWithoutAMessage)
 {
     server.Stop();
     Start();
-    EXPECT_EQ(Z().Form1->PanelText(4), "TNC Resync");
-    ASSERT_TRUE(WaitUntil([this] { return Z().Form1->PanelText(4) == "TNC Inactive"; }));
+    EXPECT_EQ(Z().MainWin->StatusFieldText(StatusField::LinkState), "TNC Resync");
+    ASSERT_TRUE(WaitUntil(
+        [this] { return Z().MainWin->StatusFieldText(StatusField::LinkState) == "TNC Inactive"; }));
     EXPECT_EQ(Z().Link.TncState, TncInactive);
-    Z().Form1->Timer1Timer();
-    EXPECT_EQ(Z().Form1->PanelText(4), "TNC Resync");
+    Z().MainWin->tickTimerTimeout();
+    EXPECT_EQ(Z().MainWin->StatusFieldText(StatusField::LinkState), "TNC Resync");
     EXPECT_EQ(Z().Link.TncState, TncConnecting);
     EXPECT_TRUE(dialogs.shown.isEmpty());
 }
@@ -40,9 +137,9 @@ TEST_F(EngineLink, ServerCloseMakesTheLinkInactiveAndTheNextTickReconnects)
     Z().Link.RadioPorts = {"Port1"};
     server.DropClient();
     ASSERT_TRUE(WaitUntil([this] { return Z().Link.TncState == TncInactive; }));
-    EXPECT_EQ(Z().Form1->PanelText(4), "TNC Inactive");
+    EXPECT_EQ(Z().MainWin->StatusFieldText(StatusField::LinkState), "TNC Inactive");
     EXPECT_TRUE(Z().Link.RadioPorts.isEmpty());
-    Z().Form1->Timer1Timer();
+    Z().MainWin->tickTimerTimeout();
     ASSERT_TRUE(
         WaitUntil([this] { return server.connections == 2 && Z().Link.TncState == TncActive; }));
 }
@@ -71,11 +168,11 @@ TEST(PortList, FieldsAfterTheCountEachEndedBySemicolon)
          {"Port1 first soundcard mono", "Port2 INVALID CHANNEL"}},
         {";;;", {"", ""}},
     };
-    platform::ScriptedDialogs d;
     for (const Case& c : cases) {
-        Zelk z(QString("/nonexistent"), d);
-        ParsePortList(z, c.text);
-        EXPECT_EQ(z.Link.RadioPorts, c.ports) << c.text.constData();
+        RecordingListener listener;
+        TEngineLink link(listener);
+        ParsePortList(link, c.text);
+        EXPECT_EQ(link.RadioPorts, c.ports) << c.text.constData();
     }
 }
 
@@ -129,7 +226,7 @@ TEST_F(EngineLink, ANewConnectionIsCutFromItsFirstByte)
     PumpEvents(30);
     server.DropClient();
     ASSERT_TRUE(WaitUntil([this] { return Z().Link.TncState == TncInactive; }));
-    Z().Form1->Timer1Timer();
+    Z().MainWin->tickTimerTimeout();
     ASSERT_TRUE(WaitUntil([this] { return Z().Link.TncState == TncActive; }));
     server.SendFrame('G', 0, "", "", "1;NEW;");
     ASSERT_TRUE(WaitUntil([this] { return Z().Link.RadioPorts.size() == 1; }));
@@ -140,8 +237,8 @@ TEST_F(EngineLink, FramesOfferedWhileTheLinkIsDownAreDropped)
 {
     server.Stop();
     Start();
-    AgwSend(Z(), QByteArray(36, '\0'));
-    EXPECT_EQ(Z().Link.ClientSocket1->bytesToWrite(), 0);
+    AgwSend(Z().Link, QByteArray(36, '\0'));
+    EXPECT_EQ(Z().Link.Socket->bytesToWrite(), 0);
 }
 
 struct StreamCase {
@@ -161,7 +258,7 @@ TEST_P(EngineLinkStreams, BadStreamsNeverCrashOrHang)
     // The program still works: a disconnect and a reconnect come through.
     server.DropClient();
     ASSERT_TRUE(WaitUntil([this] { return Z().Link.TncState == TncInactive; }));
-    Z().Form1->Timer1Timer();
+    Z().MainWin->tickTimerTimeout();
     ASSERT_TRUE(WaitUntil([this] { return Z().Link.TncState == TncActive; }));
 }
 
@@ -206,7 +303,7 @@ TEST_F(EngineLink, FramesTheSocketCannotTakeAtOnceStillArriveWhole)
     QByteArray data(60000, 'a');
     for (int i = 0; i < 200; ++i) {
         data[0] = char('A' + i % 26);
-        AgwSend(Z(), AgwDataFrame(0, "N0CALL", "K1ABC", 0xF0, data));
+        AgwSend(Z().Link, AgwDataFrame(0, "N0CALL", "K1ABC", 0xF0, data));
     }
     ASSERT_TRUE(server.WaitForFrames(before + 200, 20000));
     for (int i = 0; i < 200; ++i) {
@@ -225,7 +322,7 @@ TEST_F(EngineLink, TicksDuringAStartWarningDoNotConnect)
         // The timer keeps running while a real box waits; a server listens
         // where the link would go.
         program->Cfg.TncPort = server.Port();
-        program->Form1->Timer1Timer();
+        program->MainWin->tickTimerTimeout();
         PumpEvents(50);
         stateDuringWarning = program->Link.TncState;
     };

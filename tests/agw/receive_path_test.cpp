@@ -99,8 +99,8 @@ protected:
     void NestOnceInTheReceivePane(const std::function<void()>& inside)
     {
         auto done = std::make_shared<bool>(false);
-        QObject::connect(Z().Form1->Memo3->document(), &QTextDocument::contentsChanged,
-                         Z().Form1.get(), [done, inside] {
+        QObject::connect(Z().MainWin->receivePane->document(), &QTextDocument::contentsChanged,
+                         Z().MainWin.get(), [done, inside] {
                              if (*done)
                                  return;
                              *done = true;
@@ -113,8 +113,8 @@ protected:
 
 TEST_F(ReceivePath, AFloodArrivesWholeAndInOrderWithPanesLogsAndMarksAsFrameByFrame)
 {
-    Z().Form1->resize(800, 600);
-    Z().Form1->show();
+    Z().MainWin->resize(800, 600);
+    Z().MainWin->show();
     const Flood flood = MakeFlood(12 * AgwReadPerTurn);
     server.Send(Connect("AB1CD") + Connect("AB2CD") + flood.stream + EndMarker);
     ASSERT_TRUE(WaitUntil([this] { return Ended(); }, 20000));
@@ -125,10 +125,11 @@ TEST_F(ReceivePath, AFloodArrivesWholeAndInOrderWithPanesLogsAndMarksAsFrameByFr
     EXPECT_TRUE(FilterScreenText(flood.monitored).endsWith(Z().Panes.MonitorText));
     EXPECT_EQ(Ch(8).RxWinText, Z().Panes.MonitorText);
 
-    TForm1& f = *Z().Form1;
-    EXPECT_EQ(PaneText(Z(), f.Memo3), AsShown(Ch(0).RxWinText));
-    EXPECT_EQ(PaneText(Z(), f.Memo2), AsShown(Z().Panes.MonitorText));
-    EXPECT_EQ(f.Memo3->verticalScrollBar()->value(), f.Memo3->verticalScrollBar()->maximum());
+    MainWindow& f = *Z().MainWin;
+    EXPECT_EQ(PaneText(Z(), f.receivePane), AsShown(Ch(0).RxWinText));
+    EXPECT_EQ(PaneText(Z(), f.monitorPane), AsShown(Z().Panes.MonitorText));
+    EXPECT_EQ(f.receivePane->verticalScrollBar()->value(),
+              f.receivePane->verticalScrollBar()->maximum());
     EXPECT_EQ(f.ChannelButton(1)->palette().color(QPalette::ButtonText), QColor(255, 0, 0));
     EXPECT_EQ(f.ChannelButton(0)->palette().color(QPalette::ButtonText), QColor(0, 0, 0));
     EXPECT_EQ(Z().HeardList.Count(), 1);
@@ -170,7 +171,7 @@ TEST_F(ReceivePath, TheLinksEndInTheMiddleOfABacklogComesAfterEveryFrameSentBefo
     ASSERT_TRUE(WaitUntil([this] { return server.Unsent() == 0; }, 20000));
     server.DropClient();
     ASSERT_TRUE(WaitUntil([this] { return Z().Link.TncState == TncInactive; }, 20000));
-    EXPECT_EQ(Z().Form1->PanelText(4), "TNC Inactive");
+    EXPECT_EQ(Z().MainWin->StatusFieldText(StatusField::LinkState), "TNC Inactive");
     // The last frame reached its channel before the end freed it.
     const QByteArray shown = FilterScreenText(flood.toShown);
     EXPECT_TRUE(shown.endsWith(Ch(0).RxWinText));
@@ -205,10 +206,10 @@ TEST_F(ReceivePath, ClosingTheLinkInTheMiddleOfAFloodLeavesTheNextConnectionRead
     const Flood flood = MakeFlood(8 * AgwReadPerTurn, false);
     server.Send(Connect("AB1CD") + flood.stream);
     ASSERT_TRUE(WaitUntil([this] { return Ch(0).RxWinText.size() > 1000; }));
-    CloseTnc(Z());
+    CloseTnc(Z().Link);
     ASSERT_TRUE(WaitUntil([this] { return Z().Link.TncState == TncInactive; }));
     EXPECT_EQ(Ch(0).LinkState, LinkFree);
-    Z().Form1->Timer1Timer();
+    Z().MainWin->tickTimerTimeout();
     ASSERT_TRUE(
         WaitUntil([this] { return server.connections == 2 && Z().Link.TncState == TncActive; }));
     server.Send(Connect("AB2CD") + MakeFlood(2 * AgwReadPerTurn, false).stream + EndMarker);
@@ -224,13 +225,13 @@ TEST_F(ReceivePath, AProgramEndedInTheMiddleOfAFloodLeavesNothingToRun)
     ASSERT_TRUE(WaitUntil([this] { return Ch(0).RxWinText.size() > 1000; }));
     {
         // The socket's buffer fills while the program does not hear of it.
-        QTcpSocket* s = Z().Link.ClientSocket1;
+        QTcpSocket* s = Z().Link.Socket;
         const QSignalBlocker unheard(s);
         ASSERT_TRUE(WaitUntil([s] { return s->bytesAvailable() >= AgwReadPerTurn; }));
     }
     // A read turn with more behind it queues the next read and a drawing
     // of the panes; the program is gone before either runs.
-    ClientSocket1Read(Z());
+    socketReadyRead(Z().Link);
     ASSERT_TRUE(Z().Link.ReadOnQueued);
     ASSERT_TRUE(Z().Panes.FlushQueued);
     program.reset();

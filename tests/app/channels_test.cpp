@@ -23,12 +23,12 @@ TEST_F(Channels, AtStartEveryLinkChannelIsFreeAndTheMonitorMonitors)
 {
     Start();
     for (int c = 0; c < LinkChannels; ++c) {
-        const QToolButton* b = Z().Form1->ChannelButton(c);
+        const QToolButton* b = Z().MainWin->ChannelButton(c);
         EXPECT_EQ(b->text(), QString("%1 ...").arg(c + 1));
         EXPECT_EQ(b->palette().color(QPalette::ButtonText), QColor(Qt::black)) << c;
         EXPECT_EQ(Z().ChannelTable[c].LinkState, LinkFree);
     }
-    EXPECT_EQ(Z().Form1->ChannelButton(MonitorChannel)->text(), "Monitor");
+    EXPECT_EQ(Z().MainWin->ChannelButton(MonitorChannel)->text(), "Monitor");
     EXPECT_EQ(Z().ChannelTable[MonitorChannel].LinkState, LinkMonitoring);
     EXPECT_EQ(Z().ChannelTable[MonitorChannel].ChannelMode, ModeMonitor);
 }
@@ -62,7 +62,7 @@ TEST_F(Channels, ResetKeepsOnlyThePaneTextsAndTheConnectTime)
     ch.YappIdleTicks = 12;
     ch.RemoteInput = "/h";
     ch.DisconnectWhenSent = true;
-    QToolButton* button = Z().Form1->ChannelButton(2);
+    QToolButton* button = Z().MainWin->ChannelButton(2);
     button->setText("AB1CD");
     QPalette red = button->palette();
     red.setColor(QPalette::ButtonText, Qt::red);
@@ -105,7 +105,7 @@ TEST_F(Channels, ResetKeepsOnlyThePaneTextsAndTheConnectTime)
     ResetChannel(Z(), MonitorChannel);
     EXPECT_EQ(Z().ChannelTable[MonitorChannel].LinkState, LinkMonitoring);
     EXPECT_EQ(Z().ChannelTable[MonitorChannel].ChannelMode, ModeMonitor);
-    EXPECT_EQ(Z().Form1->ChannelButton(MonitorChannel)->text(), "Monitor");
+    EXPECT_EQ(Z().MainWin->ChannelButton(MonitorChannel)->text(), "Monitor");
 }
 
 TEST_F(Channels, FindChannelMatchesBothCallsExactlyAndThePort)
@@ -143,9 +143,9 @@ TEST_F(Channels, CurrentChannelIsTheDownButton)
 {
     Start();
     EXPECT_EQ(CurrentChannel(Z()), 0);
-    Z().Form1->ChannelButton(MonitorChannel)->setChecked(true);
+    Z().MainWin->ChannelButton(MonitorChannel)->setChecked(true);
     EXPECT_EQ(CurrentChannel(Z()), MonitorChannel);
-    Z().Form1->ChannelButton(4)->setChecked(true);
+    Z().MainWin->ChannelButton(4)->setChecked(true);
     EXPECT_EQ(CurrentChannel(Z()), 4);
 }
 
@@ -206,13 +206,13 @@ TEST_F(Channels, ALinkedChannelShowsTheRemoteCallInRedUnlessOnScreen)
         QColor colour;
     } cases[] = {{3, "AB1CD", Qt::red}, {0, "EF2GH", Qt::black}};
     for (const auto& k : cases) {
-        const QToolButton* b = Z().Form1->ChannelButton(k.c);
+        const QToolButton* b = Z().MainWin->ChannelButton(k.c);
         EXPECT_EQ(b->text(), k.caption);
         EXPECT_EQ(b->palette().color(QPalette::ButtonText), k.colour) << k.c;
         EXPECT_EQ(Z().ChannelTable[k.c].LinkState, LinkLinked);
     }
     EXPECT_EQ(Z().ChannelTable[3].Port, 1);
-    EXPECT_EQ(Z().Form1->PanelText(6), "Link with 1:EF2GH");
+    EXPECT_EQ(Z().MainWin->StatusFieldText(StatusField::ChannelStatus), "Link with 1:EF2GH");
 }
 
 TEST_F(Channels, DisconnectTwiceSendsTwoFramesAndFreesAfterTheSecond)
@@ -244,7 +244,7 @@ TEST_F(Channels, LosingTheServerFreesEveryChannelAndSessionAndForgetsThePorts)
     Z().Mbx.MailBoxes[3].LinkState = 2;
     Z().Mbx.MailBoxes[3].RemoteCall = "XY9ZZ";
     ShowChannelStatus(Z());
-    ASSERT_EQ(Z().Form1->PanelText(6), "Link with 1:AB1CD");
+    ASSERT_EQ(Z().MainWin->StatusFieldText(StatusField::ChannelStatus), "Link with 1:AB1CD");
     // The panes follow the option at the reset.
     Z().Options.Oem = !Z().Panes.OemPanes;
     server.DropClient();
@@ -257,7 +257,7 @@ TEST_F(Channels, LosingTheServerFreesEveryChannelAndSessionAndForgetsThePorts)
     for (const TMailBox& m : Z().Mbx.MailBoxes)
         EXPECT_EQ(m.LinkState, 0);
     EXPECT_TRUE(Z().Link.RadioPorts.isEmpty());
-    EXPECT_EQ(Z().Form1->PanelText(6), "Not connected");
+    EXPECT_EQ(Z().MainWin->StatusFieldText(StatusField::ChannelStatus), "Not connected");
     EXPECT_EQ(Z().Panes.OemPanes, Z().Options.Oem);
 }
 

@@ -7,6 +7,8 @@
 #include "support/program_fixture.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QContextMenuEvent>
 #include <QCoreApplication>
 #include <QFile>
 #include <QFocusEvent>
@@ -16,6 +18,7 @@
 #include <QScrollBar>
 #include <QStatusBar>
 #include <QTextDocument>
+#include <QToolBar>
 #include <QToolButton>
 
 #include <algorithm>
@@ -72,7 +75,7 @@ protected:
         ProgramTest::SetUp();
         StartConnected();
     }
-    TForm1& F() { return *Z().Form1; }
+    MainWindow& F() { return *Z().MainWin; }
     TZelkChannel& Ch(int c) { return Z().ChannelTable[c]; }
     QByteArray Pane(QPlainTextEdit* p) { return PaneText(Z(), p); }
     void Show(int c) { F().ChannelButton(c)->click(); }
@@ -103,7 +106,7 @@ TEST_F(PanesTest, StoredTextAndShownPaneAreCutAtTheLimit)
         AddChannelText(Z(), 0, text, false);
         const QByteArray all = old + text;
         EXPECT_EQ(Ch(0).RxWinText, all.right(c.expected)) << c.stored << "+" << c.appended;
-        EXPECT_EQ(Pane(F().Memo3), Ch(0).RxWinText) << c.stored << "+" << c.appended;
+        EXPECT_EQ(Pane(F().receivePane), Ch(0).RxWinText) << c.stored << "+" << c.appended;
     }
 }
 
@@ -123,8 +126,8 @@ TEST_F(PanesTest, MonitorPaneFollowsItsStoredTextThroughManyTrims)
     QByteArray expected = stored;
     if (expected.startsWith('\n'))
         expected.remove(0, 1);
-    EXPECT_EQ(Pane(F().Memo2), expected);
-    EXPECT_TRUE(Pane(F().Memo3).isEmpty()); // channel 1 is shown
+    EXPECT_EQ(Pane(F().monitorPane), expected);
+    EXPECT_TRUE(Pane(F().receivePane).isEmpty()); // channel 1 is shown
 }
 
 TEST_F(PanesTest, NoticesStandOnALineOfTheirOwn)
@@ -152,20 +155,20 @@ TEST_F(PanesTest, NoticesStandOnALineOfTheirOwn)
 TEST_F(PanesTest, TextOnAHiddenChannelMarksItsButtonUntilItIsShown)
 {
     Ch(2).RemoteCall = "AB1CD";
-    ApplicationEvents1Minimize(Z());
+    applicationMinimized(Z());
     AddChannelText(Z(), 2, "hi\r", false);
     EXPECT_EQ(F().ChannelButton(2)->text(), "AB1CD");
     EXPECT_EQ(ButtonColor(F().ChannelButton(2)), QColor(255, 0, 0));
     EXPECT_EQ(Z().Panes.AppIconIndex, 1);
-    EXPECT_EQ(F().windowIcon().cacheKey(), F().ImageList1[1].cacheKey());
+    EXPECT_EQ(F().windowIcon().cacheKey(), F().appIcons[1].cacheKey());
 
-    ApplicationEvents1Restore(Z());
+    applicationRestored(Z());
     EXPECT_EQ(Z().Panes.AppIconIndex, 0);
     EXPECT_EQ(ButtonColor(F().ChannelButton(2)), QColor(255, 0, 0));
 
     Show(2);
     EXPECT_EQ(ButtonColor(F().ChannelButton(2)), QColor(0, 0, 0));
-    EXPECT_EQ(Pane(F().Memo3), "hi\r\n");
+    EXPECT_EQ(Pane(F().receivePane), "hi\r\n");
 }
 
 TEST_F(PanesTest, MinimisingAndRestoringTheWindowDriveTheIcon)
@@ -185,7 +188,7 @@ TEST_F(PanesTest, MinimisingAndRestoringTheWindowDriveTheIcon)
 TEST_F(PanesTest, TextThatFiltersToNothingOrHasNoStationMarksNothing)
 {
     Ch(3).RemoteCall = "AB1CD";
-    ApplicationEvents1Deactivate(Z());
+    applicationDeactivated(Z());
     AddChannelText(Z(), 3, "\n\n\x01", false);
     EXPECT_EQ(F().ChannelButton(3)->text(), "4 ...");
     EXPECT_EQ(Z().Panes.AppIconIndex, 0);
@@ -202,11 +205,11 @@ TEST_F(PanesTest, TextThatFiltersToNothingOrHasNoStationMarksNothing)
 TEST_F(PanesTest, TheFirstIconIsSetAtStartAndASecondCallDoesNothing)
 {
     EXPECT_EQ(Z().Panes.AppIconIndex, 0);
-    EXPECT_EQ(F().windowIcon().cacheKey(), F().ImageList1[0].cacheKey());
+    EXPECT_EQ(F().windowIcon().cacheKey(), F().appIcons[0].cacheKey());
     F().setWindowIcon(QIcon());
     SetAppIcon(Z(), 0);
     EXPECT_TRUE(F().windowIcon().isNull());
-    EXPECT_NE(F().ImageList1[0].cacheKey(), F().ImageList1[1].cacheKey());
+    EXPECT_NE(F().appIcons[0].cacheKey(), F().appIcons[1].cacheKey());
 }
 
 TEST_F(PanesTest, LogIsWrittenOncePastItsThreshold)
@@ -231,13 +234,13 @@ TEST_F(PanesTest, LogIsWrittenOncePastItsThreshold)
 
 TEST_F(PanesTest, LogTextIsDroppedWhenCollectingIsOffOrTheFileIsGone)
 {
-    F().AutosaveChannels1->trigger();
+    F().autosaveChannelsAction->trigger();
     EXPECT_FALSE(Z().Options.AutosaveChannels);
-    EXPECT_FALSE(F().AutosaveChannels1->isChecked());
+    EXPECT_FALSE(F().autosaveChannelsAction->isChecked());
     AddChannelText(Z(), 0, "not kept\r", false);
     EXPECT_TRUE(Ch(0).AutosaveText.isEmpty());
 
-    F().AutosaveChannels1->trigger();
+    F().autosaveChannelsAction->trigger();
     ASSERT_TRUE(QFile::remove(Path("CHANNELS/channel1.txt")));
     AddChannelText(Z(), 0, "lost\r", false);
     FlushChannelLog(Z(), 0);
@@ -266,27 +269,27 @@ TEST_F(PanesTest, FocusedMonitorPaneHoldsStillAndShowsEverythingWhenLeft)
     Z().Cfg.MonWinColor = 0xFFFFFF;
     AddMonitorText(Z(), "before\r");
     QFocusEvent in(QEvent::FocusIn);
-    QCoreApplication::sendEvent(F().Memo2, &in);
+    QCoreApplication::sendEvent(F().monitorPane, &in);
     EXPECT_TRUE(Z().Panes.MonitorFrozen);
-    EXPECT_EQ(PaneBase(F().Memo2), ColorFromValue(0xEEF4F7));
+    EXPECT_EQ(PaneBase(F().monitorPane), ColorFromValue(0xEEF4F7));
     AddMonitorText(Z(), "during\r");
-    EXPECT_EQ(Pane(F().Memo2), "before\r\n");
+    EXPECT_EQ(Pane(F().monitorPane), "before\r\n");
 
     QFocusEvent out(QEvent::FocusOut);
-    QCoreApplication::sendEvent(F().Memo2, &out);
+    QCoreApplication::sendEvent(F().monitorPane, &out);
     EXPECT_FALSE(Z().Panes.MonitorFrozen);
-    EXPECT_EQ(PaneBase(F().Memo2), ColorFromValue(0xFFFFFF));
-    EXPECT_EQ(Pane(F().Memo2), "before\r\nduring\r\n");
+    EXPECT_EQ(PaneBase(F().monitorPane), ColorFromValue(0xFFFFFF));
+    EXPECT_EQ(Pane(F().monitorPane), "before\r\nduring\r\n");
 }
 
 TEST_F(PanesTest, FocusedReceivePaneHoldsStillAndShowsEverythingWhenLeft)
 {
     AddChannelText(Z(), 0, "before\r", false);
-    Memo3Enter(Z());
+    receivePaneFocusIn(Z());
     AddChannelText(Z(), 0, Filler(PaneTextLimit), false); // even a cut waits
-    EXPECT_EQ(Pane(F().Memo3), "before\r\n");
-    Memo3Exit(Z());
-    EXPECT_EQ(Pane(F().Memo3), Ch(0).RxWinText);
+    EXPECT_EQ(Pane(F().receivePane), "before\r\n");
+    receivePaneFocusOut(Z());
+    EXPECT_EQ(Pane(F().receivePane), Ch(0).RxWinText);
 }
 
 TEST_F(PanesTest, ABatchGoesIntoEachPaneInOneInsertAndLeavesAllAsAppendsOneByOne)
@@ -307,7 +310,7 @@ TEST_F(PanesTest, ABatchGoesIntoEachPaneInOneInsertAndLeavesAllAsAppendsOneByOne
             QByteArray rxPane, monitorPane, rxStored, monitorStored, autosave, logged;
         } results[2];
         for (const bool batched : {false, true}) {
-            ClearMonitor1Click(Z());
+            clearMonitorTriggered(Z());
             Ch(0).RxWinText = Filler(c.stored);
             Ch(0).AutosaveText.clear();
             Show(0);
@@ -315,14 +318,15 @@ TEST_F(PanesTest, ABatchGoesIntoEachPaneInOneInsertAndLeavesAllAsAppendsOneByOne
             const qsizetype logBefore = Log(0).size();
             int rxChanges = 0, monitorChanges = 0;
             const auto rxCounter = QObject::connect(
-                F().Memo3->document(), &QTextDocument::contentsChanged, [&] { ++rxChanges; });
-            const auto monitorCounter = QObject::connect(
-                F().Memo2->document(), &QTextDocument::contentsChanged, [&] { ++monitorChanges; });
+                F().receivePane->document(), &QTextDocument::contentsChanged, [&] { ++rxChanges; });
+            const auto monitorCounter =
+                QObject::connect(F().monitorPane->document(), &QTextDocument::contentsChanged,
+                                 [&] { ++monitorChanges; });
             {
                 std::optional<PaneBatch> batch;
                 if (batched)
                     batch.emplace(Z());
-                const QString rxBefore = F().Memo3->toPlainText();
+                const QString rxBefore = F().receivePane->toPlainText();
                 for (int i = 0; i < c.appends; ++i) {
                     const QByteArray text = Filler(c.each - 1, char('A' + i % 26)) + "\r";
                     AddChannelText(Z(), 0, text, false);
@@ -330,7 +334,7 @@ TEST_F(PanesTest, ABatchGoesIntoEachPaneInOneInsertAndLeavesAllAsAppendsOneByOne
                 }
                 if (batched) {
                     EXPECT_EQ(rxChanges + monitorChanges, 0) << c.name;
-                    EXPECT_EQ(F().Memo3->toPlainText(), rxBefore) << c.name;
+                    EXPECT_EQ(F().receivePane->toPlainText(), rxBefore) << c.name;
                 }
             }
             QObject::disconnect(rxCounter);
@@ -339,8 +343,9 @@ TEST_F(PanesTest, ABatchGoesIntoEachPaneInOneInsertAndLeavesAllAsAppendsOneByOne
                 EXPECT_EQ(rxChanges, 1) << c.name;
                 EXPECT_EQ(monitorChanges, 1) << c.name;
             }
-            results[batched] = {Pane(F().Memo3),       Pane(F().Memo2),    Ch(0).RxWinText,
-                                Z().Panes.MonitorText, Ch(0).AutosaveText, Log(0).mid(logBefore)};
+            results[batched] = {Pane(F().receivePane), Pane(F().monitorPane),
+                                Ch(0).RxWinText,       Z().Panes.MonitorText,
+                                Ch(0).AutosaveText,    Log(0).mid(logBefore)};
         }
         const Result& one = results[false];
         const Result& batch = results[true];
@@ -361,28 +366,28 @@ TEST_F(PanesTest, InsideABatchAPaneThatIsReadFocusedSwitchedOrClearedShowsItsSto
     Ch(1).RemoteCall = "AB1CD";
     const PaneBatch batch(Z());
     AddChannelText(Z(), 0, "one\r", false);
-    EXPECT_TRUE(F().Memo3->toPlainText().isEmpty());
-    EXPECT_EQ(Pane(F().Memo3), "one\r\n"); // reading the pane puts in what came
+    EXPECT_TRUE(F().receivePane->toPlainText().isEmpty());
+    EXPECT_EQ(Pane(F().receivePane), "one\r\n"); // reading the pane puts in what came
     AddChannelText(Z(), 0, "two\r", false);
-    Memo3Enter(Z()); // what came before the focus is held still with the rest
+    receivePaneFocusIn(Z()); // what came before the focus is held still with the rest
     AddChannelText(Z(), 0, "three\r", false);
-    EXPECT_EQ(F().Memo3->toPlainText(), "one\ntwo\n");
-    Memo3Exit(Z());
-    EXPECT_EQ(F().Memo3->toPlainText(), "one\ntwo\nthree\n");
+    EXPECT_EQ(F().receivePane->toPlainText(), "one\ntwo\n");
+    receivePaneFocusOut(Z());
+    EXPECT_EQ(F().receivePane->toPlainText(), "one\ntwo\nthree\n");
 
     AddChannelText(Z(), 0, "four\r", false);
     AddChannelText(Z(), 1, "for two\r", false);
     EXPECT_EQ(ButtonColor(F().ChannelButton(1)), QColor(255, 0, 0)); // marks do not wait
     Show(1); // the pane is refilled, and channel 1's text does not follow
     FlushPanes(Z());
-    EXPECT_EQ(F().Memo3->toPlainText(), "for two\n");
+    EXPECT_EQ(F().receivePane->toPlainText(), "for two\n");
 
     AddMonitorText(Z(), "heard\r");
-    ClearMonitor1Click(Z());
+    clearMonitorTriggered(Z());
     AddChannelText(Z(), 1, "waiting\r", false);
     PumpEvents(20); // a handler waiting in a message box: the panes are drawn meanwhile
-    EXPECT_EQ(F().Memo3->toPlainText(), "for two\nwaiting\n");
-    EXPECT_TRUE(F().Memo2->toPlainText().isEmpty());
+    EXPECT_EQ(F().receivePane->toPlainText(), "for two\nwaiting\n");
+    EXPECT_TRUE(F().monitorPane->toPlainText().isEmpty());
 }
 
 TEST_F(PanesTest, ClearCommandsOfAChannelAndOfTheMonitor)
@@ -390,28 +395,28 @@ TEST_F(PanesTest, ClearCommandsOfAChannelAndOfTheMonitor)
     Ch(0).AutosaveText = "kept";
     AddChannelText(Z(), 0, "rx\r", false);
     AddMonitorText(Z(), "mon\r");
-    F().Memo1->setPlainText("typed");
+    F().typingPane->setPlainText("typed");
 
     Show(8);
-    EXPECT_EQ(Pane(F().Memo3), "mon\r\n");
-    EXPECT_TRUE(Pane(F().Memo2).isEmpty());
-    F().Memo1->setPlainText("on monitor");
-    F().MenuItem("ClearRXwindow1")->trigger();
-    F().MenuItem("ClearTXwindow1")->trigger();
-    EXPECT_EQ(Pane(F().Memo3), "mon\r\n");
-    EXPECT_EQ(Pane(F().Memo1), "on monitor");
-    F().MenuItem("ClearMonitor1")->trigger();
-    EXPECT_TRUE(Pane(F().Memo3).isEmpty());
+    EXPECT_EQ(Pane(F().receivePane), "mon\r\n");
+    EXPECT_TRUE(Pane(F().monitorPane).isEmpty());
+    F().typingPane->setPlainText("on monitor");
+    F().MenuItem("clearReceiveAction")->trigger();
+    F().MenuItem("clearTypingAction")->trigger();
+    EXPECT_EQ(Pane(F().receivePane), "mon\r\n");
+    EXPECT_EQ(Pane(F().typingPane), "on monitor");
+    F().MenuItem("clearMonitorAction")->trigger();
+    EXPECT_TRUE(Pane(F().receivePane).isEmpty());
     EXPECT_TRUE(Z().Panes.MonitorText.isEmpty());
     EXPECT_TRUE(Ch(8).RxWinText.isEmpty());
 
     Show(0);
-    EXPECT_EQ(Pane(F().Memo3), "rx\r\n");
-    EXPECT_EQ(Pane(F().Memo1), "typed");
-    F().MenuItem("ClearRXwindow1")->trigger();
-    F().MenuItem("ClearTXwindow1")->trigger();
-    EXPECT_TRUE(Pane(F().Memo3).isEmpty());
-    EXPECT_TRUE(Pane(F().Memo1).isEmpty());
+    EXPECT_EQ(Pane(F().receivePane), "rx\r\n");
+    EXPECT_EQ(Pane(F().typingPane), "typed");
+    F().MenuItem("clearReceiveAction")->trigger();
+    F().MenuItem("clearTypingAction")->trigger();
+    EXPECT_TRUE(Pane(F().receivePane).isEmpty());
+    EXPECT_TRUE(Pane(F().typingPane).isEmpty());
     EXPECT_TRUE(Ch(0).RxWinText.isEmpty());
     EXPECT_TRUE(Ch(0).TxWinText.isEmpty());
     EXPECT_EQ(Ch(0).AutosaveText, "kept"
@@ -420,28 +425,28 @@ TEST_F(PanesTest, ClearCommandsOfAChannelAndOfTheMonitor)
 
 TEST_F(PanesTest, SwitchingChannelsKeepsEachChannelsTexts)
 {
-    F().Memo1->setPlainText("unsent on 2");
+    F().typingPane->setPlainText("unsent on 2");
     AddChannelText(Z(), 1, "for 2\r", false);
     Show(1);
-    EXPECT_TRUE(Pane(F().Memo1).isEmpty()); // what was typed belongs to channel 1
-    F().Memo1->setPlainText("unsent on 2");
+    EXPECT_TRUE(Pane(F().typingPane).isEmpty()); // what was typed belongs to channel 1
+    F().typingPane->setPlainText("unsent on 2");
     Show(4);
-    EXPECT_TRUE(Pane(F().Memo1).isEmpty());
-    EXPECT_TRUE(Pane(F().Memo3).isEmpty());
+    EXPECT_TRUE(Pane(F().typingPane).isEmpty());
+    EXPECT_TRUE(Pane(F().receivePane).isEmpty());
     Show(1);
-    EXPECT_EQ(Pane(F().Memo1), "unsent on 2");
-    EXPECT_EQ(Pane(F().Memo3), "for 2\r\n");
+    EXPECT_EQ(Pane(F().typingPane), "unsent on 2");
+    EXPECT_EQ(Pane(F().receivePane), "for 2\r\n");
     EXPECT_EQ(Z().Panes.ShownChannel, 1);
-    EXPECT_EQ(F().Memo1->textCursor().position(), 11); // the caret stands at the end
+    EXPECT_EQ(F().typingPane->textCursor().position(), 11); // the caret stands at the end
 
     AddMonitorText(Z(), "heard\r");
     Show(8);
-    EXPECT_EQ(Pane(F().Memo3), "heard\r\n");
+    EXPECT_EQ(Pane(F().receivePane), "heard\r\n");
     AddMonitorText(Z(), "more\r");
-    EXPECT_EQ(Pane(F().Memo3), "heard\r\nmore\r\n");
-    EXPECT_TRUE(Pane(F().Memo2).isEmpty());
+    EXPECT_EQ(Pane(F().receivePane), "heard\r\nmore\r\n");
+    EXPECT_TRUE(Pane(F().monitorPane).isEmpty());
     Show(0);
-    EXPECT_EQ(Pane(F().Memo2), "heard\r\nmore\r\n");
+    EXPECT_EQ(Pane(F().monitorPane), "heard\r\nmore\r\n");
 }
 
 TEST_F(PanesTest, StatusModeAndButtonsFollowTheShownChannel)
@@ -460,17 +465,17 @@ TEST_F(PanesTest, StatusModeAndButtonsFollowTheShownChannel)
     for (const auto& l : links) {
         Ch(0).LinkState = l.linkState;
         Show(0);
-        EXPECT_EQ(F().PanelText(6), l.status);
-        EXPECT_EQ(F().RxSpeedButton9->isEnabled(), l.connect) << l.status;
-        EXPECT_EQ(F().RxSpeedButton10->isEnabled(), !l.connect) << l.status;
+        EXPECT_EQ(F().StatusFieldText(StatusField::ChannelStatus), l.status);
+        EXPECT_EQ(F().connectButton->isEnabled(), l.connect) << l.status;
+        EXPECT_EQ(F().disconnectButton->isEnabled(), !l.connect) << l.status;
     }
     Ch(0).LinkState = 9; // unknown: the texts and buttons stay
     ShowChannelStatus(Z());
     UpdateConnectButtons(Z(), 0);
-    EXPECT_EQ(F().PanelText(6), "Monitoring");
-    EXPECT_TRUE(F().RxSpeedButton9->isEnabled());
+    EXPECT_EQ(F().StatusFieldText(StatusField::ChannelStatus), "Monitoring");
+    EXPECT_TRUE(F().connectButton->isEnabled());
     UpdateConnectButtons(Z(), 5); // not shown: nothing
-    EXPECT_TRUE(F().RxSpeedButton9->isEnabled());
+    EXPECT_TRUE(F().connectButton->isEnabled());
 
     const struct {
         quint8 mode, yappState;
@@ -484,25 +489,25 @@ TEST_F(PanesTest, StatusModeAndButtonsFollowTheShownChannel)
         Ch(0).ChannelMode = m.mode;
         Ch(0).YappState = m.yappState;
         ShowChannelMode(Z());
-        EXPECT_EQ(F().PanelText(7), m.text);
+        EXPECT_EQ(F().StatusFieldText(StatusField::Mode), m.text);
     }
     Ch(8).RxWinText.clear();
     Show(8);
-    EXPECT_EQ(F().PanelText(7), "MONITOR");
-    EXPECT_EQ(F().PanelText(6), "Monitoring");
+    EXPECT_EQ(F().StatusFieldText(StatusField::Mode), "MONITOR");
+    EXPECT_EQ(F().StatusFieldText(StatusField::ChannelStatus), "Monitoring");
 }
 
 TEST_F(PanesTest, ChannelBarSharesItsWidthAmongTheNineButtons)
 {
-    F().Panel1->resize(871, F().Panel1->height());
-    FormResize(Z());
+    F().channelBar->resize(871, F().channelBar->height());
+    PlaceChannelButtons(Z());
     const int lefts[] = {5, 101, 197, 293, 389, 485, 581, 677, 773};
     for (int i = 0; i <= 8; ++i) {
         EXPECT_EQ(F().ChannelButton(i)->geometry().left(), lefts[i]);
         EXPECT_EQ(F().ChannelButton(i)->width(), 93);
     }
-    F().Panel1->resize(20, F().Panel1->height());
-    FormResize(Z());
+    F().channelBar->resize(20, F().channelBar->height());
+    PlaceChannelButtons(Z());
     EXPECT_EQ(F().ChannelButton(8)->width(), 0);
     EXPECT_EQ(F().ChannelButton(8)->geometry().left(), 5 + 8 * 3);
 }
@@ -516,7 +521,7 @@ TEST_F(PanesTest, EveryByteReceivedKeepsPaneLogAndChannelSound)
     Ch(0).RemoteCall = "AB1CD";
     for (const bool oem : {true, false}) {
         if (Z().Options.Oem != oem)
-            F().OEM1->trigger();
+            F().oemAction->trigger();
         ASSERT_EQ(Z().Panes.OemPanes, oem);
         Ch(0).RxWinText.clear();
         Show(0);
@@ -525,8 +530,8 @@ TEST_F(PanesTest, EveryByteReceivedKeepsPaneLogAndChannelSound)
         const QByteArray filtered = FilterScreenText(all);
         EXPECT_FALSE(filtered.contains('\0'));
         EXPECT_EQ(Ch(0).RxWinText, filtered);
-        EXPECT_EQ(Pane(F().Memo3), filtered);
-        EXPECT_TRUE(Pane(F().Memo2).endsWith(filtered));
+        EXPECT_EQ(Pane(F().receivePane), filtered);
+        EXPECT_TRUE(Pane(F().monitorPane).endsWith(filtered));
         EXPECT_EQ(Ch(0).LinkState, 2);
         EXPECT_EQ(Ch(0).RemoteCall, "AB1CD");
     }
@@ -539,12 +544,12 @@ TEST_F(PanesTest, ASavedPaneKeepsEveryByteInBothPages)
     const QByteArray bytes = ShowableBytes();
     for (const bool oem : {true, false}) {
         if (Z().Options.Oem != oem)
-            F().OEM1->trigger();
-        ClearRXwindow1Click(Z());
+            F().oemAction->trigger();
+        clearReceiveTriggered(Z());
         AddChannelText(Z(), 0, bytes, false);
         const QString name = oem ? "oem.txt" : "ansi.txt";
         dialogs.fileAnswers = {Path(name)};
-        SaveChannel1Click(Z());
+        saveChannelTriggered(Z());
         // The file holds the pane's lines, the last one ended like the others.
         EXPECT_EQ(ReadFile(name), bytes + "\r\n") << oem;
     }
@@ -566,17 +571,17 @@ protected:
 TEST_F(MainWindowLayout, ReceivePaneTakesTheHeightLeftOver)
 {
     ShowAt(879, 532);
-    const int rx = F().Memo3->height();
-    EXPECT_EQ(F().Memo1->height(), 89);
-    EXPECT_EQ(F().Memo2->height(), 89);
+    const int rx = F().receivePane->height();
+    EXPECT_EQ(F().typingPane->height(), 89);
+    EXPECT_EQ(F().monitorPane->height(), 89);
     ShowAt(879, 732);
-    EXPECT_EQ(F().Memo3->height(), rx + 200);
-    EXPECT_EQ(F().Memo1->height(), 89);
-    EXPECT_EQ(F().Memo2->height(), 89);
+    EXPECT_EQ(F().receivePane->height(), rx + 200);
+    EXPECT_EQ(F().typingPane->height(), 89);
+    EXPECT_EQ(F().monitorPane->height(), 89);
     // Top to bottom: receive pane, typing pane, channel bar, monitor pane.
-    EXPECT_LT(F().Memo3->y(), F().Memo1->y());
-    EXPECT_LT(F().Memo1->y(), F().Panel1->y());
-    EXPECT_LT(F().Panel1->y(), F().Memo2->y());
+    EXPECT_LT(F().receivePane->y(), F().typingPane->y());
+    EXPECT_LT(F().typingPane->y(), F().channelBar->y());
+    EXPECT_LT(F().channelBar->y(), F().monitorPane->y());
 }
 
 TEST_F(MainWindowLayout, DraggingTheBordersMovesTheTypingAndMonitorPanes)
@@ -589,8 +594,8 @@ TEST_F(MainWindowLayout, DraggingTheBordersMovesTheTypingAndMonitorPanes)
     std::sort(borders.begin(), borders.end(),
               [](QWidget* a, QWidget* b) { return a->y() < b->y(); });
     ASSERT_EQ(borders.size(), 2);
-    EXPECT_EQ(borders[0]->geometry().bottom() + 1, F().Memo1->y());
-    EXPECT_EQ(borders[1]->geometry().bottom() + 1, F().Memo2->y());
+    EXPECT_EQ(borders[0]->geometry().bottom() + 1, F().typingPane->y());
+    EXPECT_EQ(borders[1]->geometry().bottom() + 1, F().monitorPane->y());
 
     const auto drag = [&](QWidget* border, int dy) {
         const QPointF at(10, 2);
@@ -607,16 +612,16 @@ TEST_F(MainWindowLayout, DraggingTheBordersMovesTheTypingAndMonitorPanes)
         for (int i = 0; i < 3; ++i)
             QCoreApplication::processEvents();
     };
-    const int rx = F().Memo3->height();
+    const int rx = F().receivePane->height();
     drag(borders[0], -30); // up: the typing pane grows
     EXPECT_EQ(F().TxPaneHeight(), 119);
-    EXPECT_EQ(F().Memo1->height(), 119);
-    EXPECT_EQ(F().Memo3->height(), rx - 30);
+    EXPECT_EQ(F().typingPane->height(), 119);
+    EXPECT_EQ(F().receivePane->height(), rx - 30);
     drag(borders[1], 40); // down: the monitor pane shrinks
     EXPECT_EQ(F().MonPaneHeight(), 49);
-    EXPECT_EQ(F().Memo3->height(), rx + 10);
+    EXPECT_EQ(F().receivePane->height(), rx + 10);
     drag(borders[0], -2000); // the receive pane keeps a few lines
-    EXPECT_GE(F().Memo3->height(), 60);
+    EXPECT_GE(F().receivePane->height(), 60);
     EXPECT_EQ(F().height(), 532);
 }
 
@@ -626,15 +631,15 @@ TEST_F(MainWindowLayout, PanesTallerThanTheWindowGiveWayInsideIt)
     F().SetMonPaneHeight(400);
     ShowAt(879, 532);
     EXPECT_EQ(F().height(), 532);
-    EXPECT_LE(F().Memo2->geometry().bottom(), Central()->height() - 1);
+    EXPECT_LE(F().monitorPane->geometry().bottom(), Central()->height() - 1);
     EXPECT_LE(Central()->geometry().bottom(), F().statusBar()->y());
-    EXPECT_GE(F().Memo3->height(), 60);
-    EXPECT_GT(F().Memo2->height(), 20);
+    EXPECT_GE(F().receivePane->height(), 60);
+    EXPECT_GT(F().monitorPane->height(), 20);
     // The heights asked for stay, for the file and for a larger window.
     EXPECT_EQ(F().TxPaneHeight(), 600);
     ShowAt(879, 1400);
-    EXPECT_EQ(F().Memo1->height(), 600);
-    EXPECT_EQ(F().Memo2->height(), 400);
+    EXPECT_EQ(F().typingPane->height(), 600);
+    EXPECT_EQ(F().monitorPane->height(), 400);
 }
 
 TEST_F(MainWindowLayout, ShrinkingPanesKeepShowingTheirNewestLine)
@@ -646,7 +651,7 @@ TEST_F(MainWindowLayout, ShrinkingPanesKeepShowingTheirNewestLine)
     }
     F().SetMonPaneHeight(200);
     ShowAt(879, 400);
-    for (QPlainTextEdit* pane : {F().Memo3, F().Memo2}) {
+    for (QPlainTextEdit* pane : {F().receivePane, F().monitorPane}) {
         const QScrollBar* bar = pane->verticalScrollBar();
         EXPECT_GT(bar->maximum(), 0);
         EXPECT_EQ(bar->value(), bar->maximum()) << pane->objectName().toStdString();
@@ -659,7 +664,7 @@ TEST_F(MainWindowLayout, ChannelButtonsHoldACallSignWithItsSsidAtTheLeastWidth)
     EXPECT_GE(F().height(), 360);
     QToolButton* b = F().ChannelButton(2);
     EXPECT_GE(b->width(), b->fontMetrics().horizontalAdvance("DL0ABC-15") + 6);
-    EXPECT_LE(F().ChannelButton(8)->geometry().right(), F().Panel1->width() - 1);
+    EXPECT_LE(F().ChannelButton(8)->geometry().right(), F().channelBar->width() - 1);
 }
 
 TEST_F(PanesTest, ChangingTheCodePageKeepsThePanesBytes)
@@ -667,14 +672,14 @@ TEST_F(PanesTest, ChangingTheCodePageKeepsThePanesBytes)
     const QByteArray bytes = ShowableBytes();
     AddChannelText(Z(), 0, bytes, false);
     AddMonitorText(Z(), bytes);
-    F().OEM1->trigger();
+    F().oemAction->trigger();
     EXPECT_FALSE(Z().Options.Oem);
-    EXPECT_FALSE(F().OEM1->isChecked());
-    EXPECT_EQ(Pane(F().Memo3), bytes);
-    EXPECT_EQ(Pane(F().Memo2), bytes);
-    F().OEM1->trigger();
+    EXPECT_FALSE(F().oemAction->isChecked());
+    EXPECT_EQ(Pane(F().receivePane), bytes);
+    EXPECT_EQ(Pane(F().monitorPane), bytes);
+    F().oemAction->trigger();
     EXPECT_TRUE(Z().Panes.OemPanes);
-    EXPECT_EQ(Pane(F().Memo3), bytes);
+    EXPECT_EQ(Pane(F().receivePane), bytes);
 }
 
 TEST_F(PanesTest, MenuHoldsEveryCommandInItsPlace)
@@ -703,22 +708,22 @@ TEST_F(PanesTest, MenuHoldsEveryCommandInItsPlace)
     const struct {
         QAction* item;
         bool checked;
-    } options[] = {{F().YAPPautoreceive1, true},
-                   {F().AutosaveChannels1, true},
-                   {F().ChatKeepalive1, false},
-                   {F().OEM1, true},
-                   {F().Echo1, true}};
+    } options[] = {{F().yappAutoReceiveAction, true},
+                   {F().autosaveChannelsAction, true},
+                   {F().chatKeepaliveAction, false},
+                   {F().oemAction, true},
+                   {F().echoAction, true}};
     for (const auto& o : options) {
         EXPECT_TRUE(o.item->isCheckable()) << o.item->text().toStdString();
         EXPECT_EQ(o.item->isChecked(), o.checked) << o.item->text().toStdString();
     }
-    EXPECT_EQ(F().PanelText(7), "TALK");
-    EXPECT_EQ(F().PanelText(5), "Buffer: 0");
-    const QStringList tools{F().RxSpeedButton9->text(),  F().RxSpeedButton10->text(),
-                            F().RxSpeedButton11->text(), F().RxSpeedButton14->text(),
-                            F().RxSpeedButton12->text(), F().RxSpeedButton16->text()};
+    EXPECT_EQ(F().StatusFieldText(StatusField::Mode), "TALK");
+    EXPECT_EQ(F().StatusFieldText(StatusField::Buffer), "Buffer: 0");
+    const QStringList tools{F().connectButton->text(),   F().disconnectButton->text(),
+                            F().beaconButton->text(),    F().yappSendButton->text(),
+                            F().heardListButton->text(), F().mailboxButton->text()};
     EXPECT_EQ(tools, (QStringList{"Connect", "Disconnect", "Beacon", "YAPP", "MHeard", "Mailbox"}));
-    EXPECT_FALSE(F().RxSpeedButton13->isEnabled());
+    EXPECT_FALSE(F().yappAbortButton->isEnabled());
 }
 
 TEST_F(PanesTest, PaneColoursAndFontsComeFromTheSettings)
@@ -728,15 +733,33 @@ TEST_F(PanesTest, PaneColoursAndFontsComeFromTheSettings)
     Z().Cfg.MonWinColor = 0xFF0000;
     Z().Cfg.SelWinColor = 0x123456;
     Z().Cfg.MonWinFont = {"Courier New", 14, 0x0000FF, 1};
-    Memo3Enter(Z());
+    receivePaneFocusIn(Z());
     ApplyPaneColors(Z());
     ApplyPaneFonts(Z());
-    EXPECT_EQ(PaneBase(F().Memo3), ColorFromValue(0x123456)); // focused: selection colour
-    EXPECT_EQ(PaneBase(F().Memo1), QColor(0, 255, 0));
-    EXPECT_EQ(PaneBase(F().Memo2), QColor(0, 0, 255));
-    EXPECT_EQ(F().Memo2->font().pointSize(), 14);
-    EXPECT_TRUE(F().Memo2->font().bold());
-    EXPECT_EQ(F().Memo2->palette().color(QPalette::Text), QColor(255, 0, 0));
-    Memo3Exit(Z());
-    EXPECT_EQ(PaneBase(F().Memo3), QColor(255, 0, 0));
+    EXPECT_EQ(PaneBase(F().receivePane), ColorFromValue(0x123456)); // focused: selection colour
+    EXPECT_EQ(PaneBase(F().typingPane), QColor(0, 255, 0));
+    EXPECT_EQ(PaneBase(F().monitorPane), QColor(0, 0, 255));
+    EXPECT_EQ(F().monitorPane->font().pointSize(), 14);
+    EXPECT_TRUE(F().monitorPane->font().bold());
+    EXPECT_EQ(F().monitorPane->palette().color(QPalette::Text), QColor(255, 0, 0));
+    receivePaneFocusOut(Z());
+    EXPECT_EQ(PaneBase(F().receivePane), QColor(255, 0, 0));
+}
+
+TEST_F(MainWindowLayout, ARightClickOnTheToolBarOrTheMenuBarOffersNoMenu)
+{
+    ShowAt(879, 532);
+    auto* toolBar = F().findChild<QToolBar*>("toolBar");
+    ASSERT_NE(toolBar, nullptr);
+    EXPECT_EQ(toolBar->windowTitle(), "Tool bar");
+    for (QWidget* bar : {static_cast<QWidget*>(toolBar), static_cast<QWidget*>(F().menuBar())}) {
+        const QPoint at(bar->width() - 5, bar->height() / 2);
+        QContextMenuEvent click(QContextMenuEvent::Mouse, at, bar->mapToGlobal(at));
+        QApplication::sendEvent(bar, &click);
+        QCoreApplication::processEvents();
+        const QList<QMenu*> menus = F().findChildren<QMenu*>();
+        EXPECT_FALSE(std::any_of(menus.begin(), menus.end(), [](QMenu* m) {
+            return m->isVisible();
+        })) << bar->objectName().toStdString();
+    }
 }

@@ -35,7 +35,7 @@ protected:
         Z().Cfg.TerminalCall = "N0CALL";
         Link(0);
     }
-    TForm1& F() { return *Z().Form1; }
+    MainWindow& F() { return *Z().MainWin; }
     TZelkChannel& Ch(int c) { return Z().ChannelTable[c]; }
     void Link(int c, quint8 port = 1)
     {
@@ -48,7 +48,7 @@ protected:
     void Sync()
     {
         const auto marks = server.FramesOfKind('G').size();
-        AgwSend(Z(), AgwPortInfoFrame());
+        AgwSend(Z().Link, AgwPortInfoFrame());
         ASSERT_TRUE(WaitUntil([&] { return server.FramesOfKind('G').size() > marks; }));
     }
     QList<QByteArray> DataSent()
@@ -61,7 +61,7 @@ protected:
     void Key(int key, Qt::KeyboardModifiers mods = Qt::NoModifier)
     {
         QKeyEvent e(QEvent::KeyPress, key, mods);
-        QCoreApplication::sendEvent(F().Memo1, &e);
+        QCoreApplication::sendEvent(F().typingPane, &e);
     }
     void LinkDown()
     {
@@ -183,7 +183,7 @@ TEST_F(SendPump, TheEnginesCountAnswerLetsTheRestGoOut)
     PollOutstandingFrames(Z());
     Sync();
     EXPECT_EQ(server.FramesOfKind('Y').size(), 1); // nothing out: nothing to ask
-    EXPECT_EQ(F().PanelText(5), "Buffer: 0");
+    EXPECT_EQ(F().StatusFieldText(StatusField::Buffer), "Buffer: 0");
 }
 
 TEST_F(SendPump, WhileTheEngineLinkIsDownQueuedDataIsDropped)
@@ -217,15 +217,15 @@ TEST_F(SendPump, PollAsksOnlyForBusyChannelsAndShowsTheShownOnesCount)
     EXPECT_EQ(asked[0].callTo, "AB1CD-1");
     EXPECT_EQ(asked[1].port, 0);
     EXPECT_EQ(asked[1].callTo, "AB1CD-4");
-    EXPECT_EQ(F().PanelText(5), "Buffer: 5");
+    EXPECT_EQ(F().StatusFieldText(StatusField::Buffer), "Buffer: 5");
     EXPECT_EQ(Ch(0).LastOutstanding, 2);
     EXPECT_EQ(Ch(0).YappIdleTicks, 0); // its count moved
     EXPECT_EQ(Ch(3).YappIdleTicks, 40);
 
     F().ChannelButton(8)->click();
-    F().SetPanelText(5, "Buffer: x");
+    F().SetStatusField(StatusField::Buffer, "Buffer: x");
     PollOutstandingFrames(Z());
-    EXPECT_EQ(F().PanelText(5), "Buffer: x"); // the monitor gets no update
+    EXPECT_EQ(F().StatusFieldText(StatusField::Buffer), "Buffer: x"); // the monitor gets no update
 
     LinkDown();
     Ch(0).Outstanding = 4;
@@ -260,15 +260,15 @@ TEST_P(TypedLines, GoWhereTheChannelStateSays)
     Ch(c.channel).LinkState = c.linkState;
     Ch(c.channel).ChannelMode = c.mode;
     if (Z().Options.Echo != c.echo)
-        F().Echo1->trigger();
-    ASSERT_EQ(F().Echo1->isChecked(), c.echo);
+        F().echoAction->trigger();
+    ASSERT_EQ(F().echoAction->isChecked(), c.echo);
     F().ChannelButton(c.channel)->click();
     Ch(c.channel).RxWinText.clear();
-    F().Memo1->setPlainText(QString::fromLatin1(c.typed));
+    F().typingPane->setPlainText(QString::fromLatin1(c.typed));
     Key(Qt::Key_Return);
     Sync();
 
-    EXPECT_TRUE(F().Memo1->toPlainText().isEmpty());
+    EXPECT_TRUE(F().typingPane->toPlainText().isEmpty());
     EXPECT_EQ(DataSent(), c.data);
     QList<QByteArray> unproto;
     for (const ReceivedFrame& f : server.FramesOfKind('M')) {
@@ -299,9 +299,9 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(SendPump, TypedLineIsDroppedWhileTheEngineLinkIsDown)
 {
     LinkDown();
-    F().Memo1->setPlainText("hello");
+    F().typingPane->setPlainText("hello");
     Key(Qt::Key_Return);
-    EXPECT_TRUE(F().Memo1->toPlainText().isEmpty());
+    EXPECT_TRUE(F().typingPane->toPlainText().isEmpty());
     EXPECT_TRUE(Ch(0).TxBuffer.isEmpty());
     EXPECT_TRUE(Ch(0).RxWinText.isEmpty());
     EXPECT_TRUE(dialogs.shown.isEmpty());
@@ -312,13 +312,13 @@ TEST_F(SendPump, ControlKeysSendTheirByteOnlyFromAnEmptyPane)
     Z().Options.Oem = true;
     Key(Qt::Key_Z, Qt::ControlModifier);
     Key(Qt::Key_T, Qt::ControlModifier);
-    F().Memo1->setPlainText("text");
+    F().typingPane->setPlainText("text");
     Key(Qt::Key_Z, Qt::ControlModifier);
     Key(Qt::Key_T, Qt::ControlModifier);
     Key(Qt::Key_Return, Qt::ControlModifier);
     Sync();
     EXPECT_EQ(DataSent(), (QList<QByteArray>{"\x1A\r", "\x14\r"}));
-    EXPECT_FALSE(F().Memo1->toPlainText().isEmpty());
+    EXPECT_FALSE(F().typingPane->toPlainText().isEmpty());
 }
 
 TEST_F(SendPump, OemOptionConvertsTheTypedLineAndKeepsItsLength)
@@ -327,8 +327,8 @@ TEST_F(SendPump, OemOptionConvertsTheTypedLineAndKeepsItsLength)
     const QByteArray ansi = platform::UnicodeToAnsi(typed);
     for (const bool oem : {false, true}) {
         if (Z().Options.Oem != oem)
-            F().OEM1->trigger();
-        F().Memo1->setPlainText(typed);
+            F().oemAction->trigger();
+        F().typingPane->setPlainText(typed);
         Key(Qt::Key_Return);
     }
     Sync();
@@ -344,9 +344,9 @@ TEST_F(SendPump, TogglesFlipTheirOptionAndCheckMark)
     const struct {
         QAction* item;
         bool TMenuOptions::*option;
-    } toggles[] = {{F().ChatKeepalive1, &TMenuOptions::ChatKeepalive},
-                   {F().OEM1, &TMenuOptions::Oem},
-                   {F().Echo1, &TMenuOptions::Echo}};
+    } toggles[] = {{F().chatKeepaliveAction, &TMenuOptions::ChatKeepalive},
+                   {F().oemAction, &TMenuOptions::Oem},
+                   {F().echoAction, &TMenuOptions::Echo}};
     for (const auto& t : toggles) {
         const bool before = Z().Options.*t.option;
         t.item->trigger();
@@ -356,6 +356,6 @@ TEST_F(SendPump, TogglesFlipTheirOptionAndCheckMark)
         EXPECT_EQ(Z().Options.*t.option, before);
         EXPECT_EQ(t.item->isChecked(), before);
     }
-    F().OEM1->trigger();
+    F().oemAction->trigger();
     EXPECT_FALSE(Z().Panes.OemPanes); // the panes follow at once
 }

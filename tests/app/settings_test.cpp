@@ -42,7 +42,7 @@ protected:
         program.reset();
         program = std::make_unique<Zelk>(dir.path(), dialogs);
         program->AppDir = dir.path() + '/';
-        program->Form1 = std::make_unique<TForm1>(*program);
+        program->MainWin = std::make_unique<MainWindow>(*program);
     }
 
     QString IniPath() const { return dir.path() + "/zelk.ini"; }
@@ -114,10 +114,10 @@ TEST_F(Settings, MissingFileGivesTheDefaultsAndTheFirstSaveWritesEveryKey)
     EXPECT_EQ(s.RXWinFont.Name, "Courier New");
     EXPECT_EQ(s.RXWinFont.Size, 10);
     EXPECT_TRUE(s.DoubleBuffered);
-    EXPECT_EQ(Z().Form1->width(), 879);
-    EXPECT_EQ(Z().Form1->height(), 532);
-    EXPECT_EQ(Z().Form1->x(), 142);
-    EXPECT_EQ(Z().Form1->y(), 109);
+    EXPECT_EQ(Z().MainWin->width(), 879);
+    EXPECT_EQ(Z().MainWin->height(), 532);
+    EXPECT_EQ(Z().MainWin->x(), 142);
+    EXPECT_EQ(Z().MainWin->y(), 109);
     EXPECT_FALSE(QFile::exists(IniPath()));
 
     EXPECT_EQ(Saved(), Fixture("settings_new.ini"));
@@ -143,8 +143,8 @@ TEST_F(Settings, HandWrittenFileKeepsItsLinesAndTakesTheLoadRules)
     EXPECT_EQ(s.MonWinFont.Color, 255);
     EXPECT_EQ(s.MonWinFont.Style, 3);
     EXPECT_EQ(s.RXWinColor, 0x00FFFF);
-    EXPECT_EQ(Z().Form1->height(), 600);
-    EXPECT_EQ(Z().Form1->TxPaneHeight(), 120);
+    EXPECT_EQ(Z().MainWin->height(), 600);
+    EXPECT_EQ(Z().MainWin->TxPaneHeight(), 120);
 
     // Comments, unknown keys and sections, lines without "=" and the order
     // of the file stay; known keys are replaced where they stand, the
@@ -200,10 +200,11 @@ TEST_F(Settings, NumbersOutsideTheRulesLoadAsTheRulesSay)
         {"Fonts", "TXWinFontStyle=257",
          [](const Zelk& z) -> qint64 { return z.Cfg.TXWinFont.Style; }, 1},
         {"View", "MainFormHeight=99999999",
-         [](const Zelk& z) -> qint64 { return z.Form1->height(); }, 532},
-        {"View", "MainFormWidth=-5", [](const Zelk& z) -> qint64 { return z.Form1->width(); }, 879},
+         [](const Zelk& z) -> qint64 { return z.MainWin->height(); }, 532},
+        {"View", "MainFormWidth=-5", [](const Zelk& z) -> qint64 { return z.MainWin->width(); },
+         879},
         {"View", "TXWindowHeight=-1",
-         [](const Zelk& z) -> qint64 { return z.Form1->TxPaneHeight(); }, 89},
+         [](const Zelk& z) -> qint64 { return z.MainWin->TxPaneHeight(); }, 89},
         {"View", "SelWinColor=0xF7F4EF", [](const Zelk& z) -> qint64 { return z.Cfg.SelWinColor; },
          0xF7F4EF},
         {"View", "TXWinColor=0x80000008", [](const Zelk& z) -> qint64 { return z.Cfg.TXWinColor; },
@@ -247,10 +248,10 @@ TEST_F(Settings, DamagedFileStartsWithTheDefaultsAndLosesNothing)
 TEST_F(Settings, WindowPanesFontsAndColoursAreWrittenAsTheyNowStand)
 {
     LoadSettings(Z());
-    Z().Form1->resize(800, 450);
-    Z().Form1->move(10, 20);
-    Z().Form1->SetTxPaneHeight(60);
-    Z().Form1->SetMonPaneHeight(70);
+    Z().MainWin->resize(800, 450);
+    Z().MainWin->move(10, 20);
+    Z().MainWin->SetTxPaneHeight(60);
+    Z().MainWin->SetMonPaneHeight(70);
     Z().Cfg.RXWinFont = {"Monospace", 14, 0x0000FF, 8};
     Z().Cfg.TXWinColor = 0x123456;
     Z().Options.ChatKeepalive = true;
@@ -259,12 +260,12 @@ TEST_F(Settings, WindowPanesFontsAndColoursAreWrittenAsTheyNowStand)
 
     Fresh();
     LoadSettings(Z());
-    EXPECT_EQ(Z().Form1->width(), 800);
-    EXPECT_EQ(Z().Form1->height(), 450);
-    EXPECT_EQ(Z().Form1->x(), 10);
-    EXPECT_EQ(Z().Form1->y(), 20);
-    EXPECT_EQ(Z().Form1->TxPaneHeight(), 60);
-    EXPECT_EQ(Z().Form1->MonPaneHeight(), 70);
+    EXPECT_EQ(Z().MainWin->width(), 800);
+    EXPECT_EQ(Z().MainWin->height(), 450);
+    EXPECT_EQ(Z().MainWin->x(), 10);
+    EXPECT_EQ(Z().MainWin->y(), 20);
+    EXPECT_EQ(Z().MainWin->TxPaneHeight(), 60);
+    EXPECT_EQ(Z().MainWin->MonPaneHeight(), 70);
     EXPECT_EQ(Z().Cfg.RXWinFont.Name, "Monospace");
     EXPECT_EQ(Z().Cfg.RXWinFont.Size, 14);
     EXPECT_EQ(Z().Cfg.RXWinFont.Color, 0x0000FF);
@@ -317,5 +318,5 @@ TEST_F(SettingsAtExit, AFailedWriteWarnsOnceAndTheEndGoesOn)
     EXPECT_EQ(dialogs.Texts(Kind::Warning), QStringList{"Unable to write to " + Path("zelk.ini")});
     EXPECT_TRUE(Z().Closing);
     EXPECT_TRUE(WaitUntil(
-        [this] { return Z().Link.ClientSocket1->state() == QAbstractSocket::UnconnectedState; }));
+        [this] { return Z().Link.Socket->state() == QAbstractSocket::UnconnectedState; }));
 }

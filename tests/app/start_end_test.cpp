@@ -2,12 +2,12 @@
 #include "app/main_block.h"
 #include "app/start_end.h"
 #include "dialogs/about.h"
-#include "dialogs/connect_form.h"
-#include "dialogs/edit_winodw.h"
-#include "dialogs/mheard_list.h"
+#include "dialogs/connect_dialog.h"
+#include "dialogs/heard_list_window.h"
 #include "dialogs/station_setup.h"
-#include "mailbox/mbx_win.h"
-#include "mailbox/mbx_win_msg.h"
+#include "dialogs/text_editor.h"
+#include "mailbox/mailbox_window.h"
+#include "mailbox/message_editor.h"
 #include "remote/remote_settings.h"
 #include "support/fifo_watch.h"
 #include "support/program_fixture.h"
@@ -77,8 +77,8 @@ TEST_F(ProgramStart, ASignalDuringAStartWarningEndsTheStartAndWritesNothing)
     EXPECT_TRUE(Z().Closing);
     EXPECT_FALSE(Z().Started);
     EXPECT_FALSE(QFileInfo::exists(Path("CHANNELS")));
-    EXPECT_FALSE(Z().Form2);
-    Z().Form1->Timer1Timer();
+    EXPECT_FALSE(Z().StationSetupWin);
+    Z().MainWin->tickTimerTimeout();
     PumpEvents(50);
     EXPECT_EQ(server.connections, 0);
     Stop();
@@ -123,14 +123,14 @@ TEST_F(ProgramStart, CaptionNamesTheCallsInUse)
 {
     program = std::make_unique<Zelk>(dir.path(), dialogs);
     program->Cfg.TerminalCall = "N0CALL";
-    program->Form1 = std::make_unique<TForm1>(*program);
+    program->MainWin = std::make_unique<MainWindow>(*program);
     SetMainCaption(*program);
-    EXPECT_EQ(program->Form1->windowTitle(), "Marvolin by Dravik - Ver 0.41b - Terminal: N0CALL");
+    EXPECT_EQ(program->MainWin->windowTitle(), "Marvolin by Dravik - Ver 0.41b - Terminal: N0CALL");
     program->Cfg.MbxCall = "N0CALL-7";
     SetMainCaption(*program);
-    EXPECT_EQ(program->Form1->windowTitle(),
+    EXPECT_EQ(program->MainWin->windowTitle(),
               "Marvolin by Dravik - Ver 0.41b - Terminal: N0CALL - MBX: N0CALL-7");
-    program->Form1.reset();
+    program->MainWin.reset();
     program.reset();
 }
 
@@ -149,15 +149,15 @@ TEST(ApplicationName, AddsNothingToTheCaptionsThatTheWindowSystemShows)
 TEST_F(ProgramStart, CreatesTheNineWindowsWithTheirCaptions)
 {
     Start();
-    ASSERT_TRUE(Z().Form2 && Z().Form3 && Z().Form4 && Z().Form5 && Z().Form6 && Z().Form7 &&
-                Z().Form8 && Z().Form9);
-    EXPECT_EQ(Z().Form2->windowTitle(), "Station Setup");
-    EXPECT_EQ(Z().Form4->windowTitle(), "Connect");
-    EXPECT_EQ(Z().Form5->windowTitle(), "MHeard list");
-    EXPECT_EQ(Z().Form6->windowTitle(), "About");
-    EXPECT_EQ(Z().Form7->windowTitle(), "Mailbox");
-    EXPECT_EQ(Z().Form8->windowTitle(), "Message Editor");
-    EXPECT_EQ(Z().Form9->windowTitle(), "Remote Commands");
+    ASSERT_TRUE(Z().StationSetupWin && Z().TextEditorWin && Z().ConnectWin && Z().HeardListWin &&
+                Z().AboutWin && Z().MailboxWin && Z().MessageEditorWin && Z().RemoteSettingsWin);
+    EXPECT_EQ(Z().StationSetupWin->windowTitle(), "Station Setup");
+    EXPECT_EQ(Z().ConnectWin->windowTitle(), "Connect");
+    EXPECT_EQ(Z().HeardListWin->windowTitle(), "MHeard list");
+    EXPECT_EQ(Z().AboutWin->windowTitle(), "About");
+    EXPECT_EQ(Z().MailboxWin->windowTitle(), "Mailbox");
+    EXPECT_EQ(Z().MessageEditorWin->windowTitle(), "Message Editor");
+    EXPECT_EQ(Z().RemoteSettingsWin->windowTitle(), "Remote Commands");
 }
 
 using ProgramEnd = ProgramTest;
@@ -207,7 +207,7 @@ TEST_F(ProgramEnd, ExitTakesTheSamePathAsClosingTheWindow)
     Start();
     Z().ChannelTable[0].LinkState = 2;
     dialogs.confirmAnswers = {false};
-    Z().Form1->Exit1Click();
+    Z().MainWin->exitTriggered();
     EXPECT_EQ(dialogs.Texts(Kind::Confirm), QStringList{kTerminalQ});
     EXPECT_FALSE(Z().Closing);
 }
@@ -242,7 +242,7 @@ TEST_F(ProgramEnd, ASignalReportsAFailedSettingsWriteOnStandardErrorAndEnds)
         << errors;
     EXPECT_TRUE(ReadFile("mheard.lst").contains("K1ABC"));
     EXPECT_TRUE(WaitUntil(
-        [this] { return Z().Link.ClientSocket1->state() == QAbstractSocket::UnconnectedState; }));
+        [this] { return Z().Link.Socket->state() == QAbstractSocket::UnconnectedState; }));
 }
 
 TEST_F(ProgramEnd, TheEndWritesReceivedDataAndLogTextStillHeld)
@@ -267,6 +267,6 @@ TEST_F(ProgramEnd, TicksDoNothingOnceClosing)
     Start();
     ASSERT_TRUE(WaitUntil([this] { return Z().Link.TncState == TncInactive; }));
     Z().Terminate();
-    Z().Form1->Timer1Timer();
+    Z().MainWin->tickTimerTimeout();
     EXPECT_EQ(Z().Link.TncState, TncInactive);
 }

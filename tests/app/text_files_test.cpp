@@ -2,7 +2,7 @@
 #include "app/panes.h"
 #include "app/text_files.h"
 #include "dialogs/about.h"
-#include "dialogs/edit_winodw.h"
+#include "dialogs/text_editor.h"
 #include "platform/colors.h"
 #include "support/fifo_watch.h"
 #include "support/program_fixture.h"
@@ -57,13 +57,13 @@ protected:
     {
         QString loaded;
         dialogs.onExec = [&](QDialog* d) {
-            auto* f = static_cast<TForm3*>(d);
-            loaded = f->Memo1->toPlainText();
-            f->Memo1->setPlainText(text);
+            auto* f = static_cast<TextEditorDialog*>(d);
+            loaded = f->textEdit->toPlainText();
+            f->textEdit->setPlainText(text);
             if (save)
-                f->Button1Click();
+                f->saveClicked();
             else
-                f->Button2Click();
+                f->cancelClicked();
             return f->result();
         };
         command(Z());
@@ -79,10 +79,10 @@ TEST_F(TextEditor, EachCommandEditsItsFileAndItsText)
         QByteArray* text;
     };
     const Target targets[] = {
-        {Editbeacontxt1Click, "welcome.txt", &Z().Texts.WelcomeText},
-        {Editbeacontxt2Click, "beacon.txt", &Z().Beacon.BeaconText},
-        {Editinfotxt1Click, "info.txt", &Z().Texts.InfoText},
-        {Editbyetxt1Click, "bye.txt", &Z().Texts.ByeText},
+        {editWelcomeTriggered, "welcome.txt", &Z().Texts.WelcomeText},
+        {editBeaconTriggered, "beacon.txt", &Z().Beacon.BeaconText},
+        {editInfoTriggered, "info.txt", &Z().Texts.InfoText},
+        {editByeTriggered, "bye.txt", &Z().Texts.ByeText},
     };
     for (const Target& t : targets) {
         SCOPED_TRACE(t.file.toStdString());
@@ -116,7 +116,7 @@ TEST_F(TextEditor, LineEndsOfTheEditorTextAndTheFile)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.editor.toStdString());
-        Edit(Editbeacontxt2Click, c.editor, true);
+        Edit(editBeaconTriggered, c.editor, true);
         EXPECT_EQ(Z().Beacon.BeaconText, c.memory);
         EXPECT_EQ(ReadFile("beacon.txt"), c.file);
     }
@@ -125,7 +125,7 @@ TEST_F(TextEditor, LineEndsOfTheEditorTextAndTheFile)
 TEST_F(TextEditor, AFileThatIsGoneOpensAnEmptyEditor)
 {
     QFile::remove(Path("bye.txt"));
-    EXPECT_EQ(Edit(Editbyetxt1Click, "Bye\n", true), "");
+    EXPECT_EQ(Edit(editByeTriggered, "Bye\n", true), "");
     EXPECT_EQ(ReadFile("bye.txt"), "Bye\r\n");
 }
 
@@ -133,7 +133,7 @@ TEST_F(TextEditor, AFileThatCannotBeSavedIsReportedAndTheTextStillChanges)
 {
     QFile::remove(Path("info.txt"));
     ASSERT_TRUE(QDir(dir.path()).mkdir("info.txt"));
-    Edit(Editinfotxt1Click, "New info", true);
+    Edit(editInfoTriggered, "New info", true);
     EXPECT_EQ(dialogs.Texts(Kind::Warning), QStringList{"Can't write the \"info.txt\" file!"});
     EXPECT_EQ(Z().Texts.InfoText, "New info");
 }
@@ -143,7 +143,7 @@ TEST_F(TextEditor, AFileThatIsNoRegularFileOpensAnEmptyEditorAndIsNotReplaced)
     QFile::remove(Path("welcome.txt"));
     FifoWatch fifo(Path("welcome.txt"));
     ASSERT_TRUE(fifo.Created());
-    EXPECT_EQ(Edit(Editbeacontxt1Click, "Hello", true), "");
+    EXPECT_EQ(Edit(editWelcomeTriggered, "Hello", true), "");
     EXPECT_FALSE(fifo.Opened());
     EXPECT_TRUE(fifo.StillThere());
     EXPECT_EQ(dialogs.Texts(Kind::Warning), QStringList{"Can't write the \"welcome.txt\" file!"});
@@ -155,34 +155,34 @@ using SaveChannel = TextFiles;
 TEST_F(SaveChannel, OffersTheShownChannelsNameAndWritesThePaneWithCrLf)
 {
     Start();
-    Z().Form1->ChannelButton(2)->setChecked(true);
+    Z().MainWin->ChannelButton(2)->setChecked(true);
     EXPECT_EQ(SaveChannelFileName(Z()), "Channel3.txt");
-    Z().Form1->ChannelButton(MonitorChannel)->setChecked(true);
+    Z().MainWin->ChannelButton(MonitorChannel)->setChecked(true);
     EXPECT_EQ(SaveChannelFileName(Z()), "Monitor.txt");
 
     // The file gets the bytes the pane shows, through either code page.
-    Z().Form1->ChannelButton(2)->setChecked(true);
+    Z().MainWin->ChannelButton(2)->setChecked(true);
     AddChannelText(Z(), 2, "first\rsecond \x82\xe9", false);
     for (const bool oem : {true, false}) {
         SCOPED_TRACE(oem);
         if (Z().Options.Oem != oem)
-            Z().Form1->OEM1->trigger();
+            Z().MainWin->oemAction->trigger();
         ASSERT_EQ(Z().Panes.OemPanes, oem);
         dialogs.fileAnswers = {Path("saved")};
         QFile::remove(Path("saved.txt"));
-        SaveChannel1Click(Z());
+        saveChannelTriggered(Z());
         EXPECT_EQ(ReadFile("saved.txt"), "first\r\nsecond \x82\xe9\r\n");
     }
 
     WriteFile("old.txt", "much older and longer text");
     AddChannelText(Z(), 2, "\r", false);
     dialogs.fileAnswers = {Path("old.txt")};
-    SaveChannel1Click(Z());
+    saveChannelTriggered(Z());
     EXPECT_EQ(ReadFile("old.txt"), "first\r\nsecond \x82\xe9\r\n");
     EXPECT_TRUE(dialogs.Texts(Kind::Warning).isEmpty());
 
     dialogs.fileAnswers.clear();
-    SaveChannel1Click(Z());
+    saveChannelTriggered(Z());
     EXPECT_EQ(dialogs.Texts(Kind::SaveFile).size(), 4);
 }
 
@@ -190,7 +190,7 @@ TEST_F(SaveChannel, AFileThatCannotBeWrittenIsReported)
 {
     Start();
     dialogs.fileAnswers = {Path("no such dir/x.txt")};
-    SaveChannel1Click(Z());
+    saveChannelTriggered(Z());
     EXPECT_EQ(dialogs.Texts(Kind::Warning),
               QStringList{"Cannot create file \"" + Path("no such dir/x.txt") + "\"."});
 }
@@ -205,10 +205,10 @@ TEST_F(PaneLook, ColourCommandsStoreTheChosenColourAndCancelKeepsIt)
         qint32* value;
     };
     const Target targets[] = {
-        {RXwindowcolor1Click, &Z().Cfg.RXWinColor},
-        {TXwindowcolor1Click, &Z().Cfg.TXWinColor},
-        {Monitorwindowcolor1Click, &Z().Cfg.MonWinColor},
-        {Selectedwindowcolor1Click, &Z().Cfg.SelWinColor},
+        {receiveColorTriggered, &Z().Cfg.RXWinColor},
+        {typingColorTriggered, &Z().Cfg.TXWinColor},
+        {monitorColorTriggered, &Z().Cfg.MonWinColor},
+        {selectedColorTriggered, &Z().Cfg.SelWinColor},
     };
     for (const Target& t : targets) {
         *t.value = 0x00EEF4F7;
@@ -232,16 +232,16 @@ TEST_F(PaneLook, ColourCommandsStoreTheChosenColourAndCancelKeepsIt)
 TEST_F(PaneLook, FontDialogsOfferTheFontThePaneShowsAndStoreTheChosenOne)
 {
     Start();
-    TForm1& f = *Z().Form1;
+    MainWindow& f = *Z().MainWin;
     struct Target {
         void (*command)(Zelk&);
         TPaneFont* font;
         QPlainTextEdit* pane;
     };
     const Target targets[] = {
-        {RXWindowfont1Click, &Z().Cfg.RXWinFont, f.Memo3},
-        {TXWindowfont1Click, &Z().Cfg.TXWinFont, f.Memo1},
-        {Monitorfont1Click, &Z().Cfg.MonWinFont, f.Memo2},
+        {receiveFontTriggered, &Z().Cfg.RXWinFont, f.receivePane},
+        {typingFontTriggered, &Z().Cfg.TXWinFont, f.typingPane},
+        {monitorFontTriggered, &Z().Cfg.MonWinFont, f.monitorPane},
     };
     for (const Target& t : targets) {
         *t.font = TPaneFont{"Courier New", 10, 0x0000FF, 4};
@@ -292,7 +292,7 @@ TEST_F(PaneLook, FontDialogsOfferTheFontThePaneShowsAndStoreTheChosenOne)
 TEST_F(PaneLook, AColourChangeReachesItsPaneAndWritesEverySettingAtOnce)
 {
     Start();
-    TForm1& f = *Z().Form1;
+    MainWindow& f = *Z().MainWin;
     Z().Cfg.RXWinFont = TPaneFont{"Monospace", 13, 0x0000FF, 0};
     Z().Cfg.MHLines = 7;
     struct Target {
@@ -301,17 +301,17 @@ TEST_F(PaneLook, AColourChangeReachesItsPaneAndWritesEverySettingAtOnce)
         const char* key;
     };
     const Target targets[] = {
-        {RXwindowcolor1Click, f.Memo3, "RXWinColor"},
-        {TXwindowcolor1Click, f.Memo1, "TXWinColor"},
-        {Monitorwindowcolor1Click, f.Memo2, "MonWinColor"},
-        {Selectedwindowcolor1Click, nullptr, "SelWinColor"},
+        {receiveColorTriggered, f.receivePane, "RXWinColor"},
+        {typingColorTriggered, f.typingPane, "TXWinColor"},
+        {monitorColorTriggered, f.monitorPane, "MonWinColor"},
+        {selectedColorTriggered, nullptr, "SelWinColor"},
     };
     int shade = 0x10;
     for (const Target& t : targets) {
         SCOPED_TRACE(t.key);
-        const QColor before[3] = {f.Memo1->palette().color(QPalette::Base),
-                                  f.Memo2->palette().color(QPalette::Base),
-                                  f.Memo3->palette().color(QPalette::Base)};
+        const QColor before[3] = {f.typingPane->palette().color(QPalette::Base),
+                                  f.monitorPane->palette().color(QPalette::Base),
+                                  f.receivePane->palette().color(QPalette::Base)};
         const QColor chosen(0x20, 0x40, shade += 0x10);
         dialogs.onColor = [&](QColor& c) {
             c = chosen;
@@ -321,9 +321,9 @@ TEST_F(PaneLook, AColourChangeReachesItsPaneAndWritesEverySettingAtOnce)
         if (t.pane)
             EXPECT_EQ(t.pane->palette().color(QPalette::Base), chosen);
         else
-            EXPECT_EQ((QList<QColor>{f.Memo1->palette().color(QPalette::Base),
-                                     f.Memo2->palette().color(QPalette::Base),
-                                     f.Memo3->palette().color(QPalette::Base)}),
+            EXPECT_EQ((QList<QColor>{f.typingPane->palette().color(QPalette::Base),
+                                     f.monitorPane->palette().color(QPalette::Base),
+                                     f.receivePane->palette().color(QPalette::Base)}),
                       (QList<QColor>{before[0], before[1], before[2]}));
         const QByteArray ini = ReadFile("zelk.ini");
         EXPECT_TRUE(ini.contains("\r\n" + QByteArray(t.key) + "=" +
@@ -335,14 +335,14 @@ TEST_F(PaneLook, AColourChangeReachesItsPaneAndWritesEverySettingAtOnce)
     const QByteArray ini = ReadFile("zelk.ini");
     Z().Cfg.MHLines = 8;
     dialogs.onColor = [](QColor&) { return false; };
-    RXwindowcolor1Click(Z());
+    receiveColorTriggered(Z());
     EXPECT_EQ(ReadFile("zelk.ini"), ini);
 }
 
 TEST_F(PaneLook, AFontChangeReachesItsPaneKeepsTheOemPageAndWaitsForTheNextSave)
 {
     Start();
-    TForm1& f = *Z().Form1;
+    MainWindow& f = *Z().MainWin;
     ASSERT_TRUE(Z().Options.Oem);
     AddChannelText(Z(), CurrentChannel(Z()), "\x82", false);
     const QByteArray ini = ReadFile("zelk.ini");
@@ -350,8 +350,9 @@ TEST_F(PaneLook, AFontChangeReachesItsPaneKeepsTheOemPageAndWaitsForTheNextSave)
         void (*command)(Zelk&);
         QPlainTextEdit* pane;
     };
-    const Target targets[] = {
-        {RXWindowfont1Click, f.Memo3}, {TXWindowfont1Click, f.Memo1}, {Monitorfont1Click, f.Memo2}};
+    const Target targets[] = {{receiveFontTriggered, f.receivePane},
+                              {typingFontTriggered, f.typingPane},
+                              {monitorFontTriggered, f.monitorPane}};
     for (const Target& t : targets) {
         dialogs.onFont = [](QFont& font) {
             font = QFont("Monospace", 17);
@@ -363,14 +364,14 @@ TEST_F(PaneLook, AFontChangeReachesItsPaneKeepsTheOemPageAndWaitsForTheNextSave)
     }
     // Whatever the dialog chose, the receive pane still shows the OEM page.
     EXPECT_TRUE(Z().Panes.OemPanes);
-    EXPECT_EQ(f.Memo3->toPlainText(), QString(QChar(0xE9)));
+    EXPECT_EQ(f.receivePane->toPlainText(), QString(QChar(0xE9)));
     EXPECT_EQ(ReadFile("zelk.ini"), ini);
 }
 
 TEST_F(PaneLook, AboutBoxShowsTheProgramAndItsVersion)
 {
     Start();
-    About2Click(Z());
+    aboutTriggered(Z());
     EXPECT_EQ(dialogs.Texts(Kind::Dialog), QStringList{"About"});
-    EXPECT_EQ(Z().Form6->Label1->text(), "Marvolin by Dravik\nVer 0.41b");
+    EXPECT_EQ(Z().AboutWin->versionLabel->text(), "Marvolin by Dravik\nVer 0.41b");
 }

@@ -1,5 +1,5 @@
 #include "app/tick.h"
-#include "mailbox/mbx_poll.h"
+#include "mailbox/mailbox_poll.h"
 #include "support/program_fixture.h"
 
 #include <QTcpSocket>
@@ -50,7 +50,7 @@ TEST_F(Tick, ConnectsOnlyWhileTheLinkIsInactive)
     // Active: no attempt.
     Ticks(3);
     EXPECT_EQ(server.connections, 1);
-    EXPECT_EQ(Z().Form1->PanelText(4), "TNC Active");
+    EXPECT_EQ(Z().MainWin->StatusFieldText(StatusField::LinkState), "TNC Active");
 
     server.DropClient();
     ASSERT_TRUE(WaitUntil([this] { return Z().Link.TncState == TncInactive; }));
@@ -59,9 +59,9 @@ TEST_F(Tick, ConnectsOnlyWhileTheLinkIsInactive)
     SecondTick(Z());
     EXPECT_EQ(Z().Link.TncState, TncConnecting);
     // Connecting: no second attempt.
-    Z().Form1->SetPanelText(4, "unchanged");
+    Z().MainWin->SetStatusField(StatusField::LinkState, "unchanged");
     SecondTick(Z());
-    EXPECT_EQ(Z().Form1->PanelText(4), "unchanged");
+    EXPECT_EQ(Z().MainWin->StatusFieldText(StatusField::LinkState), "unchanged");
     ASSERT_TRUE(WaitUntil([this] { return Z().Link.TncState == TncActive; }));
     EXPECT_EQ(server.connections, 2);
 }
@@ -73,7 +73,7 @@ TEST_F(Tick, NothingRunsOnceTheProgramIsClosing)
     ASSERT_TRUE(WaitUntil([this] { return Z().Link.TncState == TncInactive; }));
     Z().Beacon.BeaconTicks = 5;
     Z().Closing = true;
-    Z().Form1->Timer1Timer();
+    Z().MainWin->tickTimerTimeout();
     EXPECT_EQ(Z().Link.TncState, TncInactive);
     EXPECT_EQ(Z().Beacon.BeaconTicks, 5);
     Z().Closing = false;

@@ -1,14 +1,14 @@
+#include "app/main_window.h"
 #include "app/text_files.h"
-#include "app/zelk_main.h"
 #include "dialogs/about.h"
-#include "dialogs/connect_form.h"
-#include "dialogs/edit_winodw.h"
-#include "dialogs/mheard_list.h"
+#include "dialogs/connect_dialog.h"
+#include "dialogs/heard_list_window.h"
 #include "dialogs/station_setup.h"
+#include "dialogs/text_editor.h"
 #include "mailbox/mail_store.h"
-#include "mailbox/mbx_actions.h"
-#include "mailbox/mbx_win.h"
-#include "mailbox/mbx_win_msg.h"
+#include "mailbox/mailbox_actions.h"
+#include "mailbox/mailbox_window.h"
+#include "mailbox/message_editor.h"
 #include "remote/remote_settings.h"
 #include "support/program_fixture.h"
 
@@ -225,26 +225,27 @@ protected:
 
 namespace {
 
-template <auto Form> QWidget* FormOf(Zelk& z) { return (z.*Form).get(); }
+template <auto Window> QWidget* WindowOf(Zelk& z) { return (z.*Window).get(); }
 
 // The main window with a call of nine characters on every channel button and
 // the longest texts of the status bar.
 void ShowMainWindow(Zelk& z)
 {
     for (int c = 0; c < 8; ++c)
-        z.Form1->ChannelButton(c)->setText(QStringLiteral("WW0WWW-15"));
-    z.Form1->SetPanelText(4, QStringLiteral("TNC Inactive"));
-    z.Form1->SetPanelText(5, QStringLiteral("Buffer: 20"));
-    z.Form1->SetPanelText(6, QStringLiteral("Disconnecting from 10:WW0WWW-15"));
-    z.Form1->SetPanelText(7, QStringLiteral("YAPP: DT"));
-    z.Form1->show();
+        z.MainWin->ChannelButton(c)->setText(QStringLiteral("WW0WWW-15"));
+    z.MainWin->SetStatusField(StatusField::LinkState, QStringLiteral("TNC Inactive"));
+    z.MainWin->SetStatusField(StatusField::Buffer, QStringLiteral("Buffer: 20"));
+    z.MainWin->SetStatusField(StatusField::ChannelStatus,
+                              QStringLiteral("Disconnecting from 10:WW0WWW-15"));
+    z.MainWin->SetStatusField(StatusField::Mode, QStringLiteral("YAPP: DT"));
+    z.MainWin->show();
 }
 
 // The Mailbox window with its first message previewed, for the preview header.
 void ShowMailbox(Zelk& z)
 {
-    RxSpeedButton16Click(z);
-    z.Form7->SelectRow(0);
+    mailboxButtonClicked(z);
+    z.MailboxWin->SelectRow(0);
 }
 
 } // namespace
@@ -259,15 +260,23 @@ TEST_F(WindowTexts, EveryWindowShowsItsTextsWholeAtItsStartingSize)
         QWidget* (*widget)(Zelk&);
     };
     const Window windows[] = {
-        {"main window", {879, 532}, true, ShowMainWindow, FormOf<&Zelk::Form1>},
-        {"Station Setup", {269, 344}, false, Stationsetup1Click, FormOf<&Zelk::Form2>},
-        {"Connect", {}, false, RxSpeedButton9Click, FormOf<&Zelk::Form4>},
-        {"MHeard list", {534, 212}, true, MHeardList1Click, FormOf<&Zelk::Form5>},
-        {"About", {311, 121}, false, About2Click, FormOf<&Zelk::Form6>},
-        {"text editor", {467, 253}, false, Editbeacontxt1Click, FormOf<&Zelk::Form3>},
-        {"Mailbox", {777, 525}, true, ShowMailbox, FormOf<&Zelk::Form7>},
-        {"Message Editor", {696, 480}, true, ComposeMessage, FormOf<&Zelk::Form8>},
-        {"Remote Commands", {336, 114}, false, RemoteCommands1Click, FormOf<&Zelk::Form9>},
+        {"main window", {879, 532}, true, ShowMainWindow, WindowOf<&Zelk::MainWin>},
+        {"Station Setup",
+         {269, 344},
+         false,
+         stationSetupTriggered,
+         WindowOf<&Zelk::StationSetupWin>},
+        {"Connect", {}, false, connectButtonClicked, WindowOf<&Zelk::ConnectWin>},
+        {"MHeard list", {534, 212}, true, heardListTriggered, WindowOf<&Zelk::HeardListWin>},
+        {"About", {311, 121}, false, aboutTriggered, WindowOf<&Zelk::AboutWin>},
+        {"text editor", {467, 253}, false, editWelcomeTriggered, WindowOf<&Zelk::TextEditorWin>},
+        {"Mailbox", {777, 525}, true, ShowMailbox, WindowOf<&Zelk::MailboxWin>},
+        {"Message Editor", {696, 480}, true, ComposeMessage, WindowOf<&Zelk::MessageEditorWin>},
+        {"Remote Commands",
+         {336, 114},
+         false,
+         remoteCommandsTriggered,
+         WindowOf<&Zelk::RemoteSettingsWin>},
     };
     for (const Window& w : windows) {
         SCOPED_TRACE(w.name);
@@ -299,10 +308,10 @@ TEST_F(WindowTexts, EveryWindowShowsItsTextsWholeAtItsStartingSize)
     }
 
     // The rows that were measured hold the values in question.
-    const QTableWidget* heard = Z().Form5->StringGrid1;
+    const QTableWidget* heard = Z().HeardListWin->heardGrid;
     EXPECT_EQ(heard->item(0, 1)->text(), "WW0WWW-15*");
     EXPECT_EQ(heard->item(0, 2)->text(), "26.12.2026 23:59:59");
-    const QTreeWidgetItem* message = Z().Form7->ListView1->topLevelItem(0);
+    const QTreeWidgetItem* message = Z().MailboxWin->messageList->topLevelItem(0);
     EXPECT_EQ(message->text(4), "26-12-26 23:59");
     EXPECT_EQ(message->text(6), Title);
 }

@@ -25,17 +25,17 @@ struct Typed {
     const char* paclen = "128";
 };
 
-void Fill(TForm2& f, const Typed& t)
+void Fill(StationSetupDialog& f, const Typed& t)
 {
-    f.Edit1->setText(t.terminal);
-    f.Edit9->setText(t.mailbox);
-    f.Edit4->setText(t.destination);
-    f.Edit3->setText(t.digis);
-    f.Edit2->setText(t.interval);
-    f.Edit5->setText(t.ports);
-    f.Edit6->setText(t.host);
-    f.Edit7->setText(t.port);
-    f.Edit8->setText(t.paclen);
+    f.terminalCallField->setText(t.terminal);
+    f.mailboxCallField->setText(t.mailbox);
+    f.beaconCallField->setText(t.destination);
+    f.beaconDigiField->setText(t.digis);
+    f.beaconIntervalField->setText(t.interval);
+    f.beaconPortsField->setText(t.ports);
+    f.tncHostField->setText(t.host);
+    f.tncPortField->setText(t.port);
+    f.paclenField->setText(t.paclen);
 }
 
 } // namespace
@@ -111,14 +111,14 @@ TEST(StationSetupChecks, FirstFailingCheckNamesItsFaultAndKeepsTheDialogOpen)
                      c.typed.destination + "|" + c.typed.digis + "|" + c.typed.interval + "|" +
                      c.typed.ports + "|" + c.typed.host + "|" + c.typed.port + "|" +
                      c.typed.paclen);
-        TForm2 f(z);
+        StationSetupDialog f(z);
         dialogs.Clear();
         Fill(f, c.typed);
-        f.Button1Click();
+        f.okClicked();
         if (*c.warning) {
             EXPECT_EQ(dialogs.Texts(Kind::Warning), QStringList{c.warning});
             EXPECT_EQ(f.result(), QDialog::Rejected);
-            EXPECT_EQ(f.Edit5->text(), QString(c.typed.ports).toUpper());
+            EXPECT_EQ(f.beaconPortsField->text(), QString(c.typed.ports).toUpper());
         } else {
             EXPECT_TRUE(dialogs.Texts(Kind::Warning).isEmpty());
             EXPECT_EQ(f.result(), QDialog::Accepted);
@@ -131,19 +131,19 @@ TEST(StationSetupChecks, CallFieldsTakeCapitals)
     QTemporaryDir dir;
     platform::ScriptedDialogs dialogs;
     Zelk z(dir.path(), dialogs);
-    TForm2 f(z);
+    StationSetupDialog f(z);
     Fill(f, {.terminal = "dl1abc",
              .mailbox = "dl1abc-7",
              .destination = "beacon",
              .digis = "relay",
              .ports = "1,a"});
-    EXPECT_EQ(f.Edit1->text(), "DL1ABC");
-    EXPECT_EQ(f.Edit9->text(), "DL1ABC-7");
-    EXPECT_EQ(f.Edit4->text(), "BEACON");
-    EXPECT_EQ(f.Edit3->text(), "RELAY");
-    EXPECT_EQ(f.Edit5->text(), "1,A");
-    f.Edit6->setText("host.example");
-    EXPECT_EQ(f.Edit6->text(), "host.example");
+    EXPECT_EQ(f.terminalCallField->text(), "DL1ABC");
+    EXPECT_EQ(f.mailboxCallField->text(), "DL1ABC-7");
+    EXPECT_EQ(f.beaconCallField->text(), "BEACON");
+    EXPECT_EQ(f.beaconDigiField->text(), "RELAY");
+    EXPECT_EQ(f.beaconPortsField->text(), "1,A");
+    f.tncHostField->setText("host.example");
+    EXPECT_EQ(f.tncHostField->text(), "host.example");
 }
 
 TEST(StationSetupChecks, RestartNoticeWhileTheTypedCallsDifferFromTheOnesInUse)
@@ -166,10 +166,10 @@ TEST(StationSetupChecks, RestartNoticeWhileTheTypedCallsDifferFromTheOnesInUse)
     z.Cfg.MbxCall = "TEST1-7";
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.terminal) + "|" + c.mailbox);
-        TForm2 f(z);
+        StationSetupDialog f(z);
         dialogs.Clear();
         Fill(f, {.terminal = c.terminal, .mailbox = c.mailbox});
-        f.Button1Click();
+        f.okClicked();
         EXPECT_EQ(f.result(), QDialog::Accepted);
         EXPECT_EQ(dialogs.Texts(Kind::Information),
                   c.notice ? QStringList{"Restart needed for updates to take effect!"}
@@ -183,18 +183,18 @@ class StationSetup : public ProgramTest {
 protected:
     // Opens the dialog; answer sees it filled, may change it, and presses
     // OK (through the checks) or Cancel.
-    void Open(const std::function<void(TForm2&)>& answer, bool ok = true)
+    void Open(const std::function<void(StationSetupDialog&)>& answer, bool ok = true)
     {
         dialogs.onExec = [answer, ok](QDialog* d) {
-            auto* f = static_cast<TForm2*>(d);
+            auto* f = static_cast<StationSetupDialog*>(d);
             answer(*f);
             if (!ok)
                 return int(QDialog::Rejected);
             f->setResult(QDialog::Rejected);
-            f->Button1Click();
+            f->okClicked();
             return f->result();
         };
-        Stationsetup1Click(Z());
+        stationSetupTriggered(Z());
     }
 };
 
@@ -208,16 +208,16 @@ TEST_F(StationSetup, OpensFilledWithTheConfiguredValues)
     StartConnected();
     Z().Cfg.IncomingCall = "N0NEW";
     Open(
-        [this](TForm2& f) {
-            EXPECT_EQ(f.Edit1->text(), "N0NEW");
-            EXPECT_EQ(f.Edit9->text(), "N0CALL-7");
-            EXPECT_EQ(f.Edit4->text(), "ID");
-            EXPECT_EQ(f.Edit3->text(), "RELAY1,RELAY2");
-            EXPECT_EQ(f.Edit2->text(), "15");
-            EXPECT_EQ(f.Edit5->text(), "1,2");
-            EXPECT_EQ(f.Edit6->text(), "127.0.0.1");
-            EXPECT_EQ(f.Edit7->text(), QString::number(server.Port()));
-            EXPECT_EQ(f.Edit8->text(), "200");
+        [this](StationSetupDialog& f) {
+            EXPECT_EQ(f.terminalCallField->text(), "N0NEW");
+            EXPECT_EQ(f.mailboxCallField->text(), "N0CALL-7");
+            EXPECT_EQ(f.beaconCallField->text(), "ID");
+            EXPECT_EQ(f.beaconDigiField->text(), "RELAY1,RELAY2");
+            EXPECT_EQ(f.beaconIntervalField->text(), "15");
+            EXPECT_EQ(f.beaconPortsField->text(), "1,2");
+            EXPECT_EQ(f.tncHostField->text(), "127.0.0.1");
+            EXPECT_EQ(f.tncPortField->text(), QString::number(server.Port()));
+            EXPECT_EQ(f.paclenField->text(), "200");
         },
         false);
     EXPECT_EQ(dialogs.Texts(Kind::Dialog), QStringList{"Station Setup"});
@@ -228,8 +228,11 @@ TEST_F(StationSetup, CancelAfterEditingChangesNothingAndWritesNothing)
     StartConnected();
     const QByteArray before = ReadFile("zelk.ini");
     const TSettings cfg = Z().Cfg;
-    Open([](TForm2& f) { Fill(f, {.terminal = "OTHER", .host = "10.1.1.1", .paclen = "40"}); },
-         false);
+    Open(
+        [](StationSetupDialog& f) {
+            Fill(f, {.terminal = "OTHER", .host = "10.1.1.1", .paclen = "40"});
+        },
+        false);
     EXPECT_EQ(ReadFile("zelk.ini"), before);
     EXPECT_EQ(Z().Cfg.IncomingCall, cfg.IncomingCall);
     EXPECT_EQ(Z().Cfg.TncHost, cfg.TncHost);
@@ -241,7 +244,7 @@ TEST_F(StationSetup, FailedCheckStoresNothing)
 {
     StartConnected();
     const QByteArray before = ReadFile("zelk.ini");
-    Open([](TForm2& f) { f.Edit8->setText("300"); });
+    Open([](StationSetupDialog& f) { f.paclenField->setText("300"); });
     EXPECT_EQ(dialogs.Texts(Kind::Warning),
               QStringList{"PacLen value must be in range of [20..255] bytes!"});
     EXPECT_EQ(Z().Cfg.Paclen, 80);
@@ -253,14 +256,14 @@ TEST_F(StationSetup, OkStoresTrimmedValuesAndWritesTheFileAtOnce)
     SetIni("[Station setup]\r\nIncomingCall=N0CALL\r\n");
     StartConnected();
     Z().Beacon.BeaconTicks = 123;
-    Open([](TForm2& f) {
-        f.Edit1->setText(" N0NEW-2 ");
-        f.Edit9->setText("N0NEW-7");
-        f.Edit4->setText("ID");
-        f.Edit3->setText(" RELAY1,RELAY2 ");
-        f.Edit2->setText(" 30 ");
-        f.Edit5->setText(" 1,2 ");
-        f.Edit8->setText(" 120 ");
+    Open([](StationSetupDialog& f) {
+        f.terminalCallField->setText(" N0NEW-2 ");
+        f.mailboxCallField->setText("N0NEW-7");
+        f.beaconCallField->setText("ID");
+        f.beaconDigiField->setText(" RELAY1,RELAY2 ");
+        f.beaconIntervalField->setText(" 30 ");
+        f.beaconPortsField->setText(" 1,2 ");
+        f.paclenField->setText(" 120 ");
     });
     EXPECT_TRUE(dialogs.Texts(Kind::Warning).isEmpty());
     EXPECT_EQ(dialogs.Texts(Kind::Information),
@@ -284,7 +287,7 @@ TEST_F(StationSetup, OkStoresTrimmedValuesAndWritesTheFileAtOnce)
     // calls stay, and the unchanged address keeps the link.
     EXPECT_EQ(s.TerminalCall, "N0CALL");
     EXPECT_TRUE(s.MbxCall.isEmpty());
-    EXPECT_TRUE(Z().Form1->windowTitle().endsWith("Terminal: N0CALL"));
+    EXPECT_TRUE(Z().MainWin->windowTitle().endsWith("Terminal: N0CALL"));
     PumpEvents(50);
     EXPECT_EQ(Z().Link.TncState, TncActive);
     EXPECT_EQ(server.FramesOfKind('X').size(), 1);
@@ -294,10 +297,10 @@ TEST_F(StationSetup, ChangedHostClosesTheLinkAndTheNextTickConnectsAgain)
 {
     StartConnected();
     // A blank before the same host counts as a change; the host is kept trimmed.
-    Open([](TForm2& f) { f.Edit6->setText(" 127.0.0.1"); });
+    Open([](StationSetupDialog& f) { f.tncHostField->setText(" 127.0.0.1"); });
     EXPECT_EQ(Z().Cfg.TncHost, "127.0.0.1");
     ASSERT_TRUE(WaitUntil([this] { return Z().Link.TncState == TncInactive; }));
-    Z().Form1->Timer1Timer();
+    Z().MainWin->tickTimerTimeout();
     ASSERT_TRUE(WaitUntil([this] { return Z().Link.TncState == TncActive; }));
     EXPECT_EQ(server.connections, 2);
 }
@@ -306,10 +309,12 @@ TEST_F(StationSetup, ChangedPortLeadsToTheNewServer)
 {
     FakeAgwServer other;
     StartConnected();
-    Open([&other](TForm2& f) { f.Edit7->setText(QString::number(other.Port())); });
+    Open([&other](StationSetupDialog& f) {
+        f.tncPortField->setText(QString::number(other.Port()));
+    });
     EXPECT_EQ(Z().Cfg.TncPort, other.Port());
     ASSERT_TRUE(WaitUntil([this] { return Z().Link.TncState == TncInactive; }));
-    Z().Form1->Timer1Timer();
+    Z().MainWin->tickTimerTimeout();
     ASSERT_TRUE(other.WaitForClient());
     ASSERT_TRUE(WaitUntil([this] { return Z().Link.TncState == TncActive; }));
     EXPECT_EQ(server.connections, 1);
@@ -322,9 +327,11 @@ TEST_F(StationSetup, AddressChangedWhileTheLinkIsDownClosesNothing)
     Start();
     ASSERT_TRUE(WaitUntil([this] { return Z().Link.TncState == TncInactive; }));
     FakeAgwServer other;
-    Open([&other](TForm2& f) { f.Edit7->setText(QString::number(other.Port())); });
+    Open([&other](StationSetupDialog& f) {
+        f.tncPortField->setText(QString::number(other.Port()));
+    });
     EXPECT_EQ(Z().Link.TncState, TncInactive);
-    Z().Form1->Timer1Timer();
+    Z().MainWin->tickTimerTimeout();
     EXPECT_TRUE(other.WaitForClient());
 }
 
@@ -333,9 +340,9 @@ TEST_F(StationSetup, FailedWriteIsReportedAndTheNewAddressStillTakesEffect)
     StartConnected();
     ASSERT_TRUE(QFile::remove(Path("zelk.ini")));
     ASSERT_TRUE(QDir(dir.path()).mkdir("zelk.ini"));
-    Open([](TForm2& f) {
-        f.Edit6->setText("127.0.0.1 ");
-        f.Edit8->setText("100");
+    Open([](StationSetupDialog& f) {
+        f.tncHostField->setText("127.0.0.1 ");
+        f.paclenField->setText("100");
     });
     EXPECT_EQ(dialogs.Texts(Kind::Warning), QStringList{"Unable to write to " + Path("zelk.ini")});
     EXPECT_EQ(Z().Cfg.Paclen, 100);

@@ -232,12 +232,12 @@ TEST_F(RemoteOnTheAir, LinksWeStartedTakeCommandsOnlyOnceThatIsPermitted)
     EXPECT_FALSE(ch.RxWinText.contains("Version of"));
 
     dialogs.onExec = [](QDialog* d) {
-        auto* f = static_cast<TForm9*>(d);
-        f->CheckBox1->setChecked(true);
-        f->Button1Click();
+        auto* f = static_cast<RemoteSettingsDialog*>(d);
+        f->outgoingCommandsBox->setChecked(true);
+        f->okClicked();
         return f->result();
     };
-    RemoteCommands1Click(Z());
+    remoteCommandsTriggered(Z());
     ASSERT_TRUE(Z().Cfg.RMTOutgoing);
     server.SendFrame('D', 0, "EF2GH", "N0CALL", "/V\r");
     ASSERT_TRUE(WaitUntil([&] { return DataSent() == VersionReply(); }));

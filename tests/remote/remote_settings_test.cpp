@@ -54,20 +54,20 @@ protected:
 
     // Opens the dialog; the answer fills it, then OK is pressed (through
     // the checks) as often as it takes, or Cancel.
-    void Open(const std::function<void(TForm9&)>& answer, bool ok = true)
+    void Open(const std::function<void(RemoteSettingsDialog&)>& answer, bool ok = true)
     {
         dialogs.onExec = [this, answer, ok](QDialog* d) {
-            auto* f = static_cast<TForm9*>(d);
-            shownLines = f->Edit1->text();
-            shownOutgoing = f->CheckBox1->isChecked();
+            auto* f = static_cast<RemoteSettingsDialog*>(d);
+            shownLines = f->mhLinesField->text();
+            shownOutgoing = f->outgoingCommandsBox->isChecked();
             answer(*f);
             if (!ok)
                 return int(QDialog::Rejected);
             f->setResult(QDialog::Rejected);
-            f->Button1Click();
+            f->okClicked();
             return f->result();
         };
-        RemoteCommands1Click(Z());
+        remoteCommandsTriggered(Z());
     }
 
     QString shownLines;
@@ -76,9 +76,9 @@ protected:
 
 TEST_F(RemoteSettings, OpensWithTheValuesInEffectAndStoresWhatIsConfirmed)
 {
-    Open([](TForm9& f) {
-        f.Edit1->setText(" 20 ");
-        f.CheckBox1->setChecked(true);
+    Open([](RemoteSettingsDialog& f) {
+        f.mhLinesField->setText(" 20 ");
+        f.outgoingCommandsBox->setChecked(true);
     });
     EXPECT_EQ(shownLines, "37");
     EXPECT_FALSE(shownOutgoing);
@@ -86,30 +86,30 @@ TEST_F(RemoteSettings, OpensWithTheValuesInEffectAndStoresWhatIsConfirmed)
     EXPECT_TRUE(Z().Cfg.RMTOutgoing);
     EXPECT_TRUE(dialogs.Texts(Kind::Warning).isEmpty());
 
-    Open([](TForm9&) {});
+    Open([](RemoteSettingsDialog&) {});
     EXPECT_EQ(shownLines, "20");
     EXPECT_TRUE(shownOutgoing);
 }
 
 TEST_F(RemoteSettings, AFaultKeepsTheDialogOpenAndTheSettings)
 {
-    Open([](TForm9& f) {
-        f.Edit1->setText("101");
-        f.CheckBox1->setChecked(true);
+    Open([](RemoteSettingsDialog& f) {
+        f.mhLinesField->setText("101");
+        f.outgoingCommandsBox->setChecked(true);
     });
     EXPECT_EQ(dialogs.Texts(Kind::Warning),
               QStringList{"MH-lines value must be in range of [1..100] bytes!"});
     EXPECT_EQ(Z().Cfg.MHLines, 37);
     EXPECT_FALSE(Z().Cfg.RMTOutgoing);
-    EXPECT_EQ(Z().Form9->Edit1->text(), "101");
+    EXPECT_EQ(Z().RemoteSettingsWin->mhLinesField->text(), "101");
 }
 
 TEST_F(RemoteSettings, CancelAfterEditingChangesNothing)
 {
     Open(
-        [](TForm9& f) {
-            f.Edit1->setText("5");
-            f.CheckBox1->setChecked(true);
+        [](RemoteSettingsDialog& f) {
+            f.mhLinesField->setText("5");
+            f.outgoingCommandsBox->setChecked(true);
         },
         false);
     EXPECT_EQ(Z().Cfg.MHLines, 37);
@@ -118,7 +118,7 @@ TEST_F(RemoteSettings, CancelAfterEditingChangesNothing)
 
 TEST_F(RemoteSettings, NeitherEscapeNorEnterClosesTheDialog)
 {
-    TForm9& f = *Z().Form9;
+    RemoteSettingsDialog& f = *Z().RemoteSettingsWin;
     EXPECT_EQ(f.windowTitle(), "Remote Commands");
     // The design size, grown where the fonts need more room.
     EXPECT_EQ(f.size().expandedTo(QSize(336, 114)), f.size());
@@ -126,21 +126,21 @@ TEST_F(RemoteSettings, NeitherEscapeNorEnterClosesTheDialog)
     QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
     QCoreApplication::sendEvent(&f, &escape);
     EXPECT_TRUE(f.isVisible());
-    for (QWidget* w : {static_cast<QWidget*>(f.Edit1), static_cast<QWidget*>(f.Button1)}) {
+    for (QWidget* w : {static_cast<QWidget*>(f.mhLinesField), static_cast<QWidget*>(f.okButton)}) {
         w->setFocus();
         QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
         QCoreApplication::sendEvent(w, &enter);
         EXPECT_TRUE(f.isVisible());
     }
-    f.Button2Click();
+    f.cancelClicked();
     EXPECT_FALSE(f.isVisible());
 }
 
 TEST_F(RemoteSettings, TheSettingsReachZelkIniWithTheNextWrite)
 {
-    Open([](TForm9& f) {
-        f.Edit1->setText("55");
-        f.CheckBox1->setChecked(true);
+    Open([](RemoteSettingsDialog& f) {
+        f.mhLinesField->setText("55");
+        f.outgoingCommandsBox->setChecked(true);
     });
     // The dialog itself writes nothing.
     EXPECT_FALSE(ReadFile("zelk.ini").contains("MHLines=55"));

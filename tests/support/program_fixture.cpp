@@ -14,7 +14,7 @@ void ProgramTest::Start()
         WriteFile("zelk.ini", text);
     }
     program = std::make_unique<Zelk>(dir.path(), dialogs);
-    program->CreateForms();
+    program->CreateWindows();
 }
 
 void ProgramTest::StartConnected()
@@ -28,8 +28,8 @@ void ProgramTest::StartConnected()
 
 void ProgramTest::CloseMainWindow()
 {
-    if (program && program->Form1)
-        program->Form1->close();
+    if (program && program->MainWin)
+        program->MainWin->close();
 }
 
 void ProgramTest::Stop()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/main_window.h"
 #include "app/zelk.h"
 #include "platform/dialogs.h"
 #include "support/fake_agw_server.h"

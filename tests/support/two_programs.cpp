@@ -22,7 +22,7 @@ void TwoPrograms::Program::Start()
               "\r\n");
     ini.close();
     z = std::make_unique<Zelk>(dir.path(), dialogs);
-    z->CreateForms();
+    z->CreateWindows();
     ASSERT_TRUE(server.WaitForClient());
     ASSERT_TRUE(WaitUntil([this] { return z->Link.TncState == TncActive; }));
     z->Cfg.TerminalCall = call;
@@ -43,9 +43,9 @@ void TwoPrograms::Program::Write(const QString& name, const QByteArray& bytes) c
 
 void TwoPrograms::Program::Type(const QByteArray& line)
 {
-    F().Memo1->setPlainText(QString::fromLatin1(line));
+    F().typingPane->setPlainText(QString::fromLatin1(line));
     QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
-    QCoreApplication::sendEvent(F().Memo1, &press);
+    QCoreApplication::sendEvent(F().typingPane, &press);
 }
 
 QByteArray TwoPrograms::Program::SentText() const

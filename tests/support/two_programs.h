@@ -1,8 +1,8 @@
 #pragma once
 
 #include "app/channel_table.h"
+#include "app/main_window.h"
 #include "app/zelk.h"
-#include "app/zelk_main.h"
 #include "platform/dialogs.h"
 #include "support/fake_agw_server.h"
 
@@ -26,7 +26,7 @@ protected:
         // Starts the program against its server and waits until it is registered.
         void Start();
         TZelkChannel& Ch(int c = 0) { return z->ChannelTable[c]; }
-        TForm1& F() { return *z->Form1; }
+        MainWindow& F() { return *z->MainWin; }
         QString Path(const QString& name) const { return dir.path() + QLatin1Char('/') + name; }
         QByteArray Read(const QString& name) const;
         void Write(const QString& name, const QByteArray& bytes) const;

@@ -86,7 +86,7 @@ protected:
         Z().Yapp.Folders.reset(folders);
         server.frames.clear();
     }
-    TForm1& F() { return *Z().Form1; }
+    MainWindow& F() { return *Z().MainWin; }
     TZelkChannel& Ch(int c) { return Z().ChannelTable[c]; }
     void Link(int c)
     {
@@ -103,7 +103,7 @@ protected:
     void Sync()
     {
         const auto marks = server.FramesOfKind('G').size();
-        AgwSend(Z(), AgwPortInfoFrame());
+        AgwSend(Z().Link, AgwPortInfoFrame());
         ASSERT_TRUE(WaitUntil([&] { return server.FramesOfKind('G').size() > marks; }));
     }
     QByteArray DataSent()
@@ -137,9 +137,9 @@ protected:
         QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
         QCoreApplication::sendEvent(&F(), &drop);
     }
-    bool AbortEnabled() { return F().RxSpeedButton13->isEnabled(); }
-    bool SendEnabled() { return F().RxSpeedButton14->isEnabled(); }
-    QImage Display() { return F().Image1->pixmap().toImage(); }
+    bool AbortEnabled() { return F().yappAbortButton->isEnabled(); }
+    bool SendEnabled() { return F().yappSendButton->isEnabled(); }
+    QImage Display() { return F().transferDisplay->pixmap().toImage(); }
 
     platform::RecordingFolderOpener* folders = nullptr;
 };
@@ -149,7 +149,7 @@ TEST_F(YappControl, AFileOfferedByAStationIsReceivedThroughTheEngine)
     FromStation(0, B("\x05\x01", 2));
     EXPECT_EQ(DataSent(), B("\x06\x01", 2));
     CheckTransferTimeouts(Z()); // the mode text follows with the tick
-    EXPECT_EQ(F().PanelText(7), "YAPP: WH");
+    EXPECT_EQ(F().StatusFieldText(StatusField::Mode), "YAPP: WH");
     EXPECT_TRUE(AbortEnabled());
     EXPECT_FALSE(SendEnabled());
 
@@ -167,7 +167,7 @@ TEST_F(YappControl, AFileOfferedByAStationIsReceivedThroughTheEngine)
 
     EXPECT_EQ(ReadFile("YAPP/notes.txt"), content);
     CheckTransferTimeouts(Z());
-    EXPECT_EQ(F().PanelText(7), "TALK");
+    EXPECT_EQ(F().StatusFieldText(StatusField::Mode), "TALK");
     EXPECT_FALSE(AbortEnabled());
     EXPECT_TRUE(SendEnabled());
     // The binary frames never reached the pane; the notices did.
@@ -214,17 +214,17 @@ TEST_F(YappControl, TheDisplayShowsBytesDoneOfTheTotalWithABar)
     const QColor navy(0, 0, 128);
     // Nothing at start: no total, only the background.
     DrawYappProgress(Z(), 0);
-    EXPECT_EQ(F().Image1->accessibleName(), "");
+    EXPECT_EQ(F().transferDisplay->accessibleName(), "");
     EXPECT_EQ(Display().pixelColor(5, 2), face);
 
     Ch(0).YappFileSize = 12345;
     DrawYappProgress(Z(), 0);
-    EXPECT_EQ(F().Image1->accessibleName(), "0b / 12.06Kb");
+    EXPECT_EQ(F().transferDisplay->accessibleName(), "0b / 12.06Kb");
     EXPECT_EQ(Display().pixelColor(5, 2), face);
 
     Ch(0).YappBytesDone = 5000;
     CheckTransferTimeouts(Z()); // the display follows once a second
-    EXPECT_EQ(F().Image1->accessibleName(), "4.88Kb / 12.06Kb");
+    EXPECT_EQ(F().transferDisplay->accessibleName(), "4.88Kb / 12.06Kb");
     const QImage shown = Display();
     EXPECT_EQ(shown.size(), QSize(198, 22));
     EXPECT_EQ(shown.pixelColor(5, 2), navy);
@@ -237,7 +237,7 @@ TEST_F(YappControl, TheDisplayShowsBytesDoneOfTheTotalWithABar)
     Ch(2).YappFileSize = 2048;
     Ch(2).YappBytesDone = 2048;
     Show(2);
-    EXPECT_EQ(F().Image1->accessibleName(), "2.00Kb / 2.00Kb");
+    EXPECT_EQ(F().transferDisplay->accessibleName(), "2.00Kb / 2.00Kb");
     EXPECT_EQ(Display().pixelColor(190, 2), navy);
 }
 
@@ -265,7 +265,7 @@ TEST_F(YappControl, ASilentTransferEndsOnTheSixHundredAndFirstTick)
     EXPECT_FALSE(AbortEnabled());
     EXPECT_TRUE(SendEnabled());
     CheckTransferTimeouts(Z());
-    EXPECT_EQ(F().PanelText(7), "TALK");
+    EXPECT_EQ(F().StatusFieldText(StatusField::Mode), "TALK");
 }
 
 TEST_F(YappControl, ReceivedDataRestartsTheCountAndAnIdleChannelIsNotCounted)
@@ -336,7 +336,7 @@ TEST_F(YappControl, SendYappFileOffersTheChosenFileOnTheChannelShownAfterTheDial
 {
     WriteFile("chosen.bin", "payload");
     dialogs.fileAnswers = {Path("chosen.bin")};
-    F().MenuItem("SendYAPP1")->trigger();
+    F().MenuItem("sendYappAction")->trigger();
     ASSERT_EQ(dialogs.Texts(Kind::OpenFile), QStringList{"Send YAPP file"});
     EXPECT_EQ(Ch(0).YappFilePath, Path("chosen.bin"));
     EXPECT_EQ(DataSent(), B("\x05\x01", 2));
@@ -344,7 +344,7 @@ TEST_F(YappControl, SendYappFileOffersTheChosenFileOnTheChannelShownAfterTheDial
     // Cancelled: nothing.
     YappAbort(Z(), 0);
     DataSent();
-    F().RxSpeedButton14->click();
+    F().yappSendButton->click();
     EXPECT_EQ(dialogs.Texts(Kind::OpenFile).size(), 2);
     EXPECT_EQ(Ch(0).ChannelMode, ModeTalk);
     EXPECT_TRUE(DataSent().isEmpty());
@@ -357,7 +357,7 @@ TEST_F(YappControl, SendYappFileOffersTheChosenFileOnTheChannelShownAfterTheDial
     DataSent();
     ASSERT_FALSE(SendEnabled());
     dialogs.fileAnswers = {Path("other.bin")};
-    F().MenuItem("SendYAPP1")->trigger();
+    F().MenuItem("sendYappAction")->trigger();
     EXPECT_EQ(dialogs.Texts(Kind::OpenFile).size(), 3);
     EXPECT_EQ(Ch(0).YappFilePath, Path("chosen.bin"));
     EXPECT_EQ(Ch(0).YappState, YappWaitAnswer);
@@ -369,7 +369,7 @@ TEST_F(YappControl, SendYappFileOffersTheChosenFileOnTheChannelShownAfterTheDial
     Show(8);
     EXPECT_FALSE(SendEnabled());
     dialogs.fileAnswers = {Path("chosen.bin")};
-    F().MenuItem("SendYAPP1")->trigger();
+    F().MenuItem("sendYappAction")->trigger();
     EXPECT_EQ(dialogs.Texts(Kind::OpenFile).size(), 4);
     EXPECT_TRUE(DataSent().isEmpty());
     EXPECT_EQ(Ch(8).ChannelMode, ModeMonitor);
@@ -380,9 +380,9 @@ TEST_F(YappControl, AChosenPathThatIsNoRegularFileIsNotOffered)
     FifoWatch fifo(Path("pipe"));
     ASSERT_TRUE(fifo.Created());
     dialogs.fileAnswers = {Path("pipe")};
-    F().MenuItem("SendYAPP1")->trigger();
+    F().MenuItem("sendYappAction")->trigger();
     dialogs.fileAnswers = {dir.path()};
-    F().MenuItem("SendYAPP1")->trigger();
+    F().MenuItem("sendYappAction")->trigger();
     EXPECT_TRUE(DataSent().isEmpty());
     EXPECT_EQ(Ch(0).ChannelMode, ModeTalk);
     EXPECT_FALSE(fifo.Opened());
@@ -405,34 +405,34 @@ TEST_F(YappControl, TheAbortButtonBreaksOffTheShownChannelsTransfer)
     YappStartSend(Z(), 0);
     DataSent();
     ASSERT_TRUE(AbortEnabled());
-    F().RxSpeedButton13->click();
+    F().yappAbortButton->click();
     EXPECT_EQ(DataSent(), "\x18\x08"
                           "Aborted!");
     EXPECT_EQ(Ch(0).ChannelMode, ModeTalk);
     EXPECT_FALSE(AbortEnabled());
 
     // On a channel without a transfer it breaks off nothing.
-    RxSpeedButton13Click(Z());
+    yappAbortButtonClicked(Z());
     EXPECT_TRUE(DataSent().isEmpty());
     EXPECT_EQ(Ch(0).ChannelMode, ModeTalk);
 
     // Called on the monitor, nothing happens to it.
     Show(8);
-    RxSpeedButton13Click(Z());
+    yappAbortButtonClicked(Z());
     EXPECT_EQ(Ch(8).ChannelMode, ModeMonitor);
     EXPECT_TRUE(Ch(8).TxBuffer.isEmpty());
 }
 
 TEST_F(YappControl, AutoReceiveIsToggledFromTheMenu)
 {
-    ASSERT_TRUE(F().YAPPautoreceive1->isChecked());
-    F().YAPPautoreceive1->trigger();
+    ASSERT_TRUE(F().yappAutoReceiveAction->isChecked());
+    F().yappAutoReceiveAction->trigger();
     EXPECT_FALSE(Z().Options.YappAutoReceive);
-    EXPECT_FALSE(F().YAPPautoreceive1->isChecked());
+    EXPECT_FALSE(F().yappAutoReceiveAction->isChecked());
     FromStation(0, B("\x05\x01", 2));
     EXPECT_TRUE(DataSent().isEmpty());
     EXPECT_EQ(Ch(0).ChannelMode, ModeTalk);
-    F().YAPPautoreceive1->trigger();
+    F().yappAutoReceiveAction->trigger();
     EXPECT_TRUE(Z().Options.YappAutoReceive);
     FromStation(0, B("\x05\x01", 2));
     EXPECT_EQ(DataSent(), B("\x06\x01", 2));
@@ -440,7 +440,7 @@ TEST_F(YappControl, AutoReceiveIsToggledFromTheMenu)
 
 TEST_F(YappControl, OpenYappDirectoryShowsTheDirectoryOfReceivedFiles)
 {
-    F().MenuItem("OpenYAPPdirectory1")->trigger();
+    F().MenuItem("openYappDirectoryAction")->trigger();
     ASSERT_EQ(folders->opened.size(), 1);
     EXPECT_EQ(QDir(folders->opened[0]), QDir(Path("YAPP")));
 }

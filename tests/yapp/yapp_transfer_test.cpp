@@ -1,7 +1,7 @@
 #include "agw/engine_link.h"
+#include "app/main_window.h"
 #include "app/send_pump.h"
 #include "app/zelk.h"
-#include "app/zelk_main.h"
 #include "platform/dialogs.h"
 #include "support/fake_agw_server.h"
 #include "support/two_programs.h"
@@ -148,10 +148,10 @@ protected:
     static QString Display(Program& p)
     {
         DrawYappProgress(*p.z, 0);
-        return p.F().Image1->accessibleName();
+        return p.F().transferDisplay->accessibleName();
     }
-    static bool AbortEnabled(Program& p) { return p.F().RxSpeedButton13->isEnabled(); }
-    static bool SendEnabled(Program& p) { return p.F().RxSpeedButton14->isEnabled(); }
+    static bool AbortEnabled(Program& p) { return p.F().yappAbortButton->isEnabled(); }
+    static bool SendEnabled(Program& p) { return p.F().yappSendButton->isEnabled(); }
 };
 
 TEST_F(YappBetweenPrograms, AFileChosenInTheDialogArrivesWholeThroughTheEngines)
@@ -159,7 +159,7 @@ TEST_F(YappBetweenPrograms, AFileChosenInTheDialogArrivesWholeThroughTheEngines)
     const QByteArray content = Pattern(23456, 9);
     a.Write("photo.jpg", content);
     a.dialogs.fileAnswers = {a.Path("photo.jpg")};
-    a.F().MenuItem("SendYAPP1")->trigger();
+    a.F().MenuItem("sendYappAction")->trigger();
     EXPECT_TRUE(AbortEnabled(a));
     EXPECT_FALSE(SendEnabled(a));
 
@@ -218,7 +218,7 @@ TEST_F(YappBetweenPrograms, AnAbortedTransferIsTakenUpWhereTheReceivedFileEnds)
     ASSERT_TRUE(Relay([this] { return a.Ch().YappBytesDone >= 9000; }, false));
     ASSERT_EQ(a.Ch().YappState, YappSending);
     const qint64 queued = a.Ch().YappBytesDone;
-    a.F().RxSpeedButton13->click();
+    a.F().yappAbortButton->click();
     ASSERT_TRUE(Relay([this] { return BothInTalk(); }));
     EXPECT_TRUE(a.Ch().RxWinText.endsWith(":>Aborted!\r\n"));
     EXPECT_FALSE(b.Ch().RxWinText.contains(":>Aborted!"));

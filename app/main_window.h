@@ -1,0 +1,119 @@
+#pragma once
+
+#include <QIcon>
+#include <QMainWindow>
+
+#include <array>
+
+class QAction;
+class QButtonGroup;
+class QLabel;
+class QPlainTextEdit;
+class QTimer;
+class QToolButton;
+struct Zelk;
+
+// The fields of the status bar, from the right: the link to the server, the
+// outstanding frames, the shown channel's link and mode, the transfer display
+// and the YAPP abort button.
+enum class StatusField { LinkState, Buffer, ChannelStatus, Mode, Transfer, YappAbort };
+
+// The main window: tool bar, receive pane, typing pane, channel bar, monitor
+// pane and status bar. It holds the widgets and hands every event to the
+// program's routines.
+class MainWindow : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit MainWindow(Zelk& z);
+    ~MainWindow() override;
+
+    // The start of the program, run once right after the window is made.
+    void StartProgram();
+    // Whether closing may go on; asks the operator about active links.
+    void ConfirmClose(bool& canClose);
+    // The orderly end.
+    void EndProgram();
+    void CloseTerminal();
+    void exitTriggered();
+    void tickTimerTimeout();
+
+    void SetStatusField(StatusField field, const QString& text);
+    QString StatusFieldText(StatusField field) const;
+    // 0..7 for the down channel button 1..8, 8 for "Monitor", 0 when none is down.
+    int DownChannelButton() const;
+    QToolButton* ChannelButton(int c) const { return channelButtons_[c]; }
+
+    // The YAPP abort button of the status bar and the "YAPP" tool button.
+    void ShowYappButtons(bool abortEnabled, bool sendEnabled);
+    // The transfer display: its width, and its picture with a bar of
+    // barWidth pixels and a line of text (none when empty).
+    int YappProgressWidth() const;
+    void PaintYappProgress(int barWidth, const QString& text);
+
+    // Heights of the typing and monitor panes, as the configuration keeps them.
+    int TxPaneHeight() const;
+    void SetTxPaneHeight(int h);
+    int MonPaneHeight() const;
+    void SetMonPaneHeight(int h);
+
+    // The check marks of the option items from the program's options.
+    void ShowOptions();
+    // The menu item with this object name ("echoAction", "clearMonitorAction", ...).
+    QAction* MenuItem(const QString& name) const;
+    // No menu of tool bars on a right-click: the tool bar cannot be hidden.
+    QMenu* createPopupMenu() override;
+
+    QTimer* tickTimer = nullptr;
+    QPlainTextEdit* typingPane = nullptr;
+    QPlainTextEdit* monitorPane = nullptr;
+    QPlainTextEdit* receivePane = nullptr;
+    QWidget* channelBar = nullptr;
+
+    // Tool bar: Connect, Disconnect, Beacon, MHeard, YAPP, Mailbox.
+    QToolButton* connectButton = nullptr;
+    QToolButton* disconnectButton = nullptr;
+    QToolButton* beaconButton = nullptr;
+    QToolButton* heardListButton = nullptr;
+    QToolButton* yappSendButton = nullptr;
+    QToolButton* mailboxButton = nullptr;
+    // Status bar: the YAPP abort button and the transfer display (198 by 22
+    // pixels), each in a field of its own.
+    QToolButton* yappAbortButton = nullptr;
+    QLabel* transferDisplay = nullptr;
+
+    // The option items; each check mark mirrors its field of Zelk::Options.
+    QAction* yappAutoReceiveAction = nullptr;
+    QAction* autosaveChannelsAction = nullptr;
+    QAction* chatKeepaliveAction = nullptr;
+    QAction* oemAction = nullptr;
+    QAction* echoAction = nullptr;
+
+    // The application icons: 0 normal, 1 new channel text.
+    std::array<QIcon, 2> appIcons;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    // Files dropped on the window: the first one is offered on the shown channel.
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
+private:
+    void BuildToolBar();
+    void BuildPanes();
+    void BuildStatusBar();
+    void BuildMenu();
+    // Runs a menu command, then shows the options as the command left them.
+    QAction* AddItem(QMenu* menu, const char* objectName, const char* caption,
+                     void (*handler)(Zelk&), bool checkable = false);
+
+    Zelk& z_;
+    std::array<QLabel*, 6> statusFields_{};
+    std::array<QToolButton*, 9> channelButtons_{};
+    QButtonGroup* channelGroup_ = nullptr;
+    bool wasMinimized_ = false;
+    bool appActive_ = true;
+    bool alive_ = true; // false while the window is being destroyed
+};

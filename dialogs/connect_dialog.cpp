@@ -1,0 +1,301 @@
+#include "dialogs/connect_dialog.h"
+
+#include "agw/frames.h"
+#include "app/callto.h"
+#include "app/channels.h"
+#include "app/filters.h"
+#include "app/main_window.h"
+#include "app/zelk.h"
+#include "dialogs/upper_case_field.h"
+#include "platform/codepage.h"
+#include "platform/dialogs.h"
+
+#include <QComboBox>
+#include <QEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QStyle>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+QToolButton* HistoryButton(QWidget* parent, QStyle::StandardPixmap icon, const char* name)
+{
+    auto* b = new QToolButton(parent);
+    b->setAutoRaise(true);
+    b->setIcon(parent->style()->standardIcon(icon));
+    b->setAccessibleName(QString::fromLatin1(name));
+    // Not a stop of the Tab key: Tab and Space on the way from CallTo to the
+    // digipeaters would change the history unasked. A click leaves the
+    // keyboard in the field being typed.
+    b->setFocusPolicy(Qt::NoFocus);
+    return b;
+}
+
+} // namespace
+
+ConnectDialog::ConnectDialog(Zelk& z) : QDialog(z.MainWin.get()), z_(z)
+{
+    setWindowTitle(QStringLiteral("Connect"));
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint);
+
+    auto* layout = new QVBoxLayout(this);
+    auto* grid = new QGridLayout;
+    callFromField = new QLineEdit(this);
+    KeepUpperCase(callFromField);
+    callToBox = new QComboBox(this);
+    callToBox->setEditable(true);
+    callToBox->setInsertPolicy(QComboBox::NoInsert);
+    callToBox->setCompleter(nullptr);
+    KeepUpperCase(callToBox->lineEdit());
+    addCallButton = HistoryButton(this, QStyle::SP_FileDialogNewFolder, "Add callsign");
+    deleteCallButton = HistoryButton(this, QStyle::SP_TrashIcon, "Delete callsign");
+    updateRecordButton = HistoryButton(this, QStyle::SP_DialogSaveButton, "Update record");
+    digisField = new QLineEdit(this);
+    KeepUpperCase(digisField);
+
+    grid->addWidget(new QLabel(QStringLiteral("CallFrom:"), this), 0, 0);
+    grid->addWidget(callFromField, 0, 1);
+    grid->addWidget(new QLabel(QStringLiteral("CallTo:"), this), 1, 0);
+    grid->addWidget(callToBox, 1, 1);
+    auto* history = new QHBoxLayout;
+    history->setSpacing(0);
+    history->addWidget(addCallButton);
+    history->addWidget(deleteCallButton);
+    history->addWidget(updateRecordButton);
+    grid->addLayout(history, 1, 2);
+    grid->addWidget(new QLabel(QStringLiteral("Digipeaters"), this), 2, 0);
+    grid->addWidget(digisField, 2, 1);
+    grid->addWidget(new QLabel(QStringLiteral("(Separate with comma)"), this), 3, 1);
+    layout->addLayout(grid);
+
+    portsGroup = new QGroupBox(QStringLiteral("Radio Ports"), this);
+    auto* portsLayout = new QVBoxLayout(portsGroup);
+    portList = new QListWidget(portsGroup);
+    portList->setSelectionMode(QAbstractItemView::SingleSelection);
+    portsLayout->addWidget(portList);
+    layout->addWidget(portsGroup);
+
+    auto* buttons = new QHBoxLayout;
+    connectButton = new QPushButton(QStringLiteral("Connect"), this);
+    cancelButton = new QPushButton(QStringLiteral("Cancel"), this);
+    // Enter is taken by TakeEnterKey, never by a default button.
+    for (QPushButton* b : {connectButton, cancelButton}) {
+        b->setAutoDefault(false);
+        b->setDefault(false);
+    }
+    buttons->addStretch();
+    buttons->addWidget(connectButton);
+    buttons->addWidget(cancelButton);
+    layout->addLayout(buttons);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+    setTabOrder(callFromField, callToBox);
+    setTabOrder(callToBox, digisField);
+    setTabOrder(digisField, portList);
+    setTabOrder(portList, connectButton);
+    setTabOrder(connectButton, cancelButton);
+
+    connect(connectButton, &QPushButton::clicked, this, [this] { connectClicked(); });
+    connect(cancelButton, &QPushButton::clicked, this, [this] { cancelClicked(); });
+    connect(addCallButton, &QToolButton::clicked, this, [this] { addCallClicked(); });
+    connect(deleteCallButton, &QToolButton::clicked, this, [this] { deleteCallClicked(); });
+    connect(updateRecordButton, &QToolButton::clicked, this, [this] { updateRecordClicked(); });
+    connect(callToBox, &QComboBox::activated, this, [this] { callToChanged(); });
+    connect(callToBox, &QComboBox::currentIndexChanged, this, [this] { callToChanged(); });
+
+    for (QWidget* w : findChildren<QWidget*>())
+        w->installEventFilter(this);
+
+    // At creation: the history of earlier runs. A file that could not be read
+    // whole leaves the list to the next change of the history.
+    if (LoadCallToList(z_) && !z_.CallTo.CallToCalls.isEmpty())
+        FillCallToCombo();
+}
+
+QByteArray ConnectDialog::CallFromText() const
+{
+    return platform::UnicodeToAnsi(callFromField->text());
+}
+QByteArray ConnectDialog::CallToText() const
+{
+    return platform::UnicodeToAnsi(callToBox->currentText());
+}
+QByteArray ConnectDialog::DigisText() const { return platform::UnicodeToAnsi(digisField->text()); }
+
+void ConnectDialog::connectClicked()
+{
+    const QByteArray callTo = TrimText(CallToText());
+    const QByteArray callFrom = TrimText(CallFromText());
+    const char* fault = nullptr;
+    if (callTo.isEmpty())
+        fault = "Enter \"CallTo\" callsign!";
+    else if (callFrom.isEmpty())
+        fault = "Enter \"CallFrom\" callsign!";
+    else if (!IsValidCallsign(callTo))
+        fault = "Invalid \"CallTo\" callsign!";
+    else if (!IsValidCallsign(callFrom))
+        fault = "Invalid \"CallFrom\" callsign!";
+    else if (const QByteArray digis = DigisText(); !digis.isEmpty()) {
+        for (const QByteArray& piece : digis.split(','))
+            if (!IsValidCallsign(TrimText(piece))) {
+                fault = "Invalid digi callsign!";
+                break;
+            }
+    }
+    if (fault) {
+        z_.Dlg.Warning(QString::fromLatin1(fault));
+        return;
+    }
+    accept();
+}
+
+void ConnectDialog::cancelClicked() { reject(); }
+
+bool ConnectDialog::TakeEnterKey(int key)
+{
+    if (key != Qt::Key_Return && key != Qt::Key_Enter)
+        return false;
+    connectClicked();
+    return true;
+}
+
+bool ConnectDialog::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress && TakeEnterKey(static_cast<QKeyEvent*>(event)->key()))
+        return true;
+    return QDialog::eventFilter(watched, event);
+}
+
+void ConnectDialog::keyPressEvent(QKeyEvent* event)
+{
+    if (TakeEnterKey(event->key()))
+        return;
+    QDialog::keyPressEvent(event);
+}
+
+void ConnectDialog::FillCallToCombo()
+{
+    const QString typed = callToBox->currentText();
+    const QSignalBlocker block(callToBox);
+    callToBox->clear();
+    for (const QByteArray& call : z_.CallTo.CallToCalls)
+        callToBox->addItem(platform::AnsiToUnicode(call));
+    callToBox->setCurrentIndex(-1);
+    callToBox->setEditText(typed);
+}
+
+void ConnectDialog::addCallClicked()
+{
+    if (CallToText().isEmpty())
+        return;
+    AddCallTo(z_.CallTo, CallToText(), DigisText());
+    FillCallToCombo();
+    SaveCallToList(z_);
+}
+
+void ConnectDialog::deleteCallClicked()
+{
+    if (z_.CallTo.CallToCalls.isEmpty() || CallToText().isEmpty())
+        return;
+    if (DeleteCallTo(z_.CallTo, CallToText())) {
+        callToBox->setEditText(QString());
+        digisField->clear();
+    }
+    FillCallToCombo();
+    SaveCallToList(z_);
+}
+
+void ConnectDialog::updateRecordClicked()
+{
+    if (UpdateCallToDigis(z_.CallTo, callToBox->currentIndex(), DigisText()))
+        SaveCallToList(z_);
+}
+
+void ConnectDialog::callToChanged()
+{
+    const int i = callToBox->currentIndex();
+    if (i >= 0 && i < z_.CallTo.CallToDigis.size())
+        digisField->setText(platform::AnsiToUnicode(z_.CallTo.CallToDigis[i]));
+}
+
+std::optional<TConnectRequest> ConnectDialogRequest(Zelk& z)
+{
+    ConnectDialog& f = *z.ConnectWin;
+    TConnectRequest r;
+    r.Channel = CurrentChannel(z);
+    if (r.Channel == MonitorChannel)
+        r.Channel = FindFreeChannel(z);
+    if (r.Channel < 0) {
+        z.Dlg.Warning(QStringLiteral("There are no free channels!"));
+        return std::nullopt;
+    }
+    z.Cfg.LastCallFrom = StripSsidZero(TrimText(f.CallFromText()));
+    r.OwnCall = z.Cfg.LastCallFrom;
+    r.RemoteCall = StripSsidZero(TrimText(f.CallToText()));
+    r.Digipeaters = TrimText(f.DigisText());
+    const QList<QListWidgetItem*> picked = f.portList->selectedItems();
+    r.Port = quint8(picked.isEmpty() ? f.portList->currentRow() : f.portList->row(picked.first()));
+    const char* refusal = nullptr;
+    if (SameCallSign(r.RemoteCall, z.Cfg.TerminalCall))
+        refusal = "You can't connect to your own callsign!";
+    else if (SameCallSign(r.RemoteCall, z.Cfg.MbxCall) || SameCallSign(r.OwnCall, z.Cfg.MbxCall))
+        refusal = "You can't connect to your own MBX callsign!";
+    else if (FindChannel(z, r.OwnCall, r.RemoteCall, r.Port) >= 0)
+        refusal = "Station is already connected!";
+    if (refusal) {
+        z.Dlg.Warning(QString::fromLatin1(refusal));
+        return std::nullopt;
+    }
+    return r;
+}
+
+void connectButtonClicked(Zelk& z)
+{
+    if (!z.ConnectWin)
+        return;
+    ConnectDialog& f = *z.ConnectWin;
+    f.callFromField->setText(platform::AnsiToUnicode(TrimText(z.Cfg.LastCallFrom)));
+
+    const QList<QByteArray>& ports = z.Link.RadioPorts;
+    bool same = f.portList->count() == ports.size();
+    for (int i = 0; same && i < ports.size(); ++i)
+        same = f.portList->item(i)->text() == platform::AnsiToUnicode(ports[i]);
+    if (ports.isEmpty()) {
+        f.portList->clear();
+    } else if (!same) {
+        f.portList->clear();
+        for (const QByteArray& p : ports)
+            f.portList->addItem(platform::AnsiToUnicode(p));
+        f.portList->setCurrentRow(0);
+    }
+
+    if (z.Dlg.Exec(&f) == QDialog::Accepted && !f.portList->selectedItems().isEmpty()) {
+        const std::optional<TConnectRequest> r = ConnectDialogRequest(z);
+        if (!r)
+            return;
+        if (!r->OwnCall.isEmpty() && !r->RemoteCall.isEmpty())
+            ConnectChannel(z, r->Channel, r->OwnCall, r->RemoteCall, r->Digipeaters, r->Port);
+    }
+    z.Cfg.LastCallFrom = TrimText(f.CallFromText());
+    if (z.MainWin)
+        z.MainWin->typingPane->setFocus();
+}
+
+void disconnectButtonClicked(Zelk& z)
+{
+    const int c = CurrentChannel(z);
+    // The monitor has no link to end.
+    if (c < LinkChannels)
+        DisconnectChannel(z, c);
+    if (z.MainWin)
+        z.MainWin->typingPane->setFocus();
+}

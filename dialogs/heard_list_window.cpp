@@ -1,0 +1,226 @@
+#include "dialogs/heard_list_window.h"
+
+#include "agw/frames.h"
+#include "app/channels.h"
+#include "app/filters.h"
+#include "app/heard_list.h"
+#include "app/main_window.h"
+#include "app/zelk.h"
+#include "platform/codepage.h"
+#include "platform/dialogs.h"
+#include "platform/text_fit.h"
+
+#include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QHeaderView>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+// The first three columns: their design widths, and the widest texts they
+// show whole: a two-digit port, a call sign of nine characters with the
+// mark of a station heard through digipeaters, a full date and time.
+struct FixedColumn {
+    int width;
+    const char* widest;
+};
+constexpr FixedColumn FixedColumns[3] = {
+    {29, "99"},
+    {85, "WW0WWW-15*"},
+    {121, "00.00.0000 00:00:00"},
+};
+
+QByteArray CellText(const QTableWidget* grid, int row, int column)
+{
+    const QTableWidgetItem* item = grid->item(row, column);
+    return item ? platform::UnicodeToAnsi(item->text()) : QByteArray();
+}
+
+// The 0-based port of a grid's "Port" cell; nothing when the text is no whole number.
+std::optional<int> HeardPort(const QByteArray& portText)
+{
+    bool ok = false;
+    const int port = portText.toInt(&ok, 10) - 1;
+    return ok ? std::optional<int>(port) : std::nullopt;
+}
+
+} // namespace
+
+HeardListWindow::HeardListWindow(Zelk& z) : QDialog(z.MainWin.get()), z_(z)
+{
+    setWindowTitle(QStringLiteral("MHeard list"));
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    resize(534, 212);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* menu = new QMenuBar(this);
+    copyAction = menu->addAction(QStringLiteral("Copy to Clipboard"));
+    clearListAction = menu->addAction(QStringLiteral("Clear list"));
+    layout->setMenuBar(menu);
+
+    heardGrid = new QTableWidget(1, 4, this);
+    heardGrid->setHorizontalHeaderLabels({QStringLiteral("Port"), QStringLiteral("Callsign"),
+                                          QStringLiteral("Date/Time (UTC)"),
+                                          QStringLiteral("Digipeaters")});
+    heardGrid->verticalHeader()->hide();
+    heardGrid->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    heardGrid->verticalHeader()->setDefaultSectionSize(18);
+    heardGrid->setShowGrid(true);
+    heardGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    heardGrid->setSelectionMode(QAbstractItemView::SingleSelection);
+    heardGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    heardGrid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    heardGrid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    for (int c = 0; c < 3; ++c) {
+        fixedWidths_[c] =
+            platform::ColumnWidthFor(heardGrid, heardGrid->horizontalHeaderItem(c)->text(),
+                                     QLatin1String(FixedColumns[c].widest), FixedColumns[c].width);
+        heardGrid->setColumnWidth(c, fixedWidths_[c]);
+    }
+    layout->addWidget(heardGrid);
+
+    connectAction = new QAction(QStringLiteral("Connect to station"), heardGrid);
+    heardGrid->addAction(connectAction);
+    heardGrid->setContextMenuPolicy(Qt::ActionsContextMenu);
+
+    connect(copyAction, &QAction::triggered, this, [this] { copyTriggered(); });
+    connect(clearListAction, &QAction::triggered, this, [this] { clearListTriggered(); });
+    connect(connectAction, &QAction::triggered, this, [this] { connectTriggered(); });
+    FitLastColumn();
+}
+
+void HeardListWindow::FitLastColumn()
+{
+    // The grid shows its columns inside its frame and left of its vertical
+    // scroll bar, which is always there.
+    const int shown = heardGrid->width() - 2 * heardGrid->frameWidth() -
+                      heardGrid->verticalScrollBar()->sizeHint().width();
+    const int rest = shown - fixedWidths_[0] - fixedWidths_[1] - fixedWidths_[2];
+    heardGrid->setColumnWidth(3, qMax(rest, 1));
+}
+
+void HeardListWindow::resizeEvent(QResizeEvent* event)
+{
+    QDialog::resizeEvent(event);
+    FitLastColumn();
+}
+
+void HeardListWindow::EmptyGrid()
+{
+    heardGrid->clearContents();
+    heardGrid->setRowCount(1);
+}
+
+void HeardListWindow::FillGrid()
+{
+    const THeardList& h = z_.HeardList;
+    if (h.Count() == 0)
+        return;
+    heardGrid->clearContents();
+    heardGrid->setRowCount(h.Count());
+    for (int r = 0; r < h.Count(); ++r) {
+        const QByteArray cells[4] = {h.Port[r], h.Call[r] + h.DigiFlag[r], h.Time[r], h.Via[r]};
+        for (int c = 0; c < 4; ++c)
+            heardGrid->setItem(r, c, new QTableWidgetItem(platform::AnsiToUnicode(cells[c])));
+    }
+}
+
+void HeardListWindow::connectTriggered()
+{
+    const int row = qMax(heardGrid->currentRow(), 0);
+    // A port cell that is no number (a hand-edited file) keeps the window
+    // open after its error, so that another row can be chosen.
+    if (!ConnectToHeardStation(z_, CellText(heardGrid, row, 0), CellText(heardGrid, row, 1)))
+        return;
+    accept();
+    if (z_.MainWin)
+        z_.MainWin->typingPane->setFocus();
+}
+
+void HeardListWindow::copyTriggered()
+{
+    QGuiApplication::clipboard()->setText(
+        platform::AnsiToUnicode(HeardListClipboardText(z_.HeardList)));
+}
+
+void HeardListWindow::clearListTriggered()
+{
+    if (!z_.Dlg.Confirm(QStringLiteral("Do you want to delete all entries?")))
+        return;
+    z_.HeardList.Clear();
+    EmptyGrid();
+    setWindowTitle(QStringLiteral("MHeard List (0 stns)"));
+    SaveHeardList(z_);
+}
+
+std::optional<TConnectRequest> HeardConnectRequest(Zelk& z, const QByteArray& portText,
+                                                   const QByteArray& callText)
+{
+    if (portText.isEmpty())
+        return std::nullopt;
+    const std::optional<int> heardPort = HeardPort(portText);
+    if (!heardPort) {
+        z.Dlg.Warning(QStringLiteral("'%1' is not a valid integer value")
+                          .arg(platform::AnsiToUnicode(portText)));
+        return std::nullopt;
+    }
+    const int port = *heardPort;
+    QByteArray call = callText;
+    call.replace("*", "");
+    const QByteArray& own = z.Cfg.TerminalCall;
+    if (own.isEmpty() || call.isEmpty())
+        return std::nullopt;
+    const char* refusal = nullptr;
+    int channel = -1;
+    if (!IsValidCallsign(call))
+        refusal = "Invalid callsign!";
+    else if (SameCallSign(call, own))
+        refusal = "You can't connect to your own callsign!";
+    else if (!z.Cfg.MbxCall.isEmpty() && SameCallSign(call, z.Cfg.MbxCall))
+        refusal = "You can't connect to your own MBX callsign!";
+    else if (port >= 0 && port <= 255 && FindChannel(z, own, call, quint8(port)) >= 0)
+        refusal = "Station is already connected!";
+    else if ((channel = FindFreeChannel(z)) < 0)
+        refusal = "There are no free channels!";
+    if (refusal) {
+        z.Dlg.Warning(QString::fromLatin1(refusal));
+        return std::nullopt;
+    }
+    // The row may name a port that the server does not have (a hand-edited
+    // file, or a port list that changed since the frame was heard): such a
+    // connect would go to a port that does not exist.
+    if (z.Link.TncState == TncActive && (port < 0 || port >= z.Link.RadioPorts.size())) {
+        z.Dlg.Warning(
+            QStringLiteral("Radio port %1 does not exist!").arg(platform::AnsiToUnicode(portText)));
+        return std::nullopt;
+    }
+    TConnectRequest r;
+    r.Channel = channel;
+    r.OwnCall = own;
+    r.RemoteCall = call;
+    r.Port = quint8(port);
+    return r;
+}
+
+bool ConnectToHeardStation(Zelk& z, const QByteArray& portText, const QByteArray& callText)
+{
+    if (const std::optional<TConnectRequest> r = HeardConnectRequest(z, portText, callText))
+        ConnectChannel(z, r->Channel, r->OwnCall, r->RemoteCall, r->Digipeaters, r->Port);
+    return portText.isEmpty() || HeardPort(portText).has_value();
+}
+
+void heardListTriggered(Zelk& z)
+{
+    if (!z.HeardListWin)
+        return;
+    HeardListWindow& f = *z.HeardListWin;
+    f.setWindowTitle(QStringLiteral("MHeard List (%1 stns)").arg(z.HeardList.Count()));
+    f.FillGrid();
+    z.Dlg.Exec(&f);
+}

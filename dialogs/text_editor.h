@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QDialog>
+
+class QPlainTextEdit;
+class QPushButton;
+struct Zelk;
+
+// The text editor of the four text files; its caption is set before every use.
+class TextEditorDialog : public QDialog {
+    Q_OBJECT
+public:
+    explicit TextEditorDialog(Zelk& z);
+
+    void saveClicked();
+    void cancelClicked();
+
+    QPlainTextEdit* textEdit = nullptr;
+    QPushButton* saveButton = nullptr;
+    QPushButton* cancelButton = nullptr;
+
+private:
+    Zelk& z_;
+};

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QByteArray>
+
+struct Zelk;
+struct TMailIndex;
+
+// The dialogue with a station connected to the mailbox call. MbxGreeting
+// and MbxReceive (mailbox_sessions.h) are its entry points; every reply goes out
+// through MbxSendText.
+
+// A received line of a caller is cut here; longer lines lose their tail.
+constexpr int MaxInputLine = 4096;
+// The text of one message from a caller stops growing here; further lines
+// are dropped and the message is stored with what it holds.
+constexpr int MaxMessageText = 256 * 1024;
+
+struct TMessageCount {
+    int Available = 0; // messages the caller may see
+    int Unread = 0;    // the caller's unread personal messages
+};
+TMessageCount CountMessages(const Zelk& z, int session);
+
+// Bulletins and traffic for everyone; personal mail for its sender and recipient.
+bool IsVisibleTo(const TMailIndex& m, int row, const QByteArray& caller);
+// The stored call (From or To) is the caller's. A caller without a call
+// owns nothing, not even records whose field is blank.
+bool IsCaller(const QByteArray& field, const QByteArray& caller);
+// The session's caller as the visibility rules compare it.
+QByteArray CallerOf(const Zelk& z, int session);
+
+void CmdList(Zelk& z, int session, const QByteArray& line);
+void CmdBye(Zelk& z, int session);
+void CmdHelp(Zelk& z, int session);
+void CmdInvalid(Zelk& z, int session);
+void CmdEmpty(Zelk& z, int session);
+
+void CmdRead(Zelk& z, int session, const QByteArray& line);
+void CmdKill(Zelk& z, int session, const QByteArray& line);
+void CmdSend(Zelk& z, int session, const QByteArray& line);
+void TitleLine(Zelk& z, int session, const QByteArray& line);
+void TextLine(Zelk& z, int session, const QByteArray& line);
+// The text of one message as a caller reads it.
+QByteArray FormatMessage(const Zelk& z, int row);

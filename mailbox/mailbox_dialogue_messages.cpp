@@ -1,0 +1,295 @@
+// Reading, deleting and writing messages in the mailbox dialogue.
+#include "app/filters.h"
+#include "app/zelk.h"
+#include "mailbox/mail_store.h"
+#include "mailbox/mailbox_dialogue.h"
+#include "mailbox/mailbox_text.h"
+#include "mailbox/mailbox_view.h"
+
+namespace {
+
+const QByteArray TextPrompt = "Enter Message Text (end with /EX or CTRL+Z):\r";
+
+bool IsSession(int s) { return s >= 0 && s < MailBoxCount; }
+
+quint8 KindOf(const TMailIndex& m, int row) { return m.TypeOf(row) & 3; }
+
+QByteArray NumberText(const QByteArray& raw) { return QByteArray::number(NumberValue(raw)); }
+
+int FindByValue(const TMailIndex& m, int n) { return m.Find(RawNumber(n)); }
+
+bool IsUnreadOf(const TMailIndex& m, int row, const QByteArray& caller)
+{
+    return m.TypeOf(row) == 0 && IsCaller(m.To[row], caller);
+}
+
+// Caller text for a fixed-width index field: control bytes (TAB, Ctrl-Z)
+// would misalign the columns of every listing, so they become blanks.
+QByteArray IndexText(const QByteArray& text)
+{
+    QByteArray out = text;
+    for (char& c : out)
+        if (quint8(c) < 32)
+            c = ' ';
+    return out;
+}
+
+// A topic or recipient is one word of printable ASCII.
+bool IsPrintableWord(const QByteArray& text)
+{
+    for (const char c : text)
+        if (quint8(c) <= 32 || quint8(c) > 126)
+            return false;
+    return !text.isEmpty();
+}
+
+void StoreChanged(Zelk& z)
+{
+    SaveMailIndex(z, MailIndexPath(z));
+    UpdateMailInfo(z);
+}
+
+QByteArray ReadMessages(Zelk& z, int session, bool mine, const QByteArray& argument)
+{
+    TMailIndex& m = z.Mbx.Store.MailIndex;
+    const QByteArray caller = CallerOf(z, session);
+    QByteArray text;
+    QList<int> marked; // the records marked read
+    const auto markRead = [&](int row) {
+        m.Type[row] = QByteArray(1, '\x04');
+        marked.append(row);
+    };
+    if (!mine) {
+        const int i = FindByValue(m, DigitsToInt(argument));
+        if (i >= 0 && IsVisibleTo(m, i, caller)) {
+            text = FormatMessage(z, i);
+            if (IsUnreadOf(m, i, caller))
+                markRead(i);
+        }
+    } else {
+        for (int i = 0; i < m.Count(); ++i) {
+            if (KindOf(m, i) != 0 || !IsCaller(m.To[i], caller))
+                continue;
+            text += FormatMessage(z, i);
+            if (m.TypeOf(i) == 0)
+                markRead(i);
+        }
+    }
+    if (!marked.isEmpty()) {
+        // The window's rows follow together, in one pass over them: a
+        // search of the rows for every message read would grow with the
+        // square of the store.
+        if (MailWindowShown(z))
+            RefreshRows(z, marked);
+        StoreChanged(z);
+    }
+    return text.isEmpty() ? QByteArray("Nothing found!\r") : text;
+}
+
+QByteArray KillMessages(Zelk& z, int session, bool mine, const QByteArray& argument)
+{
+    TMailIndex& m = z.Mbx.Store.MailIndex;
+    const QByteArray caller = CallerOf(z, session);
+    // The rows are marked in the walk and removed together afterwards: one
+    // pass over the index however many messages go.
+    std::vector<bool> gone;
+    QList<QByteArray> numbers;
+    const auto mark = [&](int row) {
+        if (gone.empty())
+            gone.resize(size_t(m.Count()));
+        gone[size_t(row)] = true;
+        numbers.append(m.Number[row]);
+    };
+    if (!mine) {
+        const int i = FindByValue(m, DigitsToInt(argument));
+        // A bulletin's To is a topic, not a station: a caller whose call is
+        // the topic ("ALL") is not its recipient, and only its sender may
+        // delete it.
+        if (i >= 0 &&
+            (IsCaller(m.From[i], caller) || (KindOf(m, i) != 1 && IsCaller(m.To[i], caller))))
+            mark(i);
+    } else {
+        for (int i = 0; i < m.Count(); ++i)
+            if (KindOf(m, i) == 0 && IsCaller(m.To[i], caller))
+                mark(i);
+    }
+    if (numbers.isEmpty())
+        return {};
+    QByteArray text;
+    if (mine) {
+        text = "All your Personal Messages were deleted!\r";
+    } else {
+        for (const QByteArray& n : numbers)
+            text += "Message #" + NumberText(n) + " deleted!\r";
+    }
+    m.RemoveRows(gone);
+    // "KM" may take thousands of body files along, which would hold the
+    // event loop for seconds: they go over the next turns instead.
+    if (mine)
+        DeleteMsgFilesLater(z, numbers);
+    else
+        DeleteMsgFile(z, NumberText(numbers.first()));
+    if (MailWindowShown(z))
+        RemoveRows(z, numbers);
+    StoreChanged(z);
+    return text;
+}
+
+QByteArray StartSend(Zelk& z, int session, quint8 kind, const QByteArray& recipient)
+{
+    TMailBox& b = z.Mbx.MailBoxes[session];
+    // Personal mail goes to a station, whose identity carries no SSID:
+    // "DL1AB-5" cut to six characters would address nobody.
+    QByteArray to = recipient;
+    if (kind == 0)
+        to = to.left(to.indexOf('-') < 0 ? to.size() : to.indexOf('-'));
+    to = UpCaseStr(to.left(CallWidth));
+    b.MsgFrom = IndexText(UpCaseStr(b.UserCall.left(CallWidth)));
+    b.MsgTo = to;
+    b.MsgReserved.clear();
+    b.MsgType = QByteArray(1, char(kind));
+    const bool valid = kind == 0 ? IsValidCallsign(to) : IsPrintableWord(to);
+    if (recipient.isEmpty() || !valid)
+        return "Require Recipient!\r" + MbxPrompt();
+    b.InputMode = 1;
+    return "Enter Title (>30 symbols):\r";
+}
+
+QByteArray StartReply(Zelk& z, int session, const QByteArray& argument)
+{
+    const TMailIndex& m = z.Mbx.Store.MailIndex;
+    TMailBox& b = z.Mbx.MailBoxes[session];
+    const QByteArray notAvailable = "Message #" + argument + " is not available!\r" + MbxPrompt();
+    const int i = FindByValue(m, DigitsToInt(argument));
+    if (i < 0 || !IsVisibleTo(m, i, CallerOf(z, session)))
+        return notAvailable;
+    QByteArray body = ReadMsgFile(z, NumberText(m.Number[i]));
+    if (body.isEmpty())
+        return notAvailable;
+    const QByteArray quote = "\r" + TrimText(m.From[i]) + " wrote:\r>" + body.replace("\r", "\r>");
+    QByteArray title = TrimText(m.Title[i]);
+    if (UpCaseStr(title.left(3)) != "RE:")
+        title = "Re:" + title;
+    const quint8 kind = KindOf(m, i);
+    b.MsgFrom = IndexText(UpCaseStr(b.UserCall.left(CallWidth)));
+    b.MsgTo = TrimText(kind == 0 ? m.From[i] : m.To[i]).left(CallWidth);
+    b.MsgReserved.clear();
+    b.MsgType = QByteArray(1, char(kind));
+    b.MsgTitle = IndexText(title.left(TitleWidth));
+    b.MsgText.clear();
+    b.QuoteText = quote;
+    b.InputMode = 2;
+    return TextPrompt;
+}
+
+QByteArray StoreMessage(Zelk& z, int session)
+{
+    TMailBox& b = z.Mbx.MailBoxes[session];
+    const QDateTime now = z.Clock.NowUtc().toLocalTime();
+    b.InputMode = 0;
+    const QByteArray number = NewMsgNumber(z);
+    const QByteArray numberText = NumberText(number);
+    const QByteArray body = b.MsgText + b.QuoteText;
+    b.MsgDate = RawDate(now);
+    b.MsgSize = RawNumber(qint32(body.size()));
+    // The body first: a record without its body would list a message that
+    // reads empty, and the caller would be told it was saved. A record that
+    // cannot be written would leave the body to a message the next start
+    // does not know: neither stays.
+    if (!WriteMsgFile(z, numberText, body) ||
+        !AddMailRecord(z, MailIndexPath(z), number, b.MsgDate, b.MsgType, b.MsgTitle, b.MsgFrom,
+                       b.MsgTo, b.MsgReserved, b.MsgSize)) {
+        DeleteMailRecord(z, number);
+        DeleteMsgFile(z, numberText);
+        return "Message aborted!\r" + MbxPrompt();
+    }
+    const QByteArray reply = "Message #" + numberText +
+                             " Size: " + QByteArray::number(body.size()) + " saved!\r" +
+                             MbxPrompt();
+    if (MailWindowShown(z))
+        UpdateRow(z, number, RowAdd);
+    UpdateMailInfo(z);
+    return reply;
+}
+
+} // namespace
+
+QByteArray FormatMessage(const Zelk& z, int row)
+{
+    const TMailIndex& m = z.Mbx.Store.MailIndex;
+    const QByteArray n = NumberText(m.Number[row]);
+    return "Message: #" + n + "\rType: " + StatusText(m.TypeOf(row)) +
+           "\rDate/Time: " + FormatMailDate(m.Date[row]) + "\rFrom: " + TrimText(m.From[row]) +
+           "\rTo: " + TrimText(m.To[row]) + "\rTitle: " + m.Title[row] + "\r\r" +
+           ReadMsgFile(z, n) + "\r--- End of messsage #" + n + "\r";
+}
+
+void CmdRead(Zelk& z, int session, const QByteArray& line)
+{
+    if (!IsSession(session))
+        return;
+    const QList<QByteArray> t = SplitStr(line, " ", 2);
+    QByteArray text;
+    if (t[0] == "R" || t[0] == "RM")
+        text = ReadMessages(z, session, t[0] == "RM", t[1]);
+    MbxSendText(z, session, text + MbxPrompt());
+}
+
+void CmdKill(Zelk& z, int session, const QByteArray& line)
+{
+    if (!IsSession(session))
+        return;
+    const QList<QByteArray> t = SplitStr(line, " ", 2);
+    QByteArray text;
+    if (t[0] == "K" || t[0] == "KM")
+        text = KillMessages(z, session, t[0] == "KM", t[1]);
+    MbxSendText(z, session, text + MbxPrompt());
+}
+
+void CmdSend(Zelk& z, int session, const QByteArray& line)
+{
+    if (!IsSession(session))
+        return;
+    z.Mbx.MailBoxes[session].QuoteText.clear();
+    const QList<QByteArray> t = SplitStr(line, " ", 2);
+    const QByteArray& word = t[0];
+    QByteArray text;
+    if (word == "S" || word == "SP")
+        text = StartSend(z, session, 0, t[1]);
+    else if (word == "SB")
+        text = StartSend(z, session, 1, t[1]);
+    else if (word == "ST")
+        text = StartSend(z, session, 2, t[1]);
+    else if (word == "SR")
+        text = StartReply(z, session, t[1]);
+    MbxSendText(z, session, text.isEmpty() ? MbxPrompt() : text);
+}
+
+void TitleLine(Zelk& z, int session, const QByteArray& line)
+{
+    if (!IsSession(session))
+        return;
+    TMailBox& b = z.Mbx.MailBoxes[session];
+    if (line.isEmpty()) {
+        b.InputMode = 0;
+        MbxSendText(z, session, "Message aborted!\r" + MbxPrompt());
+        return;
+    }
+    b.MsgTitle = IndexText(TrimText(line).left(TitleWidth));
+    b.MsgText.clear();
+    b.InputMode = 2;
+    MbxSendText(z, session, TextPrompt);
+}
+
+void TextLine(Zelk& z, int session, const QByteArray& line)
+{
+    if (!IsSession(session))
+        return;
+    TMailBox& b = z.Mbx.MailBoxes[session];
+    if (UpCaseStr(line) != "/EX" && line != "\x1a") {
+        if (b.MsgText.size() + line.size() + 1 <= MaxMessageText)
+            b.MsgText += line + '\r';
+        return;
+    }
+    MbxSendText(z, session, StoreMessage(z, session));
+}

@@ -1,0 +1,16 @@
+#include "mailbox/mailbox_poll.h"
+
+#include "agw/engine_link.h"
+#include "agw/frames.h"
+#include "app/zelk.h"
+
+void MbxPoll(Zelk& z)
+{
+    if (z.Link.TncState != TncActive)
+        return;
+    // The engine's answers set each count and run the session's pump again,
+    // so text held back by the limit of outstanding frames goes on.
+    for (const TMailBox& m : z.Mbx.MailBoxes)
+        if (m.Outstanding != 0)
+            AgwSend(z.Link, AgwOutstandingFrame(m.Port, m.OwnCall, m.RemoteCall));
+}

@@ -1,0 +1,160 @@
+#include "mailbox/mailbox_sessions.h"
+
+#include "agw/frames.h"
+#include "app/filters.h"
+#include "app/zelk.h"
+#include "mailbox/mailbox_view.h"
+
+namespace {
+
+constexpr quint8 PidText = 0xF0;
+// The engine takes no more than this many unacknowledged frames per link.
+constexpr int MaxOutstanding = 20;
+constexpr int UnprotoPiece = 255;
+
+bool IsSession(int s) { return s >= 0 && s < MailBoxCount; }
+
+QByteArray ConnectionItem(const TMailBox& m)
+{
+    return QByteArray::number(m.Port) + ':' + m.RemoteCall;
+}
+
+// The caller's identity: the call before its first "-", trimmed, upper-cased.
+QByteArray BaseCallUpper(const QByteArray& call)
+{
+    const qsizetype dash = call.indexOf('-');
+    return UpperCaseText(TrimText(dash < 0 ? call : call.left(dash)));
+}
+
+} // namespace
+
+void MbxReset(Zelk& z, int session)
+{
+    if (!IsSession(session))
+        return;
+    TMailBox& m = z.Mbx.MailBoxes[session];
+    QList<QByteArray>& list = z.Mbx.ActiveConnections;
+    const QByteArray item = ConnectionItem(m);
+    for (qsizetype i = 0; i < list.size(); ++i) {
+        if (list[i].compare(item, Qt::CaseInsensitive) == 0) {
+            list.removeAt(i);
+            ShowActiveConnections(z);
+            break;
+        }
+    }
+    TMailBox fresh;
+    fresh.QuoteText = m.QuoteText;
+    m = fresh;
+}
+
+int MbxFind(const Zelk& z, const QByteArray& ownCall, const QByteArray& remoteCall, quint8 port)
+{
+    for (int s = 0; s < MailBoxCount; ++s) {
+        const TMailBox& m = z.Mbx.MailBoxes[s];
+        if (m.OwnCall == ownCall && m.RemoteCall == remoteCall && m.Port == port)
+            return s;
+    }
+    return -1;
+}
+
+int MbxFindFree(const Zelk& z)
+{
+    for (int s = 0; s < MailBoxCount; ++s)
+        if (z.Mbx.MailBoxes[s].LinkState == 0)
+            return s;
+    return -1;
+}
+
+void MbxOpen(Zelk& z, int session, quint8 port, const QByteArray& ownCall,
+             const QByteArray& remoteCall)
+{
+    if (!IsSession(session))
+        return;
+    TMailBox& m = z.Mbx.MailBoxes[session];
+    // A connect reported again for an open session is the same link: its
+    // item is listed already, and a reset removes only one.
+    const bool wasOpen = m.LinkState != 0;
+    m.LinkState = 2;
+    m.OwnCall = ownCall;
+    m.RemoteCall = remoteCall;
+    m.UserCall = BaseCallUpper(remoteCall);
+    m.Port = port;
+    // The caller has connected anew: a "B" of the link before (whose
+    // disconnect may still be on its way) must not swallow and end this one.
+    m.DisconnectWhenSent = 0;
+    if (!wasOpen) {
+        z.Mbx.ActiveConnections.append(ConnectionItem(m));
+        ShowActiveConnections(z);
+    }
+}
+
+void MbxClosed(Zelk& z, int session) { MbxReset(z, session); }
+
+void MbxDisconnect(Zelk& z, int session)
+{
+    if (!IsSession(session) || z.Link.TncState != TncActive)
+        return;
+    TMailBox& m = z.Mbx.MailBoxes[session];
+    if (m.LinkState == 0)
+        return;
+    AgwSend(z.Link, AgwDisconnectFrame(m.Port, m.OwnCall, m.RemoteCall, PidText));
+    if (m.LinkState == 3)
+        MbxReset(z, session);
+    else
+        m.LinkState = 3;
+}
+
+void MbxSendText(Zelk& z, int session, const QByteArray& text)
+{
+    if (!IsSession(session))
+        return;
+    TMailBox& m = z.Mbx.MailBoxes[session];
+    // A caller that asks faster than its link takes the answers (or never
+    // acknowledges them) cannot make the queue grow without end: while this
+    // much is still unsent, further replies are dropped.
+    if (m.TxBuffer.size() >= MbxReplyBacklog)
+        return;
+    m.TxBuffer += text;
+    MbxPump(z, session);
+}
+
+void MbxPump(Zelk& z, int session)
+{
+    if (!IsSession(session))
+        return;
+    TMailBox& m = z.Mbx.MailBoxes[session];
+    // A hand-edited packet length of 0 would never empty the buffer.
+    const int paclen = z.Cfg.Paclen > 0 ? z.Cfg.Paclen : 80;
+    // The pieces are taken from the front and the text sent is removed once:
+    // removing each piece would move the rest of a long listing every time.
+    qsizetype sent = 0;
+    while (m.Outstanding < MaxOutstanding && sent < m.TxBuffer.size()) {
+        const QByteArray piece = m.TxBuffer.mid(sent, paclen);
+        sent += piece.size();
+        if (z.Link.TncState == TncActive) {
+            AgwSend(z.Link, AgwDataFrame(m.Port, m.OwnCall, m.RemoteCall, PidText, piece));
+            ++m.Outstanding;
+        }
+    }
+    m.TxBuffer.remove(0, sent);
+}
+
+void SendMailForBeacon(Zelk& z)
+{
+    const QByteArray& list = z.Mbx.Store.MailForList;
+    if (list.isEmpty() || z.Cfg.MbxCall.isEmpty())
+        return;
+    const QByteArray text = "Mail for:" + list;
+    const QByteArray& digis = z.Beacon.BeaconDigi;
+    for (qsizetype pos = 0; pos < text.size(); pos += UnprotoPiece) {
+        const QByteArray piece = text.mid(pos, UnprotoPiece);
+        if (z.Link.RadioPorts.isEmpty() || z.Link.TncState != TncActive ||
+            z.Beacon.BeaconPorts.isEmpty())
+            continue;
+        for (const TBeaconPort& p : BeaconPortList(z))
+            AgwSend(z.Link,
+                    digis.isEmpty()
+                        ? AgwUnprotoFrame(p.Port, z.Cfg.MbxCall, "MBX", PidText, piece)
+                        : AgwUnprotoViaFrame(p.Port, z.Cfg.MbxCall, "MBX", digis, PidText, piece));
+    }
+}

@@ -1,0 +1,228 @@
+#include "app/heard_list.h"
+#include "dialogs/heard_list_window.h"
+#include "support/program_fixture.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QTableWidget>
+#include <QToolButton>
+
+using Kind = platform::ScriptedDialogs::Kind;
+
+namespace {
+
+QStringList GridRow(const QTableWidget* grid, int r)
+{
+    QStringList out;
+    for (int c = 0; c < grid->columnCount(); ++c)
+        out << (grid->item(r, c) ? grid->item(r, c)->text() : QString());
+    return out;
+}
+
+} // namespace
+
+class HeardWindow : public ProgramTest {
+protected:
+    void SetUp() override
+    {
+        ProgramTest::SetUp();
+        WriteFile("mheard.lst", "1;AB1CD-5;05.03.2024 07:08:09;WIDE1-1*;05.03 07:08;*;12;0;3;\r\n"
+                                "2;XY9ZZ;04.03.2024 23:00:00;;04.03 23:00;;1;0;0;\r\n");
+        StartConnected();
+        Z().Cfg.TerminalCall = "N0CALL";
+        Z().Cfg.MbxCall = "N0CALL-7";
+        Z().Link.RadioPorts = {"P1", "P2"};
+    }
+    HeardListWindow& Window() { return *Z().HeardListWin; }
+};
+
+TEST_F(HeardWindow, OpensWithTheCountInTheCaptionAndOneGridRowPerStation)
+{
+    QStringList header;
+    dialogs.onExec = [&](QDialog* d) {
+        auto* grid = static_cast<HeardListWindow*>(d)->heardGrid;
+        for (int c = 0; c < grid->columnCount(); ++c)
+            header << grid->horizontalHeaderItem(c)->text();
+        return int(QDialog::Rejected);
+    };
+    heardListTriggered(Z());
+    EXPECT_EQ(dialogs.Texts(Kind::Dialog), QStringList{"MHeard List (2 stns)"});
+    EXPECT_EQ(header, (QStringList{"Port", "Callsign", "Date/Time (UTC)", "Digipeaters"}));
+    ASSERT_EQ(Window().heardGrid->rowCount(), 2);
+    EXPECT_EQ(GridRow(Window().heardGrid, 0),
+              (QStringList{"1", "AB1CD-5*", "05.03.2024 07:08:09", "WIDE1-1*"}));
+    EXPECT_EQ(GridRow(Window().heardGrid, 1),
+              (QStringList{"2", "XY9ZZ", "04.03.2024 23:00:00", ""}));
+}
+
+TEST_F(HeardWindow, CopyPutsTheListTextOnTheClipboardByteForByte)
+{
+    UpdateHeardList(Z(), 0, "NEW1", " 1:Fm NEW1 To CQ <UI>", HeardUI);
+    Window().copyAction->trigger();
+    // Rows the grid does not show yet count too: the text comes from the list.
+    EXPECT_EQ(QGuiApplication::clipboard()->text().toLatin1(),
+              "Callsign    Date       Time     Digi\r\n"
+              "--------    ---------- --------\r\n"
+              "1:NEW1      " +
+                  Z().HeardList.Time[0] +
+                  " \r\n"
+                  "1:AB1CD-5   05.03.2024 07:08:09 WIDE1-1*\r\n"
+                  "2:XY9ZZ     04.03.2024 23:00:00 \r\n");
+}
+
+TEST_F(HeardWindow, ClearListAsksFirstThenEmptiesListGridAndFile)
+{
+    heardListTriggered(Z());
+    dialogs.confirmAnswers = {false};
+    Window().clearListAction->trigger();
+    EXPECT_EQ(dialogs.Texts(Kind::Confirm), QStringList{"Do you want to delete all entries?"});
+    EXPECT_EQ(Z().HeardList.Count(), 2);
+    EXPECT_EQ(Window().heardGrid->rowCount(), 2);
+
+    dialogs.confirmAnswers = {true};
+    Window().clearListAction->trigger();
+    EXPECT_EQ(Z().HeardList.Count(), 0);
+    EXPECT_EQ(ReadFile("mheard.lst"), "");
+    EXPECT_EQ(Window().windowTitle(), "MHeard List (0 stns)");
+    ASSERT_EQ(Window().heardGrid->rowCount(), 1);
+    EXPECT_EQ(GridRow(Window().heardGrid, 0), (QStringList{"", "", "", ""}));
+
+    Window().copyAction->trigger();
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), "");
+    dialogs.Clear();
+    heardListTriggered(Z());
+    EXPECT_EQ(dialogs.Texts(Kind::Dialog), QStringList{"MHeard List (0 stns)"});
+    EXPECT_EQ(Window().heardGrid->rowCount(), 1);
+}
+
+TEST_F(HeardWindow, ConnectToAStationChecksThenConnectsDirectlyFromTheTerminalCall)
+{
+    struct Case {
+        const char* name;
+        QByteArray port, call;
+        int busy;            // channels 0..busy-1 are linked
+        const char* warning; // nullptr: no warning
+        bool connect;
+    };
+    const Case cases[] = {
+        {"digipeater mark removed", "2", "AB1CD-5*", 0, nullptr, true},
+        {"first free channel", "1", "AB1CD", 3, nullptr, true},
+        {"empty row", "", "", 0, nullptr, false},
+        {"empty call", "1", "*", 0, nullptr, false},
+        {"port not a number", "x", "AB1CD", 0, "'x' is not a valid integer value", false},
+        {"invalid call", "1", "ab1cd", 0, "Invalid callsign!", false},
+        {"own call", "1", "N0CALL*", 0, "You can't connect to your own callsign!", false},
+        {"mailbox call", "1", "N0CALL-7", 0, "You can't connect to your own MBX callsign!", false},
+        {"no free channel", "1", "AB1CD", 8, "There are no free channels!", false},
+        {"port 0", "0", "AB1CD", 0, "Radio port 0 does not exist!", false},
+        {"port not reported", "3", "AB1CD", 0, "Radio port 3 does not exist!", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        dialogs.Clear();
+        for (int ch = 0; ch < LinkChannels; ++ch)
+            Z().ChannelTable[ch].LinkState = ch < c.busy ? LinkLinked : LinkFree;
+        const std::optional<TConnectRequest> r = HeardConnectRequest(Z(), c.port, c.call);
+        EXPECT_EQ(dialogs.Texts(Kind::Warning), c.warning ? QStringList{c.warning} : QStringList{});
+        ASSERT_EQ(r.has_value(), c.connect);
+        if (!r)
+            continue;
+        EXPECT_EQ(r->Channel, c.busy);
+        EXPECT_EQ(r->OwnCall, "N0CALL");
+        EXPECT_EQ(r->RemoteCall, QByteArray(c.call).replace("*", ""));
+        EXPECT_EQ(r->Digipeaters, "");
+        EXPECT_EQ(r->Port, c.port.toInt() - 1);
+    }
+}
+
+TEST_F(HeardWindow, AStationAlreadyConnectedOnThatPortIsRefused)
+{
+    TZelkChannel& ch = Z().ChannelTable[5];
+    ch.LinkState = LinkLinked;
+    ch.OwnCall = "N0CALL";
+    ch.RemoteCall = "AB1CD-5";
+    ch.Port = 0;
+    EXPECT_TRUE(HeardConnectRequest(Z(), "2", "AB1CD-5"));
+    EXPECT_FALSE(HeardConnectRequest(Z(), "1", "AB1CD-5*"));
+    EXPECT_EQ(dialogs.Texts(Kind::Warning), QStringList{"Station is already connected!"});
+}
+
+TEST_F(HeardWindow, OwnCallsAndLinksAreKnownInTheFormThatTheEngineReports)
+{
+    Z().Cfg.TerminalCall = "N0CALL-03";
+    Z().Cfg.MbxCall = "N0CALL-07";
+    TZelkChannel& ch = Z().ChannelTable[5];
+    ch.LinkState = LinkLinked;
+    ch.OwnCall = "N0CALL-3";
+    ch.RemoteCall = "AB1CD-5";
+    ch.Port = 0;
+    EXPECT_FALSE(HeardConnectRequest(Z(), "1", "N0CALL-3"));
+    EXPECT_FALSE(HeardConnectRequest(Z(), "1", "N0CALL-7"));
+    EXPECT_FALSE(HeardConnectRequest(Z(), "1", "AB1CD-5"));
+    EXPECT_EQ(dialogs.Texts(Kind::Warning),
+              (QStringList{"You can't connect to your own callsign!",
+                           "You can't connect to your own MBX callsign!",
+                           "Station is already connected!"}));
+}
+
+TEST_F(HeardWindow, WithoutATerminalCallNothingHappensSilently)
+{
+    Z().Cfg.TerminalCall.clear();
+    EXPECT_FALSE(HeardConnectRequest(Z(), "1", "AB1CD"));
+    EXPECT_TRUE(dialogs.shown.isEmpty());
+}
+
+TEST_F(HeardWindow, ConnectToStationClosesTheWindowAfterARefusalToo)
+{
+    Z().HeardList.Port[1] = "7";
+    heardListTriggered(Z());
+    Window().heardGrid->setCurrentCell(1, 0);
+    Window().setResult(QDialog::Rejected);
+    Window().connectAction->trigger();
+    EXPECT_EQ(dialogs.Texts(Kind::Warning), QStringList{"Radio port 7 does not exist!"});
+    EXPECT_EQ(Window().result(), QDialog::Accepted);
+}
+
+TEST_F(HeardWindow, APortThatIsNoNumberKeepsTheWindowOpen)
+{
+    Z().HeardList.Port[0] = "x";
+    heardListTriggered(Z());
+    Window().heardGrid->setCurrentCell(0, 0);
+    Window().setResult(QDialog::Rejected);
+    Window().connectAction->trigger();
+    EXPECT_EQ(dialogs.Texts(Kind::Warning), QStringList{"'x' is not a valid integer value"});
+    EXPECT_EQ(Window().result(), QDialog::Rejected);
+}
+
+TEST_F(HeardWindow, ConnectToStationSendsTheConnectFrameToTheServer)
+{
+    // The monitor is shown: the heard station still gets the first free channel.
+    Z().MainWin->ChannelButton(MonitorChannel)->setChecked(true);
+    Z().ChannelTable[0].LinkState = LinkLinked;
+    heardListTriggered(Z());
+    Window().heardGrid->setCurrentCell(0, 1);
+    server.frames.clear();
+    Window().connectAction->trigger();
+    ASSERT_TRUE(server.WaitForFrames(1));
+    const ReceivedFrame& f = server.frames[0];
+    EXPECT_EQ(f.kind, 'C');
+    EXPECT_EQ(f.port, 0);
+    EXPECT_EQ(f.callFrom, "N0CALL");
+    EXPECT_EQ(f.callTo, "AB1CD-5");
+    EXPECT_EQ(Z().ChannelTable[1].LinkState, LinkConnecting);
+    EXPECT_EQ(Window().result(), QDialog::Accepted);
+    EXPECT_TRUE(dialogs.Texts(Kind::Warning).isEmpty());
+}
+
+TEST_F(HeardWindow, TheListOfTheRunIsWrittenAtTheEnd)
+{
+    UpdateHeardList(Z(), 2, "NEW1", " 1:Fm NEW1 To CQ <UI>", HeardUI);
+    const QByteArray time = Z().HeardList.Time[0], shortTime = Z().HeardList.ShortTime[0];
+    CloseMainWindow();
+    ASSERT_TRUE(WaitUntil([this] { return Z().Closing; }));
+    EXPECT_EQ(ReadFile("mheard.lst"),
+              "3;NEW1;" + time + ";;" + shortTime +
+                  ";;1;0;0;\r\n"
+                  "1;AB1CD-5;05.03.2024 07:08:09;WIDE1-1*;05.03 07:08;*;12;0;3;\r\n"
+                  "2;XY9ZZ;04.03.2024 23:00:00;;04.03 23:00;;1;0;0;\r\n");
+}

@@ -1,0 +1,362 @@
+#include "mailbox_window_fixture.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QToolButton>
+
+using Kind = platform::ScriptedDialogs::Kind;
+
+class MailActions : public MailWindow {
+protected:
+    void PressDelete(Qt::KeyboardModifiers mods = Qt::NoModifier)
+    {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Delete, mods);
+        QApplication::sendEvent(W().messageList, &press);
+    }
+    void DoubleClick(QPoint at)
+    {
+        QWidget* view = W().messageList->viewport();
+        QMouseEvent click(QEvent::MouseButtonDblClick, at, view->mapToGlobal(at), Qt::LeftButton,
+                          Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(view, &click);
+    }
+    QStringList TypeItems() const
+    {
+        QStringList out;
+        for (int i = 0; i < z.MessageEditorWin->typeBox->count(); ++i)
+            out << z.MessageEditorWin->typeBox->itemText(i);
+        return out;
+    }
+    // One message, opened and selected.
+    void One(quint8 type, const QByteArray& title, const QByteArray& body = "Body\r")
+    {
+        Put(1, type, "DL1ABC", type == 1 ? "ALL" : "DL2XYZ", title, body);
+        Open();
+        Select(0);
+    }
+};
+
+TEST_F(MailActions, ComposeOnAnEmptyList)
+{
+    ComposeMessage(z);
+    EXPECT_EQ(E().windowTitle(), "Message Editor - Compose new message");
+    EXPECT_EQ(E().fromField->text(), "DL9MB");
+    EXPECT_FALSE(E().fromField->isEnabled());
+    EXPECT_TRUE(E().toField->text().isEmpty());
+    EXPECT_TRUE(E().titleField->text().isEmpty());
+    EXPECT_TRUE(E().bodyEdit->toPlainText().isEmpty());
+    EXPECT_EQ(TypeItems(), (QStringList{"Personal", "Bulletin", "Traffic"}));
+    EXPECT_EQ(E().typeBox->currentIndex(), 0);
+    EXPECT_EQ(E().Busy, 1);
+    EXPECT_EQ(E().EditMode, EditNew);
+    EXPECT_TRUE(E().EditKey.isEmpty());
+    EXPECT_TRUE(E().isVisible());
+    EXPECT_TRUE(E().windowFlags() & Qt::WindowStaysOnTopHint);
+}
+
+TEST_F(MailActions, BusyEditorRefusesAllButOpen)
+{
+    One(1, "Title");
+    ComposeMessage(z);
+    dialogs.Clear();
+    for (void (*action)(Zelk&) :
+         {ComposeMessage, ReplyMessage, ForwardMessage, EditMessage, DeleteMessage})
+        action(z);
+    EXPECT_EQ(Warnings(), QStringList(5, "You must finished your last message"));
+    EXPECT_EQ(Index().Count(), 1);
+    EXPECT_EQ(E().windowTitle(), "Message Editor - Compose new message");
+}
+
+TEST_F(MailActions, ActionsWithoutASelectionAreRefused)
+{
+    Put(1, 1, "DL1ABC", "ALL");
+    Open();
+    const struct {
+        void (*action)(Zelk&);
+        QString warning;
+    } cases[] = {{ReplyMessage, "Message for reply is not selected!"},
+                 {ForwardMessage, "Message for forward is not selected!"},
+                 {EditMessage, "Message for edit is not selected!"},
+                 {DeleteMessage, "Message for delete is not selected!"},
+                 {OpenMessage, "Message for read is not selected!"}};
+    for (const auto& c : cases) {
+        dialogs.Clear();
+        c.action(z);
+        EXPECT_EQ(Warnings(), QStringList{c.warning});
+        EXPECT_FALSE(E().isVisible());
+        EXPECT_EQ(E().Busy, 0);
+    }
+    EXPECT_EQ(Index().Count(), 1);
+    EXPECT_TRUE(dialogs.Texts(Kind::Confirm).isEmpty());
+}
+
+TEST_F(MailActions, ReplyTitleGetsReOnlyOnce)
+{
+    const struct {
+        QByteArray title, reply;
+    } cases[] = {{"Hello", "RE:Hello"},
+                 {"re: Hello", "re: Hello"},
+                 {"Answer Re:x", "Answer Re:x"},
+                 {"Rex", "RE:Rex"},
+                 {QByteArray(30, 'A'), "RE:" + QByteArray(30, 'A')}}; // shown whole
+    for (const auto& c : cases) {
+        E().Busy = 0;
+        W().hide();
+        z.Mbx.Store.MailIndex.Clear();
+        One(0, c.title);
+        ReplyMessage(z);
+        EXPECT_EQ(E().titleField->text().toLatin1(), c.reply) << c.title.constData();
+    }
+}
+
+TEST_F(MailActions, ReplyToABulletinGoesToItsSender)
+{
+    One(1, "News", "Line one\rLine two\r");
+    ReplyMessage(z);
+    EXPECT_EQ(E().windowTitle(), "Message Editor - Reply message");
+    EXPECT_EQ(E().fromField->text(), "DL9MB");
+    EXPECT_EQ(E().toField->text(), "DL1ABC");
+    EXPECT_EQ(E().typeBox->currentText(), "Bulletin");
+    EXPECT_EQ(E().bodyEdit->toPlainText(), ">Line one\n>Line two\n");
+    EXPECT_EQ(E().Busy, 1);
+    EXPECT_EQ(E().EditMode, EditNew);
+
+    E().saveTriggered();
+    ASSERT_EQ(Index().Count(), 2);
+    EXPECT_EQ(Index().Title[1], "RE:News" + QByteArray(23, ' '));
+    EXPECT_EQ(ReadMsgFile(z, "2"), ">Line one\r>Line two\r");
+    EXPECT_EQ(Index().TypeOf(1), 1);
+}
+
+TEST_F(MailActions, ReplyToAnEmptyBodyIsEmpty)
+{
+    One(2, "Traffic", "");
+    ReplyMessage(z);
+    EXPECT_EQ(E().bodyEdit->toPlainText(), "");
+    EXPECT_EQ(E().typeBox->currentText(), "Traffic");
+}
+
+TEST_F(MailActions, ReplyQuotesEveryLineAsThePreviewWrapsIt)
+{
+    const QByteArray word = "word ";
+    One(1, "Long", word.repeated(60) + "\rshort\r");
+    W().resize(500, 400);
+    QCoreApplication::processEvents();
+    ReplyMessage(z);
+    const QStringList lines = E().bodyEdit->toPlainText().split('\n');
+    ASSERT_GT(lines.size(), 3); // the long line took several screen lines
+    QString joined;
+    for (int i = 0; i + 2 < lines.size(); ++i) {
+        ASSERT_TRUE(lines[i].startsWith('>')) << i;
+        joined += lines[i].mid(1);
+    }
+    EXPECT_EQ(joined, QString::fromLatin1(word.repeated(60)));
+    EXPECT_EQ(lines[lines.size() - 2], ">short");
+    EXPECT_EQ(lines.last(), "");
+}
+
+TEST_F(MailActions, ForwardAlwaysPutsFwInFront)
+{
+    One(4, "FW:Old", "Text\r");
+    ForwardMessage(z);
+    EXPECT_EQ(E().windowTitle(), "Message Editor - Forward message");
+    EXPECT_EQ(E().titleField->text(), "FW:FW:Old");
+    EXPECT_TRUE(E().toField->text().isEmpty());
+    EXPECT_EQ(E().fromField->text(), "DL9MB");
+    EXPECT_EQ(E().typeBox->currentIndex(), 0);
+    EXPECT_EQ(E().bodyEdit->toPlainText(), "-- Forward message from DL1ABC:\n\nText\n");
+    EXPECT_EQ(E().Busy, 1);
+}
+
+TEST_F(MailActions, ATitleTheProgramSetsIsShownWholeAndOnlyTypingIsHeldToThirty)
+{
+    const auto type = [&](const QString& keys) {
+        for (const QChar c : keys) {
+            QKeyEvent key(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+            QApplication::sendEvent(E().titleField, &key);
+        }
+    };
+    One(1, QByteArray(30, 'T'));
+    ForwardMessage(z);
+    EXPECT_EQ(E().titleField->text(), "FW:" + QString(30, 'T'));
+    type("x");
+    EXPECT_EQ(E().titleField->text().size(), 33) << "nothing is typed beyond the width";
+    QKeyEvent back(QEvent::KeyPress, Qt::Key_Backspace, Qt::NoModifier);
+    QApplication::sendEvent(E().titleField, &back);
+    type("y");
+    EXPECT_EQ(E().titleField->text(), "FW:" + QString(29, 'T')) << "what is deleted stays deleted";
+    E().toField->setText("DL2XYZ");
+    E().saveTriggered();
+    ASSERT_EQ(Index().Count(), 2);
+    EXPECT_EQ(Index().Title[1], "FW:" + QByteArray(27, 'T')) << "the store cuts it";
+
+    ComposeMessage(z);
+    type(QString(35, 'a'));
+    EXPECT_EQ(E().titleField->text(), QString(30, 'a'));
+}
+
+TEST_F(MailActions, EditSelectsTheTypeByStatus)
+{
+    const struct {
+        quint8 type;
+        QString item;
+    } cases[] = {{4, "Personal Read"},   {0, "Personal Unread"}, {3, "Personal Unread"},
+                 {5, "Personal Unread"}, {1, "Bulletin"},        {2, "Traffic"}};
+    for (const auto& c : cases) {
+        E().Busy = 0;
+        z.Mbx.Store.MailIndex.Clear();
+        z.Cfg.MbxCall = "NOBODY"; // previewing must not mark it read
+        One(c.type, "Title");
+        EditMessage(z);
+        EXPECT_EQ(E().typeBox->currentText(), c.item) << int(c.type);
+    }
+    EXPECT_EQ(TypeItems(),
+              (QStringList{"Personal Unread", "Personal Read", "Bulletin", "Traffic"}));
+    EXPECT_EQ(E().windowTitle(), "Message Editor - Edit message");
+    EXPECT_TRUE(E().fromField->isEnabled());
+    EXPECT_EQ(E().fromField->text(), "DL1ABC");
+    EXPECT_EQ(E().toField->text(), "DL2XYZ");
+    EXPECT_EQ(E().EditMode, EditInPlace);
+    EXPECT_EQ(E().EditKey, RawNumber(1));
+
+    // Compose keeps the list of the last action.
+    E().Busy = 0;
+    ComposeMessage(z);
+    EXPECT_EQ(TypeItems(),
+              (QStringList{"Personal Unread", "Personal Read", "Bulletin", "Traffic"}));
+    EXPECT_EQ(E().typeBox->currentIndex(), 0);
+}
+
+TEST_F(MailActions, OpenWhileReplyingMakesTheEditorReadOnly)
+{
+    One(1, "News", "Text\r");
+    ReplyMessage(z);
+    OpenMessage(z);
+    EXPECT_EQ(E().windowTitle(), "Message Editor - Read message");
+    EXPECT_EQ(E().EditMode, EditReadOnly);
+    EXPECT_EQ(E().Busy, 1);
+    EXPECT_EQ(E().toField->text(), "ALL");
+    EXPECT_EQ(E().titleField->text(), "News");
+    EXPECT_EQ(E().bodyEdit->toPlainText(), "Text\n");
+    for (QWidget* w : {static_cast<QWidget*>(E().fromField), static_cast<QWidget*>(E().toField),
+                       static_cast<QWidget*>(E().titleField), static_cast<QWidget*>(E().typeBox)})
+        EXPECT_FALSE(w->isEnabled());
+    EXPECT_TRUE(E().bodyEdit->isReadOnly());
+    E().saveTriggered();
+    EXPECT_EQ(Index().Count(), 1);
+    E().exitTriggered();
+    EXPECT_EQ(E().Busy, 0);
+}
+
+TEST_F(MailActions, DeleteAnsweredNoChangesNothing)
+{
+    One(1, "Keep");
+    dialogs.confirmAnswers = {false};
+    DeleteMessage(z);
+    EXPECT_EQ(dialogs.Texts(Kind::Confirm), QStringList{"Delete selected message?"});
+    EXPECT_EQ(Index().Count(), 1);
+    EXPECT_EQ(Rows(), QList<int>{1});
+    EXPECT_EQ(ReadMsgFile(z, "1"), "Body\r");
+}
+
+TEST_F(MailActions, DeleteSelectsTheNextRowOrTheLast)
+{
+    Put(1, 0, "DL1ABC", "DL9MB", "Mine");
+    Put(2, 1, "DL1ABC", "ALL");
+    Put(3, 1, "DL1ABC", "ALL");
+    UpdateMailInfo(z);
+    Open();
+    Select(1); // message 2
+    DeleteMessage(z);
+    EXPECT_EQ(Rows(), (QList<int>{3, 1}));
+    EXPECT_EQ(Index().Find(RawNumber(2)), -1);
+    EXPECT_EQ(ReadFile("mailbox.idx").size(), 130);
+    EXPECT_FALSE(QFile::exists(Path("MAIL/2/2.msg")));
+    // The row that took its place is previewed, and so read.
+    EXPECT_EQ(W().SelectedRow(), 1);
+    EXPECT_EQ(Cell(1, 1), "PY");
+    EXPECT_EQ(z.Mbx.Store.UnreadCount, 0);
+    EXPECT_EQ(W().filterList->item(1)->text(), "Mine");
+
+    DeleteMessage(z); // the last row: the new last row is selected
+    EXPECT_EQ(Rows(), QList<int>{3});
+    EXPECT_EQ(W().SelectedRow(), 0);
+    DeleteMessage(z); // the only row
+    EXPECT_TRUE(Rows().isEmpty());
+    EXPECT_EQ(W().SelectedRow(), -1);
+    EXPECT_EQ(Index().Count(), 0);
+    EXPECT_EQ(ReadFile("mailbox.idx").size(), 0);
+}
+
+TEST_F(MailActions, KeysAndDoubleClicksOnTheList)
+{
+    Open();
+    PressDelete();
+    DoubleClick(QPoint(5, 5));
+    EXPECT_TRUE(dialogs.shown.isEmpty()); // an empty list does nothing
+
+    Put(1, 1, "DL1ABC", "ALL");
+    W().FillList(W().FilterIndex());
+    DoubleClick(QPoint(5, 200));
+    EXPECT_EQ(Warnings(), QStringList{"Message for read is not selected!"});
+
+    Select(0);
+    PressDelete(Qt::ShiftModifier);
+    EXPECT_EQ(dialogs.Texts(Kind::Confirm), QStringList{"Delete selected message?"});
+    EXPECT_EQ(Index().Count(), 0);
+}
+
+TEST_F(MailActions, ButtonsAndPopupItemsRunTheActions)
+{
+    One(1, "News");
+    W().forwardButton->click();
+    EXPECT_EQ(E().windowTitle(), "Message Editor - Forward message");
+    E().exitTriggered();
+    W().editAction->trigger();
+    EXPECT_EQ(E().windowTitle(), "Message Editor - Edit message");
+    E().exitTriggered();
+    EXPECT_EQ(W().deleteButton->toolTip(), "Delete");
+    dialogs.confirmAnswers = {false};
+    W().deleteAction->trigger();
+    EXPECT_EQ(dialogs.Texts(Kind::Confirm).size(), 1);
+}
+
+TEST_F(MailActions, EachActionSetsItsCaptionTaskAndEditableFields)
+{
+    One(1, "News");
+    const struct {
+        void (*action)(Zelk&);
+        QString caption;
+        quint8 busy, mode;
+        QByteArray key;
+    } cases[] = {
+        // Read first: every later action makes its fields editable again.
+        {OpenMessage, "Message Editor - Read message", 0, EditReadOnly, RawNumber(77)},
+        {ComposeMessage, "Message Editor - Compose new message", 1, EditNew, {}},
+        {ReplyMessage, "Message Editor - Reply message", 1, EditNew, {}},
+        {OpenMessage, "Message Editor - Read message", 0, EditReadOnly, RawNumber(77)},
+        {ForwardMessage, "Message Editor - Forward message", 1, EditNew, {}},
+        {EditMessage, "Message Editor - Edit message", 1, EditInPlace, RawNumber(1)},
+        {ComposeMessage, "Message Editor - Compose new message", 1, EditNew, {}},
+    };
+    for (const auto& c : cases) {
+        const std::string name = c.caption.toStdString();
+        E().exitTriggered();
+        E().EditMode = EditInPlace; // as an earlier edit left them
+        E().EditKey = RawNumber(77);
+        c.action(z);
+        EXPECT_TRUE(Warnings().isEmpty()) << name;
+        EXPECT_TRUE(E().isVisible());
+        EXPECT_EQ(E().windowTitle(), c.caption);
+        EXPECT_EQ(E().Busy, c.busy) << name;
+        EXPECT_EQ(E().EditMode, c.mode) << name;
+        EXPECT_EQ(E().EditKey, c.key) << name;
+        const bool writable = c.mode != EditReadOnly;
+        EXPECT_EQ(E().fromField->isEnabled(), c.mode == EditInPlace) << name;
+        EXPECT_EQ(E().toField->isEnabled(), writable) << name;
+        EXPECT_EQ(E().titleField->isEnabled(), writable) << name;
+        EXPECT_EQ(E().typeBox->isEnabled(), writable) << name;
+        EXPECT_EQ(E().bodyEdit->isReadOnly(), !writable) << name;
+    }
+}

@@ -1,0 +1,70 @@
+#pragma once
+
+#include "mailbox/mail_store.h"
+#include "mailbox/mailbox_dialogue.h"
+#include "mailbox/mailbox_text.h"
+#include "support/bare_program.h"
+
+// A store in a fresh program directory and one caller on session 0, whose
+// replies are held in its send buffer (as many frames out as the engine
+// takes) so that a test reads them whole.
+class MailboxDialogue : public BareProgram {
+protected:
+    void SetUp() override
+    {
+        MailboxInit(z);
+        z.Cfg.MbxCall = "DL9MB-8";
+        Caller("DL1ABC-3");
+    }
+
+    void Caller(const QByteArray& remote)
+    {
+        MbxReset(z, 0);
+        MbxOpen(z, 0, 0, z.Cfg.MbxCall, remote);
+        Session().Outstanding = 20;
+    }
+
+    TMailBox& Session() { return z.Mbx.MailBoxes[0]; }
+
+    // Sends the data and returns what the mailbox answered.
+    QByteArray Receive(const QByteArray& data)
+    {
+        MbxReceive(z, 0, data);
+        return Take();
+    }
+    QByteArray Say(const QByteArray& line) { return Receive(line + "\r"); }
+    QByteArray Take()
+    {
+        const QByteArray out = Session().TxBuffer;
+        Session().TxBuffer.clear();
+        return out;
+    }
+
+    // A stored message with its body.
+    void Put(qint32 n, quint8 type, const QByteArray& from, const QByteArray& to,
+             const QByteArray& title = "Title", const QByteArray& body = "Body\r")
+    {
+        const QByteArray when = RawDate(QDateTime(QDate(2026, 12, 20), QTime(8, 30)));
+        AddMailRecord(z, MailIndexPath(z), RawNumber(n), when, QByteArray(1, char(type)), title,
+                      from, to, "", RawNumber(qint32(body.size())));
+        if (!body.isEmpty())
+            WriteMsgFile(z, QByteArray::number(n), body);
+    }
+
+    const TMailIndex& Index() const { return z.Mbx.Store.MailIndex; }
+    int Row(qint32 n) const { return Index().Find(RawNumber(n)); }
+    quint8 TypeOf(qint32 n) const { return Index().TypeOf(Row(n)); }
+
+    // The message numbers of a listing, in its order.
+    static QList<int> Listed(const QByteArray& reply)
+    {
+        QList<int> out;
+        const QList<QByteArray> lines = reply.split('\r');
+        for (qsizetype i = 1; i < lines.size(); ++i)
+            if (lines[i].size() == 77)
+                out << lines[i].left(6).trimmed().toInt();
+        return out;
+    }
+
+    const QByteArray Prompt = MbxPrompt();
+};

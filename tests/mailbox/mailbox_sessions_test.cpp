@@ -1,0 +1,327 @@
+#include "agw/frames.h"
+#include "app/beacon.h"
+#include "mailbox/mail_store.h"
+#include "mailbox/mailbox_text.h"
+#include "support/bare_program.h"
+#include "support/program_fixture.h"
+
+#include <QDir>
+#include <QFile>
+#include <QToolButton>
+
+#include <sys/stat.h>
+
+namespace {
+
+const QByteArray kIncoming = "*** CONNECTED To Station N0CALL-7\r";
+
+QByteArray Record(qint32 number, quint8 type, const QByteArray& from, const QByteArray& to)
+{
+    return RawNumber(number) + RawNumber(0) + QByteArray(8, '\0') + char(type) +
+           from.leftJustified(6) + to.leftJustified(6) + "      " + QByteArray(30, ' ');
+}
+
+} // namespace
+
+using MbxSessionTable = BareProgram;
+
+TEST_F(MbxSessionTable, FreeSessionsAndExactLookups)
+{
+    for (int s = 0; s < MailBoxCount; ++s)
+        MbxOpen(z, s, 1, "N0CALL-7", "DL" + QByteArray::number(s) + "AB");
+    EXPECT_EQ(MbxFindFree(z), -1);
+    MbxClosed(z, 5);
+    EXPECT_EQ(MbxFindFree(z), 5);
+    EXPECT_EQ(MbxFind(z, "N0CALL-7", "DL3AB", 1), 3);
+    EXPECT_EQ(MbxFind(z, "N0CALL-7", "dl3ab", 1), -1);
+    EXPECT_EQ(MbxFind(z, "N0CALL-7", "DL3AB", 0), -1);
+
+    MbxReset(z, 3);
+    MbxOpen(z, 3, 4, "N0CALL-7", "dl1abc-12");
+    EXPECT_EQ(z.Mbx.MailBoxes[3].UserCall, "DL1ABC");
+    EXPECT_EQ(z.Mbx.ActiveConnections.last(), "4:dl1abc-12");
+    EXPECT_EQ(z.Mbx.ActiveConnections.size(), 7);
+
+    // Connected anew after a "B": the new link is served, the message being
+    // written stays, and the session is listed once.
+    TMailBox& m = z.Mbx.MailBoxes[3];
+    m.DisconnectWhenSent = 1;
+    m.InputMode = 2;
+    m.LinkState = 3;
+    MbxOpen(z, 3, 4, "N0CALL-7", "dl1abc-12");
+    EXPECT_EQ(m.DisconnectWhenSent, 0);
+    EXPECT_EQ(m.InputMode, 2);
+    EXPECT_EQ(m.LinkState, 2);
+    EXPECT_EQ(z.Mbx.ActiveConnections.size(), 7);
+}
+
+// The program with a mailbox call against the fake server.
+class MbxLink : public ProgramTest {
+protected:
+    void SetUp() override
+    {
+        ProgramTest::SetUp();
+        SetIni("[Station setup]\r\nIncomingCall=N0CALL\r\nMbxIncomingCall=N0CALL-7\r\n");
+    }
+
+    void Open(int s, const QByteArray& remote, quint8 port = 0)
+    {
+        MbxOpen(Z(), s, port, "N0CALL-7", remote);
+    }
+    // The frames that arrive from index `from` on, n of them and no more.
+    QList<ReceivedFrame> Sent(qsizetype from, int n)
+    {
+        EXPECT_TRUE(server.WaitForFrames(int(from) + n));
+        PumpEvents(30);
+        const QList<ReceivedFrame> got = server.frames.mid(from);
+        EXPECT_EQ(got.size(), n);
+        return got;
+    }
+    static QByteArray Data(const QList<ReceivedFrame>& frames)
+    {
+        QByteArray out;
+        for (const ReceivedFrame& f : frames)
+            if (f.kind == 'D')
+                out += f.data;
+        return out;
+    }
+};
+
+TEST_F(MbxLink, ACallerIsGreetedAnsweredAndLetGoAfterBye)
+{
+    WriteFile("mailbox.idx", Record(1, 1, "DL2CD", "ALL") + Record(2, 0, "DL2CD", "AB1CD"));
+    StartConnected();
+    qsizetype from = server.frames.size();
+    server.SendFrame('C', 1, "AB1CD-2", "N0CALL-7", kIncoming);
+    const QByteArray greeting = "[MARVOLIN-0.41B]\r\rThere are 2 available message(s) of 2.\r"
+                                "\rYou have 1 unread personal message(s).\r" +
+                                MbxPrompt();
+    QList<ReceivedFrame> got = Sent(from, 2);
+    EXPECT_EQ(Data(got), greeting) << "in pieces of the packet length";
+    EXPECT_EQ(got[0].callFrom, "N0CALL-7");
+    EXPECT_EQ(got[0].callTo, "AB1CD-2");
+    EXPECT_EQ(got[0].port, 1);
+    EXPECT_EQ(got[0].data.size(), Z().Cfg.Paclen);
+
+    from = server.frames.size();
+    server.SendFrame('D', 1, "AB1CD-2", "N0CALL-7", "lc\r\nb\rh\r");
+    got = Sent(from, 2);
+    EXPECT_EQ(Data(got), "ALL 1\r" + MbxPrompt() + "Bye-Bye!\r");
+
+    from = server.frames.size();
+    server.SendFrame('Y', 1, "N0CALL-7", "AB1CD-2", QByteArray("\0\0\0\0", 4));
+    got = Sent(from, 1);
+    EXPECT_EQ(got[0].kind, 'd');
+    EXPECT_EQ(Z().Mbx.MailBoxes[0].LinkState, 3);
+    server.SendFrame('d', 1, "AB1CD-2", "N0CALL-7");
+    EXPECT_TRUE(WaitUntil([&] { return Z().Mbx.MailBoxes[0].LinkState == 0; }));
+    EXPECT_TRUE(Z().Mbx.ActiveConnections.isEmpty());
+}
+
+TEST_F(MbxLink, ThePumpKeepsTwentyFramesOutAndGoesOnWithTheReply)
+{
+    StartConnected();
+    Z().Cfg.Paclen = 80;
+    Open(2, "DL1AB");
+    TMailBox& m = Z().Mbx.MailBoxes[2];
+    m.Outstanding = 18;
+    const qsizetype from = server.frames.size();
+    MbxSendText(Z(), 2, QByteArray(200, 'x'));
+    QList<ReceivedFrame> got = Sent(from, 2);
+    EXPECT_EQ(got[0].data.size(), 80);
+    EXPECT_EQ(got[1].data.size(), 80);
+    EXPECT_EQ(m.TxBuffer.size(), 40);
+    EXPECT_EQ(m.Outstanding, 20);
+    server.SendFrame('Y', 0, "N0CALL-7", "DL1AB", QByteArray("\0\0\0\0", 4));
+    got = Sent(from + 2, 1);
+    EXPECT_EQ(got[0].data.size(), 40);
+    EXPECT_EQ(m.Outstanding, 1);
+}
+
+TEST_F(MbxLink, WithTheLinkDownThePumpDropsTheTextAndDisconnectDoesNothing)
+{
+    StartConnected();
+    Open(0, "DL1AB");
+    Z().Link.TncState = TncConnecting;
+    const qsizetype from = server.frames.size();
+    MbxSendText(Z(), 0, "lost\r");
+    MbxDisconnect(Z(), 0);
+    EXPECT_TRUE(Z().Mbx.MailBoxes[0].TxBuffer.isEmpty());
+    EXPECT_EQ(Z().Mbx.MailBoxes[0].LinkState, 2);
+    PumpEvents(50);
+    EXPECT_EQ(server.frames.size(), from);
+}
+
+TEST_F(MbxLink, ASecondDisconnectFreesTheSessionAtOnce)
+{
+    StartConnected();
+    Open(0, "DL1AB", 1);
+    const qsizetype from = server.frames.size();
+    MbxDisconnect(Z(), 0);
+    EXPECT_EQ(Z().Mbx.MailBoxes[0].LinkState, 3);
+    MbxDisconnect(Z(), 0);
+    EXPECT_EQ(Z().Mbx.MailBoxes[0].LinkState, 0);
+    const QList<ReceivedFrame> got = Sent(from, 2);
+    for (const ReceivedFrame& f : got) {
+        EXPECT_EQ(f.kind, 'd');
+        EXPECT_EQ(f.port, 1);
+        EXPECT_EQ(f.callTo, "DL1AB");
+    }
+    EXPECT_TRUE(Z().Mbx.ActiveConnections.isEmpty());
+}
+
+TEST_F(MbxLink, TheStartLoadsTheStoreAndShowsTheStationsUnreadMail)
+{
+    WriteFile("mailbox.idx", Record(1, 0, "A", "N0CALL") + Record(2, 0, "A", "N0CALL") +
+                                 Record(3, 0, "A", "n0call") + Record(4, 4, "A", "N0CALL"));
+    StartConnected();
+    EXPECT_EQ(Z().Mbx.Store.MailIndex.Count(), 4);
+    EXPECT_EQ(Z().Mbx.Store.MailForList, " N0CALL");
+    EXPECT_EQ(Z().MainWin->mailboxButton->text(), "Mailbox (2)");
+    Z().Mbx.Store.MailIndex.Type[0] = QByteArray(1, '\x04');
+    Z().Mbx.Store.MailIndex.Type[1] = QByteArray(1, '\x04');
+    UpdateMailInfo(Z());
+    EXPECT_EQ(Z().MainWin->mailboxButton->text(), "Mailbox");
+}
+
+TEST_F(MbxLink, APipeInPlaceOfTheIndexNeitherHoldsTheStartNorIsReplaced)
+{
+    const QByteArray index = QFile::encodeName(Path("mailbox.idx"));
+    ASSERT_EQ(mkfifo(index.constData(), 0644), 0);
+    StartConnected();
+    EXPECT_EQ(Z().Mbx.Store.MailIndex.Count(), 0);
+
+    const qsizetype from = server.frames.size();
+    server.SendFrame('C', 1, "AB1CD-2", "N0CALL-7", kIncoming);
+    server.SendFrame('D', 1, "AB1CD-2", "N0CALL-7", "SB ALL\rNews\rtext\r/EX\r");
+    EXPECT_TRUE(WaitUntil([&] { return Data(server.frames.mid(from)).contains("aborted!"); }));
+    EXPECT_TRUE(Data(server.frames.mid(from)).contains("Message aborted!\r" + MbxPrompt()));
+    struct stat st {};
+    ASSERT_EQ(stat(index.constData(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode)) << "the index in place stays";
+    EXPECT_FALSE(QFile::exists(Path("MAIL/1/1.msg")));
+}
+
+TEST_F(MbxLink, AnEndWithBodiesStillToDeleteLeavesNoneOfThemBehind)
+{
+    QByteArray index;
+    for (qint32 n = 1; n <= 4; ++n) {
+        index += Record(n, 0, "DL2CD", n == 4 ? "DL3EF" : "DL1ABC");
+        QDir().mkpath(Path(QStringLiteral("MAIL/%1").arg(n)));
+        WriteFile(QStringLiteral("MAIL/%1/%1.msg").arg(n), "Body\r");
+    }
+    WriteFile("mailbox.idx", index);
+    Start();
+    Open(0, "DL1ABC");
+    MbxReceive(Z(), 0, "KM\r");
+    ASSERT_EQ(Z().Mbx.BodyDeletions.Count(), 3) << "still waiting for the event loop";
+    CloseMainWindow();
+    for (qint32 n = 1; n <= 3; ++n)
+        EXPECT_FALSE(QFile::exists(Path(QStringLiteral("MAIL/%1/%1.msg").arg(n)))) << n;
+    EXPECT_TRUE(QFile::exists(Path("MAIL/4/4.msg")));
+    EXPECT_EQ(ReadFile("mailbox.idx"), Record(4, 0, "DL2CD", "DL3EF"));
+}
+
+class MailForBeacon : public MbxLink {
+protected:
+    void SetUp() override
+    {
+        MbxLink::SetUp();
+        StartConnected();
+        Z().Link.RadioPorts = {"P1", "P2"};
+        Z().Beacon.BeaconPorts = "1";
+        Z().Beacon.BeaconDigi.clear();
+        Z().Mbx.Store.MailForList = " None";
+        server.frames.clear();
+    }
+    // A frame behind those sent so far: once it is in, all before it are.
+    void Marker()
+    {
+        AgwSend(Z().Link, AgwOutstandingFrame(0, "MARK", "MARK"));
+        ASSERT_TRUE(WaitUntil(
+            [&] { return !server.frames.isEmpty() && server.frames.last().callFrom == "MARK"; }));
+    }
+};
+
+TEST_F(MailForBeacon, GoesFromTheMailboxCallToMbxOnEveryValidPort)
+{
+    struct Case {
+        QByteArray ports, digis;
+        QList<int> sent; // 0-based, in order
+    };
+    const Case cases[] = {
+        {"1", "", {0}}, {"1,3,x", "", {0}}, {"257", "", {0}}, {"2,1", "WIDE1-1", {1, 0}},
+        {"", "", {}},
+    };
+    for (const Case& c : cases) {
+        server.frames.clear();
+        Z().Beacon.BeaconPorts = c.ports;
+        Z().Beacon.BeaconDigi = c.digis;
+        SendMailForBeacon(Z());
+        Marker();
+        QList<int> ports;
+        for (const ReceivedFrame& f : server.frames) {
+            if (f.callTo != "MBX")
+                continue;
+            ports << f.port;
+            EXPECT_EQ(f.kind, c.digis.isEmpty() ? 'M' : 'V');
+            EXPECT_EQ(f.callFrom, "N0CALL-7");
+            EXPECT_EQ(f.pid, 0xF0);
+            EXPECT_TRUE(f.data.endsWith("Mail for: None"));
+        }
+        EXPECT_EQ(ports, c.sent) << c.ports.constData();
+    }
+}
+
+TEST_F(MailForBeacon, ALongListGoesInPiecesOf255OnEachPortInTurn)
+{
+    Z().Beacon.BeaconPorts = "1,2";
+    QByteArray list;
+    while (list.size() < 291)
+        list += " DL1ABC";
+    list = list.left(291);
+    Z().Mbx.Store.MailForList = list;
+    SendMailForBeacon(Z());
+    ASSERT_TRUE(server.WaitForFrames(4));
+    PumpEvents(30);
+    ASSERT_EQ(server.frames.size(), 4);
+    const QByteArray text = "Mail for:" + list;
+    ASSERT_EQ(text.size(), 300);
+    EXPECT_EQ(server.frames[0].port, 0);
+    EXPECT_EQ(server.frames[1].port, 1);
+    EXPECT_EQ(server.frames[0].data, text.left(255));
+    EXPECT_EQ(server.frames[1].data, text.left(255));
+    EXPECT_EQ(server.frames[2].data, text.mid(255));
+    EXPECT_EQ(server.frames[3].data, text.mid(255));
+    EXPECT_EQ(server.frames[3].port, 1);
+}
+
+TEST_F(MailForBeacon, NothingGoesWithoutAMailboxCallOrASummary)
+{
+    Z().Cfg.MbxCall.clear();
+    SendMailForBeacon(Z());
+    Z().Cfg.MbxCall = "N0CALL-7";
+    Z().Mbx.Store.MailForList.clear();
+    SendMailForBeacon(Z());
+    Z().Link.TncState = TncConnecting;
+    Z().Mbx.Store.MailForList = " None";
+    SendMailForBeacon(Z());
+    Z().Link.TncState = TncActive;
+    Marker();
+    EXPECT_EQ(server.frames.size(), 1);
+}
+
+TEST_F(MailForBeacon, TheCycleSendsItBetweenTheTextAndTheHeardBeacons)
+{
+    Z().Beacon.BeaconText = "Hello";
+    Z().Beacon.BeaconCall = "BEACON";
+    Z().Beacon.BeaconHeard = true;
+    ParseHeardLine(Z(), "1;DL5XY;" + FormatHeardTime(0, Z().Clock.NowUtc()) + ";");
+    BeaconCycle(Z());
+    ASSERT_TRUE(server.WaitForFrames(3));
+    PumpEvents(30);
+    ASSERT_EQ(server.frames.size(), 3);
+    EXPECT_EQ(server.frames[0].callTo, "BEACON");
+    EXPECT_EQ(server.frames[1].callTo, "MBX");
+    EXPECT_EQ(server.frames[2].callTo, "HEARD");
+}

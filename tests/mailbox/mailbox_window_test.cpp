@@ -1,0 +1,465 @@
+#include "mailbox_window_fixture.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QFile>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMenuBar>
+#include <QToolButton>
+
+using Kind = platform::ScriptedDialogs::Kind;
+
+TEST_F(MailWindow, ToolButtonRefusesWithoutAMailboxCall)
+{
+    for (const QByteArray call : {QByteArray(), QByteArray("   ")}) {
+        dialogs.Clear();
+        z.Cfg.MbxCall = call;
+        Open();
+        EXPECT_EQ(Warnings(), QStringList{"You need to set a Mailbox Callsign!"});
+        EXPECT_EQ(W().Shown, 0);
+        EXPECT_FALSE(W().isVisible());
+    }
+}
+
+TEST_F(MailWindow, ToolButtonOpensTheWindowWithTheNewestMessageFirst)
+{
+    Put(1, 0, "DL1ABC", "DL9MB");
+    Put(2, 1, "DL2XYZ", "ALL");
+    Put(3, 2, "DL3QQ", "DB0XX");
+    Open();
+    EXPECT_EQ(W().Shown, 1);
+    EXPECT_TRUE(W().isVisible());
+    EXPECT_TRUE(MailWindowShown(z));
+    EXPECT_EQ(Rows(), (QList<int>{3, 2, 1}));
+    EXPECT_EQ(W().MailView.Count(), 3);
+    EXPECT_EQ(W().filterList->item(1)->text(), "Mine (1)");
+    EXPECT_EQ(W().SelectedRow(), -1);
+
+    W().close();
+    EXPECT_EQ(W().Shown, 0);
+    EXPECT_FALSE(W().isVisible());
+    EXPECT_FALSE(MailWindowShown(z));
+}
+
+TEST_F(MailWindow, RowShowsTheStoredFieldsTrimmed)
+{
+    Put(42, 0, " DL1A ", "DL9MB", "  Hello there  ", "Hi\r");
+    // A date that is no date-time shows as the date-time 0.
+    z.Mbx.Store.MailIndex.Date[0] = QByteArray(8, '\xff');
+    Open();
+    ASSERT_EQ(Rows(), QList<int>{42});
+    const QStringList expected = {"42", "PN",         "DL1A", "DL9MB", "30-12-99 00:00",
+                                  "3",  "Hello there"};
+    for (int c = 0; c < expected.size(); ++c)
+        EXPECT_EQ(Cell(0, c), expected[c]) << c;
+    EXPECT_EQ(W().MailView.Title[0], "Hello there");
+    EXPECT_EQ(W().MailView.From[0], "DL1A");
+    EXPECT_EQ(W().MailView.Number[0], RawNumber(42));
+
+    z.Mbx.Store.MailIndex.Date[0] = When();
+    W().FillList(FilterAll);
+    EXPECT_EQ(Cell(0, 4), "20-12-26 08:30");
+}
+
+TEST_F(MailWindow, FiltersSelectByKindAndOwnCall)
+{
+    struct Msg {
+        qint32 n;
+        quint8 type;
+        QByteArray to;
+    };
+    const Msg msgs[] = {{1, 0, "DL9MB"}, {2, 4, "DL9MB"}, {3, 0, "DL9MB-1"}, {4, 0, "dl9mb"},
+                        {5, 1, "ALL"},   {6, 2, "DB0XX"}, {7, 3, "DL9MB"},   {8, 5, "ALL"},
+                        {9, 6, "DL9MB"}, {10, 7, "X"}};
+    for (const Msg& m : msgs)
+        Put(m.n, m.type, "DL1ABC", m.to);
+    struct Case {
+        quint8 filter;
+        QList<int> rows;
+    } const cases[] = {
+        {FilterAll, {10, 9, 8, 7, 6, 5, 4, 3, 2, 1}},
+        {FilterMine, {2, 1}},
+        {FilterPersonal, {4, 3, 2, 1}},
+        {FilterBulletins, {8, 5}},
+        {FilterTraffic, {9, 6}},
+        {NoFilter, {10, 9, 8, 7, 6, 5, 4, 3, 2, 1}},
+    };
+    for (const Case& c : cases) {
+        W().FillList(c.filter);
+        EXPECT_EQ(Rows(), c.rows) << int(c.filter);
+        EXPECT_EQ(W().MailView.Count(), c.rows.size());
+    }
+    W().FillList(FilterAll);
+    EXPECT_EQ(Cell(3, 1), "");   // Type 3
+    EXPECT_EQ(Cell(2, 1), "  "); // Type 5
+}
+
+TEST_F(MailWindow, EmptyStoreGivesAnEmptyListUnderEveryFilter)
+{
+    for (quint8 f : {FilterAll, FilterMine, FilterPersonal, FilterBulletins, FilterTraffic}) {
+        W().FillList(f);
+        EXPECT_EQ(W().messageList->topLevelItemCount(), 0);
+        EXPECT_EQ(W().MailView.Count(), 0);
+    }
+}
+
+TEST_F(MailWindow, SelectingOwnUnreadMailMarksItReadAndSavesTheIndex)
+{
+    Put(1, 0, "DL1ABC", "DL9MB", "For me", "Line one\rLine two\r");
+    Put(2, 0, "DL1ABC", "DL2XYZ", "For him");
+    UpdateMailInfo(z);
+    Open();
+    ASSERT_EQ(z.Mbx.Store.UnreadCount, 1);
+
+    Select(1); // message 1
+    EXPECT_EQ(W().previewPane->toPlainText(), "Line one\nLine two\n");
+    EXPECT_EQ(W().PreviewText(), "Line one\r\nLine two\r\n");
+    EXPECT_EQ(W().previewHeader->text(), "MSG#:1 - From: DL1ABC - To: DL9MB - Title: For me");
+    EXPECT_EQ(Cell(1, 1), "PY");
+    EXPECT_EQ(Index().TypeOf(Record(1)), 4);
+    EXPECT_EQ(ReadFile("mailbox.idx").at(16), '\x04');
+    EXPECT_EQ(z.Mbx.Store.UnreadCount, 0);
+    EXPECT_EQ(W().filterList->item(1)->text(), "Mine");
+
+    Select(0); // message 2, to another call
+    EXPECT_EQ(Cell(0, 1), "PN");
+    EXPECT_EQ(Index().TypeOf(Record(2)), 0);
+    EXPECT_EQ(ReadFile("mailbox.idx").at(65 + 16), '\0');
+}
+
+TEST_F(MailWindow, MissingBodyPreviewsEmpty)
+{
+    Put(5, 1, "DL1ABC", "ALL", "No body", "");
+    Open();
+    W().previewPane->setPlainText("old");
+    Select(0);
+    EXPECT_EQ(W().previewPane->toPlainText(), "");
+    EXPECT_EQ(W().previewHeader->text(), "MSG#:5 - From: DL1ABC - To: ALL - Title: No body");
+}
+
+TEST_F(MailWindow, FilterClickClearsSelectionAndPreview)
+{
+    Put(1, 1, "DL1ABC", "ALL");
+    Open();
+    Select(0);
+    ASSERT_FALSE(W().previewPane->toPlainText().isEmpty());
+    ClickFilter(FilterBulletins);
+    EXPECT_EQ(W().FilterIndex(), FilterBulletins);
+    EXPECT_EQ(Rows(), QList<int>{1});
+    EXPECT_EQ(W().SelectedRow(), -1);
+    EXPECT_TRUE(W().previewPane->toPlainText().isEmpty());
+    EXPECT_TRUE(W().previewHeader->text().isEmpty());
+}
+
+TEST_F(MailWindow, ReopeningKeepsTheFilterAndThePreview)
+{
+    Put(1, 1, "DL1ABC", "ALL");
+    Put(2, 0, "DL1ABC", "DL2XYZ");
+    Open();
+    ClickFilter(FilterBulletins);
+    Select(0);
+    W().close();
+    UpdateMailInfo(z); // relabels item 1 while the window is closed
+    Open();
+    EXPECT_EQ(W().FilterIndex(), FilterBulletins);
+    EXPECT_EQ(Rows(), QList<int>{1});
+    EXPECT_EQ(W().previewPane->toPlainText(), "Body\n");
+}
+
+TEST_F(MailWindow, RowsFollowTheStoreOneByOne)
+{
+    Put(1, 0, "DL1ABC", "DL9MB");
+    Open();
+    ClickFilter(FilterPersonal);
+
+    // A bulletin does not pass "Personal" and adds nothing.
+    Put(2, 1, "DL1ABC", "ALL");
+    UpdateRow(z, RawNumber(2), RowAdd);
+    EXPECT_EQ(Rows(), QList<int>{1});
+    Put(3, 0, "DL1ABC", "DL2XYZ", "New");
+    UpdateRow(z, RawNumber(3), RowAdd);
+    EXPECT_EQ(Rows(), (QList<int>{3, 1}));
+    EXPECT_EQ(W().MailView.Title[0], "New");
+
+    // A change that still passes replaces the row's texts.
+    z.Mbx.Store.MailIndex.Title[Record(3)] = "Changed" + QByteArray(23, ' ');
+    UpdateRow(z, RawNumber(3), RowRefresh);
+    EXPECT_EQ(Cell(0, 6), "Changed");
+    // One that no longer passes keeps the old row.
+    z.Mbx.Store.MailIndex.Type[Record(3)] = QByteArray(1, '\x02');
+    z.Mbx.Store.MailIndex.Title[Record(3)] = "Traffic" + QByteArray(23, ' ');
+    UpdateRow(z, RawNumber(3), RowRefresh);
+    EXPECT_EQ(Cell(0, 6), "Changed");
+    EXPECT_EQ(Cell(0, 1), "PN");
+
+    // Unknown numbers and modes change nothing.
+    UpdateRow(z, RawNumber(99), RowRefresh);
+    UpdateRow(z, RawNumber(99), RowRemove);
+    UpdateRow(z, RawNumber(3), 7);
+    EXPECT_EQ(Rows(), (QList<int>{3, 1}));
+
+    UpdateRow(z, RawNumber(3), RowRemove);
+    EXPECT_EQ(Rows(), QList<int>{1});
+    EXPECT_EQ(W().MailView.Count(), 1);
+    EXPECT_EQ(W().MailView.Number[0], RawNumber(1));
+}
+
+TEST_F(MailWindow, AReplacedNumberKeepsOneRow)
+{
+    Put(1, 1, "DL1ABC", "ALL", "Old");
+    Open();
+    Put(1, 1, "DL1ABC", "ALL", "New");
+    UpdateRow(z, RawNumber(1), RowAdd);
+    EXPECT_EQ(Rows(), QList<int>{1});
+    EXPECT_EQ(Cell(0, 6), "New");
+}
+
+TEST_F(MailWindow, UpdatingTheSelectedRowPreviewsItAgain)
+{
+    Put(1, 1, "DL1ABC", "ALL", "Title", "First\r");
+    Open();
+    Select(0);
+    WriteMsgFile(z, "1", "Second\r");
+    UpdateRow(z, RawNumber(1), RowRefresh);
+    EXPECT_EQ(W().previewPane->toPlainText(), "Second\n");
+}
+
+TEST_F(MailWindow, MineCountLabelKeepsTheFilterSelection)
+{
+    Put(1, 0, "DL1ABC", "DL9MB");
+    Put(2, 0, "DL1ABC", "DL9MB");
+    ClickFilter(FilterMine);
+    UpdateMailInfo(z);
+    EXPECT_EQ(W().filterList->item(1)->text(), "Mine (2)");
+    EXPECT_EQ(W().FilterIndex(), FilterMine);
+}
+
+TEST_F(MailWindow, DisconnectTakesTheSessionOfTheSelectedItem)
+{
+    z.Link.TncState = TncActive;
+    MbxOpen(z, 0, 0, "DL9MB-8", "DL1ABC");
+    MbxOpen(z, 3, 1, "DL9MB-8", "DL2XYZ-5");
+    ASSERT_EQ(W().connectionList->count(), 2);
+    EXPECT_EQ(W().connectionList->item(1)->text(), "1:DL2XYZ-5");
+
+    W().disconnectTriggered(); // nothing selected
+    EXPECT_EQ(z.Mbx.MailBoxes[0].LinkState, 2);
+    EXPECT_EQ(z.Mbx.MailBoxes[3].LinkState, 2);
+
+    W().connectionList->item(1)->setSelected(true);
+    W().disconnectTriggered();
+    EXPECT_EQ(z.Mbx.MailBoxes[3].LinkState, 3);
+    EXPECT_EQ(z.Mbx.MailBoxes[0].LinkState, 2);
+
+    // An item that no session gives any more.
+    W().connectionList->addItem("2:NOBODY");
+    W().connectionList->item(2)->setSelected(true);
+    W().disconnectTriggered();
+    EXPECT_EQ(z.Mbx.MailBoxes[0].LinkState, 2);
+
+    MbxReset(z, 3);
+    EXPECT_EQ(W().connectionList->count(), 1);
+    EXPECT_EQ(W().connectionList->item(0)->text(), "0:DL1ABC");
+
+    // A free session reads "0:" too; the item is the occupied one's.
+    MbxReset(z, 0);
+    MbxOpen(z, 5, 0, "DL9MB-8", "");
+    ASSERT_EQ(W().connectionList->count(), 1);
+    W().connectionList->item(0)->setSelected(true);
+    W().disconnectTriggered();
+    EXPECT_EQ(z.Mbx.MailBoxes[5].LinkState, 3);
+}
+
+TEST_F(MailWindow, CallerChangesReachOnlyAnOpenWindow)
+{
+    EXPECT_FALSE(MailWindowShown(z));
+    Open();
+    EXPECT_TRUE(MailWindowShown(z));
+    W().exitTriggered();
+    EXPECT_FALSE(MailWindowShown(z));
+    // The editor shows the window again without opening it for the callers.
+    E().show();
+    E().exitTriggered();
+    EXPECT_TRUE(W().isVisible());
+    EXPECT_FALSE(MailWindowShown(z));
+}
+
+TEST_F(MailWindow, RemovingTheSelectedRowLeavesNothingSelected)
+{
+    Put(1, 1, "DL1ABC", "ALL");
+    Put(2, 1, "DL1ABC", "ALL");
+    Put(3, 1, "DL1ABC", "ALL");
+    Open();
+    Select(2); // message 1
+    UpdateRow(z, RawNumber(2), RowRemove);
+    EXPECT_EQ(W().SelectedRow(), 1); // the selection moves with its row
+    UpdateRow(z, RawNumber(1), RowRemove);
+    EXPECT_EQ(W().SelectedRow(), -1);
+    EXPECT_EQ(Rows(), QList<int>{3});
+}
+
+TEST_F(MailWindow, ControlsCarryTheirTexts)
+{
+    EXPECT_EQ(W().windowTitle(), "Mailbox");
+    EXPECT_TRUE(W().windowFlags() & Qt::WindowStaysOnTopHint);
+    EXPECT_FALSE(W().isModal());
+    ASSERT_EQ(W().mainMenu->actions().size(), 1);
+    EXPECT_EQ(W().mainMenu->actions()[0]->text(), "File");
+    EXPECT_EQ(W().exitAction->text(), "Exit");
+
+    QStringList filters;
+    for (int i = 0; i < W().filterList->count(); ++i)
+        filters << W().filterList->item(i)->text();
+    EXPECT_EQ(filters, (QStringList{"All", "Mine", "Personal", "Bulletins", "Traffic"}));
+    EXPECT_EQ(W().FilterIndex(), FilterAll);
+    EXPECT_EQ(W().filterList->font().pointSize(), 10);
+    EXPECT_EQ(W().connectionsLabel->text(), "Active connections");
+    EXPECT_EQ(W().disconnectAction->text(), "Disconnect");
+
+    QStringList hints, popup;
+    for (QToolButton* b :
+         {W().composeButton, W().replyButton, W().forwardButton, W().editButton, W().deleteButton})
+        hints << b->toolTip();
+    for (QAction* a : W().messageMenu->actions())
+        popup << a->text();
+    const QStringList actions = {"Compose", "Reply", "Forward", "Edit", "Delete"};
+    EXPECT_EQ(hints, actions);
+    EXPECT_EQ(popup, actions);
+
+    QStringList columns;
+    for (int c = 0; c < W().messageList->columnCount(); ++c)
+        columns << W().messageList->headerItem()->text(c);
+    EXPECT_EQ(columns, (QStringList{"MSG#", "Type", "From", "To", "Date/time", "Size", "Title"}));
+    EXPECT_EQ(W().messageList->selectionMode(), QAbstractItemView::SingleSelection);
+    EXPECT_EQ(W().messageList->selectionBehavior(), QAbstractItemView::SelectRows);
+    EXPECT_EQ(W().messageList->editTriggers(), QAbstractItemView::NoEditTriggers);
+    EXPECT_TRUE(W().previewPane->isReadOnly());
+    EXPECT_EQ(W().previewPane->font().family(), "Courier New");
+    EXPECT_EQ(W().previewPane->font().pointSize(), 10);
+    EXPECT_EQ(W().previewPane->lineWrapMode(), QPlainTextEdit::WidgetWidth);
+}
+
+TEST_F(MailWindow, ColumnsKeepTheirWidthAsMinimum)
+{
+    const int widths[] = {43, 37, 75, 75, 85, 55};
+    QHeaderView* header = W().messageList->header();
+    for (int c = 0; c < int(std::size(widths)); ++c) {
+        header->resizeSection(c, 5);
+        EXPECT_GE(header->sectionSize(c), widths[c]) << c;
+        header->resizeSection(c, 300);
+        EXPECT_EQ(header->sectionSize(c), 300) << c;
+    }
+    EXPECT_GE(W().messageList->columnWidth(6), 200);
+}
+
+TEST_F(MailWindow, EscapeDoesNotCloseTheWindow)
+{
+    Open();
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(W().messageList, &escape);
+    EXPECT_TRUE(W().isVisible());
+    EXPECT_EQ(W().Shown, 1);
+}
+
+TEST_F(MailWindow, CallerChangesReachTheRowsOnlyWhileTheWindowIsOpen)
+{
+    Put(1, 0, "DL2CD", "DL1ABC", "For the caller");
+    Put(2, 1, "DL1ABC", "ALL", "Old news");
+    MbxOpen(z, 0, 0, z.Cfg.MbxCall, "DL1ABC");
+    z.Mbx.MailBoxes[0].Outstanding = 20; // replies stay in the send buffer
+    const auto say = [this](const QByteArray& lines) {
+        for (const QByteArray& line : lines.split('|'))
+            MbxReceive(z, 0, line + "\r");
+    };
+
+    Open();
+    say("R 1"); // read by its recipient
+    EXPECT_EQ(Cell(1, 1), "PY");
+    say("K 2");
+    EXPECT_EQ(Rows(), QList<int>{1});
+    say("SB ALL|News|Text|/EX");
+    EXPECT_EQ(Rows(), (QList<int>{3, 1}));
+    EXPECT_EQ(Cell(0, 6), "News");
+    Put(4, 0, "DL2CD", "DL1ABC", "Second");
+    UpdateRow(z, RawNumber(4), RowAdd);
+
+    W().exitTriggered();
+    say("R 4|K 3|SB ALL|More|Text|/EX");
+    ASSERT_EQ(Index().TypeOf(Record(4)), 4);
+    ASSERT_EQ(Record(3), -1);
+    ASSERT_GE(Record(5), 0);
+    EXPECT_EQ(Rows(), (QList<int>{4, 3, 1}));
+    EXPECT_EQ(Cell(0, 1), "PN");
+
+    // Shown again by the editor, the window is still closed to the callers.
+    E().show();
+    E().exitTriggered();
+    ASSERT_TRUE(W().isVisible());
+    say("K 4");
+    EXPECT_EQ(Rows(), (QList<int>{4, 3, 1}));
+
+    Open(); // the tool button refills it and opens it to them again
+    EXPECT_EQ(Rows(), (QList<int>{5, 1}));
+    say("K 5");
+    EXPECT_EQ(Rows(), QList<int>{1});
+}
+
+TEST_F(MailWindow, ACallersKillOfManyMessagesTakesTheirRowsAndKeepsTheSelection)
+{
+    for (qint32 n = 1; n <= 40; ++n)
+        Put(n, n % 2 ? 0 : 1, "DL2CD", n % 2 ? "DL1ABC" : "ALL");
+    MbxOpen(z, 0, 0, z.Cfg.MbxCall, "DL1ABC");
+    z.Mbx.MailBoxes[0].Outstanding = 20; // replies stay in the send buffer
+    Open();
+    const auto shown = [this] {
+        QList<int> out;
+        for (const QByteArray& n : W().MailView.Number)
+            out << NumberValue(n);
+        return out;
+    };
+    QList<int> bulletins;
+    for (int n = 40; n >= 2; n -= 2)
+        bulletins << n;
+
+    Select(20); // message 20
+    MbxReceive(z, 0, "KM\r");
+    EXPECT_EQ(Rows(), bulletins);
+    EXPECT_EQ(shown(), bulletins);
+    ASSERT_EQ(W().SelectedRow(), 10);
+    EXPECT_EQ(Cell(10, 0), "20") << "the selection stays on its message";
+
+    for (qint32 n = 41; n <= 60; ++n) {
+        Put(n, 0, "DL2CD", "DL1ABC");
+        UpdateRow(z, RawNumber(n), RowAdd);
+    }
+    Select(0); // message 60
+    MbxReceive(z, 0, "KM\r");
+    EXPECT_EQ(Rows(), bulletins);
+    EXPECT_EQ(shown(), bulletins);
+    EXPECT_EQ(W().SelectedRow(), -1) << "the selected row went";
+}
+
+TEST_F(MailWindow, ACallersReadOfAllHisMailTurnsEachRowReadAndPreviewsTheSelectedOneAgain)
+{
+    // Few rows and many rows change by different ways.
+    for (const qint32 count : {6, 40}) {
+        for (qint32 n = 1; n <= count; ++n)
+            Put(n, n % 2 ? 0 : 1, "DL2CD", n % 2 ? "DL1ABC" : "ALL", "Title", "First\r");
+        MbxOpen(z, 0, 0, z.Cfg.MbxCall, "DL1ABC");
+        z.Mbx.MailBoxes[0].Outstanding = 20; // replies stay in the send buffer
+        Open();
+        Select(3); // message count - 3, the caller's
+        WriteMsgFile(z, QByteArray::number(count - 3), "Second\r");
+        MbxReceive(z, 0, "RM\r");
+        for (int row = 0; row < count; ++row) {
+            const QString status = row % 2 ? "PY" : "B "; // the newest is a bulletin
+            EXPECT_EQ(Cell(row, 1), status) << count << " " << row;
+            EXPECT_EQ(W().MailView.Status[row], status.toLatin1()) << count << " " << row;
+        }
+        EXPECT_EQ(W().SelectedRow(), 3);
+        EXPECT_EQ(W().previewPane->toPlainText(), "Second\n") << count;
+        MbxReset(z, 0);
+    }
+}
