@@ -166,12 +166,6 @@ TextPane* MakePane(QWidget* parent, const char* name, bool readOnly, int leastHe
 
 using Handler = void (*)(Zelk&);
 
-constexpr Handler ChannelButtonHandlers[9] = {
-    channelButton1Clicked, channelButton2Clicked, channelButton3Clicked,
-    channelButton4Clicked, channelButton5Clicked, channelButton6Clicked,
-    channelButton7Clicked, channelButton8Clicked, monitorButtonClicked,
-};
-
 } // namespace
 
 MainWindow::MainWindow(Zelk& z) : z_(z)
@@ -294,10 +288,8 @@ void MainWindow::BuildPanes()
         channelGroup_->addButton(b, c);
         channelButtons_[c] = b;
     }
-    connect(channelGroup_, &QButtonGroup::idClicked, this, [this](int id) {
-        if (id >= 0 && id <= 8)
-            ChannelButtonHandlers[id](z_);
-    });
+    // The checked button tells which channel to show.
+    connect(channelGroup_, &QButtonGroup::idClicked, this, [this] { channelButtonClicked(z_); });
 
     layout->addWidget(receivePane, 1);
     layout->addWidget(new PaneSplitter(central, *this, true));

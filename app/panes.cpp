@@ -540,15 +540,7 @@ void PaintYappProgress(Zelk& z, int barWidth, const QString& text)
         z.MainWin->PaintYappProgress(barWidth, text);
 }
 
-void channelButton1Clicked(Zelk& z) { SelectChannel(z); }
-void channelButton2Clicked(Zelk& z) { SelectChannel(z); }
-void channelButton3Clicked(Zelk& z) { SelectChannel(z); }
-void channelButton4Clicked(Zelk& z) { SelectChannel(z); }
-void channelButton5Clicked(Zelk& z) { SelectChannel(z); }
-void channelButton6Clicked(Zelk& z) { SelectChannel(z); }
-void channelButton7Clicked(Zelk& z) { SelectChannel(z); }
-void channelButton8Clicked(Zelk& z) { SelectChannel(z); }
-void monitorButtonClicked(Zelk& z) { SelectChannel(z); }
+void channelButtonClicked(Zelk& z) { SelectChannel(z); }
 
 void applicationActivated(Zelk& z)
 {

@@ -84,16 +84,8 @@ void ShowYappButtons(Zelk& z, bool abortEnabled, bool sendEnabled);
 int YappProgressWidth(const Zelk& z);
 void PaintYappProgress(Zelk& z, int barWidth, const QString& text);
 
-// The channel bar: each button shows its channel.
-void channelButton1Clicked(Zelk& z);
-void channelButton2Clicked(Zelk& z);
-void channelButton3Clicked(Zelk& z);
-void channelButton4Clicked(Zelk& z);
-void channelButton5Clicked(Zelk& z);
-void channelButton6Clicked(Zelk& z);
-void channelButton7Clicked(Zelk& z);
-void channelButton8Clicked(Zelk& z);
-void monitorButtonClicked(Zelk& z);
+// A button of the channel bar was pressed: the pane shows its channel.
+void channelButtonClicked(Zelk& z);
 
 // The application becomes active or inactive, is minimised or restored.
 void applicationActivated(Zelk& z);
