@@ -1,6 +1,7 @@
 #include "app/text_lines.h"
 
-#include <QFileInfo>
+#include "platform/file_share.h"
+
 #include <QSaveFile>
 
 QList<QByteArray> SplitTextLines(const QByteArray& text)
@@ -34,10 +35,9 @@ QByteArray DropFieldBreaks(const QByteArray& text)
 
 bool WriteFileAtomically(const QString& path, const QByteArray& bytes)
 {
-    // A pipe or a device in the file's place is not the file: it is neither
-    // written to nor replaced.
-    const QFileInfo existing(path);
-    if (existing.exists() && !existing.isFile())
+    // A pipe or a device in the file's place is not the file, and a
+    // read-only file stays as it is.
+    if (!platform::MayReplace(path))
         return false;
     QSaveFile f(path);
     if (!f.open(QIODevice::WriteOnly))

@@ -3,6 +3,7 @@
 #include "app/filters.h"
 #include "app/zelk.h"
 #include "mailbox/mailbox_view.h"
+#include "platform/file_share.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -16,12 +17,6 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
-
-#ifdef Q_OS_UNIX
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-#endif
 
 namespace {
 
@@ -62,55 +57,11 @@ constexpr auto ByteValues = [] {
 
 QDateTime DateEpoch() { return QDateTime(QDate(1899, 12, 30), QTime(0, 0), Qt::UTC); }
 
-// Opens the file only when it is a regular file (a new one may be created
-// for writing), without waiting in the open: a pipe in its place would hold
-// the program there until another program opens its other end, and a device
-// would never come to an end.
-bool OpenRegularFile(QFile& f, QIODevice::OpenMode mode)
-{
-#ifdef Q_OS_UNIX
-    const bool writing = mode.testFlag(QIODevice::WriteOnly);
-    const int flags = (writing ? O_WRONLY | O_CREAT | O_TRUNC : O_RDONLY) | O_NONBLOCK | O_CLOEXEC;
-    const int fd = ::open(QFile::encodeName(f.fileName()).constData(), flags, 0666);
-    if (fd < 0)
-        return false;
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        return false;
-    }
-    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-    if (!f.open(fd, mode, QFileDevice::AutoCloseHandle)) {
-        ::close(fd);
-        return false;
-    }
-    return true;
-#else
-    const QFileInfo info(f.fileName());
-    if (info.exists() && !info.isFile())
-        return false;
-    return f.open(mode);
-#endif
-}
-
 // A path that names something, a link to nowhere included.
 bool Occupied(const QString& path)
 {
     const QFileInfo info(path);
     return info.exists() || info.isSymLink();
-}
-
-// What a save may put a new index in the place of: nothing yet, or a
-// regular file with some write permission (a file without any is
-// read-only, for root too, as "zelk.ini" is).
-bool MayReplace(const QString& path)
-{
-    const QFileInfo info(path);
-    if (!info.exists())
-        return !info.isSymLink();
-    const auto writeBits =
-        QFileDevice::WriteOwner | QFileDevice::WriteGroup | QFileDevice::WriteOther;
-    return info.isFile() && (info.permissions() & writeBits);
 }
 
 } // namespace
@@ -306,7 +257,7 @@ void MailboxDone(Zelk& z)
 void LoadMailIndex(Zelk& z, const QString& path)
 {
     QFile f(path);
-    if (!OpenRegularFile(f, QIODevice::ReadOnly)) {
+    if (!platform::OpenRegularFile(f, QIODevice::ReadOnly)) {
         z.Mbx.Store.IndexUnreadable = Occupied(path);
         return;
     }
@@ -390,7 +341,7 @@ bool SaveMailIndex(Zelk& z, const QString& path)
     // An index that could not be read stays as it is: the store holds little
     // or nothing of it, and the new file would take the place of every
     // message it lists.
-    if (z.Mbx.Store.IndexUnreadable || !MayReplace(path))
+    if (z.Mbx.Store.IndexUnreadable || !platform::MayReplace(path))
         return false;
     BackupMailIndex(path);
     const QByteArray bytes = MailIndexBytes(z.Mbx.Store.MailIndex);
@@ -467,7 +418,7 @@ QByteArray ReadMsgFile(const Zelk& z, const QByteArray& numberText)
     if (path.isEmpty())
         return body;
     QFile f(path);
-    if (!OpenRegularFile(f, QIODevice::ReadOnly))
+    if (!platform::OpenRegularFile(f, QIODevice::ReadOnly))
         return body;
     const qint64 length = qMin(f.size(), MaxBodyRead);
     while (body.size() < length) {
@@ -485,7 +436,8 @@ bool WriteMsgFile(const Zelk& z, const QByteArray& numberText, const QByteArray&
     if (path.isEmpty())
         return false;
     QFile f(path);
-    if (!OpenRegularFile(f, QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered))
+    if (!platform::OpenRegularFile(f, QIODevice::WriteOnly | QIODevice::Truncate |
+                                          QIODevice::Unbuffered))
         return false;
     return f.write(body) == body.size();
 }

@@ -31,4 +31,16 @@ enum class FileShare {
 // held in a way the mode does not allow. The file is closed then.
 bool OpenShared(QFile& file, QIODevice::OpenMode mode, FileShare share);
 
+// QFile::open of a regular file only (a new one may be created for
+// writing): a pipe in the file's place would hold the program in the open
+// until another program opens its other end, and a device might never come
+// to an end.
+bool OpenRegularFile(QFile& file, QIODevice::OpenMode mode);
+
+// Whether a new file may be put in the place of path (written beside it and
+// renamed over it): nothing is there yet, or a regular file that is not
+// read-only. A rename would replace a read-only file without asking, where
+// writing into it would be refused.
+bool MayReplace(const QString& path);
+
 } // namespace platform

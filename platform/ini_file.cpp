@@ -1,5 +1,7 @@
 #include "platform/ini_file.h"
 
+#include "platform/file_share.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -92,12 +94,10 @@ bool IniFile::Load(const QString& filePath, QString* error)
     path = filePath;
     lines.clear();
     unreadable = false;
-    const QFileInfo info(filePath);
-    if (!info.exists())
+    if (!QFileInfo::exists(filePath))
         return true;
     QFile file(filePath);
-    // Only a regular file: a pipe in its place would hold the program in the open.
-    if (!info.isFile() || !file.open(QIODevice::ReadOnly)) {
+    if (!platform::OpenRegularFile(file, QIODevice::ReadOnly)) {
         unreadable = true;
         if (error)
             *error = QStringLiteral("Unable to read %1").arg(filePath);
@@ -293,12 +293,8 @@ bool IniFile::Save(QString* error)
     };
     if (path.isEmpty() || unreadable)
         return fail();
-    // A file without any write permission is read-only, for root too: the
-    // new file would replace it without asking, as writing in place would not.
-    const QFileInfo existing(path);
-    const auto writeBits =
-        QFileDevice::WriteOwner | QFileDevice::WriteGroup | QFileDevice::WriteOther;
-    if (existing.exists() && !(existing.permissions() & writeBits))
+    // A read-only file stays read-only, for root too.
+    if (!platform::MayReplace(path))
         return fail();
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))

@@ -267,6 +267,20 @@ TEST_F(HeardFile, AWriteThatFailsInTheMiddleLeavesTheOldFileWhole)
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"mheard.lst"});
 }
 
+// As "zelk.ini" is: the new file would replace it without asking, where
+// writing into it would be refused.
+TEST_F(HeardFile, AReadOnlyFileIsLeftAsItIs)
+{
+    const QByteArray old = "1;OLD;t;;s;;0;0;0;\r\n";
+    WriteFile("mheard.lst", old);
+    const auto readOnly = QFileDevice::ReadOwner | QFileDevice::ReadGroup;
+    ASSERT_TRUE(QFile::setPermissions(Path("mheard.lst"), readOnly));
+    ParseHeardLine(z, "1;AB1CD;05.03.2024 07:08:09;;");
+    SaveHeardList(z);
+    EXPECT_EQ(ReadFile("mheard.lst"), old);
+    EXPECT_FALSE(QFile::permissions(Path("mheard.lst")) & QFileDevice::WriteOwner);
+}
+
 TEST_F(HeardFile, DamagedFileLoadsWhatItCan)
 {
     QByteArray damaged = "1;AB1CD;05.03.2024 07:08:09;;05.03 07:08;;1;2;3;\r\n"
