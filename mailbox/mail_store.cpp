@@ -365,8 +365,8 @@ bool AddMailRecord(Zelk& z, const QString& path, const QByteArray& number, const
                    const QByteArray& to, const QByteArray& reserved, const QByteArray& size)
 {
     TMailIndex& m = z.Mbx.Store.MailIndex;
+    const TMailIndex before = m; // shares the lists until they change
     const QByteArray n = Fit(number, NumberWidth, '\0');
-    z.Mbx.BodyDeletions.Keep(NumberValue(n));
     m.RemoveAt(m.Find(n));
     m.Number.append(n);
     m.Date.append(Fit(date, DateWidth, '\0'));
@@ -376,7 +376,18 @@ bool AddMailRecord(Zelk& z, const QString& path, const QByteArray& number, const
     m.To.append(Fit(to, CallWidth, ' '));
     m.Reserved.append(Fit(reserved, CallWidth, ' '));
     m.Size.append(Fit(size, SizeWidth, '\0'));
-    return SaveMailIndex(z, path);
+    if (!SaveMailIndexOrRestore(z, path, before))
+        return false;
+    z.Mbx.BodyDeletions.Keep(NumberValue(n));
+    return true;
+}
+
+bool SaveMailIndexOrRestore(Zelk& z, const QString& path, const TMailIndex& before)
+{
+    if (SaveMailIndex(z, path))
+        return true;
+    z.Mbx.Store.MailIndex = before;
+    return false;
 }
 
 void DeleteMailRecord(Zelk& z, const QByteArray& number)

@@ -119,8 +119,13 @@ QByteArray MailIndexBytes(const TMailIndex& index);
 // always while IndexUnreadable is set, or the file in place is not a
 // regular file or has no write permission.
 bool SaveMailIndex(Zelk& z, const QString& path);
-// Appends the record and saves; false when the save failed (the record
-// stays in memory).
+// Saves the index after a change; when the save fails, the index goes back
+// to before, as "mailbox.idx" still holds it, and false is returned. A
+// caller deletes the body file of a removed record only after a save that
+// succeeded: a record still on disk must not lose its body.
+bool SaveMailIndexOrRestore(Zelk& z, const QString& path, const TMailIndex& before);
+// Appends the record and saves; false when the save failed (the index is
+// then as it was).
 bool AddMailRecord(Zelk& z, const QString& path, const QByteArray& number, const QByteArray& date,
                    const QByteArray& type, const QByteArray& title, const QByteArray& from,
                    const QByteArray& to, const QByteArray& reserved, const QByteArray& size);

@@ -211,9 +211,14 @@ void DeleteMessage(Zelk& z)
         return;
     const QByteArray number = w.MailView.Number[row];
     const QByteArray caption = QByteArray::number(NumberValue(number));
+    const TMailIndex before = z.Mbx.Store.MailIndex; // shares the lists until the row goes
     DeleteMailRecord(z, number);
+    if (!SaveMailIndexOrRestore(z, MailIndexPath(z), before)) {
+        z.Dlg.Warning(
+            QStringLiteral("Message #%1 could not be deleted!").arg(QString::fromLatin1(caption)));
+        return;
+    }
     DeleteMsgFile(z, caption);
-    SaveMailIndex(z, MailIndexPath(z));
     UpdateRow(z, number, RowRemove);
     const int rows = w.messageList->topLevelItemCount();
     if (rows > 0)

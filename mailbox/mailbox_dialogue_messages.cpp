@@ -115,14 +115,12 @@ QByteArray KillMessages(Zelk& z, int session, bool mine, const QByteArray& argum
     }
     if (numbers.isEmpty())
         return {};
-    QByteArray text;
-    if (mine) {
-        text = "All your Personal Messages were deleted!\r";
-    } else {
-        for (const QByteArray& n : numbers)
-            text += "Message #" + NumberText(n) + " deleted!\r";
-    }
+    const TMailIndex before = m; // shares the lists until the rows go
     m.RemoveRows(gone);
+    // An index that cannot be written still lists the messages: they stay,
+    // bodies and all, and the caller is not told they went.
+    if (!SaveMailIndexOrRestore(z, MailIndexPath(z), before))
+        return {};
     // "KM" may take thousands of body files along, which would hold the
     // event loop for seconds: they go over the next turns instead.
     if (mine)
@@ -131,7 +129,12 @@ QByteArray KillMessages(Zelk& z, int session, bool mine, const QByteArray& argum
         DeleteMsgFile(z, NumberText(numbers.first()));
     if (MailWindowShown(z))
         RemoveRows(z, numbers);
-    StoreChanged(z);
+    UpdateMailInfo(z);
+    if (mine)
+        return "All your Personal Messages were deleted!\r";
+    QByteArray text;
+    for (const QByteArray& n : numbers)
+        text += "Message #" + NumberText(n) + " deleted!\r";
     return text;
 }
 
@@ -199,7 +202,6 @@ QByteArray StoreMessage(Zelk& z, int session)
     if (!WriteMsgFile(z, numberText, body) ||
         !AddMailRecord(z, MailIndexPath(z), number, b.MsgDate, b.MsgType, b.MsgTitle, b.MsgFrom,
                        b.MsgTo, b.MsgReserved, b.MsgSize)) {
-        DeleteMailRecord(z, number);
         DeleteMsgFile(z, numberText);
         return "Message aborted!\r" + MbxPrompt();
     }

@@ -189,7 +189,6 @@ bool SaveMessage(Zelk& z)
         if (!WriteMsgFile(z, numberText, body) ||
             !AddMailRecord(z, index, number, RawDate(z.Clock.NowUtc().toLocalTime()), type, title,
                            from, to, QByteArray(), size)) {
-            DeleteMailRecord(z, number);
             DeleteMsgFile(z, numberText);
             return refuse(numberText);
         }
@@ -203,20 +202,14 @@ bool SaveMessage(Zelk& z)
             const QByteArray oldBody = ReadMsgFile(z, numberText);
             if (!WriteMsgFile(z, numberText, body))
                 return refuse(numberText);
-            const QByteArray old[] = {m.Size[record], m.Type[record], m.From[record], m.To[record],
-                                      m.Title[record]};
+            const TMailIndex before = m; // shares the lists until they change
             m.Size[record] = size;
             m.Type[record] = type.left(TypeWidth);
             m.From[record] = Fit(from, CallWidth);
             m.To[record] = Fit(to, CallWidth);
             m.Title[record] = Fit(title, TitleWidth);
-            if (!SaveMailIndex(z, index)) {
+            if (!SaveMailIndexOrRestore(z, index, before)) {
                 // The stored message stays as it was, record and body.
-                m.Size[record] = old[0];
-                m.Type[record] = old[1];
-                m.From[record] = old[2];
-                m.To[record] = old[3];
-                m.Title[record] = old[4];
                 if (hadBody)
                     WriteMsgFile(z, numberText, oldBody);
                 else

@@ -260,6 +260,17 @@ TEST_F(MailActions, DeleteAnsweredNoChangesNothing)
     EXPECT_EQ(ReadMsgFile(z, "1"), "Body\r");
 }
 
+TEST_F(MailActions, DeleteWithAnIndexThatCannotBeWrittenWarnsAndKeepsTheMessage)
+{
+    One(1, "Keep");
+    ASSERT_TRUE(QFile::setPermissions(Path("mailbox.idx"), QFileDevice::ReadOwner));
+    DeleteMessage(z);
+    EXPECT_EQ(dialogs.Texts(Kind::Warning), QStringList{"Message #1 could not be deleted!"});
+    EXPECT_EQ(Index().Count(), 1);
+    EXPECT_EQ(Rows(), QList<int>{1});
+    EXPECT_EQ(ReadMsgFile(z, "1"), "Body\r");
+}
+
 TEST_F(MailActions, DeleteSelectsTheNextRowOrTheLast)
 {
     Put(1, 0, "DL1ABC", "DL9MB", "Mine");

@@ -142,6 +142,22 @@ TEST_F(MbxKill, KmDeletesOnlyReceivedPersonalMail)
     EXPECT_EQ(Say("KM"), Prompt);
 }
 
+TEST_F(MbxKill, AnIndexThatCannotBeWrittenKeepsTheMessagesAndTheirBodies)
+{
+    Put(1, 0, "DL2CD", "DL1ABC");
+    Put(2, 0, "DL2CD", "DL1ABC");
+    const QByteArray before = ReadFile("mailbox.idx");
+    ASSERT_TRUE(QFile::setPermissions(Path("mailbox.idx"), QFileDevice::ReadOwner));
+    for (const char* command : {"K 1", "KM"}) {
+        EXPECT_EQ(Say(command), Prompt) << command << ": not told they went";
+        EXPECT_EQ(Index().Count(), 2);
+        EXPECT_EQ(z.Mbx.BodyDeletions.Count(), 0);
+    }
+    EXPECT_EQ(ReadFile("mailbox.idx"), before);
+    EXPECT_EQ(ReadMsgFile(z, "1"), "Body\r");
+    EXPECT_EQ(ReadMsgFile(z, "2"), "Body\r");
+}
+
 TEST_F(MbxKill, ABodyWaitingToBeDeletedNeverTakesAMessageWithIt)
 {
     for (qint32 n = 1; n <= 3; ++n)
