@@ -88,6 +88,16 @@ void CloseTnc(TEngineLink& link)
         link.Socket->disconnectFromHost();
 }
 
+void CloseTncAtEnd(TEngineLink& link)
+{
+    if (link.TncState != TncActive)
+        return;
+    QTcpSocket* s = link.Socket;
+    if (s->bytesToWrite() > 0)
+        s->waitForBytesWritten(1000);
+    s->disconnectFromHost();
+}
+
 void AgwSend(TEngineLink& link, const QByteArray& frame)
 {
     QTcpSocket* s = link.Socket;

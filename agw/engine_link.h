@@ -74,6 +74,9 @@ public:
 // Connects to the server unless a connection is up or under way.
 void OpenTnc(TEngineLink& link, const QByteArray& host, quint16 port);
 void CloseTnc(TEngineLink& link);
+// The link's end with the program's: frames still waiting in the socket go
+// out first (for a second at most); no disconnect frame goes to a station.
+void CloseTncAtEnd(TEngineLink& link);
 void AgwSend(TEngineLink& link, const QByteArray& frame);
 void AgwReceive(TEngineLink& link, const QByteArray& chunk);
 // The registration of the terminal call, of the mailbox call when there is

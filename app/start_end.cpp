@@ -11,7 +11,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QTcpSocket>
 #include <QToolButton>
 
 #include <cstdio>
@@ -138,14 +137,7 @@ void RunCloseTerminal(Zelk& z)
         YappFlushReceived(z, c);
         FlushChannelLog(z, c);
     }
-    if (z.Link.TncState == TncActive) {
-        // Sent frames still waiting in the socket go out before it closes;
-        // no disconnect frame goes to any station.
-        QTcpSocket* s = z.Link.Socket;
-        if (s->bytesToWrite() > 0)
-            s->waitForBytesWritten(1000);
-        s->disconnectFromHost();
-    }
+    CloseTncAtEnd(z.Link);
     AgwClose();
     FreeHeardList(z);
     FreePortList(z.Link);

@@ -219,6 +219,18 @@ TEST_F(ReceivePath, ClosingTheLinkInTheMiddleOfAFloodLeavesTheNextConnectionRead
     EXPECT_EQ(Ch(0).RemoteCall, "AB2CD");
 }
 
+// A backlog waits in the kernel, not in the program: what the socket holds
+// for the program stays within one turn's read.
+TEST_F(ReceivePath, TheSocketHoldsNoMoreThanOneTurnsReadOfABacklog)
+{
+    QTcpSocket* s = Z().Link.Socket;
+    const QSignalBlocker unheard(s);
+    server.Send(MakeFlood(8 * AgwReadPerTurn).stream);
+    ASSERT_TRUE(WaitUntil([s] { return s->bytesAvailable() > 0; }));
+    PumpEvents(300);
+    EXPECT_LE(s->bytesAvailable(), AgwReadPerTurn);
+}
+
 TEST_F(ReceivePath, AProgramEndedInTheMiddleOfAFloodLeavesNothingToRun)
 {
     server.Send(Connect("AB1CD") + MakeFlood(8 * AgwReadPerTurn).stream);
