@@ -49,7 +49,8 @@ struct Zelk {
     // Ends the program as a logout or a kill signal does: no questions and
     // no boxes, everything written that closing the main window writes.
     // During the start it only stops the start: nothing is written, and
-    // Closing is set without Started.
+    // Closing is set without Started. During the end it closes the box the
+    // end waits on, if any.
     void Terminate();
     // The main window as the parent of a dialog or the window to flash, for
     // code that knows no widgets; null before it is created.

@@ -77,12 +77,11 @@ HeardListWindow::HeardListWindow(Zelk& z) : QDialog(z.MainWin.get()), z_(z)
     heardGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     heardGrid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     heardGrid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    for (int c = 0; c < 3; ++c) {
-        fixedWidths_[c] =
+    for (int c = 0; c < 3; ++c)
+        heardGrid->setColumnWidth(
+            c,
             platform::ColumnWidthFor(heardGrid, heardGrid->horizontalHeaderItem(c)->text(),
-                                     QLatin1String(FixedColumns[c].widest), FixedColumns[c].width);
-        heardGrid->setColumnWidth(c, fixedWidths_[c]);
-    }
+                                     QLatin1String(FixedColumns[c].widest), FixedColumns[c].width));
     layout->addWidget(heardGrid);
 
     connectAction = new QAction(QStringLiteral("Connect to station"), heardGrid);
@@ -101,7 +100,9 @@ void HeardListWindow::FitLastColumn()
     // scroll bar, which is always there.
     const int shown = heardGrid->width() - 2 * heardGrid->frameWidth() -
                       heardGrid->verticalScrollBar()->sizeHint().width();
-    const int rest = shown - fixedWidths_[0] - fixedWidths_[1] - fixedWidths_[2];
+    int rest = shown;
+    for (int c = 0; c < 3; ++c)
+        rest -= heardGrid->columnWidth(c);
     heardGrid->setColumnWidth(3, qMax(rest, 1));
 }
 

@@ -37,7 +37,6 @@ protected:
 
 private:
     Zelk& z_;
-    int fixedWidths_[3] = {}; // the first three columns, as wide as their texts need
 };
 
 // Checks a connect to a heard station from its grid cells (the call as shown,

@@ -72,7 +72,8 @@ run() {
   [ $seeds_only = 1 ] && corpus=$scratch/corpus-$t
   mkdir -p "$corpus" "$findings" "$scratch/tmp-$t"
   local log=$root/$build/fuzz-$t.log status=0
-  # Each input gets a few seconds at most: one that takes longer is a hang.
+  # An input that takes over 25 seconds is a hang (a whole-program input
+  # takes well under one).
   TMPDIR=$scratch/tmp-$t "$root/$build/fuzz/fuzz_$t" "$corpus" "$root/fuzz/corpus/$t" \
     -max_total_time="$seconds" -timeout=25 -rss_limit_mb=4096 -print_final_stats=1 \
     -artifact_prefix="$findings/" $(options "$t") > "$log" 2>&1 || status=$?

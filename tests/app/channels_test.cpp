@@ -108,20 +108,31 @@ TEST_F(Channels, ResetKeepsOnlyThePaneTextsAndTheConnectTime)
     EXPECT_EQ(Z().MainWin->ChannelButton(MonitorChannel)->text(), "Monitor");
 }
 
-TEST_F(Channels, FindChannelMatchesBothCallsExactlyAndThePort)
+TEST_F(Channels, FindChannelMatchesBothCallsInTheirRegisteredFormAndThePort)
 {
     Start();
     Hold(Z().ChannelTable[1], LinkLinked, "N0CALL", "AB1CD", 0);
     Hold(Z().ChannelTable[3], LinkDisconnecting, "N0CALL", "AB1CD-1", 2);
-    Hold(Z().ChannelTable[5], LinkLinked, "N0CALL", "AB1CD", 0); // a later duplicate
+    Hold(Z().ChannelTable[5], LinkLinked, "N0CALL", "AB1CD", 0);      // a later duplicate
+    Hold(Z().ChannelTable[6], LinkLinked, "N0CALL-07", "K2ABC-0", 1); // as the operator typed
     struct Case {
         QByteArray own, remote;
         quint8 port;
         int channel;
     } cases[] = {
-        {"N0CALL", "AB1CD", 0, 1},  {"N0CALL", "AB1CD-1", 2, 3}, // any link state
-        {"N0CALL", "ab1cd", 0, -1}, {"n0call", "AB1CD", 0, -1},   {"N0CALL", "AB1CD", 1, -1},
-        {"AB1CD", "N0CALL", 0, -1}, {"N0CALL", "AB1CD-1", 0, -1},
+        {"N0CALL", "AB1CD", 0, 1},
+        {"N0CALL", "AB1CD-1", 2, 3}, // any link state
+        {"N0CALL", "ab1cd", 0, -1},
+        {"n0call", "AB1CD", 0, -1},
+        {"N0CALL", "AB1CD", 1, -1},
+        {"AB1CD", "N0CALL", 0, -1},
+        {"N0CALL", "AB1CD-1", 0, -1},
+        // The engine reports a call as it was registered: "-0" and leading
+        // zeros of the SSID dropped.
+        {"N0CALL-7", "K2ABC", 1, 6},
+        {"N0CALL-07", "K2ABC-00", 1, 6},
+        {"N0CALL-7", "K2ABC-1", 1, -1},
+        {"N0CALL", "K2ABC", 1, -1},
     };
     for (const Case& c : cases)
         EXPECT_EQ(FindChannel(Z(), c.own, c.remote, c.port), c.channel)
