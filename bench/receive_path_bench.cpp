@@ -37,7 +37,6 @@
 #include <cstring>
 #include <functional>
 #include <memory>
-#include <string>
 #include <vector>
 
 namespace {
@@ -155,23 +154,14 @@ QByteArray FloodBatch(const Scenario& sc, int* frames)
 struct Incoming {
     void Feed(const char* data, ssize_t size)
     {
-        buffer.append(data, size_t(size));
-        size_t at = 0;
-        while (buffer.size() - at >= size_t(AgwHeaderSize)) {
-            const auto* h = reinterpret_cast<const unsigned char*>(buffer.data() + at);
-            const size_t length = AgwHeaderSize + (h[28] | (h[29] << 8));
-            if (buffer.size() - at < length)
-                break;
-            const QByteArray from = CleanCallField(QByteArray(buffer.data() + at + 8, 10));
-            const QByteArray to = CleanCallField(QByteArray(buffer.data() + at + 18, 10));
-            if (h[4] == 'D' && from == MailboxCall && to == CallerCall)
+        stream.Receive(QByteArray(data, qsizetype(size)), [this](const QByteArray& frame) {
+            const AgwFrame f = ParseAgwFrame(frame);
+            if (f.DataKind == 'D' && f.CallFrom == MailboxCall && f.CallTo == CallerCall)
                 greeted = true;
             ++frames;
-            at += length;
-        }
-        buffer.erase(0, at);
+        });
     }
-    std::string buffer;
+    AgwStream stream;
     int frames = 0;
     bool greeted = false;
 };
