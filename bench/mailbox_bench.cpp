@@ -381,14 +381,16 @@ int main(int argc, char** argv)
                 "operation");
     for (const int n : Sizes)
         std::printf(" %10d", n);
-    std::printf(" %9s %12s  %s\n", "ratio", "at 100,000", "goals");
+    std::printf(" %9s %12s %9s  %s\n", "ratio", "at 100,000", "(median)", "goals");
     for (const Operation& op : ops) {
         std::printf("%-16s", op.name);
         for (const int n : Sizes)
             std::printf(" %10.3f", perMessage(op.name, n));
         const double ratio = perMessage(op.name, large) / perMessage(op.name, small);
         const double total = perMessage(op.name, large) * large / 1e6;
-        std::printf(" %9.2f %9.1f ms", ratio, total * 1e3);
+        const double median = reporter.Median(Key(op.name, large));
+        std::printf(" %9.2f %9.1f ms %6.1f ms", ratio, total * 1e3,
+                    median > 0 ? large / median * 1e3 : -1.0);
         if (op.goal != Goal::None)
             std::printf("  growth %s", ratio <= GoalRatio ? "met" : "MISSED");
         if (op.goal == Goal::GrowthTotal)
