@@ -9,23 +9,25 @@
 
 namespace platform {
 
-namespace {
-QWidget* ActiveParent() { return QApplication::activeWindow(); }
-} // namespace
+QWidget* QtDialogs::Parent()
+{
+    if (QWidget* active = QApplication::activeWindow())
+        lastParent_ = active;
+    return lastParent_ && lastParent_->isVisible() ? lastParent_.data() : nullptr;
+}
 
 void QtDialogs::Warning(const QString& text)
 {
     if (dismissed_)
         return;
-    QMessageBox::warning(ActiveParent(), QApplication::applicationDisplayName(), text,
-                         QMessageBox::Ok);
+    QMessageBox::warning(Parent(), QApplication::applicationDisplayName(), text, QMessageBox::Ok);
 }
 
 void QtDialogs::Information(const QString& text)
 {
     if (dismissed_)
         return;
-    QMessageBox::information(ActiveParent(), QApplication::applicationDisplayName(), text,
+    QMessageBox::information(Parent(), QApplication::applicationDisplayName(), text,
                              QMessageBox::Ok);
 }
 
@@ -33,7 +35,7 @@ bool QtDialogs::Confirm(const QString& text)
 {
     if (dismissed_)
         return false;
-    return QMessageBox::question(ActiveParent(), QApplication::applicationDisplayName(), text,
+    return QMessageBox::question(Parent(), QApplication::applicationDisplayName(), text,
                                  QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
 }
 

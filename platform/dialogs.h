@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 
@@ -56,7 +57,14 @@ public:
     void DismissAll() override;
 
 private:
+    // The window a box goes over: the active one, else the one that was
+    // active at the last box while it is still shown. Right after a box
+    // closes the window system may not yet have handed the focus back, and
+    // a box without a parent can open behind the window it belongs to.
+    QWidget* Parent();
+
     bool dismissed_ = false;
+    QPointer<QWidget> lastParent_;
 };
 
 // Answers every box from a script and records what was shown. Nothing blocks.

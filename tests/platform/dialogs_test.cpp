@@ -49,3 +49,32 @@ TEST(QtDialogs, DismissingClosesTheWaitingBoxesAndAnswersLaterOnesAtOnce)
     EXPECT_EQ(d.Exec(&dialog), QDialog::Rejected);
     EXPECT_EQ(rescued, 0);
 }
+
+// Right after one box closes the window system may not have handed the focus
+// back yet: the next box still goes over the window the first one did, not
+// behind it as a box without a parent can.
+TEST(QtDialogs, ABoxWhileNoWindowIsActiveGoesOverTheWindowOfTheLastBox)
+{
+    platform::QtDialogs d;
+    QWidget window;
+    window.show();
+    QApplication::setActiveWindow(&window);
+    QList<QWidget*> parents;
+    const auto answerNextBox = [&] {
+        QTimer::singleShot(0, [&] {
+            QWidget* box = QApplication::activeModalWidget();
+            parents.append(box ? box->parentWidget() : nullptr);
+            if (auto* dialog = qobject_cast<QDialog*>(box))
+                dialog->done(QDialog::Accepted);
+        });
+    };
+    answerNextBox();
+    d.Confirm("Delete?");
+    QApplication::setActiveWindow(nullptr);
+    answerNextBox();
+    d.Warning("Could not");
+    window.hide();
+    answerNextBox();
+    d.Warning("Alone");
+    EXPECT_EQ(parents, (QList<QWidget*>{&window, &window, nullptr}));
+}
