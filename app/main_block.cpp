@@ -39,7 +39,7 @@ int MainBlock(int argc, char** argv)
 
     platform::QtDialogs dialogs;
     Zelk z(dir, dialogs);
-    z.OnClosed = [] { QCoreApplication::quit(); };
+    z.OnClosed = [&z] { QCoreApplication::exit(z.ExitStatus); };
     TerminationSignals termination;
     QObject::connect(&termination, &TerminationSignals::Received, &app, [&z] { z.Terminate(); });
 

@@ -125,8 +125,10 @@ void RunEndProgram(Zelk& z, bool operatorPresent)
     // At a logout or a kill nobody may be there to answer a box.
     if (!saved && operatorPresent)
         z.Dlg.Warning(error);
-    else if (!saved)
+    else if (!saved) {
         std::fprintf(stderr, "%s\n", qPrintable(error));
+        z.ExitStatus = 1;
+    }
     if (z.OnClosed)
         z.OnClosed();
 }

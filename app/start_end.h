@@ -10,7 +10,8 @@ void CreateMissingFiles(Zelk& z);
 bool CloseQuery(const Zelk& z);
 // The orderly end: writes everything, closes the link. A failure to write
 // the settings is shown in a box while the operator closes the program, and
-// written to standard error on an end without him (a signal).
+// written to standard error on an end without him (a signal), which then
+// also sets a failing exit status.
 void RunEndProgram(Zelk& z, bool operatorPresent = true);
 void RunCloseTerminal(Zelk& z);
 // The main window's caption from the call signs in use.

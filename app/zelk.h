@@ -64,6 +64,9 @@ struct Zelk {
     bool Started = false;
     // Runs once the main window has closed (the program body ends the message loop).
     std::function<void()> OnClosed;
+    // The process's exit status: 1 once an end without the operator (a
+    // signal) could not write the settings, as no box told anybody.
+    int ExitStatus = 0;
 
     platform::Clock Clock;        // the UTC time of the heard list and the heard beacon
     platform::TaskbarAlert Alert; // calls the operator to the main window

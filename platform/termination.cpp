@@ -40,8 +40,10 @@ TerminationSignals::TerminationSignals(QObject* parent) : QObject(parent)
 
 TerminationSignals::~TerminationSignals()
 {
+    // Ignored, not back to their default action: that would kill the process
+    // on its way out, after an end that has run, and report it as killed.
     for (int sig : {SIGTERM, SIGINT, SIGHUP})
-        std::signal(sig, SIG_DFL);
+        std::signal(sig, SIG_IGN);
     delete notifier_;
     for (int& fd : signalPipe) {
         if (fd >= 0)

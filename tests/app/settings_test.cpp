@@ -317,6 +317,8 @@ TEST_F(SettingsAtExit, AFailedWriteWarnsOnceAndTheEndGoesOn)
     CloseMainWindow();
     EXPECT_EQ(dialogs.Texts(Kind::Warning), QStringList{"Unable to write to " + Path("zelk.ini")});
     EXPECT_TRUE(Z().Closing);
+    // The box has told the operator; the exit status stays that of an end.
+    EXPECT_EQ(Z().ExitStatus, 0);
     EXPECT_TRUE(WaitUntil(
         [this] { return Z().Link.Socket->state() == QAbstractSocket::UnconnectedState; }));
 }

@@ -13,12 +13,15 @@
 #include "support/program_fixture.h"
 #include "yapp/yapp_frames.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QMessageBox>
 #include <QTcpSocket>
+#include <QTimer>
 
 using Kind = platform::ScriptedDialogs::Kind;
 
@@ -240,6 +243,7 @@ TEST_F(ProgramEnd, ASignalReportsAFailedSettingsWriteOnStandardErrorAndEnds)
     EXPECT_NE(errors.find(("Unable to write to " + Path("zelk.ini")).toStdString()),
               std::string::npos)
         << errors;
+    EXPECT_EQ(Z().ExitStatus, 1);
     EXPECT_TRUE(ReadFile("mheard.lst").contains("K1ABC"));
     EXPECT_TRUE(WaitUntil(
         [this] { return Z().Link.Socket->state() == QAbstractSocket::UnconnectedState; }));
@@ -269,4 +273,48 @@ TEST_F(ProgramEnd, TicksDoNothingOnceClosing)
     Z().Terminate();
     Z().MainWin->tickTimerTimeout();
     EXPECT_EQ(Z().Link.TncState, TncInactive);
+}
+
+// Qt's own boxes: only a box that waits in its own event loop shows whether a
+// signal gets the end past it.
+class ProgramEndWithRealBoxes : public ProgramTest {
+protected:
+    platform::QtDialogs boxes;
+};
+
+TEST_F(ProgramEndWithRealBoxes, ASignalWhileTheUnwritableSettingsBoxWaitsClosesItAndTheProgramEnds)
+{
+    WriteFile("zelk.ini", "[TNC setup]\r\nHost=127.0.0.1\r\nPort=" +
+                              QByteArray::number(server.Port()) + "\r\n");
+    program = std::make_unique<Zelk>(dir.path(), boxes);
+    bool ended = false;
+    program->OnClosed = [&ended] { ended = true; };
+    program->CreateWindows();
+    program->MainWin->show();
+    ASSERT_TRUE(server.WaitForFrames(3));
+    // Without any write permission the file counts as read-only, for root too.
+    ASSERT_TRUE(QFile::setPermissions(Path("zelk.ini"), QFileDevice::ReadOwner));
+    QString boxText;
+    int ticksAfterTheSignal = 0;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        if (boxText.isEmpty()) {
+            boxText = box->text();
+            program->Terminate(); // as the program body passes the signal on
+        } else if (++ticksAfterTheSignal == 100) {
+            box->done(QMessageBox::Ok); // the test fails, and does not hang
+        }
+    });
+    watch.start(10);
+    // The operator closes the window: the end waits in its box.
+    CloseMainWindow();
+    watch.stop();
+    EXPECT_EQ(boxText, "Unable to write to " + Path("zelk.ini"));
+    EXPECT_EQ(ticksAfterTheSignal, 0) << "the box stayed after the signal";
+    EXPECT_TRUE(ended);
+    EXPECT_FALSE(program->MainWin->isVisible());
+    program.reset();
 }

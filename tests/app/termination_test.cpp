@@ -4,12 +4,17 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <chrono>
 #include <csignal>
+#include <functional>
+#include <thread>
 
 namespace {
 
@@ -41,6 +46,51 @@ bool Ended(QProcess& p)
     return WaitUntil([&] { return p.state() == QProcess::NotRunning; }, 10000);
 }
 
+// Whether the process has its own handler for SIGTERM: a signal from then on
+// reaches the program, where before it the default action kills.
+bool CatchesSigterm(qint64 pid)
+{
+    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!status.open(QIODevice::ReadOnly))
+        return false;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("SigCgt:"))
+            return (line.mid(7).trimmed().toULongLong(nullptr, 16) >> (SIGTERM - 1)) & 1;
+    return false;
+}
+
+// Every entry under the directory, dangling links included, relative to it.
+QStringList Listing(const QString& dir)
+{
+    QStringList names;
+    QDirIterator it(dir, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext())
+        names << QDir(dir).relativeFilePath(it.next());
+    names.sort();
+    return names;
+}
+
+QByteArray TncSection(quint16 port)
+{
+    return "[TNC setup]\r\nHost=127.0.0.1\r\nPort=" + QByteArray::number(port) + "\r\n";
+}
+
+// What the end writes when it ran once, to its last step: the settings whole,
+// the hand-written keys kept, each section once.
+void ExpectTheEndWritten(const QString& dir, quint16 port)
+{
+    EXPECT_TRUE(QFileInfo(dir + "/CHANNELS/channel1.txt").isFile());
+    EXPECT_TRUE(QFileInfo(dir + "/mheard.lst").isFile());
+    const QByteArray written = ReadAll(dir + "/zelk.ini");
+    EXPECT_TRUE(written.startsWith(TncSection(port) + "Paclen=80\r\n")) << written.constData();
+    EXPECT_TRUE(written.contains("\r\n[Station setup]\r\nMbxIncomingCall=\r\n"));
+    EXPECT_TRUE(written.contains("\r\nSelWinColor=16250094\r\n"));
+    EXPECT_EQ(written.count("[TNC setup]"), 1);
+    EXPECT_EQ(written.count("[Station setup]"), 1);
+    EXPECT_TRUE(written.endsWith("\r\n"));
+}
+
 } // namespace
 
 class Termination : public ::testing::TestWithParam<int> {};
@@ -49,12 +99,7 @@ TEST_P(Termination, SignalEndsTheProgramInOrder)
 {
     QTemporaryDir dir;
     FakeAgwServer server;
-    {
-        QFile ini(dir.path() + "/zelk.ini");
-        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
-        ini.write("[TNC setup]\r\nHost=127.0.0.1\r\nPort=" + QByteArray::number(server.Port()) +
-                  "\r\n");
-    }
+    WriteAll(dir.path() + "/zelk.ini", TncSection(server.Port()));
     QProcess p;
     StartProgram(p, dir.path());
     // The start has run once the link is up and registered.
@@ -63,17 +108,8 @@ TEST_P(Termination, SignalEndsTheProgramInOrder)
     ASSERT_TRUE(Ended(p));
     EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(p.exitCode(), 0);
-    EXPECT_TRUE(QFileInfo(dir.path() + "/CHANNELS/channel1.txt").isFile());
     EXPECT_TRUE(server.FramesOfKind('d').isEmpty());
-    // The settings are written at the end, the hand-written keys kept.
-    QFile ini(dir.path() + "/zelk.ini");
-    ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
-    const QByteArray written = ini.readAll();
-    EXPECT_TRUE(written.startsWith("[TNC setup]\r\nHost=127.0.0.1\r\nPort=" +
-                                   QByteArray::number(server.Port()) + "\r\nPaclen=80\r\n"))
-        << written.constData();
-    EXPECT_TRUE(written.contains("\r\n[Station setup]\r\nMbxIncomingCall=\r\n"));
-    EXPECT_TRUE(written.contains("\r\nSelWinColor=16250094\r\n"));
+    ExpectTheEndWritten(dir.path(), server.Port());
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, Termination, ::testing::Values(SIGTERM, SIGINT, SIGHUP),
@@ -83,21 +119,69 @@ INSTANTIATE_TEST_SUITE_P(Signals, Termination, ::testing::Values(SIGTERM, SIGINT
                                                                        : "SIGHUP");
                          });
 
-TEST(TerminationDuringTheStart, EndsTheProgramAndLeavesTheSettingsAsTheyWere)
+TEST(TerminationRepeated, EveryLaterSignalEndsTheProgramAsTheFirstDoes)
 {
     QTemporaryDir dir;
     FakeAgwServer server;
-    // A plain file named YAPP: the start waits in its warning box.
-    WriteAll(dir.path() + "/YAPP", "not a directory");
-    const QByteArray ini =
-        "[Station setup]\r\nIncomingCall=N0CALL-3\r\nMbxIncomingCall=N0CALL-7\r\n"
-        "BeaconCall=ID\r\n[TNC setup]\r\nHost=127.0.0.1\r\nPort=" +
-        QByteArray::number(server.Port()) + "\r\n";
-    WriteAll(dir.path() + "/zelk.ini", ini);
+    WriteAll(dir.path() + "/zelk.ini", TncSection(server.Port()));
     QProcess p;
     StartProgram(p, dir.path());
-    // "info.txt" is the last file created before the directories.
-    ASSERT_TRUE(WaitUntil([&] { return QFileInfo::exists(dir.path() + "/info.txt"); }, 10000));
+    ASSERT_TRUE(server.WaitForFrames(3, 10000));
+    const pid_t pid = pid_t(p.processId());
+    ::kill(pid, SIGTERM);
+    // A logout sends its signal more than once, and a second one comes while
+    // the end runs or while the process goes away. No event is pumped: the
+    // child stays unreaped, so its pid is not reused meanwhile.
+    const int burst[] = {SIGTERM, SIGINT, SIGHUP};
+    for (int i = 0; i < 300; ++i) {
+        ::kill(pid, burst[i % 3]);
+        std::this_thread::sleep_for(std::chrono::microseconds(500));
+    }
+    ASSERT_TRUE(Ended(p));
+    EXPECT_EQ(p.exitStatus(), QProcess::NormalExit) << "killed by a later signal";
+    EXPECT_EQ(p.exitCode(), 0);
+    ExpectTheEndWritten(dir.path(), server.Port());
+}
+
+struct StartWarningCase {
+    const char* name;
+    // Puts in the program directory what the start cannot get past without
+    // a warning.
+    std::function<void(const QString& dir)> obstruct;
+    // What the start creates before it reaches that warning.
+    QStringList createdAhead;
+};
+
+void PrintTo(const StartWarningCase& c, std::ostream* os) { *os << c.name; }
+
+class TerminationDuringAStartWarning : public ::testing::TestWithParam<StartWarningCase> {};
+
+TEST_P(TerminationDuringAStartWarning, EndsTheProgramAndCreatesNothingMore)
+{
+    const StartWarningCase& c = GetParam();
+    QTemporaryDir dir;
+    FakeAgwServer server;
+    c.obstruct(dir.path());
+    const QByteArray ini =
+        "[Station setup]\r\nIncomingCall=N0CALL-3\r\nMbxIncomingCall=N0CALL-7\r\n"
+        "BeaconCall=ID\r\n" +
+        TncSection(server.Port());
+    WriteAll(dir.path() + "/zelk.ini", ini);
+    const QStringList before = Listing(dir.path());
+    QProcess p;
+    StartProgram(p, dir.path());
+    // Once the program catches the signal, one sent before its box is taken
+    // up by the box's own event loop, as one sent while it waits.
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            if (!CatchesSigterm(p.processId()))
+                return false;
+            for (const QString& name : c.createdAhead)
+                if (!QFileInfo::exists(dir.path() + '/' + name))
+                    return false;
+            return true;
+        },
+        10000));
     PumpEvents(300);
     ::kill(pid_t(p.processId()), SIGTERM);
     ASSERT_TRUE(Ended(p)) << "the program ran on behind its warning";
@@ -105,11 +189,32 @@ TEST(TerminationDuringTheStart, EndsTheProgramAndLeavesTheSettingsAsTheyWere)
     EXPECT_EQ(p.exitCode(), 0);
     EXPECT_EQ(ReadAll(dir.path() + "/zelk.ini"), ini);
     // The start went no further than the box.
-    EXPECT_FALSE(QFileInfo::exists(dir.path() + "/CHANNELS"));
+    QStringList expected = before + c.createdAhead;
+    expected.sort();
+    EXPECT_EQ(Listing(dir.path()).join(' ').toStdString(), expected.join(' ').toStdString());
     EXPECT_EQ(server.connections, 0);
 }
 
-TEST(TerminationWithUnwritableSettings, EndsWithTheReasonOnStandardErrorAndNoBox)
+const QStringList kTextFiles{"beacon.txt", "bye.txt", "info.txt", "mheard.lst", "welcome.txt"};
+
+INSTANTIATE_TEST_SUITE_P(
+    Obstacles, TerminationDuringAStartWarning,
+    ::testing::Values(
+        // A link to nowhere cannot be created anew: the first file's warning.
+        StartWarningCase{"FirstFile",
+                         [](const QString& dir) {
+                             QFile::link(dir + "/nowhere/mheard.lst", dir + "/mheard.lst");
+                         },
+                         {}},
+        StartWarningCase{"YappDirectory",
+                         [](const QString& dir) { WriteAll(dir + "/YAPP", "not a directory"); },
+                         kTextFiles},
+        StartWarningCase{"ChannelsDirectory",
+                         [](const QString& dir) { WriteAll(dir + "/CHANNELS", "not a directory"); },
+                         kTextFiles + QStringList{"YAPP"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(TerminationWithUnwritableSettings, EndsWithTheReasonOnStandardErrorAFailingStatusAndNoBox)
 {
     QTemporaryDir dir;
     FakeAgwServer server;
@@ -124,7 +229,9 @@ TEST(TerminationWithUnwritableSettings, EndsWithTheReasonOnStandardErrorAndNoBox
     ASSERT_TRUE(server.WaitForFrames(3, 10000));
     ::kill(pid_t(p.processId()), SIGTERM);
     ASSERT_TRUE(Ended(p)) << "the program waits in a box that nobody can answer";
-    EXPECT_EQ(p.exitCode(), 0);
+    EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
+    // Nobody saw a box: whoever started the program learns it from the status.
+    EXPECT_EQ(p.exitCode(), 1);
     EXPECT_TRUE(
         p.readAllStandardError().contains("Unable to write to " + QFile::encodeName(iniPath)));
     EXPECT_EQ(ReadAll(iniPath), ini);
