@@ -112,7 +112,7 @@ bool CloseQuery(const Zelk& z)
     return true;
 }
 
-void RunEndProgram(Zelk& z, bool operatorPresent)
+void RunEndProgram(Zelk& z)
 {
     z.Closing = true;
     QString error;
@@ -123,9 +123,11 @@ void RunEndProgram(Zelk& z, bool operatorPresent)
     RunCloseTerminal(z);
     MailboxDone(z);
     // At a logout or a kill nobody may be there to answer a box.
-    if (!saved && operatorPresent)
+    if (!saved && !z.Terminated)
         z.Dlg.Warning(error);
-    else if (!saved) {
+    // A signal that closed that box as it waited may have come before
+    // anybody saw it: the failure is reported as a signal end reports it.
+    if (!saved && z.Terminated) {
         std::fprintf(stderr, "%s\n", qPrintable(error));
         z.ExitStatus = 1;
     }

@@ -11,8 +11,8 @@ bool CloseQuery(const Zelk& z);
 // The orderly end: writes everything, closes the link. A failure to write
 // the settings is shown in a box while the operator closes the program, and
 // written to standard error on an end without him (a signal), which then
-// also sets a failing exit status.
-void RunEndProgram(Zelk& z, bool operatorPresent = true);
+// also sets a failing exit status; so does a signal that closes the box.
+void RunEndProgram(Zelk& z);
 void RunCloseTerminal(Zelk& z);
 // The main window's caption from the call signs in use.
 void SetMainCaption(Zelk& z);

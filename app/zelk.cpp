@@ -51,6 +51,7 @@ void Zelk::CreateWindows()
 
 void Zelk::Terminate()
 {
+    Terminated = true;
     // Before the start has run to its end the settings in memory are not the
     // operator's, and the end would write defaults over them: the start stops
     // instead. Once the end runs, all that can still wait is a box of it.
@@ -60,7 +61,7 @@ void Zelk::Terminate()
         return;
     }
     if (MainWin)
-        RunEndProgram(*this, false);
+        RunEndProgram(*this);
 }
 
 QWidget* Zelk::MainWidget() const { return MainWin.get(); }

@@ -65,8 +65,11 @@ struct Zelk {
     // Runs once the main window has closed (the program body ends the message loop).
     std::function<void()> OnClosed;
     // The process's exit status: 1 once an end without the operator (a
-    // signal) could not write the settings, as no box told anybody.
+    // signal, also one that closed the box of the failure) could not write
+    // the settings, as no box may have told anybody.
     int ExitStatus = 0;
+    // A termination signal has arrived (it may have closed a box unseen).
+    bool Terminated = false;
 
     platform::Clock Clock;        // the UTC time of the heard list and the heard beacon
     platform::TaskbarAlert Alert; // calls the operator to the main window

@@ -316,5 +316,7 @@ TEST_F(ProgramEndWithRealBoxes, ASignalWhileTheUnwritableSettingsBoxWaitsClosesI
     EXPECT_EQ(ticksAfterTheSignal, 0) << "the box stayed after the signal";
     EXPECT_TRUE(ended);
     EXPECT_FALSE(program->MainWin->isVisible());
+    // Nobody may have read the box: the status tells as a signal end's does.
+    EXPECT_EQ(program->ExitStatus, 1);
     program.reset();
 }
