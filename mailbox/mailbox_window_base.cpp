@@ -3,7 +3,8 @@
 #include <QCloseEvent>
 #include <QKeyEvent>
 
-// Non-modal and kept on top of the other windows.
+// Non-modal and kept on top of the other windows (a box or dialog lowers it
+// while it is up).
 MailboxWindowBase::MailboxWindowBase(QWidget* parent) : QDialog(parent)
 {
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |

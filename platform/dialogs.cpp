@@ -6,8 +6,44 @@
 #include <QFileDialog>
 #include <QFontDialog>
 #include <QMessageBox>
+#include <QWindow>
+
+#include <utility>
 
 namespace platform {
+
+template <typename Open> auto QtDialogs::Modal(Open open)
+{
+    LowerStayOnTop();
+    auto result = open();
+    RaiseStayOnTop();
+    return result;
+}
+
+// The window system keeps a window that stays on top above every other one,
+// a box of the same program included.
+void QtDialogs::LowerStayOnTop()
+{
+    if (modalDepth_++ > 0)
+        return;
+    for (QWindow* window : QGuiApplication::topLevelWindows()) {
+        if (!window->flags().testFlag(Qt::WindowStaysOnTopHint))
+            continue;
+        // On the window, not on its widget: a widget given new flags is
+        // hidden, and shown again it would take the focus from the box.
+        window->setFlag(Qt::WindowStaysOnTopHint, false);
+        lowered_.append(window);
+    }
+}
+
+void QtDialogs::RaiseStayOnTop()
+{
+    if (--modalDepth_ > 0)
+        return;
+    for (const QPointer<QWindow>& window : std::exchange(lowered_, {}))
+        if (window)
+            window->setFlag(Qt::WindowStaysOnTopHint, true);
+}
 
 QWidget* QtDialogs::Parent()
 {
@@ -20,33 +56,45 @@ void QtDialogs::Warning(const QString& text)
 {
     if (dismissed_)
         return;
-    QMessageBox::warning(Parent(), QApplication::applicationDisplayName(), text, QMessageBox::Ok);
+    Modal([&] {
+        return QMessageBox::warning(Parent(), QApplication::applicationDisplayName(), text,
+                                    QMessageBox::Ok);
+    });
 }
 
 void QtDialogs::Information(const QString& text)
 {
     if (dismissed_)
         return;
-    QMessageBox::information(Parent(), QApplication::applicationDisplayName(), text,
-                             QMessageBox::Ok);
+    Modal([&] {
+        return QMessageBox::information(Parent(), QApplication::applicationDisplayName(), text,
+                                        QMessageBox::Ok);
+    });
 }
 
 bool QtDialogs::Confirm(const QString& text)
 {
     if (dismissed_)
         return false;
-    return QMessageBox::question(Parent(), QApplication::applicationDisplayName(), text,
-                                 QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+    return Modal([&] {
+               return QMessageBox::question(Parent(), QApplication::applicationDisplayName(), text,
+                                            QMessageBox::Yes | QMessageBox::No);
+           }) == QMessageBox::Yes;
 }
 
-int QtDialogs::Exec(QDialog* dialog) { return dismissed_ ? QDialog::Rejected : dialog->exec(); }
+int QtDialogs::Exec(QDialog* dialog)
+{
+    if (dismissed_)
+        return QDialog::Rejected;
+    return Modal([dialog] { return dialog->exec(); });
+}
 
 QString QtDialogs::OpenFileName(QWidget* parent, const QString& caption, const QString& dir,
                                 const QString& filter)
 {
     if (dismissed_)
         return {};
-    return QFileDialog::getOpenFileName(parent, caption, dir, filter);
+    return Modal([&] { return QFileDialog::getOpenFileName(parent, caption, dir, filter); });
 }
 
 QString QtDialogs::SaveFileName(QWidget* parent, const QString& caption, const QString& path,
@@ -54,7 +102,7 @@ QString QtDialogs::SaveFileName(QWidget* parent, const QString& caption, const Q
 {
     if (dismissed_)
         return {};
-    return QFileDialog::getSaveFileName(parent, caption, path, filter);
+    return Modal([&] { return QFileDialog::getSaveFileName(parent, caption, path, filter); });
 }
 
 bool QtDialogs::ChooseFont(QWidget* parent, QFont& font)
@@ -62,7 +110,7 @@ bool QtDialogs::ChooseFont(QWidget* parent, QFont& font)
     if (dismissed_)
         return false;
     bool ok = false;
-    QFont chosen = QFontDialog::getFont(&ok, font, parent);
+    const QFont chosen = Modal([&] { return QFontDialog::getFont(&ok, font, parent); });
     if (ok)
         font = chosen;
     return ok;
@@ -72,7 +120,7 @@ bool QtDialogs::ChooseColor(QWidget* parent, QColor& color)
 {
     if (dismissed_)
         return false;
-    QColor chosen = QColorDialog::getColor(color, parent);
+    const QColor chosen = Modal([&] { return QColorDialog::getColor(color, parent); });
     if (!chosen.isValid())
         return false;
     color = chosen;

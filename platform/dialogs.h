@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QPointer>
 #include <QString>
 #include <QStringList>
@@ -10,6 +11,7 @@ class QDialog;
 class QFont;
 class QColor;
 class QWidget;
+class QWindow;
 
 namespace platform {
 
@@ -63,8 +65,18 @@ private:
     // a box without a parent can open behind the window it belongs to.
     QWidget* Parent();
 
+    // Opens one box or dialog. While any is up, the windows that stay on top
+    // of the others are ordinary windows, or it could open under them, out of
+    // sight yet holding the keyboard; once the last one has closed, they are
+    // on top again. A box opened from inside another shares its lowering.
+    template <typename Open> auto Modal(Open open);
+    void LowerStayOnTop();
+    void RaiseStayOnTop();
+
     bool dismissed_ = false;
     QPointer<QWidget> lastParent_;
+    int modalDepth_ = 0;
+    QList<QPointer<QWindow>> lowered_;
 };
 
 // Answers every box from a script and records what was shown. Nothing blocks.
