@@ -254,36 +254,45 @@ void MailboxDone(Zelk& z)
     z.Mbx.Store.MailIndex.Clear();
 }
 
+std::unique_ptr<QIODevice> OpenMailIndex(const QString& path)
+{
+    auto f = std::make_unique<QFile>(path);
+    if (!platform::OpenRegularFile(*f, QIODevice::ReadOnly))
+        return nullptr;
+    return f;
+}
+
 void LoadMailIndex(Zelk& z, const QString& path)
 {
-    QFile f(path);
-    if (!platform::OpenRegularFile(f, QIODevice::ReadOnly)) {
+    const std::unique_ptr<QIODevice> f = z.Mbx.OpenIndex(path);
+    if (!f) {
         z.Mbx.Store.IndexUnreadable = Occupied(path);
         return;
     }
-    const qint64 length = f.size();
+    const qint64 length = f->size();
     TMailIndex& m = z.Mbx.Store.MailIndex;
     for (QList<QByteArray>* l :
          {&m.Number, &m.Date, &m.Type, &m.Title, &m.From, &m.To, &m.Reserved, &m.Size})
         l->reserve(m.Count() + qsizetype(qMin(length, MaxIndexRead) / MailRecordSize));
     // Read many records at a time; a record cut by the end of a read is
     // completed by the next one, and a short tail at the end is dropped.
+    constexpr qint64 chunkSize = ReadChunk / MailRecordSize * MailRecordSize;
+    QByteArray chunk(chunkSize, Qt::Uninitialized);
     QByteArray pending;
     qint64 done = 0;
     while (done < length) {
-        const QByteArray chunk =
-            f.read(qMin(ReadChunk / MailRecordSize * MailRecordSize, length - done));
-        if (chunk.isEmpty())
+        const qint64 got = f->read(chunk.data(), qMin(chunkSize, length - done));
+        if (got < 0)
+            z.Mbx.Store.IndexUnreadable = true;
+        if (got <= 0)
             break;
-        done += chunk.size();
-        pending += chunk;
+        done += got;
+        pending.append(chunk.constData(), got);
         qsizetype at = 0;
         for (; at + MailRecordSize <= pending.size(); at += MailRecordSize)
             ParseIndexRecord(z, QByteArray::fromRawData(pending.constData() + at, MailRecordSize));
         pending.remove(0, at);
     }
-    if (f.error() != QFileDevice::NoError)
-        z.Mbx.Store.IndexUnreadable = true;
 }
 
 void ParseIndexRecord(Zelk& z, const QByteArray& record)

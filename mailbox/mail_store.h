@@ -2,12 +2,15 @@
 
 #include <QByteArray>
 #include <QDateTime>
+#include <QIODevice>
 #include <QList>
 #include <QSet>
 #include <QString>
 #include <QTimer>
 
 #include <deque>
+#include <functional>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -107,8 +110,13 @@ QString MsgFilePath(const Zelk& z, const QByteArray& numberText);
 void MailboxInit(Zelk& z);
 // Deletes the body files still waiting to be deleted and frees the index.
 void MailboxDone(Zelk& z);
-// Appends the records of the file. A file that is there but cannot be read
-// (not a regular file, or a read fails) sets IndexUnreadable.
+// Opens "mailbox.idx" for reading; nullptr when it cannot be opened.
+using TIndexOpener = std::function<std::unique_ptr<QIODevice>(const QString& path)>;
+// The file itself, when it is a regular file.
+std::unique_ptr<QIODevice> OpenMailIndex(const QString& path);
+// Appends the records of the file, opened through the mailbox's OpenIndex.
+// A file that is there but cannot be read (not a regular file, no read
+// permission, or a read fails) sets IndexUnreadable.
 void LoadMailIndex(Zelk& z, const QString& path);
 void ParseIndexRecord(Zelk& z, const QByteArray& record);
 void BackupMailIndex(const QString& path);
