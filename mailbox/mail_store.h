@@ -56,6 +56,11 @@ struct TMailStore {
     bool IndexUnreadable = false;
 };
 
+// A turn of the event loop spends about this long, in milliseconds, on
+// deleting body files (the deletion under way ends it): the link, the tick
+// and the windows wait no longer.
+constexpr qint64 BodyDeletionTurn = 4;
+
 // The body files of messages whose records have left the index, still to
 // be deleted. Deleting thousands of files takes seconds on some disks: they
 // go a few milliseconds' worth at a time on later turns of the event loop,
@@ -79,8 +84,12 @@ public:
     void DeleteFor(qint64 msecs);
     // Deletes every queued file now.
     void DeleteAll();
+    // The clock by which a turn measures its time, in milliseconds; the
+    // system's steady clock unless a test puts its own in place.
+    void SetClock(std::function<qint64()> msecs) { clock_ = std::move(msecs); }
 
 private:
+    std::function<qint64()> clock_;
     std::deque<std::pair<qint32, QString>> queue_;
     QSet<qint32> pending_;
     QTimer turn_;
