@@ -37,10 +37,12 @@
 #include <QTimer>
 #include <QTreeWidget>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -371,36 +373,75 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
 
-    const auto perMessage = [&](const char* op, int n) {
+    // What a --benchmark_filter left out was not measured: it is neither shown
+    // as a figure nor judged against a goal.
+    const auto perMessage = [&](const char* op, int n) -> std::optional<double> {
         const auto r = reporter.rates.find(Key(op, n));
-        return r == reporter.rates.end() || r->second <= 0 ? -1.0 : 1e6 / r->second;
+        if (r == reporter.rates.end() || r->second <= 0)
+            return std::nullopt;
+        return 1e6 / r->second;
     };
+    const auto ran = [&](const Operation& op, int n) { return perMessage(op.name, n).has_value(); };
+    std::vector<int> sizes;
+    for (const int n : Sizes)
+        if (std::any_of(ops.begin(), ops.end(), [&](const Operation& op) { return ran(op, n); }))
+            sizes.push_back(n);
+    if (sizes.empty()) {
+        stores.clear();
+        return 0;
+    }
     const int small = Sizes[0];
     const int large = Sizes[std::size(Sizes) - 1];
+    const auto judged = [](bool measured, bool met) {
+        return !measured ? "not measured" : met ? "met" : "MISSED";
+    };
     std::printf("\nTime per message (microseconds), best of %d runs\n%-16s", Repetitions,
                 "operation");
-    for (const int n : Sizes)
+    for (const int n : sizes)
         std::printf(" %10d", n);
     std::printf(" %9s %12s %9s  %s\n", "ratio", "at 100,000", "(median)", "goals");
     for (const Operation& op : ops) {
+        if (std::none_of(sizes.begin(), sizes.end(), [&](int n) { return ran(op, n); }))
+            continue;
         std::printf("%-16s", op.name);
-        for (const int n : Sizes)
-            std::printf(" %10.3f", perMessage(op.name, n));
-        const double ratio = perMessage(op.name, large) / perMessage(op.name, small);
-        const double total = perMessage(op.name, large) * large / 1e6;
-        const double median = reporter.Median(Key(op.name, large));
-        std::printf(" %9.2f %9.1f ms %6.1f ms", ratio, total * 1e3,
-                    median > 0 ? large / median * 1e3 : -1.0);
+        for (const int n : sizes) {
+            if (const auto t = perMessage(op.name, n))
+                std::printf(" %10.3f", *t);
+            else
+                std::printf(" %10s", "-");
+        }
+        const auto atSmall = perMessage(op.name, small);
+        const auto atLarge = perMessage(op.name, large);
+        const bool growthMeasured = atSmall && atLarge;
+        const double ratio = growthMeasured ? *atLarge / *atSmall : 0;
+        const double total = atLarge ? *atLarge * large / 1e6 : 0;
+        if (growthMeasured)
+            std::printf(" %9.2f", ratio);
+        else
+            std::printf(" %9s", "-");
+        if (atLarge)
+            std::printf(" %9.1f ms %6.1f ms", total * 1e3,
+                        large / reporter.Median(Key(op.name, large)) * 1e3);
+        else
+            std::printf(" %12s %9s", "-", "-");
         if (op.goal != Goal::None)
-            std::printf("  growth %s", ratio <= GoalRatio ? "met" : "MISSED");
+            std::printf("  growth %s", judged(growthMeasured, ratio <= GoalRatio));
         if (op.goal == Goal::GrowthTotal)
-            std::printf(", under 0.5 s %s", total < GoalSeconds ? "met" : "MISSED");
+            std::printf(", under 0.5 s %s", judged(atLarge.has_value(), total < GoalSeconds));
         std::printf("\n");
     }
-    std::printf("\nLongest turn of the event loop while the body files of \"KM\" went (ms):");
-    for (const auto& s : stores)
+    bool heading = false;
+    for (const auto& s : stores) {
+        if (!perMessage("KM files gone", s->n))
+            continue;
+        if (!heading)
+            std::printf(
+                "\nLongest turn of the event loop while the body files of \"KM\" went (ms):");
+        heading = true;
         std::printf(" %.1f at %d", s->longestStretch, s->n);
-    std::printf("\n");
+    }
+    if (heading)
+        std::printf("\n");
     stores.clear();
     return 0;
 }

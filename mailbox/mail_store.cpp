@@ -6,7 +6,6 @@
 #include "platform/file_share.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -14,6 +13,7 @@
 #include <QtEndian>
 
 #include <array>
+#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -27,10 +27,6 @@ constexpr qint64 MaxBodyRead = 16 * 1024 * 1024;
 // Only a reserve of room is bounded by this; an index of any length is read.
 constexpr qint64 MaxIndexRead = qint64(MailRecordSize) * (MaxMsgNumber + 1);
 constexpr qint64 MsecsPerDay = 86400000;
-// A turn of the event loop spends about this long on deleting body files
-// (the deletion under way ends it): the link, the tick and the windows wait
-// no longer.
-constexpr qint64 BodyDeletionTurn = 4;
 // The days that the date form can show: 1 January 0001 to 31 December
 // 9999. Beyond them the year would print with a sign or five digits and
 // push every later column of a listing out of line.
@@ -67,6 +63,11 @@ bool Occupied(const QString& path)
 } // namespace
 
 TBodyDeletions::TBodyDeletions()
+    : clock_([] {
+          using namespace std::chrono;
+          return qint64(
+              duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
+      })
 {
     turn_.setInterval(0);
     QObject::connect(&turn_, &QTimer::timeout, [this] { DeleteFor(BodyDeletionTurn); });
@@ -84,8 +85,7 @@ void TBodyDeletions::Keep(qint32 number) { pending_.remove(number); }
 
 void TBodyDeletions::DeleteFor(qint64 msecs)
 {
-    QElapsedTimer clock;
-    clock.start();
+    const qint64 start = clock_();
     while (!queue_.empty()) {
         const auto [number, path] = std::move(queue_.front());
         queue_.pop_front();
@@ -94,7 +94,7 @@ void TBodyDeletions::DeleteFor(qint64 msecs)
         if (!pending_.remove(number))
             continue;
         QFile::remove(path);
-        if (clock.elapsed() >= msecs)
+        if (clock_() - start >= msecs)
             break;
     }
     if (queue_.empty())
@@ -254,36 +254,45 @@ void MailboxDone(Zelk& z)
     z.Mbx.Store.MailIndex.Clear();
 }
 
+std::unique_ptr<QIODevice> OpenMailIndex(const QString& path)
+{
+    auto f = std::make_unique<QFile>(path);
+    if (!platform::OpenRegularFile(*f, QIODevice::ReadOnly))
+        return nullptr;
+    return f;
+}
+
 void LoadMailIndex(Zelk& z, const QString& path)
 {
-    QFile f(path);
-    if (!platform::OpenRegularFile(f, QIODevice::ReadOnly)) {
+    const std::unique_ptr<QIODevice> f = z.Mbx.OpenIndex(path);
+    if (!f) {
         z.Mbx.Store.IndexUnreadable = Occupied(path);
         return;
     }
-    const qint64 length = f.size();
+    const qint64 length = f->size();
     TMailIndex& m = z.Mbx.Store.MailIndex;
     for (QList<QByteArray>* l :
          {&m.Number, &m.Date, &m.Type, &m.Title, &m.From, &m.To, &m.Reserved, &m.Size})
         l->reserve(m.Count() + qsizetype(qMin(length, MaxIndexRead) / MailRecordSize));
     // Read many records at a time; a record cut by the end of a read is
     // completed by the next one, and a short tail at the end is dropped.
+    constexpr qint64 chunkSize = ReadChunk / MailRecordSize * MailRecordSize;
+    QByteArray chunk(chunkSize, Qt::Uninitialized);
     QByteArray pending;
     qint64 done = 0;
     while (done < length) {
-        const QByteArray chunk =
-            f.read(qMin(ReadChunk / MailRecordSize * MailRecordSize, length - done));
-        if (chunk.isEmpty())
+        const qint64 got = f->read(chunk.data(), qMin(chunkSize, length - done));
+        if (got < 0)
+            z.Mbx.Store.IndexUnreadable = true;
+        if (got <= 0)
             break;
-        done += chunk.size();
-        pending += chunk;
+        done += got;
+        pending.append(chunk.constData(), got);
         qsizetype at = 0;
         for (; at + MailRecordSize <= pending.size(); at += MailRecordSize)
             ParseIndexRecord(z, QByteArray::fromRawData(pending.constData() + at, MailRecordSize));
         pending.remove(0, at);
     }
-    if (f.error() != QFileDevice::NoError)
-        z.Mbx.Store.IndexUnreadable = true;
 }
 
 void ParseIndexRecord(Zelk& z, const QByteArray& record)

@@ -2,12 +2,15 @@
 
 #include <QByteArray>
 #include <QDateTime>
+#include <QIODevice>
 #include <QList>
 #include <QSet>
 #include <QString>
 #include <QTimer>
 
 #include <deque>
+#include <functional>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -53,6 +56,11 @@ struct TMailStore {
     bool IndexUnreadable = false;
 };
 
+// A turn of the event loop spends about this long, in milliseconds, on
+// deleting body files (the deletion under way ends it): the link, the tick
+// and the windows wait no longer.
+constexpr qint64 BodyDeletionTurn = 4;
+
 // The body files of messages whose records have left the index, still to
 // be deleted. Deleting thousands of files takes seconds on some disks: they
 // go a few milliseconds' worth at a time on later turns of the event loop,
@@ -76,8 +84,12 @@ public:
     void DeleteFor(qint64 msecs);
     // Deletes every queued file now.
     void DeleteAll();
+    // The clock by which a turn measures its time, in milliseconds; the
+    // system's steady clock unless a test puts its own in place.
+    void SetClock(std::function<qint64()> msecs) { clock_ = std::move(msecs); }
 
 private:
+    std::function<qint64()> clock_;
     std::deque<std::pair<qint32, QString>> queue_;
     QSet<qint32> pending_;
     QTimer turn_;
@@ -107,8 +119,13 @@ QString MsgFilePath(const Zelk& z, const QByteArray& numberText);
 void MailboxInit(Zelk& z);
 // Deletes the body files still waiting to be deleted and frees the index.
 void MailboxDone(Zelk& z);
-// Appends the records of the file. A file that is there but cannot be read
-// (not a regular file, or a read fails) sets IndexUnreadable.
+// Opens "mailbox.idx" for reading; nullptr when it cannot be opened.
+using TIndexOpener = std::function<std::unique_ptr<QIODevice>(const QString& path)>;
+// The file itself, when it is a regular file.
+std::unique_ptr<QIODevice> OpenMailIndex(const QString& path);
+// Appends the records of the file, opened through the mailbox's OpenIndex.
+// A file that is there but cannot be read (not a regular file, no read
+// permission, or a read fails) sets IndexUnreadable.
 void LoadMailIndex(Zelk& z, const QString& path);
 void ParseIndexRecord(Zelk& z, const QByteArray& record);
 void BackupMailIndex(const QString& path);

@@ -44,6 +44,9 @@ struct TMailboxState {
     QList<QByteArray> ActiveConnections;
     TMailStore Store; // the message store: index, numbering, mail summary
     TBodyDeletions BodyDeletions;
+    // How the store opens its index to read it; a test puts an opener of its
+    // own in place to give the store a file that cannot be read.
+    TIndexOpener OpenIndex = OpenMailIndex;
 };
 
 // Frees the session; its item leaves the active-connections list.

@@ -622,9 +622,14 @@ void MailboxWindow::MarkReadIfMine(const QByteArray& number, int row)
     const int record = m.Find(number);
     if (record < 0)
         return;
+    const TMailIndex before = m; // shares the lists until the type changes
     m.Type[record] = QByteArray(1, '\x04');
+    // Read only once "mailbox.idx" says so: otherwise the message would come
+    // back unread at the next start, while this run counted it read. It is
+    // marked read again at its next preview.
+    if (!SaveMailIndexOrRestore(z_, MailIndexPath(z_), before))
+        return;
     UpdateRow(number, RowRefresh);
-    SaveMailIndex(z_, MailIndexPath(z_));
     UpdateMailInfo(z_);
 }
 

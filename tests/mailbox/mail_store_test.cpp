@@ -33,6 +33,32 @@ bool IsPipe(const QString& path)
     return stat(QFile::encodeName(path).constData(), &st) == 0 && S_ISFIFO(st.st_mode);
 }
 
+// A regular file as a bad sector shows it: what lies before the sector
+// reads, then every read fails.
+class BadSectorFile : public QIODevice {
+public:
+    BadSectorFile(const QByteArray& bytes, qint64 readable) : bytes_(bytes), readable_(readable)
+    {
+        open(QIODevice::ReadOnly | QIODevice::Unbuffered);
+    }
+    qint64 size() const override { return bytes_.size(); }
+
+protected:
+    qint64 readData(char* data, qint64 max) override
+    {
+        if (pos() >= readable_)
+            return -1;
+        const qint64 n = qMin(max, readable_ - pos());
+        std::memcpy(data, bytes_.constData() + pos(), size_t(n));
+        return n;
+    }
+    qint64 writeData(const char*, qint64) override { return -1; }
+
+private:
+    QByteArray bytes_;
+    qint64 readable_;
+};
+
 } // namespace
 
 class MailStore : public BareProgram {
@@ -166,6 +192,38 @@ TEST_F(MailStore, AnIndexThatCannotBeReadLoadsEmptyAndIsNeverReplaced)
     MailboxInit(z);
     Add(1, 1, "ALL");
     EXPECT_EQ(ReadFile("mailbox.idx").size(), 65) << "a missing index is created and written";
+}
+
+TEST_F(MailStore, ARegularIndexThatCannotBeReadIsNeverReplaced)
+{
+    const QByteArray file = Record(1, 0, "DL1AB", "DL2CD") + Record(2, 1, "DL1AB", "ALL");
+    struct Case {
+        const char* what;
+        qint64 readable; // bytes before the read fails; -1: the open is refused
+        int loaded;
+    } const cases[] = {
+        {"no read permission for the user", -1, 0},
+        {"a read error at the start", 0, 0},
+        {"a read error after the first record", MailRecordSize, 1},
+    };
+    for (const Case& c : cases) {
+        WriteFile("mailbox.idx", file);
+        QFile::remove(Path("mailbox.idx.bak"));
+        z.Mbx.OpenIndex = [&](const QString&) -> std::unique_ptr<QIODevice> {
+            if (c.readable < 0)
+                return nullptr;
+            return std::make_unique<BadSectorFile>(file, c.readable);
+        };
+        MailboxInit(z);
+        EXPECT_EQ(Index().Count(), c.loaded) << c.what;
+        Add(3, 1, "ALL");
+        EXPECT_FALSE(SaveMailIndex(z, MailIndexPath(z))) << c.what;
+        EXPECT_EQ(ReadFile("mailbox.idx"), file) << c.what;
+        EXPECT_FALSE(QFileInfo::exists(Path("mailbox.idx.bak"))) << c.what;
+    }
+    z.Mbx.OpenIndex = OpenMailIndex;
+    MailboxInit(z);
+    EXPECT_EQ(Index().Count(), 2) << "the file, readable again, is whole";
 }
 
 TEST_F(MailStore, AReadOnlyIndexIsNotReplaced)

@@ -1,6 +1,7 @@
 #include "mailbox_dialogue_fixture.h"
 #include "support/fake_agw_server.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 
 namespace {
@@ -140,6 +141,41 @@ TEST_F(MbxKill, KmDeletesOnlyReceivedPersonalMail)
     Put(5, 0, "DL2CD", "DL1ABC");
     EXPECT_EQ(Say("KM"), "All your Personal Messages were deleted!\r" + Prompt);
     EXPECT_EQ(Say("KM"), Prompt);
+}
+
+TEST_F(MbxKill, KmDeletesTheBodiesASliceAtATurnOfTheEventLoop)
+{
+    constexpr int Messages = 10;
+    const auto bodiesLeft = [this] {
+        int files = 0;
+        for (qint32 n = 1; n <= Messages; ++n)
+            files += QFileInfo::exists(MsgFilePath(z, QByteArray::number(n)));
+        return files;
+    };
+    struct Case {
+        qint64 msecsPerLook; // what each look at the clock finds has passed
+        int perTurn;
+    } const cases[] = {
+        {1, int(BodyDeletionTurn)},
+        {100, 1}, // a disk slower than a whole turn still loses a file a turn
+    };
+    for (const Case& c : cases) {
+        for (qint32 n = 1; n <= Messages; ++n)
+            Put(n, 0, "DL2CD", "DL1ABC");
+        z.Mbx.BodyDeletions.SetClock(
+            [now = qint64(0), step = c.msecsPerLook]() mutable { return now += step; });
+        ASSERT_EQ(Say("KM"), "All your Personal Messages were deleted!\r" + Prompt);
+        ASSERT_EQ(bodiesLeft(), Messages) << "none in the command itself";
+        // One pass of the event loop without waiting is at most one turn.
+        for (int expected = Messages; expected > 0;) {
+            int passes = 0;
+            while (bodiesLeft() == expected && passes++ < 1000)
+                QCoreApplication::processEvents();
+            expected = qMax(0, expected - c.perTurn);
+            ASSERT_EQ(bodiesLeft(), expected) << c.msecsPerLook << " ms a look";
+            EXPECT_EQ(z.Mbx.BodyDeletions.Count(), expected);
+        }
+    }
 }
 
 TEST_F(MbxKill, AnIndexThatCannotBeWrittenKeepsTheMessagesAndTheirBodies)

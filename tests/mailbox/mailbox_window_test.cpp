@@ -129,6 +129,34 @@ TEST_F(MailWindow, SelectingOwnUnreadMailMarksItReadAndSavesTheIndex)
     EXPECT_EQ(ReadFile("mailbox.idx").at(65 + 16), '\0');
 }
 
+TEST_F(MailWindow, OwnMailStaysUnreadWhileTheIndexCannotBeSaved)
+{
+    Put(1, 0, "DL1ABC", "DL9MB", "For me", "Line one\r");
+    Put(2, 1, "DL1ABC", "ALL");
+    UpdateMailInfo(z);
+    Open();
+    const QByteArray before = ReadFile("mailbox.idx");
+    ASSERT_TRUE(QFile::setPermissions(Path("mailbox.idx"), QFileDevice::ReadOwner));
+
+    Select(1); // message 1
+    EXPECT_EQ(W().previewPane->toPlainText(), "Line one\n") << "previewed all the same";
+    EXPECT_EQ(ReadFile("mailbox.idx"), before);
+    EXPECT_EQ(Index().TypeOf(Record(1)), 0) << "as the file still has it";
+    EXPECT_EQ(Cell(1, 1), "PN");
+    EXPECT_EQ(W().MailView.Status[1], "PN");
+    EXPECT_EQ(z.Mbx.Store.UnreadCount, 1);
+    EXPECT_EQ(W().filterList->item(1)->text(), "Mine (1)");
+
+    // Once the index can be written, previewing it again marks it read.
+    ASSERT_TRUE(QFile::setPermissions(Path("mailbox.idx"),
+                                      QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+    Select(0);
+    Select(1);
+    EXPECT_EQ(Cell(1, 1), "PY");
+    EXPECT_EQ(ReadFile("mailbox.idx").at(16), '\x04');
+    EXPECT_EQ(z.Mbx.Store.UnreadCount, 0);
+}
+
 TEST_F(MailWindow, MissingBodyPreviewsEmpty)
 {
     Put(5, 1, "DL1ABC", "ALL", "No body", "");
