@@ -43,15 +43,10 @@ bool IsPrintableWord(const QByteArray& text)
     return !text.isEmpty();
 }
 
-void StoreChanged(Zelk& z)
-{
-    SaveMailIndex(z, MailIndexPath(z));
-    UpdateMailInfo(z);
-}
-
 QByteArray ReadMessages(Zelk& z, int session, bool mine, const QByteArray& argument)
 {
     TMailIndex& m = z.Mbx.Store.MailIndex;
+    const TMailIndex before = m; // shares the lists until a message is marked
     const QByteArray caller = CallerOf(z, session);
     QByteArray text;
     QList<int> marked; // the records marked read
@@ -75,13 +70,15 @@ QByteArray ReadMessages(Zelk& z, int session, bool mine, const QByteArray& argum
                 markRead(i);
         }
     }
-    if (!marked.isEmpty()) {
+    // A read mark that "mailbox.idx" cannot take is not kept in memory
+    // either: the caller has the text, and the messages stay unread.
+    if (!marked.isEmpty() && SaveMailIndexOrRestore(z, MailIndexPath(z), before)) {
         // The window's rows follow together, in one pass over them: a
         // search of the rows for every message read would grow with the
         // square of the store.
         if (MailWindowShown(z))
             RefreshRows(z, marked);
-        StoreChanged(z);
+        UpdateMailInfo(z);
     }
     return text.isEmpty() ? QByteArray("Nothing found!\r") : text;
 }

@@ -66,6 +66,23 @@ TEST_F(MbxRead, ReadingMarksTheCallersUnreadMailAndSavesOnce)
     EXPECT_EQ(Say("RM"), "Nothing found!\r" + Prompt);
 }
 
+TEST_F(MbxRead, AReadMarkTheIndexCannotTakeStaysUnreadInMemoryToo)
+{
+    Put(3, 0, "DL2CD", "DL1ABC", "A", "1\r");
+    Put(5, 0, "DL3EF", "DL1ABC", "C", "3\r");
+    UpdateMailInfo(z);
+    const int unread = z.Mbx.Store.UnreadCount;
+    const QByteArray before = ReadFile("mailbox.idx");
+    ASSERT_TRUE(QFile::setPermissions(Path("mailbox.idx"), QFileDevice::ReadOwner));
+    for (const char* command : {"R 3", "RM"}) {
+        EXPECT_TRUE(Say(command).contains("Type: PN\r")) << command << ": the caller reads it";
+        EXPECT_EQ(TypeOf(3), 0) << command;
+        EXPECT_EQ(TypeOf(5), 0) << command;
+        EXPECT_EQ(z.Mbx.Store.UnreadCount, unread) << command;
+    }
+    EXPECT_EQ(ReadFile("mailbox.idx"), before);
+}
+
 using MbxKill = MailboxDialogue;
 
 TEST_F(MbxKill, SenderOrRecipientDeletesOneMessageAndItsFile)
