@@ -16,9 +16,10 @@
 #include <QHeaderView>
 #include <QMenuBar>
 #include <QPlainTextEdit>
-#include <QScrollBar>
 #include <QTableWidget>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -34,6 +35,12 @@ constexpr FixedColumn FixedColumns[3] = {
     {85, "WW0WWW-15*"},
     {121, "00.00.0000 00:00:00"},
 };
+// The window is made room for a path of three digipeaters, each a call of
+// nine characters that has repeated the frame; a longer path is cut.
+constexpr const char* WidestPath = "WW0WWW-15*,WW0WWW-15*,WW0WWW-15*";
+
+constexpr int DesignWidth = 534;
+constexpr int DesignHeight = 212;
 
 QByteArray CellText(const QTableWidget* grid, int row, int column)
 {
@@ -55,7 +62,6 @@ HeardListWindow::HeardListWindow(Zelk& z) : QDialog(z.MainWin.get()), z_(z)
 {
     setWindowTitle(QStringLiteral("MHeard list"));
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-    resize(534, 212);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -77,12 +83,20 @@ HeardListWindow::HeardListWindow(Zelk& z) : QDialog(z.MainWin.get()), z_(z)
     heardGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     heardGrid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     heardGrid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    for (int c = 0; c < 3; ++c)
+    int width = platform::FrameAndScrollBarWidth(heardGrid) +
+                platform::ColumnWidthFor(heardGrid, heardGrid->horizontalHeaderItem(3)->text(),
+                                         QLatin1String(WidestPath), 1);
+    for (int c = 0; c < 3; ++c) {
         heardGrid->setColumnWidth(
             c,
             platform::ColumnWidthFor(heardGrid, heardGrid->horizontalHeaderItem(c)->text(),
                                      QLatin1String(FixedColumns[c].widest), FixedColumns[c].width));
+        width += heardGrid->columnWidth(c);
+    }
     layout->addWidget(heardGrid);
+    // At its design size, wider where the columns need more room in this
+    // platform's fonts; the operator may still make it narrower.
+    resize(std::max(DesignWidth, width), DesignHeight);
 
     connectAction = new QAction(QStringLiteral("Connect to station"), heardGrid);
     heardGrid->addAction(connectAction);
@@ -96,10 +110,8 @@ HeardListWindow::HeardListWindow(Zelk& z) : QDialog(z.MainWin.get()), z_(z)
 
 void HeardListWindow::FitLastColumn()
 {
-    // The grid shows its columns inside its frame and left of its vertical
-    // scroll bar, which is always there.
-    const int shown = heardGrid->width() - 2 * heardGrid->frameWidth() -
-                      heardGrid->verticalScrollBar()->sizeHint().width();
+    // The vertical scroll bar is always there.
+    const int shown = heardGrid->width() - platform::FrameAndScrollBarWidth(heardGrid);
     int rest = shown;
     for (int c = 0; c < 3; ++c)
         rest -= heardGrid->columnWidth(c);

@@ -33,10 +33,13 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <optional>
 
 namespace {
 
+constexpr int DesignWidth = 777;
+constexpr int DesignHeight = 525;
 constexpr int LeftColumnWidth = 129;
 constexpr int PreviewHeight = 223;
 
@@ -54,8 +57,17 @@ constexpr ColumnLayout Columns[] = {
     {"To", 75, "WWWWWW"},
     {"Date/time", 85, "00-00-00 00:00"},
     {"Size", 55, "999999"},
-    {"Title", 200, ""},
+    {"Title", 200, nullptr},
 };
+constexpr int TitleColumn = 6;
+
+// Titles in capitals are common on the air: the column is made room for a
+// title of full length in the widest capital.
+QString WidestCell(int column)
+{
+    return column == TitleColumn ? QString(TitleWidth, QLatin1Char('W'))
+                                 : QLatin1String(Columns[column].widest);
+}
 
 QString Screen(const QByteArray& bytes) { return platform::AnsiToUnicode(bytes); }
 QByteArray Bytes(const QString& text) { return platform::UnicodeToAnsi(text); }
@@ -141,7 +153,6 @@ bool PassesFilter(const TMailIndex& index, int record, quint8 filter, const QByt
 MailboxWindow::MailboxWindow(Zelk& z) : MailboxWindowBase(z.MainWin.get()), z_(z)
 {
     setWindowTitle(QStringLiteral("Mailbox"));
-    resize(777, 525);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -158,7 +169,6 @@ MailboxWindow::MailboxWindow(Zelk& z) : MailboxWindowBase(z.MainWin.get()), z_(z
 
     // Left column: the filters over the active connections.
     auto* left = new QWidget(this);
-    left->setFixedWidth(LeftColumnWidth);
     auto* leftLayout = new QVBoxLayout(left);
     leftLayout->setContentsMargins(0, 0, 0, 0);
     leftLayout->setSpacing(2);
@@ -177,6 +187,8 @@ MailboxWindow::MailboxWindow(Zelk& z) : MailboxWindowBase(z.MainWin.get()), z_(z
     connectionsLabel->setFrameShape(QFrame::StyledPanel);
     connectionsLabel->setMargin(3);
     leftLayout->addWidget(connectionsLabel);
+    const int leftWidth = platform::LabelWidthFor(connectionsLabel, LeftColumnWidth);
+    left->setFixedWidth(leftWidth);
     connectionList = new QListWidget(left);
     connectionList->setSelectionMode(QAbstractItemView::SingleSelection);
     leftLayout->addWidget(connectionList, 1);
@@ -217,11 +229,12 @@ MailboxWindow::MailboxWindow(Zelk& z) : MailboxWindowBase(z.MainWin.get()), z_(z
     header->setSectionsMovable(false);
     header->setStretchLastSection(true);
     header->setMinimumSectionSize(Columns[1].width);
+    int columnsWidth = 0;
     for (int c = 0; c < int(std::size(Columns)); ++c) {
-        columnMinimum_[c] =
-            platform::ColumnWidthFor(messageList, QLatin1String(Columns[c].caption),
-                                     QLatin1String(Columns[c].widest), Columns[c].width);
+        columnMinimum_[c] = platform::ColumnWidthFor(messageList, QLatin1String(Columns[c].caption),
+                                                     WidestCell(c), Columns[c].width);
         messageList->setColumnWidth(c, columnMinimum_[c]);
+        columnsWidth += columnMinimum_[c];
     }
     // The header knows one minimum for all columns; each column keeps its own
     // width as its minimum. The last one stretches over the rest anyway.
@@ -273,9 +286,18 @@ MailboxWindow::MailboxWindow(Zelk& z) : MailboxWindowBase(z.MainWin.get()), z_(z
     split->addWidget(preview);
     split->setStretchFactor(0, 1);
     split->setStretchFactor(1, 0);
-    split->setSizes({525 - PreviewHeight, PreviewHeight});
+    split->setSizes({DesignHeight - PreviewHeight, PreviewHeight});
     rightLayout->addWidget(split, 1);
     body->addWidget(right, 1);
+
+    // The window starts at its design size, wider where the left column or
+    // the columns of a full list (with its scroll bar) need more room in
+    // this platform's fonts; the operator may still make it narrower.
+    const QMargins margins = body->contentsMargins();
+    const int listWidth = columnsWidth + platform::FrameAndScrollBarWidth(messageList);
+    resize(std::max(DesignWidth,
+                    margins.left() + leftWidth + body->spacing() + listWidth + margins.right()),
+           DesignHeight);
 
     connect(exitAction, &QAction::triggered, this, [this] { exitTriggered(); });
     connect(filterList, &QListWidget::itemClicked, this, [this] { filterListClicked(); });

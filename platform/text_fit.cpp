@@ -5,6 +5,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QStyle>
 #include <QTableView>
 #include <QTreeView>
@@ -65,6 +66,28 @@ int ColumnWidthFor(const QAbstractItemView* view, const QString& heading, const 
         width = std::max(width, TextWidth(view->font(), widestCell) + 2 * margin + grid);
     }
     return width;
+}
+
+int FrameAndScrollBarWidth(const QAbstractScrollArea* view)
+{
+    // The view lays its scroll bar out at the bar's own size hint.
+    return 2 * view->frameWidth() + view->verticalScrollBar()->sizeHint().width();
+}
+
+int LabelWidthFor(const QLabel* label, int least)
+{
+    int indent = label->indent();
+    // A framed label without an indent of its own keeps half an "x" free on
+    // the side it is aligned to; a centred text has no such side.
+    if (indent < 0)
+        indent =
+            label->frameWidth() > 0
+                ? label->fontMetrics().horizontalAdvance(QLatin1Char('x')) / 2 - label->margin()
+                : 0;
+    if (!(label->alignment() & (Qt::AlignLeft | Qt::AlignRight)))
+        indent = 0;
+    return std::max(least, TextWidth(label->font(), label->text()) + 2 * label->margin() +
+                               2 * label->frameWidth() + std::max(indent, 0));
 }
 
 Edges PlaceGrown(QWidget* widget, int left, int top, int width, int height)

@@ -1,6 +1,8 @@
 #pragma once
 
 class QAbstractItemView;
+class QAbstractScrollArea;
+class QLabel;
 class QString;
 class QWidget;
 
@@ -14,6 +16,14 @@ namespace platform {
 // with the style's margins around each; never less than least.
 int ColumnWidthFor(const QAbstractItemView* view, const QString& heading, const QString& widestCell,
                    int least);
+
+// What of a list's or grid's width its columns cannot use: its frame on
+// both sides and its vertical scroll bar, whether or not that is shown.
+int FrameAndScrollBarWidth(const QAbstractScrollArea* view);
+
+// A one-line label's width for its text inside its frame, margin and
+// indent; never less than least.
+int LabelWidthFor(const QLabel* label, int least);
 
 // Places a widget at its design position with its design size, grown to
 // what its text needs (the width of a label's, check box's or button's

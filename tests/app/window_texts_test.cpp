@@ -36,6 +36,7 @@
 #include <QTreeWidget>
 
 #include <cmath>
+#include <ostream>
 
 namespace {
 
@@ -84,6 +85,8 @@ public:
             else if (auto* tree = qobject_cast<QTreeView*>(w))
                 CheckColumns(tree, tree->header(), 0);
         }
+        // Rows of the same text are cut alike.
+        faults.removeDuplicates();
     }
 
 private:
@@ -197,31 +200,70 @@ private:
 
 } // namespace
 
+// The application's font for a run: the platform's own, or larger by the
+// factor that 120 dots per inch in place of 96 gives every text.
+struct FontCase {
+    const char* name;
+    qreal scale;
+    // The main window is made room for nine calls such as DL0ABC-15, and its
+    // design width holds the widest calls in the platform's font.
+    const char* channelCall;
+};
+
+void PrintTo(const FontCase& c, std::ostream* os) { *os << c.name; }
+
 // Every window and dialog opened at its starting size, filled with the values
 // it typically shows: a call of nine characters, a full date and time, a
-// title of 30 characters.
-class WindowTexts : public ProgramTest {
+// path of three digipeaters, a title of 30 characters, in capitals too, and
+// more messages than the list shows at once.
+class WindowTexts : public ProgramTest, public ::testing::WithParamInterface<FontCase> {
 protected:
     void SetUp() override
     {
         ProgramTest::SetUp();
+        // The windows take the application's font when the program creates them.
+        if (GetParam().scale != 1) {
+            QFont larger = platformFont_;
+            larger.setPointSizeF(larger.pointSizeF() * GetParam().scale);
+            QApplication::setFont(larger);
+        }
         SetIni("[Station setup]\r\nIncomingCall=WW0WWW-15\r\nMbxIncomingCall=WW0WWW-8\r\n");
         WriteFile("mheard.lst",
                   "1;WW0WWW-15;26.12.2026 23:59:59;WIDE1-1*,WIDE2-1;26.12 23:59;*;1;0;0;\r\n"
-                  "10;OE1XYZ-7;01.01.2026 00:00:00;;01.01 00:00;;12;345;6;\r\n");
+                  "10;OE1XYZ-7;01.01.2026 00:00:00;;01.01 00:00;;12;345;6;\r\n"
+                  "2;WW0WWW-14;26.12.2026 23:59:58;" +
+                      QByteArray(ThreeDigipeaters) + ";26.12 23:59;*;1;0;0;\r\n");
         WriteFile("callto.lst", "WW0WWW-15;RELAY1,RELAY2;\r\n");
         // The link is up before the windows open, so that its messages do
         // not overwrite the texts put on the status bar.
         StartConnected();
         Z().Link.RadioPorts = {"Port1 144.800 MHz 1200 baud AFSK", "Port2 430.675 MHz 9600 baud"};
-        AddMailRecord(Z(), MailIndexPath(Z()), RawNumber(999999),
-                      RawDate(QDateTime(QDate(2026, 12, 26), QTime(23, 59))), QByteArray(1, '\0'),
-                      Title, "WW0WWW", "OE1XYZ", "", RawNumber(99999));
+        // The newest message, last in the store, is the first row and the
+        // one previewed; the list scrolls up and down.
+        const QByteArray titles[] = {Title, "ADDRESS CHANGE WB9WWW KD2MMM Q", CapitalsTitle};
+        for (int i = 0; i < 24; ++i) {
+            const QByteArray& title = titles[std::min<size_t>(i, std::size(titles) - 1)];
+            AddMailRecord(Z(), MailIndexPath(Z()), RawNumber(999976 + i),
+                          RawDate(QDateTime(QDate(2026, 12, 26), QTime(23, 59))),
+                          QByteArray(1, '\0'), title, "WW0WWW", "OE1XYZ", "", RawNumber(99999));
+        }
         WriteMsgFile(Z(), "999999", "Body\r");
         Z().Mbx.Store.LastMsgNumber = RawNumber(999999);
     }
 
+    void TearDown() override
+    {
+        ProgramTest::TearDown();
+        QApplication::setFont(platformFont_);
+    }
+
     static constexpr const char* Title = "Meeting on the 2m net tomorrow";
+    // A title of full length in the widest capital.
+    static constexpr const char* CapitalsTitle = "WWWWWWWWWWWWWWWWWWWWWWWWWWWWWW";
+    static constexpr const char* ThreeDigipeaters = "WW0WWW-15*,WW0WWW-15*,WW0WWW-15*";
+
+private:
+    const QFont platformFont_ = QApplication::font();
 };
 
 namespace {
@@ -233,7 +275,7 @@ template <auto Window> QWidget* WindowOf(Zelk& z) { return (z.*Window).get(); }
 void ShowMainWindow(Zelk& z)
 {
     for (int c = 0; c < 8; ++c)
-        z.MainWin->ChannelButton(c)->setText(QStringLiteral("WW0WWW-15"));
+        z.MainWin->ChannelButton(c)->setText(QLatin1String(WindowTexts::GetParam().channelCall));
     z.MainWin->SetStatusField(StatusField::LinkState, QStringLiteral("TNC Inactive"));
     z.MainWin->SetStatusField(StatusField::Buffer, QStringLiteral("Buffer: 20"));
     z.MainWin->SetStatusField(StatusField::ChannelStatus,
@@ -251,12 +293,14 @@ void ShowMailbox(Zelk& z)
 
 } // namespace
 
-TEST_F(WindowTexts, EveryWindowShowsItsTextsWholeAtItsStartingSize)
+TEST_P(WindowTexts, EveryWindowShowsItsTextsWholeAtItsStartingSize)
 {
     struct Window {
         const char* name;
-        QSize design;   // its size at design; empty for a dialog that its layout sizes
-        bool resizable; // then it starts at its design size, else at least at it
+        QSize design; // its size at design; empty for a dialog that its layout sizes
+        // Then it starts at its design size, wider only where its texts need
+        // it; else at least at its design size.
+        bool resizable;
         void (*open)(Zelk&);
         QWidget* (*widget)(Zelk&);
     };
@@ -279,19 +323,36 @@ TEST_F(WindowTexts, EveryWindowShowsItsTextsWholeAtItsStartingSize)
          remoteCommandsTriggered,
          WindowOf<&Zelk::RemoteSettingsWin>},
     };
+    bool mailboxScrolls = false;
     for (const Window& w : windows) {
         SCOPED_TRACE(w.name);
         QWidget* window = w.widget(Z());
         bool checked = false;
         const auto check = [&] {
             PumpEvents();
-            if (w.resizable)
-                EXPECT_EQ(window->size(), w.design);
-            else if (!w.design.isEmpty())
+            if (w.resizable) {
+                EXPECT_EQ(window->height(), w.design.height());
+                EXPECT_GE(window->width(), w.design.width());
+            } else if (!w.design.isEmpty()) {
                 EXPECT_EQ(window->size().expandedTo(w.design), window->size());
+            }
             TextRoom room;
             room.Check(window);
             EXPECT_EQ(room.faults.join(QLatin1Char('\n')).toStdString(), "");
+            if (window == Z().MailboxWin.get())
+                mailboxScrolls = Z().MailboxWin->messageList->verticalScrollBar()->isVisible();
+            // A window that starts wider than its design would cut a text at
+            // its design size, where it may be made that small.
+            const QSize start = window->size();
+            if (w.resizable && start != w.design) {
+                window->resize(w.design);
+                PumpEvents();
+                TextRoom design;
+                design.Check(window);
+                EXPECT_TRUE(window->size() != w.design || !design.faults.isEmpty());
+                window->resize(start);
+                PumpEvents();
+            }
             checked = true;
         };
         // A modal dialog is looked at while it is open.
@@ -312,10 +373,21 @@ TEST_F(WindowTexts, EveryWindowShowsItsTextsWholeAtItsStartingSize)
     const QTableWidget* heard = Z().HeardListWin->heardGrid;
     EXPECT_EQ(heard->item(0, 1)->text(), "WW0WWW-15*");
     EXPECT_EQ(heard->item(0, 2)->text(), "26.12.2026 23:59:59");
-    const QTreeWidgetItem* message = Z().MailboxWin->messageList->topLevelItem(0);
-    EXPECT_EQ(message->text(4), "26-12-26 23:59");
-    EXPECT_EQ(message->text(6), Title);
+    EXPECT_EQ(heard->item(2, 3)->text(), ThreeDigipeaters);
+    const QTreeWidget* list = Z().MailboxWin->messageList;
+    EXPECT_EQ(list->topLevelItem(0)->text(4), "26-12-26 23:59");
+    EXPECT_EQ(list->topLevelItem(0)->text(6), CapitalsTitle);
+    EXPECT_EQ(list->topLevelItem(22)->text(6), "ADDRESS CHANGE WB9WWW KD2MMM Q");
+    EXPECT_EQ(list->topLevelItem(23)->text(6), Title);
+    EXPECT_TRUE(mailboxScrolls);
 }
+
+INSTANTIATE_TEST_SUITE_P(Fonts, WindowTexts,
+                         ::testing::Values(FontCase{"PlatformFont", 1.0, "WW0WWW-15"},
+                                           FontCase{"LargerFont", 1.25, "DL0ABC-15"}),
+                         [](const ::testing::TestParamInfo<FontCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 // What the window tests measure is what an operator sees only while the
 // offscreen platform draws with the system's own fonts, found through
