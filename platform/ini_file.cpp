@@ -96,15 +96,8 @@ bool IniFile::Load(const QString& filePath, QString* error)
     unreadable = false;
     if (!QFileInfo::exists(filePath))
         return true;
-    QFile file(filePath);
-    if (!platform::OpenRegularFile(file, QIODevice::ReadOnly)) {
-        unreadable = true;
-        if (error)
-            *error = QStringLiteral("Unable to read %1").arg(filePath);
-        return false;
-    }
-    const QByteArray contents = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
+    QByteArray contents;
+    if (!reader(filePath, contents)) {
         unreadable = true;
         if (error)
             *error = QStringLiteral("Unable to read %1").arg(filePath);

@@ -297,3 +297,35 @@ TEST(IniFile, ReadOnlyFileIsReportedAndStays)
     EXPECT_EQ(ReadAll(path), "[S]\nk=new\n");
     EXPECT_EQ(QFileInfo(path).permissions() & OwnerGroupOther, writable);
 }
+
+TEST(IniFile, ARegularFileThatCannotBeReadIsNeverReplaced)
+{
+    // No permission bit keeps root from reading, so the disk fails here as
+    // it would under a damaged or forbidden file.
+    const auto failingDisk = [](const QString&, QByteArray& contents) {
+        contents = "[S]\nk=half";
+        return false;
+    };
+    QTemporaryDir dir;
+    const QString path = dir.filePath("zelk.ini");
+    const QByteArray old = "[S]\nk=operator's value\n";
+    WriteAll(path, old);
+
+    IniFile ini(failingDisk);
+    QString error;
+    EXPECT_FALSE(ini.Load(path, &error));
+    EXPECT_EQ(error, "Unable to read " + path);
+    EXPECT_EQ(ini.ReadString("S", "k", "default"), "default");
+    ini.WriteString("S", "k", "default");
+    EXPECT_FALSE(ini.Save(&error));
+    EXPECT_EQ(error, "Unable to write to " + path);
+    EXPECT_EQ(ReadAll(path), old);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"zelk.ini"});
+
+    // Read again once the disk reads, it is written as usual.
+    IniFile later;
+    ASSERT_TRUE(later.Load(path));
+    later.WriteString("S", "k", "new");
+    EXPECT_TRUE(later.Save());
+    EXPECT_EQ(ReadAll(path), "[S]\nk=new\n");
+}
