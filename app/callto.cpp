@@ -3,6 +3,7 @@
 #include "app/filters.h"
 #include "app/text_lines.h"
 #include "app/zelk.h"
+#include "platform/codepage.h"
 #include "platform/file_share.h"
 
 #include <QFile>
@@ -39,7 +40,8 @@ bool LoadCallToList(Zelk& z)
     QFile f(CallToPath(z));
     if (!platform::OpenShared(f, QIODevice::ReadOnly, platform::FileShare::Shared))
         return false;
-    const QByteArray text = f.readAll();
+    // A mark that an editor put before the first call sign is no part of it.
+    const QByteArray text = platform::WithoutByteOrderMark(f.readAll());
     const bool whole = f.error() == QFileDevice::NoError;
     for (const QByteArray& line : SplitTextLines(text)) {
         QByteArray call, digis;

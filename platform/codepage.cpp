@@ -189,4 +189,16 @@ QByteArray AnsiToOem(const QByteArray& text)
     return out;
 }
 
+bool StartsWithByteOrderMark(const QByteArray& fileBytes)
+{
+    return fileBytes.startsWith(Utf8ByteOrderMark);
+}
+
+QByteArray WithoutByteOrderMark(const QByteArray& fileBytes)
+{
+    return StartsWithByteOrderMark(fileBytes)
+               ? fileBytes.mid(qsizetype(sizeof Utf8ByteOrderMark) - 1)
+               : fileBytes;
+}
+
 } // namespace platform

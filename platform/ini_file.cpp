@@ -1,5 +1,6 @@
 #include "platform/ini_file.h"
 
+#include "platform/codepage.h"
 #include "platform/file_share.h"
 
 #include <QFile>
@@ -93,6 +94,7 @@ bool IniFile::Load(const QString& filePath, QString* error)
 {
     path = filePath;
     lines.clear();
+    byteOrderMark = false;
     unreadable = false;
     if (!QFileInfo::exists(filePath))
         return true;
@@ -107,9 +109,11 @@ bool IniFile::Load(const QString& filePath, QString* error)
     return true;
 }
 
-void IniFile::SetContents(const QByteArray& contents)
+void IniFile::SetContents(const QByteArray& fileBytes)
 {
     lines.clear();
+    byteOrderMark = platform::StartsWithByteOrderMark(fileBytes);
+    const QByteArray contents = platform::WithoutByteOrderMark(fileBytes);
     qsizetype start = 0;
     const qsizetype size = contents.size();
     for (qsizetype i = 0; i < size; ++i) {
@@ -127,7 +131,7 @@ void IniFile::SetContents(const QByteArray& contents)
 
 QByteArray IniFile::Contents() const
 {
-    QByteArray out;
+    QByteArray out = byteOrderMark ? QByteArray(platform::Utf8ByteOrderMark) : QByteArray();
     for (const Line& line : lines)
         out += line.text + line.ending;
     return out;

@@ -20,6 +20,9 @@
 //   and sections the program does not know, lines it cannot parse, keys
 //   before the first section (they belong to no section and cannot be read),
 //   and each line's own ending (CR LF, LF or CR).
+// - A UTF-8 byte-order mark at the start of the file, as many editors save
+//   it, is no part of the first line: it is passed over on reading and
+//   written back where it was.
 // Names and values are bytes: the file is 8-bit and has no encoding.
 class IniFile {
 public:
@@ -85,5 +88,6 @@ private:
     FileReader reader;
     QString path;
     QList<Line> lines;
+    bool byteOrderMark = false;
     bool unreadable = false;
 };

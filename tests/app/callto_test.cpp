@@ -94,6 +94,19 @@ TEST_F(CallToFile, DamagedFileLoadsEveryLineThatNamesACall)
     EXPECT_EQ(z.CallTo.CallToDigis.size(), 5);
 }
 
+TEST_F(CallToFile, AByteOrderMarkBeforeTheFirstCallIsNoPartOfIt)
+{
+    WriteFile("callto.lst", Fixture("lists/callto_bom.lst"));
+    EXPECT_TRUE(LoadCallToList(z));
+    EXPECT_EQ(z.CallTo.CallToCalls, (QList<QByteArray>{"AB1CD", "XY9ZZ"}));
+    // The path is offered for the call as the operator types it.
+    EXPECT_EQ(FindCallTo(z.CallTo, "ab1cd"), 0);
+    EXPECT_EQ(z.CallTo.CallToDigis[0], "RELAY1,RELAY2");
+    // The program writes the file in its own form.
+    ASSERT_TRUE(SaveCallToList(z));
+    EXPECT_EQ(ReadFile("callto.lst"), "AB1CD;RELAY1,RELAY2;\r\nXY9ZZ;;\r\n");
+}
+
 TEST_F(CallToFile, MissingFileLoadsNothing)
 {
     EXPECT_FALSE(LoadCallToList(z));
