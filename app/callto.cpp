@@ -62,7 +62,7 @@ bool SaveCallToList(Zelk& z)
     for (int i = 0; i < h.CallToCalls.size(); ++i)
         text += DropFieldBreaks(h.CallToCalls[i]) + ';' + DropFieldBreaks(h.CallToDigis.value(i)) +
                 ";\r\n";
-    return WriteFileAtomically(CallToPath(z), text);
+    return WriteFileAtomically(CallToPath(z), platform::WithByteOrderMark(text, false));
 }
 
 int FindCallTo(const TCallToHistory& h, const QByteArray& call)

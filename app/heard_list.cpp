@@ -241,7 +241,7 @@ void SaveHeardList(Zelk& z)
     QByteArray text;
     for (int i = 0; i < z.HeardList.Count(); ++i)
         text += HeardLine(z.HeardList, i);
-    WriteFileAtomically(HeardFilePath(z), text);
+    WriteFileAtomically(HeardFilePath(z), platform::WithByteOrderMark(text, false));
 }
 
 QByteArray HeardListClipboardText(const THeardList& h)

@@ -69,8 +69,8 @@ void EditTextFile(Zelk& z, const char* name, QByteArray& text)
     text = FilterPlainText(whole);
     // The text in memory is in effect whatever happens to the file; the
     // operator learns that the file keeps the old text.
-    const QByteArray mark = byteOrderMark ? QByteArray(platform::Utf8ByteOrderMark) : QByteArray();
-    if (!WriteFileAtomically(z.AppDir + QLatin1String(name), mark + EditorFileBytes(edited)))
+    if (!WriteFileAtomically(z.AppDir + QLatin1String(name),
+                             platform::WithByteOrderMark(EditorFileBytes(edited), byteOrderMark)))
         z.Dlg.Warning(QStringLiteral("Can't write the \"%1\" file!").arg(QLatin1String(name)));
 }
 

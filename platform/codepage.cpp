@@ -201,4 +201,9 @@ QByteArray WithoutByteOrderMark(const QByteArray& fileBytes)
                : fileBytes;
 }
 
+QByteArray WithByteOrderMark(const QByteArray& text, bool fileHadMark)
+{
+    return fileHadMark || StartsWithByteOrderMark(text) ? Utf8ByteOrderMark + text : text;
+}
+
 } // namespace platform

@@ -40,5 +40,9 @@ inline constexpr char Utf8ByteOrderMark[] = "\xEF\xBB\xBF";
 bool StartsWithByteOrderMark(const QByteArray& fileBytes);
 // The bytes of a file without the mark at their start, where they have one.
 QByteArray WithoutByteOrderMark(const QByteArray& fileBytes);
+// The bytes to write for a text: with the mark before them where the file
+// had one, and where the text itself begins with the bytes of the mark,
+// which would read back as the mark and be lost from the text.
+QByteArray WithByteOrderMark(const QByteArray& text, bool fileHadMark);
 
 } // namespace platform

@@ -131,10 +131,10 @@ void IniFile::SetContents(const QByteArray& fileBytes)
 
 QByteArray IniFile::Contents() const
 {
-    QByteArray out = byteOrderMark ? QByteArray(platform::Utf8ByteOrderMark) : QByteArray();
+    QByteArray out;
     for (const Line& line : lines)
         out += line.text + line.ending;
-    return out;
+    return platform::WithByteOrderMark(out, byteOrderMark);
 }
 
 IniFile::Line IniFile::ParseLine(const QByteArray& text, const QByteArray& ending)

@@ -105,6 +105,17 @@ TEST_F(CallToFile, AByteOrderMarkBeforeTheFirstCallIsNoPartOfIt)
     // The program writes the file in its own form.
     ASSERT_TRUE(SaveCallToList(z));
     EXPECT_EQ(ReadFile("callto.lst"), "AB1CD;RELAY1,RELAY2;\r\nXY9ZZ;;\r\n");
+
+    // A call that begins with the bytes of the mark further down the file
+    // reads back whole once it is written first.
+    const QByteArray odd = "\xEF\xBB\xBFODD";
+    WriteFile("callto.lst", "\r\n" + odd + ";;\r\n");
+    CreateCallToLists(z);
+    ASSERT_TRUE(LoadCallToList(z));
+    ASSERT_TRUE(SaveCallToList(z));
+    CreateCallToLists(z);
+    ASSERT_TRUE(LoadCallToList(z));
+    EXPECT_EQ(z.CallTo.CallToCalls, QList<QByteArray>{odd});
 }
 
 TEST_F(CallToFile, MissingFileLoadsNothing)

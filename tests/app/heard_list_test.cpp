@@ -315,6 +315,18 @@ TEST_F(HeardFile, AByteOrderMarkBeforeTheFirstRowIsNoPartOfIt)
     ExpectRow(z.HeardList, 0, {"AB1CD-5", "WIDE1-1*", "1", "*", "13", "0", "3"});
     SaveHeardList(z);
     EXPECT_TRUE(ReadFile("mheard.lst").startsWith("1;AB1CD-5;05.03.2024 07:08:09;"));
+
+    // A port that begins with the bytes of the mark further down the file
+    // reads back whole once it is written first.
+    const QByteArray odd = "\xEF\xBB\xBF"
+                           "1";
+    WriteFile("mheard.lst", "\r\n" + odd + ";AB1CD;t;;s;;0;0;0;\r\n");
+    z.HeardList.Clear();
+    LoadHeardList(z);
+    SaveHeardList(z);
+    z.HeardList.Clear();
+    LoadHeardList(z);
+    EXPECT_EQ(z.HeardList.Port, QList<QByteArray>{odd});
 }
 
 TEST_F(HeardFile, MissingFileLeavesTheListEmpty)

@@ -131,6 +131,11 @@ TEST_F(TextEditor, AFileWithAByteOrderMarkIsEditedWithoutItAndKeepsIt)
     WriteFile("welcome.txt", "Old\r\n");
     Edit(editWelcomeTriggered, "New", true);
     EXPECT_EQ(ReadFile("welcome.txt"), "New\r\n");
+
+    // A text that begins with the characters of the mark keeps them.
+    const QString odd = QString::fromLatin1("\xEF\xBB\xBFOdd");
+    Edit(editWelcomeTriggered, odd, true);
+    EXPECT_EQ(Edit(editWelcomeTriggered, "", false), odd + "\n");
 }
 
 TEST_F(TextEditor, LineEndsOfTheEditorTextAndTheFile)

@@ -318,6 +318,7 @@ TEST(IniFile, AByteOrderMarkAtTheStartIsPassedOverAndWrittenBack)
         {"[TNC setup]\n" + mark + "Port=1\nPort=2\n",
          "[TNC setup]\n" + mark + "Port=1\nPort=8100\n"},
         {"\xEF\xBB[TNC setup]\n", "\xEF\xBB[TNC setup]\n\n[TNC setup]\nPort=8100\n"},
+        {mark + mark + "[TNC setup]\n", mark + mark + "[TNC setup]\n\n[TNC setup]\nPort=8100\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file.toStdString());
