@@ -3,6 +3,7 @@
 #include "app/filters.h"
 #include "app/text_lines.h"
 #include "app/zelk.h"
+#include "platform/codepage.h"
 #include "platform/file_share.h"
 
 #include <QFile>
@@ -39,7 +40,8 @@ bool LoadCallToList(Zelk& z)
     QFile f(CallToPath(z));
     if (!platform::OpenShared(f, QIODevice::ReadOnly, platform::FileShare::Shared))
         return false;
-    const QByteArray text = f.readAll();
+    // A mark that an editor put before the first call sign is no part of it.
+    const QByteArray text = platform::WithoutByteOrderMark(f.readAll());
     const bool whole = f.error() == QFileDevice::NoError;
     for (const QByteArray& line : SplitTextLines(text)) {
         QByteArray call, digis;
@@ -60,7 +62,7 @@ bool SaveCallToList(Zelk& z)
     for (int i = 0; i < h.CallToCalls.size(); ++i)
         text += DropFieldBreaks(h.CallToCalls[i]) + ';' + DropFieldBreaks(h.CallToDigis.value(i)) +
                 ";\r\n";
-    return WriteFileAtomically(CallToPath(z), text);
+    return WriteFileAtomically(CallToPath(z), platform::WithByteOrderMark(text, false));
 }
 
 int FindCallTo(const TCallToHistory& h, const QByteArray& call)

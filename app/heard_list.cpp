@@ -3,6 +3,7 @@
 #include "app/filters.h"
 #include "app/text_lines.h"
 #include "app/zelk.h"
+#include "platform/codepage.h"
 #include "platform/file_share.h"
 
 #include <QFile>
@@ -217,7 +218,8 @@ void LoadHeardList(Zelk& z)
     QFile f(HeardFilePath(z));
     if (!platform::OpenShared(f, QIODevice::ReadOnly, platform::FileShare::Shared))
         return;
-    const QByteArray text = f.readAll();
+    // A mark that an editor put before the first port number is no part of it.
+    const QByteArray text = platform::WithoutByteOrderMark(f.readAll());
     for (const QByteArray& line : SplitTextLines(text))
         if (!line.isEmpty())
             ParseHeardLine(z, line);
@@ -239,7 +241,7 @@ void SaveHeardList(Zelk& z)
     QByteArray text;
     for (int i = 0; i < z.HeardList.Count(); ++i)
         text += HeardLine(z.HeardList, i);
-    WriteFileAtomically(HeardFilePath(z), text);
+    WriteFileAtomically(HeardFilePath(z), platform::WithByteOrderMark(text, false));
 }
 
 QByteArray HeardListClipboardText(const THeardList& h)

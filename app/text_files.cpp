@@ -55,8 +55,12 @@ void EditTextFile(Zelk& z, const char* name, QByteArray& text)
     f.textEdit->clear();
     bool ok = false;
     const QByteArray bytes = ReadTextFile(z, name, &ok);
+    // A file that its editor began with a byte-order mark keeps it: that
+    // editor goes on reading the file as it wrote it. The operator does not
+    // see the mark, and it never goes on the air.
+    const bool byteOrderMark = ok && platform::StartsWithByteOrderMark(bytes);
     if (ok)
-        f.textEdit->setPlainText(EditorTextFromFile(bytes));
+        f.textEdit->setPlainText(EditorTextFromFile(platform::WithoutByteOrderMark(bytes)));
     if (z.Dlg.Exec(&f) != QDialog::Accepted)
         return;
     const QString edited = f.textEdit->toPlainText();
@@ -65,7 +69,8 @@ void EditTextFile(Zelk& z, const char* name, QByteArray& text)
     text = FilterPlainText(whole);
     // The text in memory is in effect whatever happens to the file; the
     // operator learns that the file keeps the old text.
-    if (!WriteFileAtomically(z.AppDir + QLatin1String(name), EditorFileBytes(edited)))
+    if (!WriteFileAtomically(z.AppDir + QLatin1String(name),
+                             platform::WithByteOrderMark(EditorFileBytes(edited), byteOrderMark)))
         z.Dlg.Warning(QStringLiteral("Can't write the \"%1\" file!").arg(QLatin1String(name)));
 }
 
@@ -131,8 +136,13 @@ void LoadTextFile(const Zelk& z, const char* name, QByteArray& text, bool filter
     const QString path = z.AppDir + QLatin1String(name);
     qint64 offset = 0;
     QByteArray chunk;
-    while (ReadFileChunk(path, offset, chunk) == FileChunkRead)
+    for (bool first = true; ReadFileChunk(path, offset, chunk) == FileChunkRead; first = false) {
+        // A byte-order mark that an editor put at the start is no text to
+        // send: it would go on the air as three bytes of junk.
+        if (first)
+            chunk = platform::WithoutByteOrderMark(chunk);
         text += filter ? FilterPlainText(chunk) : chunk;
+    }
 }
 
 } // namespace

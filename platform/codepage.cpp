@@ -189,4 +189,21 @@ QByteArray AnsiToOem(const QByteArray& text)
     return out;
 }
 
+bool StartsWithByteOrderMark(const QByteArray& fileBytes)
+{
+    return fileBytes.startsWith(Utf8ByteOrderMark);
+}
+
+QByteArray WithoutByteOrderMark(const QByteArray& fileBytes)
+{
+    return StartsWithByteOrderMark(fileBytes)
+               ? fileBytes.mid(qsizetype(sizeof Utf8ByteOrderMark) - 1)
+               : fileBytes;
+}
+
+QByteArray WithByteOrderMark(const QByteArray& text, bool fileHadMark)
+{
+    return fileHadMark || StartsWithByteOrderMark(text) ? Utf8ByteOrderMark + text : text;
+}
+
 } // namespace platform

@@ -31,4 +31,18 @@ QByteArray UnicodeToOem(const QString& text);
 // The length never changes.
 QByteArray AnsiToOem(const QByteArray& text);
 
+// The UTF-8 byte-order mark that many editors put at the start of a text file
+// they save. It is no text of the file: the program's files are 8-bit text of
+// no declared encoding.
+inline constexpr char Utf8ByteOrderMark[] = "\xEF\xBB\xBF";
+
+// Whether the bytes of a file begin with the mark.
+bool StartsWithByteOrderMark(const QByteArray& fileBytes);
+// The bytes of a file without the mark at their start, where they have one.
+QByteArray WithoutByteOrderMark(const QByteArray& fileBytes);
+// The bytes to write for a text: with the mark before them where the file
+// had one, and where the text itself begins with the bytes of the mark,
+// which would read back as the mark and be lost from the text.
+QByteArray WithByteOrderMark(const QByteArray& text, bool fileHadMark);
+
 } // namespace platform

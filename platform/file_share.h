@@ -34,8 +34,24 @@ bool OpenShared(QFile& file, QIODevice::OpenMode mode, FileShare share);
 // QFile::open of a regular file only (a new one may be created for
 // writing): a pipe in the file's place would hold the program in the open
 // until another program opens its other end, and a device might never come
-// to an end.
+// to an end. What the path names is looked at first, so that no device is
+// opened at all; then OpenIfRegular.
 bool OpenRegularFile(QFile& file, QIODevice::OpenMode mode);
+
+// QFile::open of whatever the file's path names at this moment, without
+// waiting for the other end of a pipe, kept open only when it is a regular
+// file: a pipe put in the file's place after it was looked at cannot hold
+// the program either. A regular file opens as QFile::open opens it (created
+// as needed, truncated only once it is known to be a regular file, the end
+// of it for Append). It is opened through its descriptor, so fileName() is
+// empty while it is open and after; the routines here open the QFile again
+// by its name, a plain QFile::open needs setFileName first. A failed open
+// leaves the QFile closed with its name.
+bool OpenIfRegular(QFile& file, QIODevice::OpenMode mode);
+
+// The whole of a regular file, opened with OpenRegularFile; false when it
+// cannot be opened or read to its end (contents then empty).
+bool ReadRegularFile(const QString& path, QByteArray& contents);
 
 // Whether a new file may be put in the place of path (written beside it and
 // renamed over it): nothing is there yet, or a regular file that is not

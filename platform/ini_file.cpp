@@ -1,5 +1,6 @@
 #include "platform/ini_file.h"
 
+#include "platform/codepage.h"
 #include "platform/file_share.h"
 
 #include <QFile>
@@ -93,18 +94,12 @@ bool IniFile::Load(const QString& filePath, QString* error)
 {
     path = filePath;
     lines.clear();
+    byteOrderMark = false;
     unreadable = false;
     if (!QFileInfo::exists(filePath))
         return true;
-    QFile file(filePath);
-    if (!platform::OpenRegularFile(file, QIODevice::ReadOnly)) {
-        unreadable = true;
-        if (error)
-            *error = QStringLiteral("Unable to read %1").arg(filePath);
-        return false;
-    }
-    const QByteArray contents = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
+    QByteArray contents;
+    if (!reader(filePath, contents)) {
         unreadable = true;
         if (error)
             *error = QStringLiteral("Unable to read %1").arg(filePath);
@@ -114,9 +109,11 @@ bool IniFile::Load(const QString& filePath, QString* error)
     return true;
 }
 
-void IniFile::SetContents(const QByteArray& contents)
+void IniFile::SetContents(const QByteArray& fileBytes)
 {
     lines.clear();
+    byteOrderMark = platform::StartsWithByteOrderMark(fileBytes);
+    const QByteArray contents = platform::WithoutByteOrderMark(fileBytes);
     qsizetype start = 0;
     const qsizetype size = contents.size();
     for (qsizetype i = 0; i < size; ++i) {
@@ -137,7 +134,7 @@ QByteArray IniFile::Contents() const
     QByteArray out;
     for (const Line& line : lines)
         out += line.text + line.ending;
-    return out;
+    return platform::WithByteOrderMark(out, byteOrderMark);
 }
 
 IniFile::Line IniFile::ParseLine(const QByteArray& text, const QByteArray& ending)

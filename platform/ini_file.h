@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/file_share.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QString>
@@ -18,9 +20,18 @@
 //   and sections the program does not know, lines it cannot parse, keys
 //   before the first section (they belong to no section and cannot be read),
 //   and each line's own ending (CR LF, LF or CR).
+// - A UTF-8 byte-order mark at the start of the file, as many editors save
+//   it, is no part of the first line: it is passed over on reading and
+//   written back where it was.
 // Names and values are bytes: the file is 8-bit and has no encoding.
 class IniFile {
 public:
+    // How Load reads the whole of an existing file: false when it cannot be
+    // read. A test gives one that fails as a disk or a permission would,
+    // which no file can be made to do for root.
+    using FileReader = bool (*)(const QString& path, QByteArray& contents);
+    explicit IniFile(FileReader reader = platform::ReadRegularFile) : reader(reader) {}
+
     // Reads the file. A missing file reads as empty and is no error. A file
     // that exists but cannot be read gives false, and Save then refuses to
     // write: the settings that could not be read must not be overwritten.
@@ -74,7 +85,9 @@ private:
     QByteArray NewLineEnding() const;
     void InsertLine(qsizetype at, const QByteArray& text);
 
+    FileReader reader;
     QString path;
     QList<Line> lines;
+    bool byteOrderMark = false;
     bool unreadable = false;
 };

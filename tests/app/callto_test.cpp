@@ -94,6 +94,30 @@ TEST_F(CallToFile, DamagedFileLoadsEveryLineThatNamesACall)
     EXPECT_EQ(z.CallTo.CallToDigis.size(), 5);
 }
 
+TEST_F(CallToFile, AByteOrderMarkBeforeTheFirstCallIsNoPartOfIt)
+{
+    WriteFile("callto.lst", Fixture("lists/callto_bom.lst"));
+    EXPECT_TRUE(LoadCallToList(z));
+    EXPECT_EQ(z.CallTo.CallToCalls, (QList<QByteArray>{"AB1CD", "XY9ZZ"}));
+    // The path is offered for the call as the operator types it.
+    EXPECT_EQ(FindCallTo(z.CallTo, "ab1cd"), 0);
+    EXPECT_EQ(z.CallTo.CallToDigis[0], "RELAY1,RELAY2");
+    // The program writes the file in its own form.
+    ASSERT_TRUE(SaveCallToList(z));
+    EXPECT_EQ(ReadFile("callto.lst"), "AB1CD;RELAY1,RELAY2;\r\nXY9ZZ;;\r\n");
+
+    // A call that begins with the bytes of the mark further down the file
+    // reads back whole once it is written first.
+    const QByteArray odd = "\xEF\xBB\xBFODD";
+    WriteFile("callto.lst", "\r\n" + odd + ";;\r\n");
+    CreateCallToLists(z);
+    ASSERT_TRUE(LoadCallToList(z));
+    ASSERT_TRUE(SaveCallToList(z));
+    CreateCallToLists(z);
+    ASSERT_TRUE(LoadCallToList(z));
+    EXPECT_EQ(z.CallTo.CallToCalls, QList<QByteArray>{odd});
+}
+
 TEST_F(CallToFile, MissingFileLoadsNothing)
 {
     EXPECT_FALSE(LoadCallToList(z));

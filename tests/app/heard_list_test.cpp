@@ -302,6 +302,33 @@ TEST_F(HeardFile, DamagedFileLoadsWhatItCan)
     ExpectRow(z.HeardList, 0, {"XY9ZZ", "", "2", "", "99999999999999999999999", "-3", "1e9"});
 }
 
+TEST_F(HeardFile, AByteOrderMarkBeforeTheFirstRowIsNoPartOfIt)
+{
+    WriteFile("mheard.lst", Fixture("lists/mheard_bom.lst"));
+    LoadHeardList(z);
+    ASSERT_EQ(z.HeardList.Count(), 2);
+    ExpectRow(z.HeardList, 0, {"AB1CD-5", "WIDE1-1*", "1", "*", "12", "0", "3"});
+    // The station heard again on its port counts on in its own row.
+    z.Clock.SetUtc(kMarch5);
+    UpdateHeardList(z, 0, "AB1CD-5", Monitor("AB1CD-5 To CQ Via WIDE1-1*"), HeardUI);
+    ASSERT_EQ(z.HeardList.Count(), 2);
+    ExpectRow(z.HeardList, 0, {"AB1CD-5", "WIDE1-1*", "1", "*", "13", "0", "3"});
+    SaveHeardList(z);
+    EXPECT_TRUE(ReadFile("mheard.lst").startsWith("1;AB1CD-5;05.03.2024 07:08:09;"));
+
+    // A port that begins with the bytes of the mark further down the file
+    // reads back whole once it is written first.
+    const QByteArray odd = "\xEF\xBB\xBF"
+                           "1";
+    WriteFile("mheard.lst", "\r\n" + odd + ";AB1CD;t;;s;;0;0;0;\r\n");
+    z.HeardList.Clear();
+    LoadHeardList(z);
+    SaveHeardList(z);
+    z.HeardList.Clear();
+    LoadHeardList(z);
+    EXPECT_EQ(z.HeardList.Port, QList<QByteArray>{odd});
+}
+
 TEST_F(HeardFile, MissingFileLeavesTheListEmpty)
 {
     LoadHeardList(z);

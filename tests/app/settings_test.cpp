@@ -152,6 +152,17 @@ TEST_F(Settings, HandWrittenFileKeepsItsLinesAndTakesTheLoadRules)
     EXPECT_EQ(Saved(), Fixture("settings_handwritten_saved.ini"));
 }
 
+TEST_F(Settings, AFileBeginningWithAByteOrderMarkKeepsItsFirstSectionAndTheMark)
+{
+    Load(Fixture("settings_bom.ini"));
+    EXPECT_EQ(Z().Cfg.TncHost, "10.0.0.5");
+    EXPECT_EQ(Z().Cfg.TncPort, 8100);
+    EXPECT_EQ(Z().Cfg.IncomingCall, "DL1ABC");
+    // The mark stays first; the section is written where it stands, not
+    // again at the end.
+    EXPECT_EQ(Saved(), Fixture("settings_bom_saved.ini"));
+}
+
 TEST_F(Settings, NumbersOutsideTheRulesLoadAsTheRulesSay)
 {
     using Get = qint64 (*)(const Zelk&);
@@ -307,6 +318,19 @@ TEST_F(SettingsAtExit, AHandWrittenAddressInQuotesIsConnectedTo)
                               QByteArray::number(server.Port()) + "\"\r\n");
     StartConnected();
     EXPECT_EQ(Z().Cfg.TncHost, "127.0.0.1");
+}
+
+TEST_F(SettingsAtExit, AFileBeginningWithAByteOrderMarkIsConnectedTo)
+{
+    const QByteArray file =
+        "\xEF\xBB\xBF[TNC setup]\r\nHost=127.0.0.1\r\nPort=" + QByteArray::number(server.Port()) +
+        "\r\n";
+    WriteFile("zelk.ini", file);
+    StartConnected();
+    CloseMainWindow();
+    const QByteArray saved = ReadFile("zelk.ini");
+    EXPECT_TRUE(saved.startsWith(file + "Paclen=80\r\n")) << saved.constData();
+    EXPECT_EQ(saved.count("[TNC setup]"), 1);
 }
 
 TEST_F(SettingsAtExit, AFailedWriteWarnsOnceAndTheEndGoesOn)

@@ -44,6 +44,23 @@ TEST_F(TextFiles, ALongFileLoadsWhole)
     EXPECT_EQ(Z().Texts.WelcomeText, big);
 }
 
+TEST_F(TextFiles, AByteOrderMarkAtTheStartOfATextFileIsNoText)
+{
+    const QByteArray mark = "\xEF\xBB\xBF";
+    // The mark comes with the first chunk; the same bytes further on are
+    // the file's own.
+    const QByteArray longInfo = mark + QByteArray(1997, 'A') + mark + "end";
+    WriteFile("welcome.txt", mark + "Hello\r\nthere\r\n");
+    WriteFile("beacon.txt", mark + "Beacon\r\n");
+    WriteFile("info.txt", longInfo);
+    WriteFile("bye.txt", mark + "Bye\n");
+    Start();
+    EXPECT_EQ(Z().Texts.WelcomeText, "Hello\rthere\r");
+    EXPECT_EQ(Z().Beacon.BeaconText, "Beacon\r");
+    EXPECT_EQ(Z().Texts.InfoText, longInfo.mid(3));
+    EXPECT_EQ(Z().Texts.ByeText, "Bye\n");
+}
+
 class TextEditor : public ProgramTest {
 protected:
     void SetUp() override
@@ -99,6 +116,26 @@ TEST_F(TextEditor, EachCommandEditsItsFileAndItsText)
         EXPECT_EQ(ReadFile(t.file), "new\r\ntext\tend\x07\xe9\r\n");
         EXPECT_TRUE(dialogs.Texts(Kind::Warning).isEmpty());
     }
+}
+
+// The operator never sees the mark and it never goes on the air; the file
+// keeps it for the editor that wrote it, and a file without one gets none.
+TEST_F(TextEditor, AFileWithAByteOrderMarkIsEditedWithoutItAndKeepsIt)
+{
+    const QByteArray mark = "\xEF\xBB\xBF";
+    WriteFile("welcome.txt", mark + "Old\r\n");
+    EXPECT_EQ(Edit(editWelcomeTriggered, "New\nline", true), "Old\n");
+    EXPECT_EQ(Z().Texts.WelcomeText, "New\rline");
+    EXPECT_EQ(ReadFile("welcome.txt"), mark + "New\r\nline\r\n");
+
+    WriteFile("welcome.txt", "Old\r\n");
+    Edit(editWelcomeTriggered, "New", true);
+    EXPECT_EQ(ReadFile("welcome.txt"), "New\r\n");
+
+    // A text that begins with the characters of the mark keeps them.
+    const QString odd = QString::fromLatin1("\xEF\xBB\xBFOdd");
+    Edit(editWelcomeTriggered, odd, true);
+    EXPECT_EQ(Edit(editWelcomeTriggered, "", false), odd + "\n");
 }
 
 TEST_F(TextEditor, LineEndsOfTheEditorTextAndTheFile)

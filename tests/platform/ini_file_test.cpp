@@ -1,4 +1,5 @@
 #include "platform/ini_file.h"
+#include "support/file_bytes.h"
 
 #include <QDir>
 #include <QFile>
@@ -11,19 +12,6 @@
 #include <sys/stat.h>
 
 namespace {
-
-QByteArray ReadAll(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void WriteAll(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    ASSERT_EQ(file.write(bytes), bytes.size());
-}
 
 // A byte string with its NUL bytes, from a literal.
 template <qsizetype N> QByteArray Bytes(const char (&literal)[N])
@@ -308,4 +296,81 @@ TEST(IniFile, ReadOnlyFileIsReportedAndStays)
     EXPECT_TRUE(ini.Save(&error));
     EXPECT_EQ(ReadAll(path), "[S]\nk=new\n");
     EXPECT_EQ(QFileInfo(path).permissions() & OwnerGroupOther, writable);
+}
+
+TEST(IniFile, AByteOrderMarkAtTheStartIsPassedOverAndWrittenBack)
+{
+    const QByteArray mark = "\xEF\xBB\xBF";
+    struct Case {
+        QByteArray file;
+        QByteArray saved; // after Port=8100 is written
+    };
+    const Case cases[] = {
+        // The mark before the first section: the section is read, and the
+        // key replaced in place.
+        {mark + "[TNC setup]\r\nPort=8000\r\n", mark + "[TNC setup]\r\nPort=8100\r\n"},
+        // Before a comment; a new key goes to the end of its section.
+        {mark + "; hand-made\n[TNC setup]\nHost=h\n",
+         mark + "; hand-made\n[TNC setup]\nHost=h\nPort=8100\n"},
+        // A file of the mark alone.
+        {mark, mark + "[TNC setup]\nPort=8100\n"},
+        // Only a mark at the very start is one: later ones are bytes of their line.
+        {"[TNC setup]\n" + mark + "Port=1\nPort=2\n",
+         "[TNC setup]\n" + mark + "Port=1\nPort=8100\n"},
+        {"\xEF\xBB[TNC setup]\n", "\xEF\xBB[TNC setup]\n\n[TNC setup]\nPort=8100\n"},
+        {mark + mark + "[TNC setup]\n", mark + mark + "[TNC setup]\n\n[TNC setup]\nPort=8100\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file.toStdString());
+        IniFile ini;
+        ini.SetContents(c.file);
+        ini.WriteInteger("TNC setup", "Port", 8100);
+        EXPECT_EQ(ini.Contents(), c.saved);
+        EXPECT_EQ(ini.ReadInteger("TNC setup", "Port", 0), 8100);
+    }
+
+    // Through the file, and a file without the mark gets none.
+    QTemporaryDir dir;
+    const QString path = dir.filePath("zelk.ini");
+    for (const QByteArray& start : {mark, QByteArray()}) {
+        WriteAll(path, start + "[TNC setup]\r\nPort=8200\r\n");
+        IniFile ini;
+        ASSERT_TRUE(ini.Load(path));
+        EXPECT_EQ(ini.ReadInteger("TNC setup", "Port", 8000), 8200);
+        ini.WriteString("TNC setup", "Host", "10.0.0.5");
+        ASSERT_TRUE(ini.Save());
+        EXPECT_EQ(ReadAll(path), start + "[TNC setup]\r\nPort=8200\r\nHost=10.0.0.5\r\n");
+    }
+}
+
+TEST(IniFile, ARegularFileThatCannotBeReadIsNeverReplaced)
+{
+    // No permission bit keeps root from reading, so the disk fails here as
+    // it would under a damaged or forbidden file.
+    const auto failingDisk = [](const QString&, QByteArray& contents) {
+        contents = "[S]\nk=half";
+        return false;
+    };
+    QTemporaryDir dir;
+    const QString path = dir.filePath("zelk.ini");
+    const QByteArray old = "[S]\nk=operator's value\n";
+    WriteAll(path, old);
+
+    IniFile ini(failingDisk);
+    QString error;
+    EXPECT_FALSE(ini.Load(path, &error));
+    EXPECT_EQ(error, "Unable to read " + path);
+    EXPECT_EQ(ini.ReadString("S", "k", "default"), "default");
+    ini.WriteString("S", "k", "default");
+    EXPECT_FALSE(ini.Save(&error));
+    EXPECT_EQ(error, "Unable to write to " + path);
+    EXPECT_EQ(ReadAll(path), old);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"zelk.ini"});
+
+    // Read again once the disk reads, it is written as usual.
+    IniFile later;
+    ASSERT_TRUE(later.Load(path));
+    later.WriteString("S", "k", "new");
+    EXPECT_TRUE(later.Save());
+    EXPECT_EQ(ReadAll(path), "[S]\nk=new\n");
 }

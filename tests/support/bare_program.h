@@ -45,6 +45,12 @@ protected:
         if (f.open(QIODevice::WriteOnly | QIODevice::Truncate))
             f.write(bytes);
     }
+    // A file of the test data, by its path below tests/data.
+    static QByteArray Fixture(const QString& name)
+    {
+        QFile f(QStringLiteral(MARVOLIN_TEST_DATA "/") + name);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
 
     QTemporaryDir dir;
     platform::ScriptedDialogs dialogs;

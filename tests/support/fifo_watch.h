@@ -64,3 +64,34 @@ private:
     std::atomic<bool> opened_{false};
     std::thread thread_;
 };
+
+// Whether open, which opens the FIFO at path, waited in the open for the
+// FIFO's other end. Should it still be in the open after the patience, both
+// a writer and a reader come and go, so that the open ends and the test fails
+// instead of hanging.
+template <class Open>
+bool WaitedForTheOtherEnd(const QString& path, Open open,
+                          std::chrono::milliseconds patience = std::chrono::seconds(2))
+{
+    const QByteArray name = QFile::encodeName(path);
+    std::atomic<bool> returned{false};
+    std::atomic<bool> came{false};
+    std::thread rescue([&] {
+        const auto deadline = std::chrono::steady_clock::now() + patience;
+        while (!returned && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        while (!returned) {
+            came = true;
+            for (int mode : {O_WRONLY, O_RDONLY}) {
+                const int fd = ::open(name.constData(), mode | O_NONBLOCK);
+                if (fd >= 0)
+                    ::close(fd);
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+    });
+    open();
+    returned = true;
+    rescue.join();
+    return came;
+}
