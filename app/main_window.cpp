@@ -13,6 +13,7 @@
 #include "dialogs/station_setup.h"
 #include "mailbox/mailbox_window.h"
 #include "platform/colors.h"
+#include "platform/menu_bar_keys.h"
 #include "remote/remote_settings.h"
 #include "yapp/yapp.h"
 
@@ -430,6 +431,7 @@ void MainWindow::BuildMenu()
     QAction* about = bar->addAction(QStringLiteral("About"));
     about->setObjectName(QStringLiteral("aboutAction"));
     connect(about, &QAction::triggered, this, [this] { aboutTriggered(z_); });
+    platform::EnableMenuBarKeys(bar);
 }
 
 void MainWindow::ShowOptions()

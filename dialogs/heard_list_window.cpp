@@ -8,6 +8,7 @@
 #include "app/zelk.h"
 #include "platform/codepage.h"
 #include "platform/dialogs.h"
+#include "platform/menu_bar_keys.h"
 #include "platform/text_fit.h"
 
 #include <QAction>
@@ -69,6 +70,7 @@ HeardListWindow::HeardListWindow(Zelk& z) : QDialog(z.MainWin.get()), z_(z)
     copyAction = menu->addAction(QStringLiteral("Copy to Clipboard"));
     clearListAction = menu->addAction(QStringLiteral("Clear list"));
     layout->setMenuBar(menu);
+    platform::EnableMenuBarKeys(menu);
 
     heardGrid = new QTableWidget(1, 4, this);
     heardGrid->setHorizontalHeaderLabels({QStringLiteral("Port"), QStringLiteral("Callsign"),

@@ -8,6 +8,7 @@
 #include "mailbox/mailbox_view.h"
 #include "platform/codepage.h"
 #include "platform/dialogs.h"
+#include "platform/menu_bar_keys.h"
 #include "platform/text_fit.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -161,6 +162,7 @@ MailboxWindow::MailboxWindow(Zelk& z) : MailboxWindowBase(z.MainWin.get()), z_(z
     QMenu* file = mainMenu->addMenu(QStringLiteral("File"));
     exitAction = file->addAction(QStringLiteral("Exit"));
     layout->setMenuBar(mainMenu);
+    platform::EnableMenuBarKeys(mainMenu);
 
     auto* body = new QHBoxLayout;
     body->setContentsMargins(2, 2, 2, 2);

@@ -9,6 +9,7 @@
 #include "mailbox/mailbox_window.h"
 #include "platform/codepage.h"
 #include "platform/dialogs.h"
+#include "platform/menu_bar_keys.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -53,6 +54,7 @@ MessageEditor::MessageEditor(Zelk& z) : MailboxWindowBase(z.MainWin.get()), z_(z
     exitAction = file->addAction(QStringLiteral("Exit"));
     saveAction = mainMenu->addAction(QStringLiteral("Save"));
     layout->setMenuBar(mainMenu);
+    platform::EnableMenuBarKeys(mainMenu);
 
     auto* grid = new QGridLayout;
     grid->setHorizontalSpacing(8);
