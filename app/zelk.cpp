@@ -1,16 +1,16 @@
 #include "app/zelk.h"
 
 #include "app/main_window.h"
-#include "app/start_end.h"
-#include "dialogs/about.h"
+#include "core/start_end.h"
+#include "dialogs/about_dialog.h"
 #include "dialogs/connect_dialog.h"
 #include "dialogs/heard_list_window.h"
-#include "dialogs/station_setup.h"
-#include "dialogs/text_editor.h"
-#include "mailbox/mailbox_window.h"
-#include "mailbox/message_editor.h"
+#include "dialogs/mailbox_window.h"
+#include "dialogs/message_editor.h"
+#include "dialogs/remote_settings_dialog.h"
+#include "dialogs/station_setup_dialog.h"
+#include "dialogs/text_editor_dialog.h"
 #include "platform/dialogs.h"
-#include "remote/remote_settings.h"
 
 #include <QDir>
 

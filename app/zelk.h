@@ -1,17 +1,17 @@
 #pragma once
 
 #include "agw/engine_link.h"
-#include "app/beacon.h"
-#include "app/callto.h"
-#include "app/channel_table.h"
-#include "app/heard_list.h"
-#include "app/link_listener.h"
-#include "app/panes.h"
-#include "app/settings.h"
-#include "app/text_files.h"
+#include "core/link_listener.h"
 #include "mailbox/mailbox_sessions.h"
 #include "platform/alert.h"
 #include "platform/clock.h"
+#include "terminal/beacon.h"
+#include "terminal/channel.h"
+#include "terminal/connect_history.h"
+#include "terminal/heard_list.h"
+#include "terminal/panes.h"
+#include "terminal/settings.h"
+#include "terminal/text_files.h"
 #include "yapp/yapp.h"
 
 #include <QString>

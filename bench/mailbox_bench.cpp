@@ -18,11 +18,11 @@
 // TMPDIR on the disk that is to be judged.
 
 #include "app/zelk.h"
+#include "dialogs/mailbox_window.h"
 #include "mailbox/mail_store.h"
 #include "mailbox/mailbox_dialogue.h"
 #include "mailbox/mailbox_sessions.h"
 #include "mailbox/mailbox_view.h"
-#include "mailbox/mailbox_window.h"
 #include "platform/dialogs.h"
 
 #include <benchmark/benchmark.h>

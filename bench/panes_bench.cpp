@@ -4,9 +4,9 @@
 // and cut at its start, never refilled.
 
 #include "app/main_window.h"
-#include "app/panes.h"
 #include "app/zelk.h"
 #include "platform/dialogs.h"
+#include "terminal/panes.h"
 
 #include <benchmark/benchmark.h>
 

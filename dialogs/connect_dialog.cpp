@@ -1,14 +1,14 @@
 #include "dialogs/connect_dialog.h"
 
 #include "agw/frames.h"
-#include "app/callto.h"
-#include "app/channels.h"
-#include "app/filters.h"
 #include "app/main_window.h"
 #include "app/zelk.h"
 #include "dialogs/upper_case_field.h"
 #include "platform/codepage.h"
 #include "platform/dialogs.h"
+#include "terminal/channels.h"
+#include "terminal/connect_history.h"
+#include "terminal/filters.h"
 
 #include <QComboBox>
 #include <QEvent>

@@ -1,15 +1,15 @@
 #include "dialogs/heard_list_window.h"
 
 #include "agw/frames.h"
-#include "app/channels.h"
-#include "app/filters.h"
-#include "app/heard_list.h"
 #include "app/main_window.h"
 #include "app/zelk.h"
 #include "platform/codepage.h"
 #include "platform/dialogs.h"
 #include "platform/menu_bar_keys.h"
 #include "platform/text_fit.h"
+#include "terminal/channels.h"
+#include "terminal/filters.h"
+#include "terminal/heard_list.h"
 
 #include <QAction>
 #include <QClipboard>

@@ -13,9 +13,9 @@
 // program ends as a logout does and leaves only its own files, every file
 // received by YAPP directly in "YAPP".
 
-#include "app/filters.h"
 #include "support/fake_agw_server.h"
 #include "support/fuzz_support.h"
+#include "terminal/filters.h"
 
 #include <QHash>
 

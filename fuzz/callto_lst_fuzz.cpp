@@ -3,8 +3,8 @@
 // file cannot; saving and loading again gives the same history, and saving
 // that gives the same file.
 
-#include "app/callto.h"
 #include "support/fuzz_support.h"
+#include "terminal/connect_history.h"
 
 namespace {
 

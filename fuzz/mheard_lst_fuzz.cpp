@@ -6,11 +6,11 @@
 // gives the same list, and saving that gives the same file.
 
 #include "agw/engine_link.h"
-#include "app/beacon.h"
-#include "app/heard_list.h"
-#include "app/text_lines.h"
 #include "remote/remote.h"
 #include "support/fuzz_support.h"
+#include "terminal/beacon.h"
+#include "terminal/heard_list.h"
+#include "terminal/text_lines.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 // limit; no reply is queued behind a full backlog, so the queue stays below
 // the backlog and one reply; after "/B" or "/Q" nothing more is run or kept.
 
-#include "app/heard_list.h"
 #include "remote/remote.h"
 #include "support/fuzz_support.h"
+#include "terminal/heard_list.h"
 
 #include <algorithm>
 

@@ -10,8 +10,8 @@
 // bytes taken and no more than the header announced, and the channel's
 // buffers keep their limits. When the link ends the file holds all of it.
 
-#include "app/channels.h"
 #include "support/fuzz_support.h"
+#include "terminal/channels.h"
 #include "yapp/yapp_frames.h"
 #include "yapp/yapp_receiver.h"
 #include "yapp/yapp_sender.h"

@@ -4,9 +4,9 @@
 // ranges the program relies on; saving and loading again gives the same
 // settings, and saving that gives the same file.
 
-#include "app/settings.h"
 #include "platform/ini_file.h"
 #include "support/fuzz_support.h"
+#include "terminal/settings.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 #include "mailbox/mail_store.h"
 
-#include "app/filters.h"
 #include "app/zelk.h"
 #include "mailbox/mailbox_view.h"
 #include "platform/file_share.h"
+#include "terminal/filters.h"
 
 #include <QDir>
 #include <QFile>

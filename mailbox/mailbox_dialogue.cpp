@@ -1,9 +1,9 @@
 #include "mailbox/mailbox_dialogue.h"
 
-#include "app/filters.h"
 #include "app/zelk.h"
 #include "mailbox/mail_store.h"
 #include "mailbox/mailbox_text.h"
+#include "terminal/filters.h"
 
 #include <QHash>
 

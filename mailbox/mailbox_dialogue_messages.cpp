@@ -1,10 +1,10 @@
 // Reading, deleting and writing messages in the mailbox dialogue.
-#include "app/filters.h"
 #include "app/zelk.h"
 #include "mailbox/mail_store.h"
 #include "mailbox/mailbox_dialogue.h"
 #include "mailbox/mailbox_text.h"
 #include "mailbox/mailbox_view.h"
+#include "terminal/filters.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 #include "mailbox/mailbox_sessions.h"
 
 #include "agw/frames.h"
-#include "app/filters.h"
 #include "app/zelk.h"
 #include "mailbox/mailbox_view.h"
+#include "terminal/filters.h"
 
 namespace {
 

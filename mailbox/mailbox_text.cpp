@@ -1,7 +1,7 @@
 #include "mailbox/mailbox_text.h"
 
-#include "app/filters.h"
 #include "mailbox/mail_store.h"
+#include "terminal/filters.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include "app/main_window.h"
 #include "app/zelk.h"
-#include "mailbox/mailbox_window.h"
+#include "dialogs/mailbox_window.h"
 
 #include <QToolButton>
 

@@ -1,11 +1,11 @@
 #include "remote/remote.h"
 
-#include "app/channel_table.h"
-#include "app/filters.h"
-#include "app/heard_list.h"
-#include "app/panes.h"
-#include "app/send_pump.h"
 #include "app/zelk.h"
+#include "terminal/channel.h"
+#include "terminal/filters.h"
+#include "terminal/heard_list.h"
+#include "terminal/panes.h"
+#include "terminal/send_pump.h"
 
 #include <algorithm>
 

@@ -1,8 +1,8 @@
 #include "yapp/transfer_tick.h"
 
-#include "app/channels.h"
-#include "app/panes.h"
 #include "app/zelk.h"
+#include "terminal/channels.h"
+#include "terminal/panes.h"
 #include "yapp/yapp.h"
 #include "yapp/yapp_control.h"
 #include "yapp/yapp_frames.h"

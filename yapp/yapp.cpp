@@ -1,7 +1,7 @@
 #include "yapp/yapp.h"
 
 #include "app/zelk.h"
-#include "yapp/file_routines.h"
+#include "terminal/channel.h"
 
 void YappFlushReceived(Zelk& z, int c)
 {

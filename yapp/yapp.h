@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/channel_table.h"
 #include "platform/open_folder.h"
+#include "terminal/channel.h"
 
 #include <QByteArray>
 #include <QString>

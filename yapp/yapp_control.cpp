@@ -1,9 +1,9 @@
 #include "yapp/yapp_control.h"
 
-#include "app/channels.h"
-#include "app/panes.h"
 #include "app/zelk.h"
 #include "platform/dialogs.h"
+#include "terminal/channels.h"
+#include "terminal/panes.h"
 #include "yapp/yapp.h"
 #include "yapp/yapp_receiver.h"
 #include "yapp/yapp_sender.h"

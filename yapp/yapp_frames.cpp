@@ -1,8 +1,8 @@
 #include "yapp/yapp_frames.h"
 
-#include "app/panes.h"
-#include "app/send_pump.h"
 #include "app/zelk.h"
+#include "terminal/panes.h"
+#include "terminal/send_pump.h"
 #include "yapp/yapp.h"
 #include "yapp/yapp_receiver.h"
 #include "yapp/yapp_sender.h"

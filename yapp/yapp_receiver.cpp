@@ -1,9 +1,9 @@
 #include "yapp/yapp_receiver.h"
 
-#include "app/panes.h"
 #include "app/zelk.h"
 #include "platform/codepage.h"
-#include "yapp/file_routines.h"
+#include "platform/file_routines.h"
+#include "terminal/panes.h"
 #include "yapp/yapp.h"
 #include "yapp/yapp_frames.h"
 

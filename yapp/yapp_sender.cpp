@@ -1,10 +1,10 @@
 #include "yapp/yapp_sender.h"
 
-#include "app/panes.h"
-#include "app/send_pump.h"
 #include "app/zelk.h"
 #include "platform/codepage.h"
-#include "yapp/file_routines.h"
+#include "platform/file_routines.h"
+#include "terminal/panes.h"
+#include "terminal/send_pump.h"
 #include "yapp/yapp.h"
 #include "yapp/yapp_frames.h"
 

@@ -4,9 +4,9 @@
 // each frame is drawn on its own.
 
 #include "agw/engine_link.h"
-#include "app/filters.h"
-#include "app/panes.h"
 #include "support/program_fixture.h"
+#include "terminal/filters.h"
+#include "terminal/panes.h"
 
 #include <QPlainTextEdit>
 #include <QScrollBar>

@@ -1,9 +1,9 @@
 #include "app/main_window.h"
 #include "dialogs/heard_list_window.h"
+#include "dialogs/mailbox_actions.h"
+#include "dialogs/mailbox_window.h"
+#include "dialogs/message_editor.h"
 #include "mailbox/mail_store.h"
-#include "mailbox/mailbox_actions.h"
-#include "mailbox/mailbox_window.h"
-#include "mailbox/message_editor.h"
 #include "support/program_fixture.h"
 
 #include <QAction>

@@ -1,6 +1,6 @@
-#include "app/channels.h"
 #include "dialogs/connect_dialog.h"
 #include "support/program_fixture.h"
+#include "terminal/channels.h"
 
 #include <QApplication>
 #include <QComboBox>

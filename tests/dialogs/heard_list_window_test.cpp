@@ -1,6 +1,6 @@
-#include "app/heard_list.h"
 #include "dialogs/heard_list_window.h"
 #include "support/program_fixture.h"
+#include "terminal/heard_list.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

@@ -1,6 +1,6 @@
+#include "dialogs/mailbox_window.h"
 #include "mailbox/mail_store.h"
 #include "mailbox/mailbox_sessions.h"
-#include "mailbox/mailbox_window.h"
 #include "support/two_programs.h"
 
 #include <QFile>

@@ -1,9 +1,9 @@
 #include "agw/frames.h"
-#include "app/beacon.h"
 #include "mailbox/mail_store.h"
 #include "mailbox/mailbox_text.h"
 #include "support/bare_program.h"
 #include "support/program_fixture.h"
+#include "terminal/beacon.h"
 
 #include <QDir>
 #include <QFile>

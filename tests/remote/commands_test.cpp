@@ -1,9 +1,9 @@
-#include "app/heard_list.h"
-#include "app/send_pump.h"
+#include "dialogs/remote_settings_dialog.h"
 #include "remote/remote.h"
-#include "remote/remote_settings.h"
 #include "support/bare_program.h"
 #include "support/program_fixture.h"
+#include "terminal/heard_list.h"
+#include "terminal/send_pump.h"
 
 #include <QCheckBox>
 

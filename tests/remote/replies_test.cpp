@@ -1,6 +1,6 @@
-#include "app/channel_table.h"
-#include "app/heard_list.h"
 #include "remote/remote.h"
+#include "terminal/channel.h"
+#include "terminal/heard_list.h"
 
 #include <gtest/gtest.h>
 

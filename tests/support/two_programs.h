@@ -1,10 +1,10 @@
 #pragma once
 
-#include "app/channel_table.h"
 #include "app/main_window.h"
 #include "app/zelk.h"
 #include "platform/dialogs.h"
 #include "support/fake_agw_server.h"
+#include "terminal/channel.h"
 
 #include <QTemporaryDir>
 

@@ -1,6 +1,6 @@
 #include "yapp/yapp_sender.h"
 
-#include "app/send_pump.h"
+#include "terminal/send_pump.h"
 #include "yapp/yapp_receiver.h"
 #include "yapp/yapp_test_support.h"
 

@@ -1,0 +1,38 @@
+#include "core/link_listener.h"
+
+#include "app/main_window.h"
+#include "app/zelk.h"
+#include "core/routing.h"
+#include "platform/dialogs.h"
+#include "terminal/channels.h"
+#include "terminal/panes.h"
+
+bool ProgramLinkListener::Closing() const { return z_.Closing; }
+
+void ProgramLinkListener::LinkStatus(const QString& text)
+{
+    if (z_.MainWin)
+        z_.MainWin->SetStatusField(StatusField::LinkState, text);
+}
+
+void ProgramLinkListener::LinkConnected()
+{
+    ResetAllChannels(z_);
+    AgwRegisterAll(z_.Link, z_.Cfg.TerminalCall, z_.Cfg.MbxCall);
+}
+
+void ProgramLinkListener::LinkEnded() { ResetAllChannels(z_); }
+
+void ProgramLinkListener::ReceiveTurn(const std::function<void()>& receive)
+{
+    // The panes are drawn once for all that the turn brings.
+    const PaneBatch batch(z_);
+    receive();
+}
+
+void ProgramLinkListener::FrameReceived(const AgwFrame& frame) { RouteAgwFrame(z_, frame); }
+
+void ProgramLinkListener::RegistrationRefused()
+{
+    z_.Dlg.Warning(QStringLiteral("Registered callsign in use by another application!"));
+}

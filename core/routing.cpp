@@ -1,0 +1,243 @@
+#include "core/routing.h"
+
+#include "agw/engine_link.h"
+#include "agw/frames.h"
+#include "app/zelk.h"
+#include "mailbox/mailbox_sessions.h"
+#include "platform/codepage.h"
+#include "remote/remote.h"
+#include "terminal/channels.h"
+#include "terminal/heard_list.h"
+#include "terminal/panes.h"
+#include "terminal/send_pump.h"
+#include "yapp/yapp.h"
+
+#include <QDateTime>
+#include <QLocale>
+
+namespace {
+
+constexpr quint8 PidText = 0xF0;
+// The engine's connect text for a link that the other station started.
+const QByteArray IncomingConnectText = "*** CONNECTED To";
+
+// Whether our call on a link is the mailbox call. Without a mailbox call
+// nothing belongs to the mailbox, not even a frame with an empty call.
+bool IsMailboxCall(const Zelk& z, const QByteArray& call)
+{
+    return !z.Cfg.MbxCall.isEmpty() && SameCallSign(call, z.Cfg.MbxCall);
+}
+
+// The channel that holds this link. A free channel has empty calls and
+// port 0, so a frame with empty calls would match it: it holds no link.
+int FindLinkChannel(const Zelk& z, const QByteArray& ownCall, const QByteArray& remoteCall,
+                    quint8 port)
+{
+    const int c = FindChannel(z, ownCall, remoteCall, port);
+    if (c < 0 || z.ChannelTable[c].LinkState == LinkFree)
+        return -1;
+    return c;
+}
+
+void Refuse(Zelk& z, quint8 port, const QByteArray& callFrom, const QByteArray& callTo)
+{
+    AgwSend(z.Link, AgwDisconnectFrame(port, callTo, callFrom, PidText));
+}
+
+// The long time format without its time zone, as the regional settings
+// write the time of day.
+QString TimeFormatWithoutZone(const QLocale& locale)
+{
+    const QString format = locale.timeFormat(QLocale::LongFormat);
+    QString out;
+    bool quoted = false;
+    for (QChar ch : format) {
+        if (ch == QLatin1Char('\''))
+            quoted = !quoted;
+        if (!quoted && ch == QLatin1Char('t'))
+            continue;
+        out += ch;
+    }
+    return out.simplified();
+}
+
+QByteArray LinkDateTime(const QDateTime& when)
+{
+    const QLocale locale = QLocale::system();
+    const QString text = locale.toString(when.date(), QLocale::ShortFormat) + QLatin1Char(' ') +
+                         locale.toString(when.time(), TimeFormatWithoutZone(locale));
+    // The regional settings may write letters beyond Latin-1 (the day-time
+    // marks of some languages): the text goes through the program's page.
+    return platform::UnicodeToAnsi(text);
+}
+
+// The count of a "Y" reply: the low byte of a 32-bit number, or -1 when the
+// reply is not exactly that long.
+int OutstandingCount(const QByteArray& data) { return data.size() == 4 ? quint8(data[0]) : -1; }
+
+} // namespace
+
+void RouteAgwFrame(Zelk& z, const AgwFrame& f)
+{
+    switch (f.DataKind) {
+    case 'C':
+        OnAgwConnected(z, f.Port, f.CallFrom, f.CallTo, f.Data);
+        break;
+    case 'D':
+        OnAgwData(z, f.Port, f.CallFrom, f.CallTo, f.Data);
+        break;
+    case 'd':
+        OnAgwDisconnected(z, f.Port, f.CallFrom, f.CallTo);
+        break;
+    case 'Y':
+        OnAgwOutstanding(z, f.Port, f.CallFrom, f.CallTo, f.Data);
+        break;
+    case 'I':
+        OnAgwMonitorI(z, f.Port, f.CallFrom, f.Data);
+        break;
+    case 'U':
+        OnAgwMonitorUI(z, f.Port, f.CallFrom, f.Data);
+        break;
+    case 'S':
+        OnAgwMonitorS(z, f.Port, f.CallFrom, f.Data);
+        break;
+    case 'T':
+        OnAgwMonitorOwn(z, f.Data);
+        break;
+    default:
+        break; // "R", "g", "y", "H", "K" and unknown kinds are dropped
+    }
+}
+
+void OnAgwConnected(Zelk& z, quint8 port, const QByteArray& callFrom, const QByteArray& callTo,
+                    const QByteArray& data)
+{
+    // A link without both calls cannot be served or ended: there is nothing to hold.
+    if (callFrom.isEmpty() || callTo.isEmpty())
+        return;
+    const bool incoming = data.startsWith(IncomingConnectText);
+    if (IsMailboxCall(z, callTo)) {
+        int s = MbxFind(z, callTo, callFrom, port);
+        if (s < 0)
+            s = MbxFindFree(z);
+        if (s < 0) {
+            Refuse(z, port, callFrom, callTo);
+            return;
+        }
+        MbxOpen(z, s, port, callTo, callFrom);
+        z.Mbx.MailBoxes[s].Outgoing = incoming ? 0 : 1;
+        if (incoming)
+            MbxGreeting(z, s);
+        return;
+    }
+
+    int c = FindChannel(z, callTo, callFrom, port);
+    if (c < 0)
+        c = FindFreeChannel(z);
+    if (c < 0) {
+        Refuse(z, port, callFrom, callTo);
+        return;
+    }
+    ChannelLinked(z, c, port, callTo, callFrom);
+    TZelkChannel& ch = z.ChannelTable[c];
+    ch.ConnectTime = QDateTime::currentDateTime();
+    AddChannelText(
+        z, c, "*** Connected to station " + callFrom + ' ' + LinkDateTime(ch.ConnectTime) + '\r',
+        false);
+    ch.Outgoing = !incoming;
+    const QByteArray& welcome = z.Texts.WelcomeText;
+    if (!ch.Outgoing && !welcome.isEmpty()) {
+        ch.TxBuffer += welcome;
+        SendQueuedData(z, c);
+        AddChannelText(z, c, welcome, false);
+    }
+}
+
+void OnAgwData(Zelk& z, quint8 port, const QByteArray& callFrom, const QByteArray& callTo,
+               const QByteArray& data)
+{
+    if (IsMailboxCall(z, callTo)) {
+        const int s = MbxFind(z, callTo, callFrom, port);
+        if (s >= 0) {
+            MbxReceive(z, s, data);
+            return;
+        }
+    }
+    const int c = FindLinkChannel(z, callTo, callFrom, port);
+    if (c < 0)
+        return;
+    if (z.ChannelTable[c].ChannelMode == ModeTalk) {
+        AddChannelText(z, c, data, false);
+        if (!z.ChannelTable[c].Outgoing || z.Cfg.RMTOutgoing)
+            RemoteCommandInput(z, c, data);
+    }
+    YappInput(z, c, data);
+}
+
+void OnAgwDisconnected(Zelk& z, quint8 port, const QByteArray& callFrom, const QByteArray& callTo)
+{
+    if (IsMailboxCall(z, callTo)) {
+        const int s = MbxFind(z, callTo, callFrom, port);
+        if (s >= 0) {
+            MbxClosed(z, s);
+            return;
+        }
+    }
+    const int c = FindLinkChannel(z, callTo, callFrom, port);
+    if (c < 0)
+        return;
+    AddChannelText(z, c,
+                   "*** Disconnected from station " + callFrom + ' ' +
+                       LinkDateTime(QDateTime::currentDateTime()) + '\r',
+                   false);
+    ChannelClosed(z, c);
+}
+
+void OnAgwOutstanding(Zelk& z, quint8 port, const QByteArray& callFrom, const QByteArray& callTo,
+                      const QByteArray& data)
+{
+    const int count = OutstandingCount(data);
+    if (count < 0)
+        return;
+    // A close after sending is asked for once; further replies of 0 while
+    // the engine ends the link must not free it before its "d" arrives.
+    if (IsMailboxCall(z, callFrom)) {
+        const int s = MbxFind(z, callFrom, callTo, port);
+        if (s >= 0) {
+            TMailBox& m = z.Mbx.MailBoxes[s];
+            m.Outstanding = quint8(count);
+            MbxPump(z, s);
+            if (m.Outstanding == 0 && m.DisconnectWhenSent && m.LinkState != LinkDisconnecting)
+                MbxDisconnect(z, s);
+            return;
+        }
+    }
+    const int c = FindLinkChannel(z, callFrom, callTo, port);
+    if (c < 0)
+        return;
+    TZelkChannel& ch = z.ChannelTable[c];
+    ch.Outstanding = quint8(count);
+    SendQueuedData(z, c);
+    if (ch.Outstanding == 0 && ch.DisconnectWhenSent && ch.LinkState != LinkDisconnecting)
+        DisconnectChannel(z, c);
+}
+
+void OnAgwMonitorI(Zelk& z, quint8 port, const QByteArray& callFrom, const QByteArray& data)
+{
+    AddMonitorText(z, data);
+    UpdateHeardList(z, port, callFrom, data, HeardI);
+}
+
+void OnAgwMonitorUI(Zelk& z, quint8 port, const QByteArray& callFrom, const QByteArray& data)
+{
+    AddMonitorText(z, data);
+    UpdateHeardList(z, port, callFrom, data, HeardUI);
+}
+
+void OnAgwMonitorS(Zelk& z, quint8 port, const QByteArray& callFrom, const QByteArray& data)
+{
+    AddMonitorText(z, data);
+    UpdateHeardList(z, port, callFrom, data, HeardS);
+}
+
+void OnAgwMonitorOwn(Zelk& z, const QByteArray& data) { AddMonitorText(z, data); }

@@ -1,0 +1,43 @@
+#include "core/tick.h"
+
+#include "agw/engine_link.h"
+#include "app/zelk.h"
+#include "mailbox/mailbox_poll.h"
+#include "terminal/beacon.h"
+#include "terminal/send_pump.h"
+#include "yapp/transfer_tick.h"
+
+void SecondTick(Zelk& z)
+{
+    // Only started here; the result arrives later as a socket event, so the
+    // rest of this tick still finds the link down.
+    if (z.Link.TncState == TncInactive)
+        OpenTnc(z.Link, z.Cfg.TncHost, z.Cfg.TncPort);
+    // The steps below run whatever the link does; each checks it itself.
+    MbxPoll(z);
+    PollOutstandingFrames(z);
+    CheckTransferTimeouts(z);
+    SendChatKeepalive(z);
+    BeaconTick(z);
+}
+
+void SendChatKeepalive(Zelk& z)
+{
+    if (!z.Options.ChatKeepalive)
+        return;
+    for (int c = 0; c < LinkChannels; ++c) {
+        TZelkChannel& ch = z.ChannelTable[c];
+        if (ch.LinkState != LinkLinked)
+            continue;
+        if (ch.ChannelMode != ModeTalk) {
+            // A transfer keeps the link busy by itself.
+            ch.KeepaliveTicks = 0;
+        } else if (ch.KeepaliveTicks >= KeepaliveTicksLimit) {
+            // The pump sends the byte and starts the count again.
+            ch.TxBuffer.append('\0');
+            SendQueuedData(z, c);
+        } else {
+            ++ch.KeepaliveTicks;
+        }
+    }
+}

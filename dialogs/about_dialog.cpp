@@ -1,0 +1,37 @@
+#include "dialogs/about_dialog.h"
+
+#include "app/main_window.h"
+#include "app/zelk.h"
+#include "platform/dialogs.h"
+
+#include <QLabel>
+#include <QVBoxLayout>
+
+AboutDialog::AboutDialog(Zelk& z) : QDialog(z.MainWin.get()), z_(z)
+{
+    setWindowTitle(QStringLiteral("About"));
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    setFixedSize(311, 121);
+    auto* layout = new QVBoxLayout(this);
+    versionLabel = new QLabel(this);
+    versionLabel->setAlignment(Qt::AlignCenter);
+    QFont font(QStringLiteral("MS Sans Serif"));
+    font.setStyleHint(QFont::SansSerif);
+    font.setPixelSize(16);
+    font.setBold(true);
+    versionLabel->setFont(font);
+    layout->addWidget(versionLabel);
+    ShowVersion();
+}
+
+void AboutDialog::ShowVersion()
+{
+    versionLabel->setText(QStringLiteral("Marvolin by Dravik\nVer 0.41b"));
+}
+
+void aboutTriggered(Zelk& z)
+{
+    if (z.AboutWin)
+        z.Dlg.Exec(z.AboutWin.get());
+}

@@ -1,0 +1,58 @@
+#pragma once
+
+#include "dialogs/mailbox_window_base.h"
+
+#include <QByteArray>
+
+class QAction;
+class QComboBox;
+class QLineEdit;
+class QMenuBar;
+class QPlainTextEdit;
+struct Zelk;
+
+// Tasks of the message editor.
+constexpr quint8 EditNew = 0;      // compose, reply, forward
+constexpr quint8 EditInPlace = 1;  // change the stored message EditKey
+constexpr quint8 EditReadOnly = 2; // read: Save does nothing
+
+// The "Message Editor": writes a new message, changes a stored one or shows
+// one to read. The actions of the Mailbox window fill it for one task.
+class MessageEditor : public MailboxWindowBase {
+    Q_OBJECT
+public:
+    explicit MessageEditor(Zelk& z);
+
+    void saveTriggered();
+    void exitTriggered();
+
+    // The body as the widget holds it, from bytes with CR or CR LF line ends.
+    void SetBody(const QByteArray& text);
+    // A title that the program sets, shown whole however long it is.
+    void SetTitle(const QString& title);
+
+    quint8 Busy = 0;
+    quint8 EditMode = EditNew;
+    QByteArray EditKey; // raw Number of the message being changed
+
+    QMenuBar* mainMenu = nullptr;
+    QAction* exitAction = nullptr;
+    QAction* saveAction = nullptr;
+    QLineEdit* fromField = nullptr;
+    QLineEdit* toField = nullptr;
+    QComboBox* typeBox = nullptr;
+    QLineEdit* titleField = nullptr;
+    QPlainTextEdit* bodyEdit = nullptr;
+
+private:
+    void WindowClosed() override;
+
+    Zelk& z_;
+};
+
+// Stores what the editor holds and closes it; false (the editor stays open,
+// with a warning) when the message body or its index record could not be
+// written.
+bool SaveMessage(Zelk& z);
+// The stored Type of a type text of the editor's list.
+QByteArray MessageType(const QByteArray& typeText);

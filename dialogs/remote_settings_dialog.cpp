@@ -1,0 +1,130 @@
+#include "dialogs/remote_settings_dialog.h"
+
+#include "app/main_window.h"
+#include "app/zelk.h"
+#include "platform/codepage.h"
+#include "platform/dialogs.h"
+#include "platform/text_fit.h"
+#include "terminal/filters.h"
+
+#include <QCheckBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include <algorithm>
+
+namespace {
+
+QFont PointFont(const QFont& base, int points)
+{
+    QFont font = base;
+    font.setPointSize(points);
+    return font;
+}
+
+} // namespace
+
+RemoteSettingsDialog::RemoteSettingsDialog(Zelk& z) : QDialog(z.MainWin.get()), z_(z)
+{
+    setWindowTitle(QStringLiteral("Remote Commands"));
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    setModal(true);
+    setFont(PointFont(font(), 8));
+
+    mhLinesLabel = new QLabel(QStringLiteral("MH-lines limit"), this);
+    mhLinesLabel->setFont(PointFont(font(), 10));
+    mhLinesField = new QLineEdit(QStringLiteral("20"), this);
+    outgoingCommandsBox =
+        new QCheckBox(QStringLiteral("Permit remote commands for outgoing connections"), this);
+    outgoingCommandsBox->setFont(PointFont(font(), 10));
+    okButton = new QPushButton(QStringLiteral("OK"), this);
+    cancelButton = new QPushButton(QStringLiteral("Cancel"), this);
+
+    // Enter presses neither button.
+    for (QPushButton* b : {okButton, cancelButton}) {
+        b->setAutoDefault(false);
+        b->setDefault(false);
+    }
+
+    // The design's positions and sizes; where this platform's fonts need more
+    // room a control grows, and what lies right of or below it moves on by
+    // the design's gaps. The buttons stay in the middle of a wider dialog.
+    using platform::PlaceGrown;
+    const platform::Edges label = PlaceGrown(mhLinesLabel, 8, 16, 79, 16);
+    const platform::Edges edit =
+        PlaceGrown(mhLinesField, std::max(96, label.right + 9), 13, 33, 21);
+    const platform::Edges check = PlaceGrown(
+        outgoingCommandsBox, 8, std::max({48, label.bottom + 16, edit.bottom + 14}), 321, 17);
+    const int width = std::max({336, edit.right + 7, check.right + 7});
+    const int buttonsTop = std::max(83, check.bottom + 18);
+    const platform::Edges ok = PlaceGrown(okButton, 96 + (width - 336) / 2, buttonsTop, 75, 25);
+    const platform::Edges cancel = PlaceGrown(
+        cancelButton, std::max(176 + (width - 336) / 2, ok.right + 5), buttonsTop, 75, 25);
+    setFixedSize(std::max(width, cancel.right + 7),
+                 std::max({114, ok.bottom + 6, cancel.bottom + 6}));
+
+    connect(okButton, &QPushButton::clicked, this, [this] { okClicked(); });
+    connect(cancelButton, &QPushButton::clicked, this, [this] { cancelClicked(); });
+
+    setTabOrder(cancelButton, okButton);
+    setTabOrder(okButton, outgoingCommandsBox);
+    setTabOrder(outgoingCommandsBox, mhLinesField);
+}
+
+void RemoteSettingsDialog::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+QString MHLinesFault(const QByteArray& typed, qint32* value)
+{
+    const QByteArray s = TrimText(typed);
+    if (s != KeepDigits(s))
+        return QStringLiteral("Invalid MH-lines value!");
+    bool ok = false;
+    const qint32 v = s.toInt(&ok);
+    if (!ok)
+        return QStringLiteral("'%1' is not a valid integer value!").arg(QString::fromLatin1(s));
+    if (v < 1 || v > 100)
+        return QStringLiteral("MH-lines value must be in range of [1..100] bytes!");
+    if (value)
+        *value = v;
+    return {};
+}
+
+void RemoteSettingsDialog::okClicked()
+{
+    const QString fault = MHLinesFault(platform::UnicodeToAnsi(mhLinesField->text()));
+    if (!fault.isEmpty()) {
+        z_.Dlg.Warning(fault);
+        return;
+    }
+    accept();
+}
+
+void RemoteSettingsDialog::cancelClicked() { reject(); }
+
+void remoteCommandsTriggered(Zelk& z)
+{
+    if (!z.RemoteSettingsWin)
+        return;
+    RemoteSettingsDialog& f = *z.RemoteSettingsWin;
+    f.mhLinesField->setText(QString::number(z.Cfg.MHLines));
+    f.outgoingCommandsBox->setChecked(z.Cfg.RMTOutgoing);
+    if (z.Dlg.Exec(&f) != QDialog::Accepted)
+        return;
+    // The value was checked when OK was pressed; what would not pass keeps
+    // the setting as it was.
+    qint32 lines = 0;
+    if (!MHLinesFault(platform::UnicodeToAnsi(f.mhLinesField->text()), &lines).isEmpty())
+        return;
+    z.Cfg.MHLines = lines;
+    z.Cfg.RMTOutgoing = f.outgoingCommandsBox->isChecked();
+}

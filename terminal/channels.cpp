@@ -1,0 +1,163 @@
+#include "terminal/channels.h"
+
+#include "agw/frames.h"
+#include "app/main_window.h"
+#include "app/zelk.h"
+#include "mailbox/mailbox_sessions.h"
+#include "terminal/send_pump.h"
+#include "yapp/yapp.h"
+
+#include <QPalette>
+#include <QToolButton>
+
+namespace {
+
+constexpr quint8 PidText = 0xF0;
+
+// A free channel's button: its number and three dots, in black (no unread text).
+void ShowStartCaption(Zelk& z, int c)
+{
+    if (!z.MainWin)
+        return;
+    QToolButton* b = z.MainWin->ChannelButton(c);
+    b->setText(QStringLiteral("%1 ...").arg(c + 1));
+    QPalette p = b->palette();
+    p.setColor(QPalette::ButtonText, Qt::black);
+    b->setPalette(p);
+}
+
+void RefreshChannelControls(Zelk& z, int c)
+{
+    UpdateConnectButtons(z, c);
+    UpdateChannelButton(z, c, false);
+    UpdateYappButtons(z);
+    ShowChannelMode(z);
+    ShowChannelStatus(z);
+}
+
+bool IsLinkChannel(int c) { return c >= 0 && c < LinkChannels; }
+
+} // namespace
+
+void ResetChannel(Zelk& z, int c)
+{
+    if (c < 0 || c > MonitorChannel)
+        return;
+    TZelkChannel& ch = z.ChannelTable[c];
+    TZelkChannel fresh;
+    fresh.TxWinText = ch.TxWinText;
+    fresh.RxWinText = ch.RxWinText;
+    fresh.ConnectTime = ch.ConnectTime;
+    if (c == MonitorChannel) {
+        fresh.LinkState = LinkMonitoring;
+        fresh.ChannelMode = ModeMonitor;
+    }
+    ch = fresh;
+    if (c != MonitorChannel)
+        ShowStartCaption(z, c);
+}
+
+void ResetAllChannels(Zelk& z)
+{
+    const int shown = CurrentChannel(z);
+    // The engine link ending must not lose what was received: the log text
+    // and file data of each link go out as they do when a link ends normally.
+    for (int c = 0; c < LinkChannels; ++c) {
+        YappFlushReceived(z, c);
+        FlushChannelLog(z, c);
+    }
+    for (int c = 0; c <= MonitorChannel; ++c)
+        ResetChannel(z, c);
+    for (int s = 0; s < MailBoxCount; ++s)
+        MbxReset(z, s);
+    z.Link.RadioPorts.clear();
+    RefreshChannelControls(z, shown);
+    ApplyOemCharset(z);
+}
+
+int FindChannel(const Zelk& z, const QByteArray& ownCall, const QByteArray& remoteCall, quint8 port)
+{
+    for (int c = 0; c < LinkChannels; ++c) {
+        const TZelkChannel& ch = z.ChannelTable[c];
+        if (SameCallSign(ch.OwnCall, ownCall) && SameCallSign(ch.RemoteCall, remoteCall) &&
+            ch.Port == port)
+            return c;
+    }
+    return -1;
+}
+
+int FindFreeChannel(const Zelk& z)
+{
+    for (int c = 0; c < LinkChannels; ++c)
+        if (z.ChannelTable[c].LinkState == LinkFree)
+            return c;
+    return -1;
+}
+
+int CurrentChannel(const Zelk& z) { return z.MainWin ? z.MainWin->DownChannelButton() : 0; }
+
+void ConnectChannel(Zelk& z, int c, const QByteArray& ownCall, const QByteArray& remoteCall,
+                    const QByteArray& digipeaters, quint8 port)
+{
+    if (!IsLinkChannel(c) || z.Link.TncState != TncActive ||
+        z.ChannelTable[c].LinkState != LinkFree)
+        return;
+    TZelkChannel& ch = z.ChannelTable[c];
+    ch.LinkState = LinkConnecting;
+    ch.OwnCall = ownCall;
+    ch.RemoteCall = remoteCall;
+    ch.Port = port;
+    if (digipeaters.isEmpty())
+        AgwSend(z.Link, AgwConnectFrame(port, ownCall, remoteCall, PidText));
+    else
+        AgwSend(z.Link, AgwConnectViaFrame(port, ownCall, remoteCall, digipeaters, PidText));
+    RefreshChannelControls(z, c);
+}
+
+void DisconnectChannel(Zelk& z, int c)
+{
+    if (!IsLinkChannel(c) || z.Link.TncState != TncActive ||
+        z.ChannelTable[c].LinkState == LinkFree)
+        return;
+    TZelkChannel& ch = z.ChannelTable[c];
+    AgwSend(z.Link, AgwDisconnectFrame(ch.Port, ch.OwnCall, ch.RemoteCall, PidText));
+    YappFlushReceived(z, c);
+    FlushChannelLog(z, c);
+    // A second request while the engine has not confirmed the first frees
+    // the channel at once.
+    if (ch.LinkState == LinkDisconnecting)
+        ResetChannel(z, c);
+    else
+        ch.LinkState = LinkDisconnecting;
+    RefreshChannelControls(z, c);
+}
+
+void ChannelLinked(Zelk& z, int c, quint8 port, const QByteArray& ownCall,
+                   const QByteArray& remoteCall)
+{
+    if (!IsLinkChannel(c))
+        return;
+    TZelkChannel& ch = z.ChannelTable[c];
+    ch.LinkState = LinkLinked;
+    ch.OwnCall = ownCall;
+    ch.RemoteCall = remoteCall;
+    ch.Port = port;
+    UpdateConnectButtons(z, c);
+    UpdateYappButtons(z);
+    ShowChannelMode(z);
+    ShowChannelStatus(z);
+    UpdateChannelButton(z, c, c != CurrentChannel(z));
+}
+
+void ChannelClosed(Zelk& z, int c)
+{
+    if (!IsLinkChannel(c))
+        return;
+    YappFlushReceived(z, c);
+    FlushChannelLog(z, c);
+    ResetChannel(z, c);
+    UpdateConnectButtons(z, c);
+    UpdateYappButtons(z);
+    ShowChannelMode(z);
+    ShowChannelStatus(z);
+}

@@ -1,0 +1,103 @@
+#include "terminal/connect_history.h"
+
+#include "app/zelk.h"
+#include "platform/codepage.h"
+#include "platform/file_share.h"
+#include "terminal/filters.h"
+#include "terminal/text_lines.h"
+
+#include <QFile>
+
+void CreateCallToLists(Zelk& z)
+{
+    z.CallTo.CallToCalls.clear();
+    z.CallTo.CallToDigis.clear();
+}
+
+void FreeCallToLists(Zelk& z) { CreateCallToLists(z); }
+
+namespace {
+QString CallToPath(const Zelk& z) { return z.AppDir + QStringLiteral("callto.lst"); }
+} // namespace
+
+bool ParseCallToLine(const QByteArray& line, QByteArray& call, QByteArray& digis)
+{
+    call.clear();
+    digis.clear();
+    const qsizetype first = line.indexOf(';');
+    if (first < 0)
+        return false;
+    call = TrimText(line.left(first));
+    const QByteArray rest = line.mid(first + 1);
+    const qsizetype second = rest.indexOf(';');
+    if (second >= 0)
+        digis = TrimText(rest.left(second));
+    return !call.isEmpty();
+}
+
+bool LoadCallToList(Zelk& z)
+{
+    QFile f(CallToPath(z));
+    if (!platform::OpenShared(f, QIODevice::ReadOnly, platform::FileShare::Shared))
+        return false;
+    // A mark that an editor put before the first call sign is no part of it.
+    const QByteArray text = platform::WithoutByteOrderMark(f.readAll());
+    const bool whole = f.error() == QFileDevice::NoError;
+    for (const QByteArray& line : SplitTextLines(text)) {
+        QByteArray call, digis;
+        if (!line.isEmpty() && ParseCallToLine(line, call, digis)) {
+            z.CallTo.CallToCalls.append(call);
+            z.CallTo.CallToDigis.append(digis);
+        }
+    }
+    return whole;
+}
+
+bool SaveCallToList(Zelk& z)
+{
+    if (z.AppDir.isEmpty())
+        return false;
+    const TCallToHistory& h = z.CallTo;
+    QByteArray text;
+    for (int i = 0; i < h.CallToCalls.size(); ++i)
+        text += DropFieldBreaks(h.CallToCalls[i]) + ';' + DropFieldBreaks(h.CallToDigis.value(i)) +
+                ";\r\n";
+    return WriteFileAtomically(CallToPath(z), platform::WithByteOrderMark(text, false));
+}
+
+int FindCallTo(const TCallToHistory& h, const QByteArray& call)
+{
+    const QByteArray key = UpperCaseText(call);
+    for (int i = 0; i < h.CallToCalls.size(); ++i)
+        if (UpperCaseText(h.CallToCalls[i]) == key)
+            return i;
+    return -1;
+}
+
+void AddCallTo(TCallToHistory& h, const QByteArray& call, const QByteArray& digis)
+{
+    const QByteArray storedCall = DropFieldBreaks(call);
+    if (storedCall.isEmpty() || FindCallTo(h, storedCall) >= 0)
+        return;
+    h.CallToCalls.append(storedCall);
+    h.CallToDigis.append(DropFieldBreaks(digis));
+}
+
+bool DeleteCallTo(TCallToHistory& h, const QByteArray& call)
+{
+    const int i = FindCallTo(h, DropFieldBreaks(call));
+    if (i < 0)
+        return false;
+    h.CallToCalls.removeAt(i);
+    if (i < h.CallToDigis.size())
+        h.CallToDigis.removeAt(i);
+    return true;
+}
+
+bool UpdateCallToDigis(TCallToHistory& h, int i, const QByteArray& digis)
+{
+    if (i < 0 || i >= h.CallToDigis.size())
+        return false;
+    h.CallToDigis[i] = DropFieldBreaks(digis);
+    return true;
+}

@@ -1,0 +1,142 @@
+#include "terminal/send_pump.h"
+
+#include "agw/engine_link.h"
+#include "agw/frames.h"
+#include "app/main_window.h"
+#include "app/zelk.h"
+#include "platform/codepage.h"
+#include "platform/dialogs.h"
+#include "terminal/beacon.h"
+#include "terminal/channels.h"
+#include "terminal/panes.h"
+#include "yapp/yapp.h"
+
+#include <QPlainTextEdit>
+#include <QTextDocument>
+
+#include <algorithm>
+
+namespace {
+
+constexpr int KeyEnter = 13;
+constexpr int KeyT = 84;
+constexpr int KeyZ = 90;
+
+} // namespace
+
+void SendQueuedData(Zelk& z, int c)
+{
+    if (c < 0 || c >= LinkChannels)
+        return;
+    TZelkChannel& ch = z.ChannelTable[c];
+    ch.KeepaliveTicks = 0;
+    YappPumpSend(z, c);
+    const quint8 port = ch.Port;
+    const QByteArray ownCall = ch.OwnCall;
+    const QByteArray remoteCall = ch.RemoteCall;
+    if (ch.Outstanding >= MaxOutstanding)
+        return;
+    if (z.Link.TncState != TncActive) {
+        // Cut piece by piece or at once, it is all dropped alike.
+        ch.TxBuffer.clear();
+        return;
+    }
+    // A Paclen below 1 would cut empty pieces for ever.
+    const qsizetype paclen = std::max<qsizetype>(z.Cfg.Paclen, 1);
+    do {
+        QByteArray piece;
+        if (ch.TxBuffer.size() > paclen) {
+            piece = ch.TxBuffer.left(paclen);
+            ch.TxBuffer.remove(0, paclen);
+        } else {
+            piece = std::exchange(ch.TxBuffer, QByteArray());
+        }
+        if (!piece.isEmpty() && z.Link.TncState == TncActive) {
+            AgwSend(z.Link, AgwDataFrame(port, ownCall, remoteCall, 0xF0, piece));
+            ++ch.Outstanding;
+            ch.YappIdleTicks = 0;
+        }
+    } while (ch.Outstanding < MaxOutstanding && !ch.TxBuffer.isEmpty());
+}
+
+void PollOutstandingFrames(Zelk& z)
+{
+    const int shown = CurrentChannel(z);
+    if (z.Link.TncState != TncActive)
+        return;
+    for (int c = 0; c < LinkChannels; ++c) {
+        TZelkChannel& ch = z.ChannelTable[c];
+        if (ch.Outstanding != 0)
+            AgwSend(z.Link, AgwOutstandingFrame(ch.Port, ch.OwnCall, ch.RemoteCall));
+        if (c == shown && z.MainWin)
+            z.MainWin->SetStatusField(StatusField::Buffer,
+                                      QStringLiteral("Buffer: %1").arg(int(ch.Outstanding)));
+        // A moving count is progress for the transfer time-out.
+        if (ch.LastOutstanding != ch.Outstanding)
+            ch.YappIdleTicks = 0;
+        ch.LastOutstanding = ch.Outstanding;
+    }
+}
+
+void ApplyOemCharset(Zelk& z)
+{
+    const bool oem = z.Options.Oem;
+    if (z.Panes.OemPanes == oem)
+        return;
+    if (z.MainWin) {
+        // The panes keep their bytes: they are only shown through the other
+        // code page now.
+        for (QPlainTextEdit* pane : {z.MainWin->monitorPane, z.MainWin->receivePane}) {
+            const QByteArray bytes = PaneText(z, pane);
+            pane->setPlainText(PaneString(bytes, oem));
+            pane->moveCursor(QTextCursor::End);
+        }
+    }
+    z.Panes.OemPanes = oem;
+}
+
+bool typingPaneKeyPressed(Zelk& z, int key, bool ctrl)
+{
+    if (!z.MainWin)
+        return false;
+    QPlainTextEdit* pane = z.MainWin->typingPane;
+    QByteArray line;
+    if (key == KeyEnter && !ctrl) {
+        line = PaneText(z, pane);
+        if (z.Options.Oem)
+            line = platform::AnsiToOem(line);
+    } else if (ctrl && (key == KeyT || key == KeyZ) && pane->document()->isEmpty()) {
+        line = QByteArray(1, key == KeyT ? '\x14' : '\x1A');
+    } else {
+        return false;
+    }
+
+    pane->clear();
+    const int c = CurrentChannel(z);
+    TZelkChannel& ch = z.ChannelTable[c];
+    if (ch.ChannelMode == ModeYapp) {
+        z.Dlg.Warning(QStringLiteral("The terminal operates in the YAPP mode!"));
+        return true;
+    }
+    if (z.Link.TncState != TncActive)
+        return true;
+    if (c < LinkChannels && ch.LinkState == LinkLinked && ch.ChannelMode == ModeTalk) {
+        if (z.Options.Echo)
+            AddChannelText(z, c, line, true);
+        ch.TxBuffer += line + '\r';
+        SendQueuedData(z, c);
+    } else if (ch.LinkState == LinkFree || ch.LinkState == LinkMonitoring) {
+        SendUnproto(z, line + '\r');
+    }
+    return true;
+}
+
+void chatKeepaliveTriggered(Zelk& z) { z.Options.ChatKeepalive = !z.Options.ChatKeepalive; }
+
+void oemTriggered(Zelk& z)
+{
+    z.Options.Oem = !z.Options.Oem;
+    ApplyOemCharset(z);
+}
+
+void echoTriggered(Zelk& z) { z.Options.Echo = !z.Options.Echo; }

@@ -1,0 +1,607 @@
+#include "agw/frames.h"
+#include "core/routing.h"
+#include "support/program_fixture.h"
+#include "terminal/channels.h"
+#include "terminal/heard_list.h"
+
+#include <QLocale>
+#include <QPalette>
+#include <QToolButton>
+
+#include <ostream>
+
+namespace {
+
+const QByteArray kIncoming = "*** CONNECTED To Station N0CALL\r";
+const QByteArray kOutgoing = "*** CONNECTED With Station AB1CD\r";
+
+QByteArray Count(quint8 b0, quint8 b1 = 0, quint8 b2 = 0, quint8 b3 = 0)
+{
+    QByteArray d(4, '\0');
+    d[0] = char(b0);
+    d[1] = char(b1);
+    d[2] = char(b2);
+    d[3] = char(b3);
+    return d;
+}
+
+} // namespace
+
+// The program against the fake server, with a terminal call and, where a
+// test sets it, a mailbox call.
+class Routing : public ProgramTest {
+protected:
+    void StartLinked(const QByteArray& mbxCall = {})
+    {
+        StartConnected();
+        Z().Cfg.TerminalCall = "N0CALL";
+        Z().Cfg.MbxCall = mbxCall;
+    }
+
+    void Hold(int c, quint8 state, const QByteArray& remote, quint8 port = 0,
+              const QByteArray& own = "N0CALL")
+    {
+        TZelkChannel& ch = Z().ChannelTable[c];
+        ch.LinkState = state;
+        ch.OwnCall = own;
+        ch.RemoteCall = remote;
+        ch.Port = port;
+    }
+
+    void OpenSession(int s, const QByteArray& remote, quint8 port = 0)
+    {
+        TMailBox& m = Z().Mbx.MailBoxes[s];
+        m.LinkState = 2;
+        m.OwnCall = Z().Cfg.MbxCall;
+        m.RemoteCall = remote;
+        m.Port = port;
+    }
+
+    // Every frame the server sent before this has been handled once it returns.
+    void Settle()
+    {
+        const qsizetype ports = Z().Link.RadioPorts.size();
+        server.SendFrame('G', 0, "", "", "1;MARK;");
+        ASSERT_TRUE(WaitUntil([&] { return Z().Link.RadioPorts.size() == ports + 1; }));
+    }
+
+    // Frames the program sent from index `from` on.
+    QList<ReceivedFrame> SentSince(int from) const { return server.frames.mid(from); }
+
+    // The welcome text that went out or waits to go: the pump may have sent it already.
+    QByteArray WelcomeGoingOut(int c, int from) const
+    {
+        QByteArray out;
+        for (const ReceivedFrame& f : server.frames.mid(from))
+            if (f.kind == 'D')
+                out += f.data;
+        return out + program->ChannelTable[c].TxBuffer;
+    }
+};
+
+struct ConnectCase {
+    const char* name;
+    quint8 states[LinkChannels]; // link state of each channel before the frame
+    int holder;                  // channel that already holds the link, or -1
+    quint8 port;
+    QByteArray connectText;
+    int channel; // the channel that takes the link
+    bool outgoing;
+};
+
+void PrintTo(const ConnectCase& k, std::ostream* os) { *os << k.name; }
+
+class RoutingConnect : public Routing, public ::testing::WithParamInterface<ConnectCase> {};
+
+TEST_P(RoutingConnect, TakesTheHolderElseTheLowestFreeChannel)
+{
+    const ConnectCase& k = GetParam();
+    StartLinked();
+    Z().Texts.WelcomeText = "Welcome to N0CALL\r";
+    for (int c = 0; c < LinkChannels; ++c)
+        if (k.states[c] != LinkFree)
+            Hold(c, k.states[c], "OTHER" + QByteArray::number(c));
+    if (k.holder >= 0)
+        Hold(k.holder, k.states[k.holder], "AB1CD", k.port);
+    const int before = server.frames.size();
+
+    server.SendFrame('C', k.port, "AB1CD", "N0CALL", k.connectText);
+    Settle();
+
+    const TZelkChannel& ch = Z().ChannelTable[k.channel];
+    EXPECT_EQ(ch.LinkState, LinkLinked);
+    EXPECT_EQ(ch.OwnCall, "N0CALL");
+    EXPECT_EQ(ch.RemoteCall, "AB1CD");
+    EXPECT_EQ(ch.Port, k.port);
+    EXPECT_EQ(ch.Outgoing, k.outgoing);
+    EXPECT_TRUE(ch.ConnectTime.isValid());
+    EXPECT_EQ(WelcomeGoingOut(k.channel, before),
+              k.outgoing ? QByteArray() : QByteArray("Welcome to N0CALL\r"));
+    // The button shows the caller, in red unless its channel is on screen.
+    const QToolButton* button = Z().MainWin->ChannelButton(k.channel);
+    EXPECT_EQ(button->text(), "AB1CD");
+    EXPECT_EQ(button->palette().color(QPalette::ButtonText),
+              k.channel == CurrentChannel(Z()) ? QColor(Qt::black) : QColor(Qt::red));
+    for (int c = 0; c < LinkChannels; ++c)
+        if (c != k.channel)
+            EXPECT_EQ(Z().ChannelTable[c].LinkState, k.states[c]) << c;
+    for (const ReceivedFrame& f : SentSince(before))
+        EXPECT_NE(f.kind, 'd');
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RoutingConnect,
+    ::testing::Values(
+        ConnectCase{"LowestFreeIncoming", {2, 0, 2, 0, 0, 0, 0, 0}, -1, 0, kIncoming, 1, false},
+        ConnectCase{"LowestFreeOutgoing", {0, 0, 0, 0, 0, 0, 0, 0}, -1, 2, kOutgoing, 0, true},
+        ConnectCase{"ShownChannelIncoming", {0, 0, 0, 0, 0, 0, 0, 0}, -1, 0, kIncoming, 0, false},
+        ConnectCase{"HolderConnecting", {0, 0, 0, 0, 0, 1, 0, 0}, 5, 1, kOutgoing, 5, true},
+        ConnectCase{"HolderLinked", {0, 0, 0, 2, 0, 0, 0, 0}, 3, 0, kIncoming, 3, false},
+        ConnectCase{"HolderDisconnecting", {2, 2, 2, 2, 2, 2, 2, 3}, 7, 0, kOutgoing, 7, true},
+        ConnectCase{"CaseOfTheTextCounts",
+                    {0, 0, 0, 0, 0, 0, 0, 0},
+                    -1,
+                    0,
+                    "*** connected To Station N0CALL\r",
+                    0,
+                    true},
+        ConnectCase{"EmptyTextIsOutgoing", {0, 0, 0, 0, 0, 0, 0, 0}, -1, 0, "", 0, true},
+        ConnectCase{"BinaryTextIsOutgoing",
+                    {0, 0, 0, 0, 0, 0, 0, 0},
+                    -1,
+                    0,
+                    QByteArray("\0\xff*** CONNECTED To", 18),
+                    0,
+                    true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Routing, AnEmptyWelcomeTextQueuesNothing)
+{
+    StartLinked();
+    Z().Texts.WelcomeText.clear();
+    const int before = server.frames.size();
+    server.SendFrame('C', 0, "AB1CD", "N0CALL", kIncoming);
+    Settle();
+    EXPECT_EQ(Z().ChannelTable[0].LinkState, LinkLinked);
+    EXPECT_TRUE(WelcomeGoingOut(0, before).isEmpty());
+}
+
+TEST_F(Routing, ANinthConnectIsRefusedWithTheCallsSwapped)
+{
+    StartLinked();
+    for (int c = 0; c < LinkChannels; ++c)
+        Hold(c, LinkLinked, "OTHER" + QByteArray::number(c));
+    const int before = server.frames.size();
+    server.SendFrame('C', 1, "AB1CD", "N0CALL", kIncoming);
+    ASSERT_TRUE(server.WaitForFrames(before + 1));
+    const ReceivedFrame& d = server.frames[before];
+    EXPECT_EQ(d.kind, 'd');
+    EXPECT_EQ(d.port, 1);
+    EXPECT_EQ(d.pid, 0xF0);
+    EXPECT_EQ(d.callFrom, "N0CALL");
+    EXPECT_EQ(d.callTo, "AB1CD");
+    for (int c = 0; c < LinkChannels; ++c)
+        EXPECT_EQ(Z().ChannelTable[c].RemoteCall, "OTHER" + QByteArray::number(c));
+}
+
+TEST_F(Routing, AConnectToTheMailboxCallOpensASessionAndNoChannel)
+{
+    StartLinked("N0CALL-7");
+    server.SendFrame('C', 2, "ab1cd-3", "N0CALL-7", kIncoming);
+    server.SendFrame('C', 0, "EF2GH", "N0CALL-7", kOutgoing);
+    Settle();
+    const TMailBox& in = Z().Mbx.MailBoxes[0];
+    EXPECT_EQ(in.LinkState, 2);
+    EXPECT_EQ(in.OwnCall, "N0CALL-7");
+    EXPECT_EQ(in.RemoteCall, "ab1cd-3");
+    EXPECT_EQ(in.UserCall, "AB1CD");
+    EXPECT_EQ(in.Port, 2);
+    EXPECT_EQ(in.Outgoing, 0);
+    EXPECT_EQ(Z().Mbx.MailBoxes[1].RemoteCall, "EF2GH");
+    EXPECT_EQ(Z().Mbx.MailBoxes[1].Outgoing, 1);
+    EXPECT_EQ(Z().Mbx.ActiveConnections, (QList<QByteArray>{"2:ab1cd-3", "0:EF2GH"}));
+    for (int c = 0; c < LinkChannels; ++c)
+        EXPECT_EQ(Z().ChannelTable[c].LinkState, LinkFree);
+
+    // Reported again, the same session takes it and is listed once.
+    server.SendFrame('C', 2, "ab1cd-3", "N0CALL-7", kIncoming);
+    server.SendFrame('d', 0, "EF2GH", "N0CALL-7");
+    Settle();
+    EXPECT_EQ(Z().Mbx.ActiveConnections, QList<QByteArray>{"2:ab1cd-3"});
+    EXPECT_EQ(Z().Mbx.MailBoxes[1].LinkState, 0);
+    EXPECT_EQ(MbxFindFree(Z()), 1);
+}
+
+// The engine registers and reports a call in its short form; the calls in
+// use stay as the configuration holds them.
+struct ConfiguredForm {
+    QByteArray mailbox;
+    QByteArray terminal;
+};
+
+void PrintTo(const ConfiguredForm& k, std::ostream* os) { *os << k.mailbox.constData(); }
+
+class RoutingConfiguredForm : public Routing,
+                              public ::testing::WithParamInterface<ConfiguredForm> {};
+
+TEST_P(RoutingConfiguredForm, CallersReachTheMailboxAndTheChannelInTheRegisteredForm)
+{
+    const ConfiguredForm& k = GetParam();
+    const QByteArray mailbox = StripSsidZero(k.mailbox);
+    const QByteArray terminal = StripSsidZero(k.terminal);
+    StartLinked(k.mailbox);
+    Z().Cfg.TerminalCall = k.terminal;
+    const int before = server.frames.size();
+    server.SendFrame('C', 0, "AB1CD", mailbox, kIncoming);
+    // An outgoing link set up from the configured terminal call.
+    Hold(3, LinkConnecting, "EF2GH", 1, k.terminal);
+    server.SendFrame('C', 1, "EF2GH", terminal, kOutgoing);
+    server.SendFrame('Y', 1, terminal, "EF2GH", Count(7));
+    Settle();
+    const TMailBox& m = Z().Mbx.MailBoxes[0];
+    EXPECT_EQ(m.LinkState, 2);
+    EXPECT_EQ(m.RemoteCall, "AB1CD");
+    bool greeted = false;
+    for (const ReceivedFrame& f : SentSince(before))
+        greeted = greeted || (f.kind == 'D' && f.callFrom == mailbox && f.callTo == "AB1CD");
+    EXPECT_TRUE(greeted);
+    EXPECT_EQ(Z().ChannelTable[3].LinkState, LinkLinked);
+    EXPECT_EQ(Z().ChannelTable[3].Outstanding, 7);
+    for (int c : {0, 1, 2, 4, 5, 6, 7})
+        EXPECT_EQ(Z().ChannelTable[c].LinkState, LinkFree) << c;
+
+    server.SendFrame('d', 0, "AB1CD", mailbox);
+    server.SendFrame('d', 1, "EF2GH", terminal);
+    Settle();
+    EXPECT_EQ(m.LinkState, 0);
+    EXPECT_EQ(Z().ChannelTable[3].LinkState, LinkFree);
+    EXPECT_EQ(Z().Cfg.MbxCall, k.mailbox);
+}
+
+INSTANTIATE_TEST_SUITE_P(Forms, RoutingConfiguredForm,
+                         ::testing::Values(ConfiguredForm{"N0CALL-07", "N0CALL-03"},
+                                           ConfiguredForm{"K2ABC-0", "K2ABC-01"},
+                                           ConfiguredForm{"N0CALL-00", "N0CALL-010"}));
+
+TEST_F(Routing, ANinthMailboxCallerGetsOnlyADisconnect)
+{
+    StartLinked("N0CALL-7");
+    for (int s = 0; s < MailBoxCount; ++s)
+        OpenSession(s, "CALL" + QByteArray::number(s));
+    const int before = server.frames.size();
+    server.SendFrame('C', 0, "AB1CD", "N0CALL-7", kIncoming);
+    ASSERT_TRUE(server.WaitForFrames(before + 1));
+    EXPECT_EQ(server.frames[before].kind, 'd');
+    EXPECT_EQ(server.frames[before].callFrom, "N0CALL-7");
+    EXPECT_EQ(server.frames[before].callTo, "AB1CD");
+    Settle();
+    for (int c = 0; c < LinkChannels; ++c)
+        EXPECT_EQ(Z().ChannelTable[c].LinkState, LinkFree);
+    EXPECT_EQ(Z().Mbx.ActiveConnections.size(), 0);
+}
+
+TEST_F(Routing, ADisconnectFreesTheChannelThatHoldsTheLink)
+{
+    StartLinked();
+    Hold(2, LinkLinked, "AB1CD", 1);
+    Hold(4, LinkLinked, "AB1CD", 0);
+    Z().ChannelTable[2].RxWinText = "conversation";
+    server.SendFrame('d', 1, "AB1CD", "N0CALL");
+    Settle();
+    EXPECT_EQ(Z().ChannelTable[2].LinkState, LinkFree);
+    EXPECT_TRUE(Z().ChannelTable[2].RemoteCall.isEmpty());
+    EXPECT_EQ(Z().MainWin->ChannelButton(2)->text(), "3 ...");
+    EXPECT_TRUE(Z().ChannelTable[2].RxWinText.startsWith("conversation"));
+    EXPECT_EQ(Z().ChannelTable[4].LinkState, LinkLinked);
+}
+
+// Connected data: shown and taken for slash commands in talk mode (commands
+// only on a link the other station started, or with remote commands on
+// outgoing links too), and always fed to the transfer watcher.
+struct DataCase {
+    const char* name;
+    bool outgoing;
+    bool rmtOutgoing;
+    quint8 mode;
+    bool shown;
+    bool command;
+};
+
+void PrintTo(const DataCase& k, std::ostream* os) { *os << k.name; }
+
+class RoutingData : public Routing, public ::testing::WithParamInterface<DataCase> {};
+
+TEST_P(RoutingData, ReachesThePaneTheCommandsAndTheTransferByMode)
+{
+    const DataCase& k = GetParam();
+    StartLinked();
+    Z().Cfg.RMTOutgoing = k.rmtOutgoing;
+    Hold(1, LinkLinked, "AB1CD");
+    TZelkChannel& ch = Z().ChannelTable[1];
+    ch.Outgoing = k.outgoing;
+    ch.ChannelMode = k.mode;
+    if (k.mode == ModeYapp)
+        ch.YappState = 4;
+    ch.YappIdleTicks = 50;
+    const QByteArray data = "hello\r/i";
+    server.SendFrame('D', 0, "AB1CD", "N0CALL", data);
+    Settle();
+    EXPECT_EQ(ch.RxWinText.contains("hello"), k.shown);
+    EXPECT_EQ(ch.AutosaveText.contains("hello"), k.shown);
+    EXPECT_EQ(ch.RemoteInput, k.command ? QByteArray("/i") : QByteArray());
+    // The transfer watcher saw the data: any received data is progress.
+    EXPECT_EQ(ch.YappIdleTicks, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RoutingData,
+    ::testing::Values(DataCase{"IncomingTalk", false, false, ModeTalk, true, true},
+                      DataCase{"OutgoingTalk", true, false, ModeTalk, true, false},
+                      DataCase{"OutgoingTalkWithRemoteCommands", true, true, ModeTalk, true, true},
+                      DataCase{"IncomingYapp", false, true, ModeYapp, false, false},
+                      DataCase{"OutgoingYapp", true, true, ModeYapp, false, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Routing, MailboxFramesGoToTheSessionElseToAChannelOfTheSameLink)
+{
+    StartLinked("N0CALL-7");
+    OpenSession(0, "AB1CD");
+    Hold(2, LinkLinked, "AB1CD", 0, "N0CALL-7");
+    server.SendFrame('D', 0, "AB1CD", "N0CALL-7", "for the mailbox\r");
+    server.SendFrame('d', 0, "AB1CD", "N0CALL-7");
+    Settle();
+    EXPECT_EQ(Z().Mbx.MailBoxes[0].LinkState, 0);
+    const TZelkChannel& ch = Z().ChannelTable[2];
+    EXPECT_EQ(ch.LinkState, LinkLinked);
+    EXPECT_TRUE(ch.RxWinText.isEmpty());
+
+    // With the session gone, the link's frames reach the channel.
+    server.SendFrame('D', 0, "AB1CD", "N0CALL-7", "for the channel\r");
+    Settle();
+    EXPECT_TRUE(ch.RxWinText.contains("for the channel"));
+    server.SendFrame('d', 0, "AB1CD", "N0CALL-7");
+    Settle();
+    EXPECT_EQ(ch.LinkState, LinkFree);
+}
+
+struct CountCase {
+    const char* name;
+    QByteArray data;
+    int count; // the new count, or the old one (9) when the reply is ignored
+};
+
+void PrintTo(const CountCase& k, std::ostream* os) { *os << k.name; }
+
+class RoutingCount : public Routing, public ::testing::WithParamInterface<CountCase> {};
+
+TEST_P(RoutingCount, OnlyAFourByteReplySetsTheCountFromItsLowByte)
+{
+    StartLinked("N0CALL-7");
+    Hold(3, LinkLinked, "AB1CD", 1);
+    OpenSession(2, "EF2GH", 1);
+    Z().ChannelTable[3].Outstanding = 9;
+    Z().Mbx.MailBoxes[2].Outstanding = 9;
+    server.SendFrame('Y', 1, "N0CALL", "AB1CD", GetParam().data);
+    server.SendFrame('Y', 1, "N0CALL-7", "EF2GH", GetParam().data);
+    Settle();
+    EXPECT_EQ(Z().ChannelTable[3].Outstanding, GetParam().count);
+    EXPECT_EQ(Z().Mbx.MailBoxes[2].Outstanding, GetParam().count);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, RoutingCount,
+                         ::testing::Values(CountCase{"Zero", Count(0, 1, 0, 0), 0},
+                                           CountCase{"Five", Count(5), 5},
+                                           CountCase{"LowByteOnly", Count(3, 2, 1, 1), 3},
+                                           CountCase{"ThreeBytes", Count(5).left(3), 9},
+                                           CountCase{"FiveBytes", Count(5) + '\0', 9},
+                                           CountCase{"Empty", QByteArray(), 9}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Routing, AClosingChannelAsksForTheDisconnectOnceAndWaitsForTheServer)
+{
+    StartLinked();
+    Hold(0, LinkLinked, "AB1CD");
+    Hold(1, LinkLinked, "EF2GH");
+    Z().ChannelTable[0].DisconnectWhenSent = true;
+    Z().ChannelTable[1].DisconnectWhenSent = true;
+    const int before = server.frames.size();
+    server.SendFrame('Y', 0, "N0CALL", "EF2GH", Count(2)); // still sending
+    server.SendFrame('Y', 0, "N0CALL", "AB1CD", Count(0));
+    server.SendFrame('Y', 0, "N0CALL", "AB1CD", Count(0));
+    Settle();
+    QList<ReceivedFrame> sent = SentSince(before);
+    ASSERT_EQ(sent.size(), 1);
+    EXPECT_EQ(sent[0].kind, 'd');
+    EXPECT_EQ(sent[0].callFrom, "N0CALL");
+    EXPECT_EQ(sent[0].callTo, "AB1CD");
+    EXPECT_EQ(Z().ChannelTable[0].LinkState, LinkDisconnecting);
+    EXPECT_EQ(Z().ChannelTable[1].LinkState, LinkLinked);
+
+    // The server's end of the link is shown, and logged before the channel is freed.
+    Z().Options.AutosaveChannels = true;
+    server.SendFrame('d', 0, "AB1CD", "N0CALL");
+    Settle();
+    EXPECT_EQ(Z().ChannelTable[0].LinkState, LinkFree);
+    EXPECT_TRUE(Z().ChannelTable[0].RxWinText.contains("*** Disconnected from station AB1CD "));
+    EXPECT_TRUE(
+        ReadFile("CHANNELS/channel1.txt").startsWith("*** Disconnected from station AB1CD "));
+}
+
+TEST_F(Routing, AClosingChannelSendsItsQueuedTextFirst)
+{
+    StartLinked();
+    Hold(0, LinkLinked, "AB1CD");
+    Z().ChannelTable[0].DisconnectWhenSent = true;
+    Z().ChannelTable[0].TxBuffer = "73\r";
+    const int before = server.frames.size();
+    server.SendFrame('Y', 0, "N0CALL", "AB1CD", Count(0));
+    Settle();
+    QList<ReceivedFrame> sent = SentSince(before);
+    ASSERT_EQ(sent.size(), 1);
+    EXPECT_EQ(sent[0].kind, 'D');
+    EXPECT_EQ(sent[0].data, "73\r");
+    EXPECT_EQ(Z().ChannelTable[0].LinkState, LinkLinked);
+    server.SendFrame('Y', 0, "N0CALL", "AB1CD", Count(0));
+    ASSERT_TRUE(server.WaitForFrames(before + 2));
+    EXPECT_EQ(server.frames[before + 1].kind, 'd');
+    EXPECT_EQ(server.frames[before + 1].callTo, "AB1CD");
+}
+
+TEST_F(Routing, AClosingMailboxSessionAsksForTheDisconnectOnce)
+{
+    StartLinked("N0CALL-7");
+    OpenSession(4, "AB1CD");
+    Z().Mbx.MailBoxes[4].DisconnectWhenSent = 1;
+    const int before = server.frames.size();
+    server.SendFrame('Y', 0, "N0CALL-7", "AB1CD", Count(0));
+    server.SendFrame('Y', 0, "N0CALL-7", "AB1CD", Count(0));
+    Settle();
+    QList<ReceivedFrame> sent = SentSince(before);
+    ASSERT_EQ(sent.size(), 1);
+    EXPECT_EQ(sent[0].kind, 'd');
+    EXPECT_EQ(sent[0].callFrom, "N0CALL-7");
+    EXPECT_EQ(Z().Mbx.MailBoxes[4].LinkState, 3);
+}
+
+TEST_F(Routing, AClosingMailboxSessionSendsItsQueuedTextFirst)
+{
+    StartLinked("N0CALL-7");
+    OpenSession(0, "AB1CD");
+    Z().Mbx.MailBoxes[0].DisconnectWhenSent = 1;
+    Z().Mbx.MailBoxes[0].TxBuffer = "73\r";
+    const int before = server.frames.size();
+    server.SendFrame('Y', 0, "N0CALL-7", "AB1CD", Count(0));
+    Settle();
+    QList<ReceivedFrame> sent = SentSince(before);
+    ASSERT_EQ(sent.size(), 1);
+    EXPECT_EQ(sent[0].kind, 'D');
+    EXPECT_EQ(sent[0].data, "73\r");
+    EXPECT_EQ(Z().Mbx.MailBoxes[0].LinkState, 2);
+    server.SendFrame('Y', 0, "N0CALL-7", "AB1CD", Count(0));
+    ASSERT_TRUE(server.WaitForFrames(before + 2));
+    EXPECT_EQ(server.frames[before + 1].kind, 'd');
+}
+
+// Frames that belong to no link: nothing changes and nothing is sent.
+struct StrayCase {
+    const char* name;
+    char kind;
+    quint8 port;
+    QByteArray callFrom, callTo, data;
+};
+
+void PrintTo(const StrayCase& k, std::ostream* os) { *os << k.name; }
+
+class RoutingStray : public Routing, public ::testing::WithParamInterface<StrayCase> {};
+
+TEST_P(RoutingStray, ChangesNoChannelAndNoSession)
+{
+    const StrayCase& k = GetParam();
+    StartLinked(); // no mailbox call: empty calls must not reach a free session
+    Hold(1, LinkLinked, "AB1CD", 1);
+    Z().ChannelTable[1].DisconnectWhenSent = true;
+    Z().ChannelTable[1].Outstanding = 4;
+    const int before = server.frames.size();
+    server.SendFrame(k.kind, k.port, k.callFrom, k.callTo, k.data);
+    Settle();
+    EXPECT_EQ(SentSince(before).size(), 0);
+    for (int c = 0; c < LinkChannels; ++c) {
+        const TZelkChannel& ch = Z().ChannelTable[c];
+        EXPECT_EQ(ch.LinkState, c == 1 ? LinkLinked : LinkFree) << c;
+        EXPECT_EQ(ch.Outstanding, c == 1 ? 4 : 0) << c;
+        EXPECT_TRUE(ch.RxWinText.isEmpty()) << c;
+        EXPECT_TRUE(ch.TxBuffer.isEmpty()) << c;
+    }
+    EXPECT_EQ(Z().ChannelTable[1].RemoteCall, "AB1CD");
+    for (const TMailBox& m : Z().Mbx.MailBoxes) {
+        EXPECT_EQ(m.LinkState, 0);
+        EXPECT_EQ(m.Outstanding, 0);
+    }
+    EXPECT_TRUE(Z().Mbx.ActiveConnections.isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RoutingStray,
+    ::testing::Values(StrayCase{"DataEmptyCalls", 'D', 0, "", "", "hello\r"},
+                      StrayCase{"DisconnectEmptyCalls", 'd', 0, "", "", ""},
+                      StrayCase{"CountEmptyCalls", 'Y', 0, "", "", Count(0)},
+                      StrayCase{"CountEmptyCallsNonZero", 'Y', 0, "", "", Count(6)},
+                      StrayCase{"ConnectEmptyCalls", 'C', 0, "", "", kIncoming},
+                      StrayCase{"ConnectEmptyRemote", 'C', 0, "", "N0CALL", kIncoming},
+                      StrayCase{"DataWrongPort", 'D', 0, "AB1CD", "N0CALL", "hello\r"},
+                      StrayCase{"DataCaseDiffers", 'D', 1, "ab1cd", "N0CALL", "hello\r"},
+                      StrayCase{"DisconnectWrongPort", 'd', 2, "AB1CD", "N0CALL", ""},
+                      StrayCase{"DisconnectCallsSwapped", 'd', 1, "N0CALL", "AB1CD", ""},
+                      StrayCase{"CountCallsSwapped", 'Y', 1, "AB1CD", "N0CALL", Count(0)},
+                      StrayCase{"MonitorOwn", 'T', 1, "N0CALL", "AB1CD", "N0CALL>AB1CD"},
+                      StrayCase{"MonitorUi", 'U', 1, "AB1CD", "N0CALL", "AB1CD>ID"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Routing, TalkShowsTheLinkItsTextsAndItsEndOnTheChannel)
+{
+    StartLinked();
+    Z().Texts.WelcomeText = "Welcome\r";
+    server.SendFrame('C', 0, "AB1CD", "N0CALL", kIncoming);
+    server.SendFrame('D', 0, "AB1CD", "N0CALL", "hello\r");
+    server.SendFrame('d', 0, "AB1CD", "N0CALL", "*** DISCONNECTED From Station AB1CD\r");
+    Settle();
+    const QByteArray text = Z().ChannelTable[0].RxWinText;
+    const qsizetype connected = text.indexOf("*** Connected to station AB1CD ");
+    const qsizetype welcome = text.indexOf("Welcome");
+    const qsizetype hello = text.indexOf("hello");
+    const qsizetype ended = text.indexOf("*** Disconnected from station AB1CD ");
+    EXPECT_EQ(connected, 0) << text.constData();
+    EXPECT_GT(welcome, connected);
+    EXPECT_GT(hello, welcome);
+    EXPECT_GT(ended, hello);
+    EXPECT_EQ(Z().ChannelTable[0].LinkState, LinkFree);
+
+    // Each link line carries the local short date and a time of day without
+    // a time zone, and ends its own line.
+    const QString today = QLocale::system().toString(QDate::currentDate(), QLocale::ShortFormat);
+    const QByteArray zone = QDateTime::currentDateTime().timeZoneAbbreviation().toLatin1();
+    for (const QByteArray& head : {QByteArray("*** Connected to station AB1CD "),
+                                   QByteArray("*** Disconnected from station AB1CD ")}) {
+        const qsizetype at = text.indexOf(head);
+        ASSERT_GE(at, 0);
+        const qsizetype end = text.indexOf("\r\n", at);
+        ASSERT_GT(end, at);
+        const QByteArray when = text.mid(at + head.size(), end - at - head.size());
+        EXPECT_TRUE(when.startsWith(today.toLatin1() + ' ')) << when.constData();
+        EXPECT_GT(when.size(), today.size() + 4) << when.constData();
+        if (!zone.isEmpty())
+            EXPECT_FALSE(when.contains(zone)) << when.constData();
+    }
+}
+
+TEST_F(Routing, MonitoredFramesGoToTheMonitorAndValidCallsToTheHeardList)
+{
+    StartLinked();
+    struct Case {
+        char kind;
+        QByteArray call;
+        bool heard;
+        QList<QByteArray> counts; // of UI, I and S frames
+    } cases[] = {
+        {'U', "AB1CD", true, {"1", "0", "0"}},
+        {'I', "K1XYZ-7", true, {"0", "1", "0"}},
+        {'S', "W2AAA", true, {"0", "0", "1"}},
+        {'U', "not a call", false, {}},
+        {'T', "N0CALL", false, {}}, // our own frames are shown only
+    };
+    for (const Case& c : cases)
+        server.SendFrame(c.kind, 2, c.call, "CQ",
+                         " 1:Fm " + c.call + " To CQ <UI pid=F0 Len=4 >[10:00:00]\rtest\r");
+    Settle();
+    for (const Case& c : cases) {
+        EXPECT_TRUE(Z().Panes.MonitorText.contains("Fm " + c.call)) << c.call.constData();
+        const qsizetype row = Z().HeardList.Call.indexOf(c.call);
+        EXPECT_EQ(row >= 0, c.heard) << c.call.constData();
+        if (row < 0)
+            continue;
+        const THeardList& h = Z().HeardList;
+        EXPECT_EQ(h.Port[row], "3"); // the engine's port 2
+        EXPECT_EQ((QList<QByteArray>{h.UICount[row], h.ICount[row], h.SCount[row]}), c.counts)
+            << c.call.constData();
+    }
+}

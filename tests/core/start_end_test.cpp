@@ -1,0 +1,322 @@
+#include "app/main_block.h"
+#include "core/start_end.h"
+#include "dialogs/about_dialog.h"
+#include "dialogs/connect_dialog.h"
+#include "dialogs/heard_list_window.h"
+#include "dialogs/mailbox_window.h"
+#include "dialogs/message_editor.h"
+#include "dialogs/remote_settings_dialog.h"
+#include "dialogs/station_setup_dialog.h"
+#include "dialogs/text_editor_dialog.h"
+#include "support/fifo_watch.h"
+#include "support/program_fixture.h"
+#include "terminal/heard_list.h"
+#include "yapp/yapp_frames.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QMessageBox>
+#include <QTcpSocket>
+#include <QTimer>
+
+using Kind = platform::ScriptedDialogs::Kind;
+
+namespace {
+const char* const kDataFiles[] = {"mheard.lst", "beacon.txt", "welcome.txt", "bye.txt", "info.txt"};
+}
+
+using ProgramStart = ProgramTest;
+
+TEST_F(ProgramStart, FirstStartCreatesEveryDataFileEmptyWithoutWarnings)
+{
+    Start();
+    for (const char* name : kDataFiles) {
+        QFileInfo fi(Path(name));
+        EXPECT_TRUE(fi.isFile()) << name;
+        EXPECT_EQ(fi.size(), 0) << name;
+    }
+    EXPECT_TRUE(QFileInfo(Path("YAPP")).isDir());
+    EXPECT_TRUE(QFileInfo(Path("CHANNELS")).isDir());
+    for (int n = 1; n <= 8; ++n)
+        EXPECT_TRUE(QFileInfo(Path(QString("CHANNELS/channel%1.txt").arg(n))).isFile()) << n;
+    EXPECT_TRUE(dialogs.Texts(Kind::Warning).isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(Path("callto.lst")));
+    EXPECT_TRUE(Z().AppDir.endsWith('/'));
+    EXPECT_TRUE(Z().Started);
+}
+
+TEST_F(ProgramStart, NeverTruncatesWhatExists)
+{
+    QDir(dir.path()).mkdir("CHANNELS");
+    WriteFile("welcome.txt", "Hello\r");
+    WriteFile("CHANNELS/channel3.txt", "old log");
+    Start();
+    EXPECT_EQ(ReadFile("welcome.txt"), "Hello\r");
+    EXPECT_EQ(ReadFile("CHANNELS/channel3.txt"), "old log");
+}
+
+TEST_F(ProgramStart, PlainFileWhereADirectoryBelongsWarnsAndGoesOn)
+{
+    WriteFile("YAPP", "not a directory");
+    Start();
+    EXPECT_EQ(dialogs.Texts(Kind::Warning), QStringList{"Can't to create the \"YAPP\" directory"});
+    EXPECT_TRUE(QFileInfo(Path("CHANNELS/channel8.txt")).isFile());
+    EXPECT_TRUE(Z().Started);
+}
+
+TEST_F(ProgramStart, ASignalDuringAStartWarningEndsTheStartAndWritesNothing)
+{
+    WriteFile("YAPP", "a file where the directory belongs");
+    SetIni("[Station setup]\r\nIncomingCall=N0CALL-3\r\nMbxIncomingCall=N0CALL-7\r\n");
+    // The signal arrives while the box waits; the box is answered after it.
+    dialogs.onWarning = [this](const QString&) { program->Terminate(); };
+    Start();
+    const QByteArray ini = ReadFile("zelk.ini");
+    EXPECT_TRUE(dialogs.dismissed);
+    EXPECT_TRUE(Z().Closing);
+    EXPECT_FALSE(Z().Started);
+    EXPECT_FALSE(QFileInfo::exists(Path("CHANNELS")));
+    EXPECT_FALSE(Z().StationSetupWin);
+    Z().MainWin->tickTimerTimeout();
+    PumpEvents(50);
+    EXPECT_EQ(server.connections, 0);
+    Stop();
+    EXPECT_EQ(ReadFile("zelk.ini"), ini);
+    EXPECT_TRUE(ini.contains("IncomingCall=N0CALL-3"));
+}
+
+class ProgramStartWithAFifo : public ProgramTest,
+                              public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(ProgramStartWithAFifo, TakesItAsAFileThatCannotBeOpened)
+{
+    FifoWatch fifo(Path(GetParam()));
+    ASSERT_TRUE(fifo.Created());
+    StartConnected();
+    EXPECT_TRUE(Z().Started);
+    Stop();
+    EXPECT_FALSE(fifo.Opened());
+    EXPECT_TRUE(fifo.StillThere());
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, ProgramStartWithAFifo,
+                         ::testing::Values("mheard.lst", "callto.lst", "welcome.txt", "beacon.txt",
+                                           "info.txt", "bye.txt"),
+                         [](const auto& info) {
+                             std::string name = info.param;
+                             return name.replace(name.find('.'), 1, "_");
+                         });
+
+TEST_F(ProgramStart, FilesThatCannotBeCreatedWarnOnceEach)
+{
+    // A plain file named CHANNELS: the directory and its eight files fail.
+    WriteFile("CHANNELS", "x");
+    Start();
+    QStringList expected{"Can't to create the \"CHANNELS\" directory"};
+    for (int n = 1; n <= 8; ++n)
+        expected << QString("Can't to create the \"channel%1.txt\" file").arg(n);
+    EXPECT_EQ(dialogs.Texts(Kind::Warning), expected);
+}
+
+TEST_F(ProgramStart, CaptionNamesTheCallsInUse)
+{
+    program = std::make_unique<Zelk>(dir.path(), dialogs);
+    program->Cfg.TerminalCall = "N0CALL";
+    program->MainWin = std::make_unique<MainWindow>(*program);
+    SetMainCaption(*program);
+    EXPECT_EQ(program->MainWin->windowTitle(), "Marvolin by Dravik - Ver 0.41b - Terminal: N0CALL");
+    program->Cfg.MbxCall = "N0CALL-7";
+    SetMainCaption(*program);
+    EXPECT_EQ(program->MainWin->windowTitle(),
+              "Marvolin by Dravik - Ver 0.41b - Terminal: N0CALL - MBX: N0CALL-7");
+    program->MainWin.reset();
+    program.reset();
+}
+
+TEST(ApplicationName, AddsNothingToTheCaptionsThatTheWindowSystemShows)
+{
+    const QString before = QCoreApplication::applicationName();
+    NameApplication();
+    EXPECT_EQ(QCoreApplication::applicationName(), "Marvolin");
+    // Once a display name is set, Qt appends it to every caption that the
+    // window system shows; while none is set it follows the application name.
+    QCoreApplication::setApplicationName("Probe");
+    EXPECT_EQ(QGuiApplication::applicationDisplayName(), "Probe");
+    QCoreApplication::setApplicationName(before);
+}
+
+TEST_F(ProgramStart, CreatesTheNineWindowsWithTheirCaptions)
+{
+    Start();
+    ASSERT_TRUE(Z().StationSetupWin && Z().TextEditorWin && Z().ConnectWin && Z().HeardListWin &&
+                Z().AboutWin && Z().MailboxWin && Z().MessageEditorWin && Z().RemoteSettingsWin);
+    EXPECT_EQ(Z().StationSetupWin->windowTitle(), "Station Setup");
+    EXPECT_EQ(Z().ConnectWin->windowTitle(), "Connect");
+    EXPECT_EQ(Z().HeardListWin->windowTitle(), "MHeard list");
+    EXPECT_EQ(Z().AboutWin->windowTitle(), "About");
+    EXPECT_EQ(Z().MailboxWin->windowTitle(), "Mailbox");
+    EXPECT_EQ(Z().MessageEditorWin->windowTitle(), "Message Editor");
+    EXPECT_EQ(Z().RemoteSettingsWin->windowTitle(), "Remote Commands");
+}
+
+using ProgramEnd = ProgramTest;
+
+struct CloseCase {
+    const char* name;
+    quint8 channelState; // of channel 3; 0 = free
+    quint8 sessionState; // of mailbox session 0
+    QList<bool> answers;
+    QStringList expectedQuestions;
+    bool closes;
+};
+
+class ProgramCloseQuestions : public ProgramTest,
+                              public ::testing::WithParamInterface<CloseCase> {};
+
+const QString kTerminalQ =
+    "Some Terminal connections are still active. Do you want to close the program?";
+const QString kMailboxQ =
+    "Some MailBox connections are still active. Do you want to close the program?";
+
+TEST_P(ProgramCloseQuestions, AsksAboutBusyLinksInOrder)
+{
+    const CloseCase& c = GetParam();
+    Start();
+    Z().ChannelTable[2].LinkState = c.channelState;
+    Z().Mbx.MailBoxes[0].LinkState = c.sessionState;
+    dialogs.confirmAnswers = c.answers;
+    CloseMainWindow();
+    EXPECT_EQ(dialogs.Texts(Kind::Confirm), c.expectedQuestions);
+    EXPECT_EQ(Z().Closing, c.closes);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ProgramCloseQuestions,
+    ::testing::Values(
+        CloseCase{"NothingBusy", 0, 0, {}, {}, true},
+        CloseCase{"ChannelNo", 2, 1, {false}, {kTerminalQ}, false},
+        CloseCase{"ChannelYesMailboxNo", 2, 1, {true, false}, {kTerminalQ, kMailboxQ}, false},
+        CloseCase{"BothYes", 2, 1, {true, true}, {kTerminalQ, kMailboxQ}, true},
+        CloseCase{"OnlyConnecting", 1, 0, {true}, {kTerminalQ}, true},
+        CloseCase{"OnlyMailbox", 0, 1, {false}, {kMailboxQ}, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ProgramEnd, ExitTakesTheSamePathAsClosingTheWindow)
+{
+    Start();
+    Z().ChannelTable[0].LinkState = 2;
+    dialogs.confirmAnswers = {false};
+    Z().MainWin->exitTriggered();
+    EXPECT_EQ(dialogs.Texts(Kind::Confirm), QStringList{kTerminalQ});
+    EXPECT_FALSE(Z().Closing);
+}
+
+TEST_F(ProgramEnd, ClosingSendsNoDisconnectAndClosesTheLink)
+{
+    StartConnected();
+    Z().ChannelTable[0].LinkState = 2;
+    Z().ChannelTable[0].OwnCall = "N0CALL";
+    Z().ChannelTable[0].RemoteCall = "K1ABC";
+    const int before = server.frames.size();
+    Z().Terminate(); // no questions on a signal
+    EXPECT_TRUE(dialogs.Texts(Kind::Confirm).isEmpty());
+    EXPECT_TRUE(Z().Closing);
+    PumpEvents(50);
+    EXPECT_EQ(server.frames.size(), before);
+    EXPECT_TRUE(server.FramesOfKind('d').isEmpty());
+}
+
+TEST_F(ProgramEnd, ASignalReportsAFailedSettingsWriteOnStandardErrorAndEnds)
+{
+    StartConnected();
+    ASSERT_TRUE(QFile::remove(Path("zelk.ini")));
+    ASSERT_TRUE(QDir(dir.path()).mkdir("zelk.ini"));
+    UpdateHeardList(Z(), 0, "K1ABC", "heard", HeardUI);
+    ::testing::internal::CaptureStderr();
+    Z().Terminate();
+    const std::string errors = ::testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(dialogs.shown.isEmpty());
+    EXPECT_NE(errors.find(("Unable to write to " + Path("zelk.ini")).toStdString()),
+              std::string::npos)
+        << errors;
+    EXPECT_EQ(Z().ExitStatus, 1);
+    EXPECT_TRUE(ReadFile("mheard.lst").contains("K1ABC"));
+    EXPECT_TRUE(WaitUntil(
+        [this] { return Z().Link.Socket->state() == QAbstractSocket::UnconnectedState; }));
+}
+
+TEST_F(ProgramEnd, TheEndWritesReceivedDataAndLogTextStillHeld)
+{
+    StartConnected();
+    WriteFile("YAPP/part.bin", "head");
+    TZelkChannel& ch = Z().ChannelTable[2];
+    ch.LinkState = LinkLinked;
+    ch.ChannelMode = ModeYapp;
+    ch.YappState = YappReceiving;
+    ch.YappFilePath = Path("YAPP/part.bin");
+    ch.YappWriteBuffer = "+tail";
+    ch.AutosaveText = "log line\r\n";
+    Z().Terminate();
+    EXPECT_EQ(ReadFile("YAPP/part.bin"), "head+tail");
+    EXPECT_EQ(ReadFile("CHANNELS/channel3.txt"), "log line\r\n");
+}
+
+TEST_F(ProgramEnd, TicksDoNothingOnceClosing)
+{
+    server.Stop();
+    Start();
+    ASSERT_TRUE(WaitUntil([this] { return Z().Link.TncState == TncInactive; }));
+    Z().Terminate();
+    Z().MainWin->tickTimerTimeout();
+    EXPECT_EQ(Z().Link.TncState, TncInactive);
+}
+
+// Qt's own boxes: only a box that waits in its own event loop shows whether a
+// signal gets the end past it.
+class ProgramEndWithRealBoxes : public ProgramTest {
+protected:
+    platform::QtDialogs boxes;
+};
+
+TEST_F(ProgramEndWithRealBoxes, ASignalWhileTheUnwritableSettingsBoxWaitsClosesItAndTheProgramEnds)
+{
+    WriteFile("zelk.ini", "[TNC setup]\r\nHost=127.0.0.1\r\nPort=" +
+                              QByteArray::number(server.Port()) + "\r\n");
+    program = std::make_unique<Zelk>(dir.path(), boxes);
+    bool ended = false;
+    program->OnClosed = [&ended] { ended = true; };
+    program->CreateWindows();
+    program->MainWin->show();
+    ASSERT_TRUE(server.WaitForFrames(3));
+    // Without any write permission the file counts as read-only, for root too.
+    ASSERT_TRUE(QFile::setPermissions(Path("zelk.ini"), QFileDevice::ReadOwner));
+    QString boxText;
+    int ticksAfterTheSignal = 0;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        if (boxText.isEmpty()) {
+            boxText = box->text();
+            program->Terminate(); // as the program body passes the signal on
+        } else if (++ticksAfterTheSignal == 100) {
+            box->done(QMessageBox::Ok); // the test fails, and does not hang
+        }
+    });
+    watch.start(10);
+    // The operator closes the window: the end waits in its box.
+    CloseMainWindow();
+    watch.stop();
+    EXPECT_EQ(boxText, "Unable to write to " + Path("zelk.ini"));
+    EXPECT_EQ(ticksAfterTheSignal, 0) << "the box stayed after the signal";
+    EXPECT_TRUE(ended);
+    EXPECT_FALSE(program->MainWin->isVisible());
+    // Nobody may have read the box: the status tells as a signal end's does.
+    EXPECT_EQ(program->ExitStatus, 1);
+    program.reset();
+}

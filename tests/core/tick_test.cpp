@@ -1,0 +1,261 @@
+#include "core/tick.h"
+#include "mailbox/mailbox_poll.h"
+#include "support/program_fixture.h"
+
+#include <QTcpSocket>
+
+namespace {
+
+class Tick : public ProgramTest {
+protected:
+    void Ticks(int n)
+    {
+        for (int i = 0; i < n; ++i)
+            SecondTick(Z());
+    }
+
+    // A linked talk channel, as a connect from a station leaves it.
+    TZelkChannel& Linked(int c)
+    {
+        TZelkChannel& ch = Z().ChannelTable[c];
+        ch.LinkState = LinkLinked;
+        ch.ChannelMode = ModeTalk;
+        ch.Port = 0;
+        ch.OwnCall = "N0CALL";
+        ch.RemoteCall = QByteArray("DL") + QByteArray::number(c + 1) + "XY";
+        ch.KeepaliveTicks = 0;
+        return ch;
+    }
+
+    // The zero byte reached the pump: queued on the channel, or sent as
+    // connected data once the pump has sent it on.
+    bool ZeroByteQueuedOrSent(int c)
+    {
+        const TZelkChannel& ch = Z().ChannelTable[c];
+        if (ch.TxBuffer == QByteArray(1, '\0'))
+            return true;
+        PumpEvents(50);
+        for (const ReceivedFrame& f : server.FramesOfKind('D'))
+            if (f.callTo == ch.RemoteCall && f.data == QByteArray(1, '\0'))
+                return ch.TxBuffer.isEmpty() && ch.KeepaliveTicks == 0;
+        return false;
+    }
+};
+
+} // namespace
+
+TEST_F(Tick, ConnectsOnlyWhileTheLinkIsInactive)
+{
+    StartConnected();
+    // Active: no attempt.
+    Ticks(3);
+    EXPECT_EQ(server.connections, 1);
+    EXPECT_EQ(Z().MainWin->StatusFieldText(StatusField::LinkState), "TNC Active");
+
+    server.DropClient();
+    ASSERT_TRUE(WaitUntil([this] { return Z().Link.TncState == TncInactive; }));
+    // Inactive: the tick starts one attempt, and the rest of the tick still
+    // finds the link down.
+    SecondTick(Z());
+    EXPECT_EQ(Z().Link.TncState, TncConnecting);
+    // Connecting: no second attempt.
+    Z().MainWin->SetStatusField(StatusField::LinkState, "unchanged");
+    SecondTick(Z());
+    EXPECT_EQ(Z().MainWin->StatusFieldText(StatusField::LinkState), "unchanged");
+    ASSERT_TRUE(WaitUntil([this] { return Z().Link.TncState == TncActive; }));
+    EXPECT_EQ(server.connections, 2);
+}
+
+TEST_F(Tick, NothingRunsOnceTheProgramIsClosing)
+{
+    server.Stop();
+    Start();
+    ASSERT_TRUE(WaitUntil([this] { return Z().Link.TncState == TncInactive; }));
+    Z().Beacon.BeaconTicks = 5;
+    Z().Closing = true;
+    Z().MainWin->tickTimerTimeout();
+    EXPECT_EQ(Z().Link.TncState, TncInactive);
+    EXPECT_EQ(Z().Beacon.BeaconTicks, 5);
+    Z().Closing = false;
+}
+
+TEST_F(Tick, BeaconCycleComesEveryIntervalCountedInTicks)
+{
+    struct Step {
+        quint16 interval; // set before the ticks
+        int ticks;
+        qint32 beaconTicks; // after them; 0 right after a cycle
+    };
+    struct Case {
+        const char* name;
+        qint32 startTicks;
+        QList<Step> steps;
+    };
+    const Case cases[] = {
+        {"ten minutes: first cycle on the 600th tick, then every 600",
+         0,
+         {{10, 599, 599}, {10, 1, 0}, {10, 599, 599}, {10, 1, 0}, {10, 1, 1}}},
+        {"interval lowered below the count: the cycle runs at the next tick",
+         0,
+         {{10, 300, 300}, {1, 1, 0}, {1, 59, 59}, {1, 1, 0}}},
+        {"interval 0: no count, and a later interval starts from 0",
+         250,
+         {{0, 1, 0}, {0, 1000, 0}, {1, 59, 59}, {1, 1, 0}}},
+    };
+    StartConnected();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Z().Beacon.BeaconTicks = c.startTicks;
+        for (const Step& s : c.steps) {
+            Z().Beacon.BeaconInterval = s.interval;
+            Ticks(s.ticks);
+            EXPECT_EQ(Z().Beacon.BeaconTicks, s.beaconTicks);
+        }
+    }
+}
+
+TEST_F(Tick, KeepaliveGoesOutOnThe601stTickAfterThePumpLastRan)
+{
+    StartConnected();
+    Z().Options.ChatKeepalive = true;
+    Linked(2);
+    Ticks(600);
+    EXPECT_EQ(Z().ChannelTable[2].KeepaliveTicks, 600);
+    EXPECT_TRUE(Z().ChannelTable[2].TxBuffer.isEmpty());
+    SecondTick(Z());
+    EXPECT_TRUE(ZeroByteQueuedOrSent(2));
+}
+
+TEST_F(Tick, KeepaliveCountsOnlyLinkedTalkChannelsAndOnlyWhenChecked)
+{
+    struct Case {
+        const char* name;
+        bool checked;
+        quint8 linkState;
+        quint8 mode;
+        quint16 before;
+        quint16 after; // after 10 ticks
+    };
+    const Case cases[] = {
+        {"linked talk channel counts", true, LinkLinked, ModeTalk, 5, 15},
+        {"YAPP transfer holds the count at 0", true, LinkLinked, ModeYapp, 100, 0},
+        {"connecting channel keeps its count", true, LinkConnecting, ModeTalk, 42, 42},
+        {"disconnecting channel keeps its count", true, LinkDisconnecting, ModeTalk, 42, 42},
+        {"free channel keeps its count", true, LinkFree, ModeTalk, 7, 7},
+        {"option not checked: nothing moves", false, LinkLinked, ModeTalk, 5, 5},
+        {"option not checked, YAPP: nothing moves", false, LinkLinked, ModeYapp, 100, 100},
+    };
+    StartConnected();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Z().Options.ChatKeepalive = c.checked;
+        TZelkChannel& ch = Linked(5);
+        ch.LinkState = c.linkState;
+        ch.ChannelMode = c.mode;
+        ch.KeepaliveTicks = c.before;
+        Ticks(10);
+        EXPECT_EQ(ch.KeepaliveTicks, c.after);
+        EXPECT_TRUE(ch.TxBuffer.isEmpty());
+    }
+    // A channel in YAPP mode never gets a zero byte, however long it runs.
+    Z().Options.ChatKeepalive = true;
+    TZelkChannel& ch = Linked(6);
+    ch.ChannelMode = ModeYapp;
+    Ticks(1300);
+    EXPECT_EQ(ch.KeepaliveTicks, 0);
+    EXPECT_TRUE(ch.TxBuffer.isEmpty());
+}
+
+TEST_F(Tick, StepsRunInTheirOrderPollThenKeepaliveThenBeacon)
+{
+    StartConnected();
+    Z().Link.RadioPorts = {"P1"};
+    Z().Beacon.BeaconPorts = "1";
+    Z().Beacon.BeaconText = "B\r";
+    Z().Beacon.BeaconInterval = 1;
+    Z().Beacon.BeaconTicks = 59;
+    Z().Options.ChatKeepalive = true;
+    TMailBox& m = Z().Mbx.MailBoxes[4];
+    m.LinkState = 2;
+    m.Outstanding = 3;
+    m.OwnCall = "N0CALL-7";
+    m.RemoteCall = "DL9MB";
+    TZelkChannel& ch = Linked(2);
+    ch.Outstanding = 1;
+    ch.KeepaliveTicks = KeepaliveTicksLimit;
+    const qsizetype before = server.frames.size();
+
+    SecondTick(Z());
+    ASSERT_TRUE(server.WaitForFrames(int(before) + 4));
+    PumpEvents(50);
+    const QList<ReceivedFrame> got = server.frames.mid(before);
+    QByteArray kinds;
+    for (const ReceivedFrame& f : got)
+        kinds += f.kind;
+    // The mailbox sessions are asked first, then the channels, about their
+    // frames out, before the keep-alive adds one; the beacon cycle comes last.
+    EXPECT_EQ(kinds, "YYDM");
+    ASSERT_EQ(got.size(), 4);
+    EXPECT_EQ(got[0].callFrom, "N0CALL-7");
+    EXPECT_EQ(got[0].callTo, "DL9MB");
+    EXPECT_EQ(got[1].callTo, ch.RemoteCall);
+    EXPECT_EQ(got[2].data, QByteArray(1, '\0'));
+    EXPECT_EQ(got[3].data, "B\r");
+    EXPECT_EQ(Z().Beacon.BeaconTicks, 0);
+}
+
+TEST_F(Tick, ConnectStartedByTheTickLeavesTheRestOfTheTickWithoutALink)
+{
+    server.Stop();
+    Start();
+    ASSERT_TRUE(WaitUntil([this] { return Z().Link.TncState == TncInactive; }));
+    Z().Options.ChatKeepalive = true;
+    TZelkChannel& ch = Linked(1);
+    ch.KeepaliveTicks = KeepaliveTicksLimit;
+    Z().Beacon.BeaconInterval = 1;
+    Z().Beacon.BeaconTicks = 59;
+    SecondTick(Z());
+    EXPECT_EQ(Z().Link.TncState, TncConnecting);
+    // The keep-alive and the beacon still ran: their counts start again,
+    // though nothing could go out.
+    EXPECT_EQ(ch.KeepaliveTicks, 0);
+    EXPECT_TRUE(ch.TxBuffer.isEmpty());
+    EXPECT_EQ(Z().Beacon.BeaconTicks, 0);
+}
+
+TEST_F(Tick, MailboxSessionsAreAskedOnlyAboutFramesOutWhileTheLinkIsActive)
+{
+    StartConnected();
+    Z().Cfg.MbxCall = "N0CALL-7";
+    TMailBox& busy = Z().Mbx.MailBoxes[1];
+    busy.LinkState = 2;
+    busy.Port = 1;
+    busy.Outstanding = 2;
+    busy.OwnCall = "N0CALL-7";
+    busy.RemoteCall = "DL9MB";
+    TMailBox& idle = Z().Mbx.MailBoxes[3];
+    idle.LinkState = 2;
+    idle.OwnCall = "N0CALL-7";
+    idle.RemoteCall = "DL8MB";
+    const qsizetype before = server.frames.size();
+    SecondTick(Z());
+    PumpEvents(100);
+    const QList<ReceivedFrame> got = server.frames.mid(before);
+    ASSERT_EQ(got.size(), 1);
+    EXPECT_EQ(got[0].kind, 'Y');
+    EXPECT_EQ(got[0].port, 1);
+    EXPECT_EQ(got[0].callTo, "DL9MB");
+
+    // The answer runs the session's pump: the text held back goes on.
+    busy.TxBuffer = "more";
+    server.SendFrame('Y', 1, "N0CALL-7", "DL9MB", QByteArray("\0\0\0\0", 4));
+    ASSERT_TRUE(WaitUntil([&] { return busy.TxBuffer.isEmpty(); }));
+    EXPECT_EQ(busy.Outstanding, 1);
+
+    // Link down: nothing is asked.
+    Z().Link.TncState = TncConnecting;
+    MbxPoll(Z());
+    Z().Link.TncState = TncActive;
+    PumpEvents(50);
+    EXPECT_EQ(server.FramesOfKind('Y').size(), 1);
+}

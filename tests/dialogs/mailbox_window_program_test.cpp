@@ -1,0 +1,26 @@
+#include "dialogs/mailbox_window.h"
+#include "mailbox/mail_store.h"
+#include "support/program_fixture.h"
+
+#include <QListWidget>
+#include <QToolButton>
+#include <QTreeWidget>
+
+using MailWindowInProgram = ProgramTest;
+
+TEST_F(MailWindowInProgram, MailboxToolButtonOpensTheWindowAndShowsTheCount)
+{
+    Start();
+    Z().Cfg.MbxCall = "DL9MB";
+    AddMailRecord(Z(), MailIndexPath(Z()), RawNumber(1), RawDate(QDateTime::currentDateTime()),
+                  QByteArray(1, '\0'), "Hello", "DL1ABC", "DL9MB", "", RawNumber(0));
+    Z().MainWin->mailboxButton->click();
+    ASSERT_TRUE(Z().MailboxWin->isVisible());
+    EXPECT_EQ(Z().MailboxWin->Shown, 1);
+    EXPECT_EQ(Z().MailboxWin->messageList->topLevelItemCount(), 1);
+    EXPECT_EQ(Z().MainWin->mailboxButton->text(), "Mailbox (1)");
+    EXPECT_EQ(Z().MailboxWin->filterList->item(1)->text(), "Mine (1)");
+
+    Z().MailboxWin->SelectRow(0); // previewing own mail reads it
+    EXPECT_EQ(Z().MainWin->mailboxButton->text(), "Mailbox");
+}

@@ -1,0 +1,391 @@
+#include "support/bare_program.h"
+#include "support/program_fixture.h"
+#include "terminal/beacon.h"
+#include "terminal/heard_list.h"
+
+namespace {
+
+const QDateTime kNow = QDateTime(QDate(2024, 3, 5), QTime(12, 0, 0), Qt::UTC);
+
+QByteArray Calls(int from, int to) // the padded calls C00.. joined as a beacon line does
+{
+    QByteArray text;
+    for (int n = from; n < to; ++n) {
+        if (n > from)
+            text += ' ';
+        text += 'C' + QByteArray::number(n).rightJustified(2, '0') + "   ";
+    }
+    return text;
+}
+
+} // namespace
+
+using BeaconPorts = BareProgram;
+
+TEST_F(BeaconPorts, ItemsAreDigitsOfAByteWithinTheReportedPorts)
+{
+    struct Case {
+        QByteArray list;
+        int reported;
+        QList<int> ports; // 0-based
+        QList<QByteArray> digits;
+    };
+    const Case cases[] = {
+        {"1,3,x,,", 2, {0}, {"1"}},
+        {"257", 1, {0}, {"257"}},
+        {" 2 , 1", 2, {1, 0}, {"2", "1"}},
+        {"02", 2, {1}, {"02"}},
+        {"p1;2", 2, {}, {}}, // "12": above the count
+        {"0", 2, {}, {}},
+        {"256", 2, {}, {}},
+        {"99999999999", 2, {}, {}},
+        {"", 2, {}, {}},
+        {"1", 0, {}, {}},
+    };
+    for (const Case& c : cases) {
+        z.Beacon.BeaconPorts = c.list;
+        z.Link.RadioPorts.clear();
+        for (int i = 0; i < c.reported; ++i)
+            z.Link.RadioPorts << "P";
+        QList<int> ports;
+        QList<QByteArray> digits;
+        for (const TBeaconPort& p : BeaconPortList(z)) {
+            ports << p.Port;
+            digits << p.Digits;
+        }
+        EXPECT_EQ(ports, c.ports) << c.list.constData();
+        EXPECT_EQ(digits, c.digits) << c.list.constData();
+    }
+}
+
+TEST(HeardCall, BaseWithoutSsidPaddedOrCutToSix)
+{
+    EXPECT_EQ(FormatHeardCall("AB1CD-5"), "AB1CD ");
+    EXPECT_EQ(FormatHeardCall("AB1C"), "AB1C  ");
+    EXPECT_EQ(FormatHeardCall("ABCDEFGH"), "ABCDEF");
+    EXPECT_EQ(FormatHeardCall("AB1CDE-15"), "AB1CDE");
+    EXPECT_EQ(FormatHeardCall(""), "      ");
+    EXPECT_EQ(FormatHeardCall("-1"), "      ");
+}
+
+using HeardPeriod = BareProgram;
+
+TEST_F(HeardPeriod, OnlyStationsHeardWithinTheHoursPass)
+{
+    struct Case {
+        quint16 period;
+        QByteArray heard;
+        bool pass;
+    };
+    const Case cases[] = {
+        {24, "04.03.2024 12:00:00", true},                                     // exactly 24 hours
+        {24, "04.03.2024 11:59:59", false}, {24, "06.03.2024 12:00:00", true}, // in the future
+        {24, "01.01.2000 00:00:00", false}, {24, "not a time", true},
+        {0, "01.01.2000 00:00:00", true},   {1, "05.03.2024 11:00:00", true},
+        {1, "05.03.2024 10:59:00", false},
+    };
+    const QByteArray now = FormatHeardTime(0, kNow);
+    for (const Case& c : cases) {
+        z.Beacon.TimePeriod = c.period;
+        EXPECT_EQ(IsWithinHeardPeriod(z, now, c.heard), c.pass)
+            << c.period << " " << c.heard.constData();
+    }
+    z.Beacon.TimePeriod = 24;
+    EXPECT_TRUE(IsWithinHeardPeriod(z, "garbage", "01.01.2000 00:00:00"));
+}
+
+class Beacons : public ProgramTest {
+protected:
+    void SetUp() override
+    {
+        ProgramTest::SetUp();
+        StartConnected();
+        Z().Cfg.TerminalCall = "N0CALL";
+        Z().Link.RadioPorts = {"P1", "P2"};
+        TBeacon& b = Z().Beacon;
+        b.BeaconCall = "BEACON";
+        b.BeaconPorts = "1";
+        b.NrCallsInBcn = 33;
+        b.LimCallsHrd = 99;
+        b.TimePeriod = 24;
+        b.BeaconHeard = true;
+        Z().Clock.SetUtc(kNow);
+        server.frames.clear();
+    }
+
+    // The frames sent since the last call; n of them are expected, and no more.
+    QList<ReceivedFrame> Sent(int n)
+    {
+        EXPECT_TRUE(server.WaitForFrames(n));
+        PumpEvents(30);
+        QList<ReceivedFrame> got = server.frames;
+        EXPECT_EQ(got.size(), n);
+        server.frames.clear();
+        return got;
+    }
+    // Nothing was sent: a marker beacon is the first frame to arrive.
+    void ExpectNothingSent()
+    {
+        Z().Beacon.BeaconPorts = "1";
+        Z().Beacon.BeaconDigi.clear();
+        SendUnproto(Z(), "marker");
+        const QList<ReceivedFrame> got = Sent(1);
+        ASSERT_EQ(got.size(), 1);
+        EXPECT_EQ(got[0].data, "marker");
+    }
+    // Heard rows of a port, newest first, all heard at kNow unless told.
+    void HeardRows(const QByteArray& port, int count, const QByteArray& time = {})
+    {
+        const QByteArray t = time.isEmpty() ? FormatHeardTime(0, kNow) : time;
+        for (int n = 0; n < count; ++n)
+            ParseHeardLine(Z(), port + ";C" + QByteArray::number(n).rightJustified(2, '0') + ";" +
+                                    t + ";");
+    }
+    QList<QByteArray> HeardTexts(const QList<ReceivedFrame>& frames)
+    {
+        QList<QByteArray> out;
+        for (const ReceivedFrame& f : frames) {
+            EXPECT_EQ(f.kind, 'M');
+            EXPECT_EQ(f.callTo, "HEARD");
+            out << f.data;
+        }
+        return out;
+    }
+};
+
+TEST_F(Beacons, TextGoesInPiecesOf255OnEveryValidPortInOrder)
+{
+    Z().Beacon.BeaconPorts = "1,3,x,,2";
+    QByteArray text;
+    for (int i = 0; i < 600; ++i)
+        text += char('a' + i % 26);
+    SendUnproto(Z(), text);
+    const QList<ReceivedFrame> got = Sent(6);
+    ASSERT_EQ(got.size(), 6);
+    const QByteArray pieces[3] = {text.left(255), text.mid(255, 255), text.mid(510)};
+    for (int i = 0; i < 6; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(got[i].kind, 'M');
+        EXPECT_EQ(got[i].pid, 0xF0);
+        EXPECT_EQ(got[i].port, i % 2);
+        EXPECT_EQ(got[i].callFrom, "N0CALL");
+        EXPECT_EQ(got[i].callTo, "BEACON");
+        EXPECT_EQ(got[i].data, pieces[i / 2]);
+    }
+}
+
+TEST_F(Beacons, ByteOfPort257IsPortOne)
+{
+    Z().Link.RadioPorts = {"P1"};
+    Z().Beacon.BeaconPorts = "257";
+    HeardRows("1", 3);
+    SendUnproto(Z(), "B");
+    const QList<ReceivedFrame> got = Sent(1);
+    ASSERT_EQ(got.size(), 1);
+    EXPECT_EQ(got[0].port, 0);
+    // No heard row has the port text 257.
+    SendHeardBeacon(Z());
+    ExpectNothingSent();
+}
+
+TEST_F(Beacons, WithDigipeatersEveryBeaconGoesVia)
+{
+    Z().Beacon.BeaconDigi = "RELAY1,RELAY2";
+    HeardRows("1", 1);
+    SendUnproto(Z(), "B");
+    SendHeardBeacon(Z());
+    const QList<ReceivedFrame> got = Sent(2);
+    ASSERT_EQ(got.size(), 2);
+    QByteArray via(1, 2);
+    via +=
+        QByteArray("RELAY1").leftJustified(10, '\0') + QByteArray("RELAY2").leftJustified(10, '\0');
+    EXPECT_EQ(got[0].kind, 'V');
+    EXPECT_EQ(got[0].data, via + "B");
+    EXPECT_EQ(got[1].kind, 'V');
+    EXPECT_EQ(got[1].callTo, "HEARD");
+    EXPECT_EQ(got[1].data, via + Calls(0, 1) + '\r');
+}
+
+TEST_F(Beacons, NothingGoesWithoutTextPortsOrLink)
+{
+    SendUnproto(Z(), "");
+    ExpectNothingSent();
+    Z().Beacon.BeaconPorts.clear();
+    SendUnproto(Z(), "B");
+    HeardRows("1", 1);
+    SendHeardBeacon(Z());
+    ExpectNothingSent();
+    Z().Link.RadioPorts.clear();
+    SendUnproto(Z(), "B");
+    SendHeardBeacon(Z());
+    Z().Link.RadioPorts = {"P1"};
+    Z().Beacon.BeaconHeard = false;
+    SendHeardBeacon(Z());
+    ExpectNothingSent();
+    // A link being set up takes no beacon, and none is kept for later.
+    Z().Beacon.BeaconHeard = true;
+    Z().Link.TncState = TncConnecting;
+    SendUnproto(Z(), "B");
+    SendHeardBeacon(Z());
+    Z().Link.TncState = TncActive;
+    ExpectNothingSent();
+}
+
+TEST_F(Beacons, ACycleSendsTheTextBeaconThenTheHeardBeacon)
+{
+    Z().Beacon.BeaconText = "Text\r";
+    HeardRows("1", 1);
+    BeaconCycle(Z());
+    const QList<ReceivedFrame> got = Sent(2);
+    ASSERT_EQ(got.size(), 2);
+    EXPECT_EQ(got[0].callTo, "BEACON");
+    EXPECT_EQ(got[0].data, "Text\r");
+    EXPECT_EQ(got[1].callTo, "HEARD");
+    EXPECT_EQ(got[1].data, Calls(0, 1) + '\r');
+}
+
+TEST_F(Beacons, HeardCallsGoElevenALineAndNrCallsInBcnAFrame)
+{
+    struct Case {
+        int calls;
+        quint8 perFrame;
+        QList<QByteArray> frames;
+    };
+    const Case cases[] = {
+        {11, 33, {Calls(0, 11) + '\r'}},
+        {12, 33, {Calls(0, 11) + '\r' + Calls(11, 12) + '\r'}},
+        {25, 33, {Calls(0, 11) + '\r' + Calls(11, 22) + '\r' + Calls(22, 25) + '\r'}},
+        {12, 5, {Calls(0, 5) + '\r', Calls(5, 10) + '\r', Calls(10, 12) + '\r'}},
+        {22, 11, {Calls(0, 11) + '\r', Calls(11, 22) + '\r'}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.calls);
+        Z().HeardList.Clear();
+        HeardRows("1", c.calls);
+        Z().Beacon.NrCallsInBcn = c.perFrame;
+        SendHeardBeacon(Z());
+        const QList<ReceivedFrame> got = Sent(int(c.frames.size()));
+        EXPECT_EQ(HeardTexts(got), c.frames);
+        for (const ReceivedFrame& f : got) {
+            EXPECT_EQ(f.callFrom, "N0CALL");
+            EXPECT_EQ(f.port, 0);
+        }
+    }
+}
+
+TEST_F(Beacons, NrCallsInBcnZeroSendsAPortsCallsInOneFrame)
+{
+    HeardRows("1", 100);
+    Z().Beacon.NrCallsInBcn = 0;
+    Z().Beacon.LimCallsHrd = 0;
+    SendHeardBeacon(Z());
+    const QList<ReceivedFrame> got = Sent(1);
+    ASSERT_EQ(got.size(), 1);
+    EXPECT_EQ(got[0].data.size(), 700);
+    EXPECT_TRUE(got[0].data.endsWith("C99   \r"));
+}
+
+TEST_F(Beacons, EachPortSendsItsOwnRowsInListOrder)
+{
+    Z().Beacon.BeaconPorts = "2,1";
+    ParseHeardLine(Z(), "1;AB1CD-1;" + FormatHeardTime(0, kNow) + ";");
+    ParseHeardLine(Z(), "2;XY9ZZ;" + FormatHeardTime(0, kNow) + ";");
+    ParseHeardLine(Z(), "1;AB1CD-2;" + FormatHeardTime(0, kNow) + ";");
+    ParseHeardLine(Z(), "1;AB1C;" + FormatHeardTime(0, kNow) + ";");
+    // The same station in other letter case: merged with the first.
+    ParseHeardLine(Z(), "1;ab1cd-3;" + FormatHeardTime(0, kNow) + ";");
+    SendHeardBeacon(Z());
+    const QList<ReceivedFrame> got = Sent(2);
+    ASSERT_EQ(got.size(), 2);
+    EXPECT_EQ(got[0].port, 1);
+    EXPECT_EQ(got[0].data, "XY9ZZ \r");
+    EXPECT_EQ(got[1].port, 0);
+    EXPECT_EQ(got[1].data, "AB1CD  AB1C  \r");
+}
+
+TEST_F(Beacons, PeriodLimitAndSortingChooseTheCalls)
+{
+    const QByteArray fresh = FormatHeardTime(0, kNow.addSecs(-3600));
+    const QByteArray stale = FormatHeardTime(0, kNow.addSecs(-25 * 3600));
+    ParseHeardLine(Z(), "1;OLD1;" + stale + ";");
+    ParseHeardLine(Z(), "1;c2;" + fresh + ";");
+    ParseHeardLine(Z(), "1;B3;bad time;");
+    ParseHeardLine(Z(), "1;a4;" + fresh + ";");
+
+    SendHeardBeacon(Z());
+    EXPECT_EQ(HeardTexts(Sent(1)), QList<QByteArray>{"c2     B3     a4    \r"});
+
+    Z().Beacon.SortedList = true;
+    SendHeardBeacon(Z());
+    EXPECT_EQ(HeardTexts(Sent(1)), QList<QByteArray>{"a4     B3     c2    \r"});
+
+    Z().Beacon.SortedList = false;
+    Z().Beacon.LimCallsHrd = 1;
+    SendHeardBeacon(Z());
+    EXPECT_EQ(HeardTexts(Sent(1)), QList<QByteArray>{"c2    \r"});
+
+    Z().Beacon.LimCallsHrd = 0;
+    Z().Beacon.TimePeriod = 0;
+    SendHeardBeacon(Z());
+    EXPECT_EQ(HeardTexts(Sent(1)), QList<QByteArray>{"OLD1   c2     B3     a4    \r"});
+}
+
+TEST_F(Beacons, HeardBeaconComesFromItsOwnCallWhenThatIsValid)
+{
+    HeardRows("1", 1);
+    struct Case {
+        QByteArray callsign, from;
+    };
+    const Case cases[] = {
+        {"HB9XX-1", "HB9XX-1"}, {"", "N0CALL"}, {"BAD CALL", "N0CALL"}, {"hb9xx", "N0CALL"}};
+    for (const Case& c : cases) {
+        Z().Beacon.BeaconCallsign = c.callsign;
+        SendHeardBeacon(Z());
+        const QList<ReceivedFrame> got = Sent(1);
+        ASSERT_EQ(got.size(), 1);
+        EXPECT_EQ(got[0].callFrom, c.from);
+    }
+}
+
+TEST_F(Beacons, TheCycleRunsEveryIntervalMinutesOfTicks)
+{
+    TBeacon& b = Z().Beacon;
+    b.BeaconText = "B\r";
+    b.BeaconHeard = false;
+    b.BeaconInterval = 1;
+    for (int t = 1; t < 60; ++t)
+        BeaconTick(Z());
+    EXPECT_EQ(b.BeaconTicks, 59);
+    BeaconTick(Z());
+    EXPECT_EQ(b.BeaconTicks, 0);
+    EXPECT_EQ(Sent(1).value(0).data, "B\r");
+
+    // A shorter interval than what is counted already: the cycle comes at once.
+    b.BeaconInterval = 10;
+    for (int t = 0; t < 300; ++t)
+        BeaconTick(Z());
+    b.BeaconInterval = 1;
+    BeaconTick(Z());
+    EXPECT_EQ(b.BeaconTicks, 0);
+    EXPECT_EQ(Sent(1).value(0).data, "B\r");
+
+    b.BeaconTicks = 30;
+    b.BeaconInterval = 0;
+    BeaconTick(Z());
+    EXPECT_EQ(b.BeaconTicks, 0);
+    BeaconTick(Z());
+    EXPECT_EQ(b.BeaconTicks, 0);
+    ExpectNothingSent();
+}
+
+TEST_F(Beacons, TheBeaconButtonSendsAtOnceAndLeavesTheCount)
+{
+    Z().Beacon.BeaconText = "Now\r";
+    Z().Beacon.BeaconTicks = 17;
+    beaconButtonClicked(Z());
+    EXPECT_EQ(Sent(1).value(0).data, "Now\r");
+    EXPECT_EQ(Z().Beacon.BeaconTicks, 17);
+    Z().Beacon.BeaconText.clear();
+    beaconButtonClicked(Z());
+    ExpectNothingSent();
+}
