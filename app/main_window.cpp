@@ -12,6 +12,7 @@
 #include "platform/colors.h"
 #include "platform/menu_bar_keys.h"
 #include "terminal/beacon.h"
+#include "terminal/channels.h"
 #include "terminal/panes.h"
 #include "terminal/send_pump.h"
 #include "terminal/text_files.h"
@@ -239,18 +240,18 @@ void MainWindow::BuildToolBar()
         bar->addWidget(b);
         return b;
     };
-    connectButton =
-        add("connectButton", "Connect", QStyle::SP_DialogApplyButton, connectButtonClicked);
+    connectButton = add("connectButton", "Connect", QStyle::SP_DialogApplyButton,
+                        [](Zelk& z) { z.MainWin->connectButtonClicked(); });
     disconnectButton = add("disconnectButton", "Disconnect", QStyle::SP_DialogCancelButton,
-                           disconnectButtonClicked);
+                           [](Zelk& z) { z.MainWin->disconnectButtonClicked(); });
     disconnectButton->setEnabled(false);
     bar->addSeparator();
     beaconButton =
         add("beaconButton", "Beacon", QStyle::SP_MessageBoxInformation, beaconButtonClicked);
     yappSendButton = add("yappSendButton", "YAPP", QStyle::SP_ArrowUp, yappSendButtonClicked);
     bar->addSeparator();
-    heardListButton =
-        add("heardListButton", "MHeard", QStyle::SP_FileDialogDetailedView, heardListTriggered);
+    heardListButton = add("heardListButton", "MHeard", QStyle::SP_FileDialogDetailedView,
+                          [](Zelk& z) { z.MainWin->heardListTriggered(); });
     mailboxButton = add("mailboxButton", "Mailbox", QStyle::SP_DirIcon, mailboxButtonClicked);
 }
 
@@ -425,7 +426,8 @@ void MainWindow::BuildMenu()
     echoAction = AddItem(view, "echoAction", "Echo", echoTriggered, true);
 
     QMenu* stations = bar->addMenu(QStringLiteral("Stations"));
-    AddItem(stations, "heardListAction", "MHeard List", heardListTriggered);
+    AddItem(stations, "heardListAction", "MHeard List",
+            [](Zelk& z) { z.MainWin->heardListTriggered(); });
 
     // "About" has no items: the click on the menu bar opens the about box.
     QAction* about = bar->addAction(QStringLiteral("About"));
@@ -627,4 +629,28 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event)
         break;
     }
     return QMainWindow::eventFilter(watched, event);
+}
+
+void MainWindow::connectButtonClicked()
+{
+    if (!z_.ConnectWin)
+        return;
+    // A refused connect leaves the keyboard where its warning left it.
+    if (z_.ConnectWin->Run())
+        typingPane->setFocus();
+}
+
+void MainWindow::disconnectButtonClicked()
+{
+    const int c = CurrentChannel(z_);
+    // The monitor has no link to end.
+    if (c < LinkChannels)
+        DisconnectChannel(z_, c);
+    typingPane->setFocus();
+}
+
+void MainWindow::heardListTriggered()
+{
+    if (z_.HeardListWin && z_.HeardListWin->Run() == QDialog::Accepted)
+        typingPane->setFocus();
 }

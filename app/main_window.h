@@ -37,6 +37,13 @@ public:
     void exitTriggered();
     void tickTimerTimeout();
 
+    // The dialogs: the Connect and Disconnect buttons, Stations -> MHeard
+    // List (also the MHeard button). After a connect asked for in a dialog,
+    // and after a disconnect, the typing pane has the keyboard again.
+    void connectButtonClicked();
+    void disconnectButtonClicked();
+    void heardListTriggered();
+
     void SetStatusField(StatusField field, const QString& text);
     QString StatusFieldText(StatusField field) const;
     // 0..7 for the down channel button 1..8, 8 for "Monitor", 0 when none is down.

@@ -40,8 +40,8 @@ void Zelk::CreateWindows()
     if (Closing)
         return; // ended during the start
     StationSetupWin = std::make_unique<StationSetupDialog>(*this);
-    ConnectWin = std::make_unique<ConnectDialog>(*this);
-    HeardListWin = std::make_unique<HeardListWindow>(*this);
+    ConnectWin = std::make_unique<ConnectDialog>(*this, MainWin.get());
+    HeardListWin = std::make_unique<HeardListWindow>(*this, MainWin.get());
     AboutWin = std::make_unique<AboutDialog>(*this);
     TextEditorWin = std::make_unique<TextEditorDialog>(*this);
     MailboxWin = std::make_unique<MailboxWindow>(*this);

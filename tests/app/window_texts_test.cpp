@@ -269,6 +269,8 @@ private:
 namespace {
 
 template <auto Window> QWidget* WindowOf(Zelk& z) { return (z.*Window).get(); }
+// Opens a window as its menu item or button of the main window does.
+template <auto Handler> void Through(Zelk& z) { (z.MainWin.get()->*Handler)(); }
 
 // The main window with a call of nine characters on every channel button and
 // the longest texts of the status bar.
@@ -311,8 +313,16 @@ TEST_P(WindowTexts, EveryWindowShowsItsTextsWholeAtItsStartingSize)
          false,
          stationSetupTriggered,
          WindowOf<&Zelk::StationSetupWin>},
-        {"Connect", {}, false, connectButtonClicked, WindowOf<&Zelk::ConnectWin>},
-        {"MHeard list", {534, 212}, true, heardListTriggered, WindowOf<&Zelk::HeardListWin>},
+        {"Connect",
+         {},
+         false,
+         Through<&MainWindow::connectButtonClicked>,
+         WindowOf<&Zelk::ConnectWin>},
+        {"MHeard list",
+         {534, 212},
+         true,
+         Through<&MainWindow::heardListTriggered>,
+         WindowOf<&Zelk::HeardListWin>},
         {"About", {311, 121}, false, aboutTriggered, WindowOf<&Zelk::AboutWin>},
         {"text editor", {467, 253}, false, editWelcomeTriggered, WindowOf<&Zelk::TextEditorWin>},
         {"Mailbox", {777, 525}, true, ShowMailbox, WindowOf<&Zelk::MailboxWin>},
