@@ -402,7 +402,8 @@ void MainWindow::BuildMenu()
     connect(exit, &QAction::triggered, this, [this] { exitTriggered(); });
 
     QMenu* settings = bar->addMenu(QStringLiteral("Settings"));
-    AddItem(settings, "stationSetupAction", "Station Setup", stationSetupTriggered);
+    AddItem(settings, "stationSetupAction", "Station Setup",
+            [](Zelk& z) { z.MainWin->stationSetupTriggered(); });
     AddItem(settings, "remoteCommandsAction", "Remote Commands", remoteCommandsTriggered);
     settings->addSeparator();
     chatKeepaliveAction =
@@ -629,6 +630,12 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event)
         break;
     }
     return QMainWindow::eventFilter(watched, event);
+}
+
+void MainWindow::stationSetupTriggered()
+{
+    if (z_.StationSetupWin)
+        z_.StationSetupWin->Run();
 }
 
 void MainWindow::connectButtonClicked()

@@ -37,9 +37,11 @@ public:
     void exitTriggered();
     void tickTimerTimeout();
 
-    // The dialogs: the Connect and Disconnect buttons, Stations -> MHeard
-    // List (also the MHeard button). After a connect asked for in a dialog,
-    // and after a disconnect, the typing pane has the keyboard again.
+    // The dialogs: Settings -> Station Setup, the Connect and Disconnect
+    // buttons, Stations -> MHeard List (also the MHeard button). After a
+    // connect asked for in a dialog, and after a disconnect, the typing pane
+    // has the keyboard again.
+    void stationSetupTriggered();
     void connectButtonClicked();
     void disconnectButtonClicked();
     void heardListTriggered();

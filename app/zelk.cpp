@@ -39,7 +39,7 @@ void Zelk::CreateWindows()
     MainWin->StartProgram();
     if (Closing)
         return; // ended during the start
-    StationSetupWin = std::make_unique<StationSetupDialog>(*this);
+    StationSetupWin = std::make_unique<StationSetupDialog>(*this, MainWin.get());
     ConnectWin = std::make_unique<ConnectDialog>(*this, MainWin.get());
     HeardListWin = std::make_unique<HeardListWindow>(*this, MainWin.get());
     AboutWin = std::make_unique<AboutDialog>(*this);

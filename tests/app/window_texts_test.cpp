@@ -311,7 +311,7 @@ TEST_P(WindowTexts, EveryWindowShowsItsTextsWholeAtItsStartingSize)
         {"Station Setup",
          {269, 344},
          false,
-         stationSetupTriggered,
+         Through<&MainWindow::stationSetupTriggered>,
          WindowOf<&Zelk::StationSetupWin>},
         {"Connect",
          {},
