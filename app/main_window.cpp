@@ -404,7 +404,8 @@ void MainWindow::BuildMenu()
     QMenu* settings = bar->addMenu(QStringLiteral("Settings"));
     AddItem(settings, "stationSetupAction", "Station Setup",
             [](Zelk& z) { z.MainWin->stationSetupTriggered(); });
-    AddItem(settings, "remoteCommandsAction", "Remote Commands", remoteCommandsTriggered);
+    AddItem(settings, "remoteCommandsAction", "Remote Commands",
+            [](Zelk& z) { z.MainWin->remoteCommandsTriggered(); });
     settings->addSeparator();
     chatKeepaliveAction =
         AddItem(settings, "chatKeepaliveAction", "Chat Keepalive", chatKeepaliveTriggered, true);
@@ -433,7 +434,7 @@ void MainWindow::BuildMenu()
     // "About" has no items: the click on the menu bar opens the about box.
     QAction* about = bar->addAction(QStringLiteral("About"));
     about->setObjectName(QStringLiteral("aboutAction"));
-    connect(about, &QAction::triggered, this, [this] { aboutTriggered(z_); });
+    connect(about, &QAction::triggered, this, [this] { aboutTriggered(); });
     platform::EnableMenuBarKeys(bar);
 }
 
@@ -638,6 +639,12 @@ void MainWindow::stationSetupTriggered()
         z_.StationSetupWin->Run();
 }
 
+void MainWindow::remoteCommandsTriggered()
+{
+    if (z_.RemoteSettingsWin)
+        z_.RemoteSettingsWin->Run();
+}
+
 void MainWindow::connectButtonClicked()
 {
     if (!z_.ConnectWin)
@@ -660,4 +667,10 @@ void MainWindow::heardListTriggered()
 {
     if (z_.HeardListWin && z_.HeardListWin->Run() == QDialog::Accepted)
         typingPane->setFocus();
+}
+
+void MainWindow::aboutTriggered()
+{
+    if (z_.AboutWin)
+        z_.AboutWin->Run();
 }

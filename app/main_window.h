@@ -37,14 +37,16 @@ public:
     void exitTriggered();
     void tickTimerTimeout();
 
-    // The dialogs: Settings -> Station Setup, the Connect and Disconnect
-    // buttons, Stations -> MHeard List (also the MHeard button). After a
-    // connect asked for in a dialog, and after a disconnect, the typing pane
-    // has the keyboard again.
+    // The dialogs: Settings -> Station Setup and Remote Commands, the Connect
+    // and Disconnect buttons, Stations -> MHeard List (also the MHeard
+    // button) and About. After a connect asked for in a dialog, and after a
+    // disconnect, the typing pane has the keyboard again.
     void stationSetupTriggered();
+    void remoteCommandsTriggered();
     void connectButtonClicked();
     void disconnectButtonClicked();
     void heardListTriggered();
+    void aboutTriggered();
 
     void SetStatusField(StatusField field, const QString& text);
     QString StatusFieldText(StatusField field) const;
