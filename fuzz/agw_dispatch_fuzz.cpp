@@ -41,8 +41,14 @@
 
 namespace {
 
-const QByteArray Calls[8] = {FuzzTerminalCall, FuzzMailboxCall, "AB1CD", "AB1CD-5",
-                             "N0CALL-15",      "ab1cd",         "",      "TOOLONGCALL"};
+// Made on first use: the program's own calls are globals of another file,
+// which are not yet set while the globals of this one are.
+const QByteArray& TableCall(int i)
+{
+    static const QByteArray calls[8] = {FuzzTerminalCall, FuzzMailboxCall, "AB1CD", "AB1CD-5",
+                                        "N0CALL-15",      "ab1cd",         "",      "TOOLONGCALL"};
+    return calls[i & 7];
+}
 
 // The call a received 10-byte field gives: the bytes up to its first NUL
 // (all of them when it begins with one), without those below 32.
@@ -102,7 +108,8 @@ constexpr int SlotCount = LinkChannels + MailBoxCount;
 
 struct State {
     std::array<Slot, SlotCount> holders;
-    QList<QByteArray> heardCalls, heardPorts;
+    // The heard list's calls, ports and frame counts, row by row.
+    std::array<QList<QByteArray>, 5> heard;
 
     static State Of(const Zelk& z)
     {
@@ -123,8 +130,8 @@ struct State {
                 {m.LinkState, m.InputMode, m.Outgoing, m.Outstanding, m.DisconnectWhenSent},
                 {m.RemoteInput, m.TxBuffer, m.MsgText, m.MsgTitle, m.MsgTo, m.UserCall}};
         }
-        s.heardCalls = z.HeardList.Call;
-        s.heardPorts = z.HeardList.Port;
+        const THeardList& h = z.HeardList;
+        s.heard = {h.Call, h.Port, h.UICount, h.ICount, h.SCount};
         return s;
     }
 
@@ -192,9 +199,9 @@ void CheckOneFrame(const Sent& f, const State& before, const State& after)
         const Slot& a = after.holders[i];
         if (b.held && a.held)
             FUZZ_CHECK(b.link.SameStations(a.link), "a link keeps its channel or session");
-        const bool named_here = forLink && b.held && b.link.SameStations(named);
+        const bool namedHere = forLink && b.held && b.link.SameStations(named);
         const bool taken = f.kind == 'C' && !b.held;
-        if (!named_here && !taken)
+        if (!namedHere && !taken)
             FUZZ_CHECK(a == b, "a frame changes only the channel or session of its link");
     }
     if (f.kind == 'C' && !f.from.isEmpty() && !f.to.isEmpty() && !before.AllBusy(0, LinkChannels) &&
@@ -206,12 +213,13 @@ void CheckOneFrame(const Sent& f, const State& before, const State& after)
         FUZZ_CHECK(held, "a connect is held under the calls it carries");
     }
     const bool monitored = f.kind == 'U' || f.kind == 'I' || f.kind == 'S';
-    if (after.heardCalls != before.heardCalls || after.heardPorts != before.heardPorts) {
-        FUZZ_CHECK(monitored, "only monitored frames change the heard list");
-        FUZZ_CHECK(after.heardCalls.value(0) == f.from &&
-                       after.heardPorts.value(0) == QByteArray::number(f.port + 1),
+    const bool heard = after.heard != before.heard;
+    FUZZ_CHECK(heard == (monitored && IsValidCallsign(f.from)),
+               "a monitored frame of a valid call, and only that, changes the heard list");
+    if (heard)
+        FUZZ_CHECK(after.heard[0].value(0) == f.from &&
+                       after.heard[1].value(0) == QByteArray::number(f.port + 1),
                    "a heard station goes to the top under its call and port");
-    }
 }
 
 class Dispatch {
@@ -261,7 +269,7 @@ private:
             QByteArray field = in.Take(AgwCallFieldSize);
             return field.leftJustified(AgwCallFieldSize, '\0');
         }
-        QByteArray call = Calls[b & 7];
+        QByteArray call = TableCall(b);
         if (const int ssid = (b >> 3) & 15) {
             const qsizetype dash = call.indexOf('-');
             call = (dash < 0 ? call : call.left(dash)) + '-' + QByteArray::number(ssid);
@@ -292,8 +300,7 @@ private:
         while (!frames_.isEmpty() && frames_.first().first <= read_)
             done.append(frames_.takeFirst().second);
         if (done.isEmpty()) {
-            FUZZ_CHECK(after.holders == before.holders && after.heardCalls == before.heardCalls &&
-                           after.heardPorts == before.heardPorts,
+            FUZZ_CHECK(after.holders == before.holders && after.heard == before.heard,
                        "a read that completes no frame changes nothing");
         } else if (done.size() == 1) {
             CheckOneFrame(done.first(), before, after);

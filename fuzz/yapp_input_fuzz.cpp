@@ -69,11 +69,25 @@ class Air {
 public:
     explicit Air(const QByteArray& file) : file_(file) {}
 
-    // Frames the engine took; they are checked as they come.
+    // Frames the engine took, whole ones only; they are checked as they come.
     void Take(const QByteArray& frames)
     {
-        bytes_ += frames;
-        Cut();
+        for (qsizetype at = 0; at < frames.size();) {
+            const char kind = frames.at(at);
+            qsizetype length = 2;
+            if (kind == YappSoh || kind == YappStx || kind == YappNak || kind == YappCan) {
+                FUZZ_CHECK(at + 1 < frames.size(), "a frame is queued whole");
+                length += quint8(frames.at(at + 1));
+                if (kind == YappStx && length == 2)
+                    length += YappMaxBlock;
+            } else {
+                FUZZ_CHECK(kind == YappEnq || kind == YappAck || kind == YappEtx || kind == YappEot,
+                           "only YAPP frames go on the air");
+            }
+            FUZZ_CHECK(at + length <= frames.size(), "a frame is queued whole");
+            Frame(kind, frames.mid(at + 2, length - 2));
+            at += length;
+        }
     }
 
     // With the frames still queued behind those taken: the data blocks of
@@ -98,26 +112,6 @@ public:
     }
 
 private:
-    void Cut()
-    {
-        while (!bytes_.isEmpty()) {
-            const char kind = bytes_.at(0);
-            qsizetype length = 2;
-            if (kind == YappSoh || kind == YappStx || kind == YappNak || kind == YappCan) {
-                FUZZ_CHECK(bytes_.size() >= 2, "a frame is queued whole");
-                length += quint8(bytes_.at(1));
-                if (kind == YappStx && length == 2)
-                    length += YappMaxBlock;
-            } else {
-                FUZZ_CHECK(kind == YappEnq || kind == YappAck || kind == YappEtx || kind == YappEot,
-                           "only YAPP frames go on the air");
-            }
-            FUZZ_CHECK(bytes_.size() >= length, "a frame is queued whole");
-            Frame(kind, bytes_.mid(2, length - 2));
-            bytes_.remove(0, length);
-        }
-    }
-
     void Frame(char kind, const QByteArray& payload)
     {
         last_ = kind;
@@ -137,7 +131,6 @@ private:
     }
 
     QByteArray file_;
-    QByteArray bytes_;    // the start of a frame still to come
     QByteArray run_;      // the data of the blocks since the last other frame
     QByteArray endedRun_; // the data of the blocks before the last other frame
     char last_ = 0;       // the kind of the last frame
