@@ -206,6 +206,12 @@ MainWindow::MainWindow(Zelk& z) : z_(z)
     tickTimer->setInterval(1000);
     connect(tickTimer, &QTimer::timeout, this, [this] { tickTimerTimeout(); });
     tickTimer->start();
+
+    // The Mailbox tool button counts the station's own unread mail.
+    connect(&z_.Mbx.View, &MailboxView::MailCountChanged, this, [this](int unread) {
+        mailboxButton->setText(unread == 0 ? QStringLiteral("Mailbox")
+                                           : QStringLiteral("Mailbox (%1)").arg(unread));
+    });
 }
 
 MainWindow::~MainWindow()

@@ -4,7 +4,6 @@
 #include "dialogs/mailbox_window.h"
 #include "dialogs/message_editor.h"
 #include "mailbox/mail_store.h"
-#include "mailbox/mailbox_view.h"
 #include "platform/codepage.h"
 #include "platform/dialogs.h"
 #include "terminal/filters.h"
@@ -219,7 +218,7 @@ void DeleteMessage(Zelk& z)
         return;
     }
     DeleteMsgFile(z, caption);
-    UpdateRow(z, number, RowRemove);
+    w.UpdateRow(number, RowRemove);
     const int rows = w.messageList->topLevelItemCount();
     if (rows > 0)
         w.SelectRow(qMin(row, rows - 1));

@@ -4,7 +4,7 @@
 #include "app/zelk.h"
 #include "dialogs/mailbox_actions.h"
 #include "mailbox/mail_store.h"
-#include "mailbox/mailbox_view.h"
+#include "mailbox/mailbox_sessions.h"
 #include "platform/codepage.h"
 #include "platform/dialogs.h"
 #include "platform/menu_bar_keys.h"
@@ -336,6 +336,18 @@ MailboxWindow::MailboxWindow(Zelk& z) : MailboxWindowBase(z.MainWin.get()), z_(z
     hook(editAction, EditMessage);
     hook(deleteAction, DeleteMessage);
 
+    // The callers' changes while the window is open, the mail count and the
+    // connections.
+    const MailboxView* view = &z_.Mbx.View;
+    connect(view, &MailboxView::RowAdded, this,
+            [this](const QByteArray& number) { UpdateRow(number, RowAdd); });
+    connect(view, &MailboxView::RowsRefreshed, this,
+            [this](const QList<int>& records) { RefreshRecords(records); });
+    connect(view, &MailboxView::RowsRemoved, this, &MailboxWindow::RemoveRows);
+    connect(view, &MailboxView::MailCountChanged, this, &MailboxWindow::ShowMineCount);
+    connect(view, &MailboxView::ActiveConnectionsChanged, this,
+            &MailboxWindow::ShowActiveConnections);
+
     SelectAllFilter();
     // The start counted the mail and reset the sessions before this window existed.
     ShowMineCount(z_.Mbx.Store.UnreadCount);
@@ -373,7 +385,7 @@ void MailboxWindow::SelectAllFilter()
     filterList->setCurrentRow(FilterAll);
 }
 
-void MailboxWindow::WindowClosed() { Shown = 0; }
+void MailboxWindow::WindowClosed() { z_.Mbx.View.SetWindowOpen(false); }
 
 bool MailboxWindow::eventFilter(QObject* watched, QEvent* event)
 {
@@ -736,7 +748,7 @@ void mailboxButtonClicked(Zelk& z)
     }
     if (!z.MailboxWin)
         return;
-    z.MailboxWin->Shown = 1;
+    z.Mbx.View.SetWindowOpen(true);
     z.MailboxWin->ShowOnTop();
     z.MailboxWin->FillList(z.MailboxWin->FilterIndex());
     UpdateMailInfo(z);

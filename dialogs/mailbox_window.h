@@ -28,6 +28,11 @@ constexpr quint8 FilterBulletins = 3;
 constexpr quint8 FilterTraffic = 4;
 constexpr quint8 NoFilter = 255; // no filter item selected: everything is shown
 
+// Modes of MailboxWindow::UpdateRow.
+constexpr quint8 RowRefresh = 0;
+constexpr quint8 RowAdd = 1;
+constexpr quint8 RowRemove = 2;
+
 // The values of the rows shown in the message list, entry i of every list
 // belonging to row i. From, To and Title are trimmed; Number, Date and Size
 // are the raw bytes of the index.
@@ -90,7 +95,6 @@ public:
     // Shows the window centred on the screen, or brings it to the front.
     void ShowOnTop();
 
-    quint8 Shown = 0; // opened by the Mailbox tool button and not closed since
     TMailView MailView;
 
     QMenuBar* mainMenu = nullptr;

@@ -5,7 +5,6 @@
 #include "dialogs/mailbox_window.h"
 #include "dialogs/upper_case_field.h"
 #include "mailbox/mail_store.h"
-#include "mailbox/mailbox_view.h"
 #include "platform/codepage.h"
 #include "platform/dialogs.h"
 #include "platform/menu_bar_keys.h"
@@ -194,7 +193,8 @@ bool SaveMessage(Zelk& z)
             DeleteMsgFile(z, numberText);
             return refuse(numberText);
         }
-        UpdateRow(z, number, RowAdd);
+        if (z.MailboxWin)
+            z.MailboxWin->UpdateRow(number, RowAdd);
     } else if (f.EditMode == EditInPlace) {
         TMailIndex& m = z.Mbx.Store.MailIndex;
         const int record = m.Find(f.EditKey);

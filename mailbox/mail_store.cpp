@@ -1,7 +1,7 @@
 #include "mailbox/mail_store.h"
 
 #include "app/zelk.h"
-#include "mailbox/mailbox_view.h"
+#include "mailbox/mailbox_sessions.h"
 #include "platform/file_share.h"
 #include "terminal/filters.h"
 
@@ -509,5 +509,5 @@ void UpdateMailInfo(Zelk& z)
     for (const QByteArray& c : calls)
         s.MailForList += ' ' + c;
     s.UnreadCount = unread;
-    ShowMailCount(z, unread);
+    emit z.Mbx.View.MailCountChanged(unread);
 }

@@ -3,7 +3,6 @@
 #include "mailbox/mail_store.h"
 #include "mailbox/mailbox_dialogue.h"
 #include "mailbox/mailbox_text.h"
-#include "mailbox/mailbox_view.h"
 #include "terminal/filters.h"
 
 namespace {
@@ -76,8 +75,8 @@ QByteArray ReadMessages(Zelk& z, int session, bool mine, const QByteArray& argum
         // The window's rows follow together, in one pass over them: a
         // search of the rows for every message read would grow with the
         // square of the store.
-        if (MailWindowShown(z))
-            RefreshRows(z, marked);
+        if (z.Mbx.View.WindowOpen())
+            emit z.Mbx.View.RowsRefreshed(marked);
         UpdateMailInfo(z);
     }
     return text.isEmpty() ? QByteArray("Nothing found!\r") : text;
@@ -124,8 +123,8 @@ QByteArray KillMessages(Zelk& z, int session, bool mine, const QByteArray& argum
         DeleteMsgFilesLater(z, numbers);
     else
         DeleteMsgFile(z, NumberText(numbers.first()));
-    if (MailWindowShown(z))
-        RemoveRows(z, numbers);
+    if (z.Mbx.View.WindowOpen())
+        emit z.Mbx.View.RowsRemoved(numbers);
     UpdateMailInfo(z);
     if (mine)
         return "All your Personal Messages were deleted!\r";
@@ -205,8 +204,8 @@ QByteArray StoreMessage(Zelk& z, int session)
     const QByteArray reply = "Message #" + numberText +
                              " Size: " + QByteArray::number(body.size()) + " saved!\r" +
                              MbxPrompt();
-    if (MailWindowShown(z))
-        UpdateRow(z, number, RowAdd);
+    if (z.Mbx.View.WindowOpen())
+        emit z.Mbx.View.RowAdded(number);
     UpdateMailInfo(z);
     return reply;
 }

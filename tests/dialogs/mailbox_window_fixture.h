@@ -4,7 +4,7 @@
 #include "dialogs/mailbox_window.h"
 #include "dialogs/message_editor.h"
 #include "mailbox/mail_store.h"
-#include "mailbox/mailbox_view.h"
+#include "mailbox/mailbox_sessions.h"
 #include "support/bare_program.h"
 
 #include <QComboBox>

@@ -16,7 +16,7 @@ TEST_F(MailWindowInProgram, MailboxToolButtonOpensTheWindowAndShowsTheCount)
                   QByteArray(1, '\0'), "Hello", "DL1ABC", "DL9MB", "", RawNumber(0));
     Z().MainWin->mailboxButton->click();
     ASSERT_TRUE(Z().MailboxWin->isVisible());
-    EXPECT_EQ(Z().MailboxWin->Shown, 1);
+    EXPECT_TRUE(Z().Mbx.View.WindowOpen());
     EXPECT_EQ(Z().MailboxWin->messageList->topLevelItemCount(), 1);
     EXPECT_EQ(Z().MainWin->mailboxButton->text(), "Mailbox (1)");
     EXPECT_EQ(Z().MailboxWin->filterList->item(1)->text(), "Mine (1)");
