@@ -9,7 +9,9 @@
 #include "dialogs/mailbox_window.h"
 #include "dialogs/remote_settings_dialog.h"
 #include "dialogs/station_setup_dialog.h"
+#include "mailbox/mail_store.h"
 #include "platform/colors.h"
+#include "platform/dialogs.h"
 #include "platform/menu_bar_keys.h"
 #include "terminal/beacon.h"
 #include "terminal/panes.h"
@@ -257,7 +259,20 @@ void MainWindow::BuildToolBar()
     bar->addSeparator();
     heardListButton =
         add("heardListButton", "MHeard", QStyle::SP_FileDialogDetailedView, heardListTriggered);
-    mailboxButton = add("mailboxButton", "Mailbox", QStyle::SP_DirIcon, mailboxButtonClicked);
+    mailboxButton = add("mailboxButton", "Mailbox", QStyle::SP_DirIcon,
+                        [](Zelk& z) { z.MainWin->mailboxButtonClicked(); });
+}
+
+void MainWindow::mailboxButtonClicked()
+{
+    // Without a call of its own the mailbox would file the operator's
+    // messages under an empty sender.
+    if (MineCall(z_).isEmpty()) {
+        z_.Dlg.Warning(QStringLiteral("You need to set a Mailbox Callsign!"));
+        return;
+    }
+    if (z_.MailboxWin)
+        z_.MailboxWin->OpenWindow();
 }
 
 void MainWindow::BuildPanes()

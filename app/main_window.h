@@ -36,6 +36,8 @@ public:
     void CloseTerminal();
     void exitTriggered();
     void tickTimerTimeout();
+    // The Mailbox tool button: the Mailbox window, once the mailbox has a call.
+    void mailboxButtonClicked();
 
     void SetStatusField(StatusField field, const QString& text);
     QString StatusFieldText(StatusField field) const;

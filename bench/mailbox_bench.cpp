@@ -289,7 +289,7 @@ void BM_OpenWindow(benchmark::State& state, Store* s)
         w.messageList->clear();
         QCoreApplication::processEvents();
         state.ResumeTiming();
-        mailboxButtonClicked(s->z);
+        w.OpenWindow();
         QCoreApplication::processEvents(); // the window painted once
     }
     w.exitTriggered();

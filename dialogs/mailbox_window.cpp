@@ -2,7 +2,6 @@
 
 #include "app/main_window.h"
 #include "app/zelk.h"
-#include "dialogs/mailbox_actions.h"
 #include "mailbox/mail_store.h"
 #include "mailbox/mailbox_sessions.h"
 #include "platform/codepage.h"
@@ -319,22 +318,22 @@ MailboxWindow::MailboxWindow(Zelk& z) : MailboxWindowBase(z.MainWin.get()), z_(z
                         messageListSelectionChanged(i.row(), false);
             });
     connect(disconnectAction, &QAction::triggered, this, [this] { disconnectTriggered(); });
-    const auto hook = [this](QObject* sender, void (*action)(Zelk&)) {
+    const auto hook = [this](QObject* sender, void (MailboxWindow::*action)()) {
         if (auto* a = qobject_cast<QAction*>(sender))
-            connect(a, &QAction::triggered, this, [this, action] { action(z_); });
+            connect(a, &QAction::triggered, this, [this, action] { (this->*action)(); });
         else if (auto* b = qobject_cast<QToolButton*>(sender))
-            connect(b, &QToolButton::clicked, this, [this, action] { action(z_); });
+            connect(b, &QToolButton::clicked, this, [this, action] { (this->*action)(); });
     };
-    hook(composeButton, ComposeMessage);
-    hook(replyButton, ReplyMessage);
-    hook(forwardButton, ForwardMessage);
-    hook(editButton, EditMessage);
-    hook(deleteButton, DeleteMessage);
-    hook(composeAction, ComposeMessage);
-    hook(replyAction, ReplyMessage);
-    hook(forwardAction, ForwardMessage);
-    hook(editAction, EditMessage);
-    hook(deleteAction, DeleteMessage);
+    hook(composeButton, &MailboxWindow::composeTriggered);
+    hook(replyButton, &MailboxWindow::replyTriggered);
+    hook(forwardButton, &MailboxWindow::forwardTriggered);
+    hook(editButton, &MailboxWindow::editTriggered);
+    hook(deleteButton, &MailboxWindow::deleteTriggered);
+    hook(composeAction, &MailboxWindow::composeTriggered);
+    hook(replyAction, &MailboxWindow::replyTriggered);
+    hook(forwardAction, &MailboxWindow::forwardTriggered);
+    hook(editAction, &MailboxWindow::editTriggered);
+    hook(deleteAction, &MailboxWindow::deleteTriggered);
 
     // The callers' changes while the window is open, the mail count and the
     // connections.
@@ -392,12 +391,12 @@ bool MailboxWindow::eventFilter(QObject* watched, QEvent* event)
     if (watched == messageList && event->type() == QEvent::KeyPress &&
         static_cast<QKeyEvent*>(event)->key() == Qt::Key_Delete) {
         if (messageList->topLevelItemCount() > 0)
-            DeleteMessage(z_);
+            deleteTriggered();
         return true;
     }
     if (watched == messageList->viewport() && event->type() == QEvent::MouseButtonDblClick) {
         if (messageList->topLevelItemCount() > 0)
-            OpenMessage(z_);
+            readTriggered();
         return true;
     }
     return QDialog::eventFilter(watched, event);
@@ -738,18 +737,10 @@ void MailboxWindow::ShowOnTop()
     activateWindow();
 }
 
-void mailboxButtonClicked(Zelk& z)
+void MailboxWindow::OpenWindow()
 {
-    // Without a call of its own the mailbox would file the operator's
-    // messages under an empty sender.
-    if (MineCall(z).isEmpty()) {
-        z.Dlg.Warning(QStringLiteral("You need to set a Mailbox Callsign!"));
-        return;
-    }
-    if (!z.MailboxWin)
-        return;
-    z.Mbx.View.SetWindowOpen(true);
-    z.MailboxWin->ShowOnTop();
-    z.MailboxWin->FillList(z.MailboxWin->FilterIndex());
-    UpdateMailInfo(z);
+    z_.Mbx.View.SetWindowOpen(true);
+    ShowOnTop();
+    FillList(FilterIndex());
+    UpdateMailInfo(z_);
 }

@@ -58,11 +58,23 @@ class MailboxWindow : public MailboxWindowBase {
 public:
     explicit MailboxWindow(Zelk& z);
 
+    // Opens the window as the Mailbox tool button does: in front, its list
+    // refilled, and open to the callers' changes until it closes.
+    void OpenWindow();
     void SelectAllFilter();
     void exitTriggered();
     void filterListClicked();
     void messageListSelectionChanged(int row, bool selected);
     void disconnectTriggered();
+    // The operator's work on the messages (tool bar, the list's menu, the
+    // Delete key, a double click). Each refusal is a warning; the message
+    // editor is filled for one task and shown.
+    void composeTriggered();
+    void replyTriggered();
+    void forwardTriggered();
+    void editTriggered();
+    void deleteTriggered();
+    void readTriggered();
 
     void FillList(quint8 filter);
     // markRead false: a selected row is previewed again but not marked read
@@ -135,5 +147,3 @@ private:
     bool placed_ = false;
     int columnMinimum_[7] = {};
 };
-
-void mailboxButtonClicked(Zelk& z);

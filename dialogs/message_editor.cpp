@@ -135,7 +135,7 @@ void MessageEditor::saveTriggered()
         z_.Dlg.Warning(QStringLiteral("You must fill \"To\" field!"));
         return;
     }
-    SaveMessage(z_);
+    SaveMessage();
 }
 
 void MessageEditor::exitTriggered() { done(QDialog::Rejected); }
@@ -158,51 +158,48 @@ QByteArray MessageType(const QByteArray& typeText)
     return QByteArray(1, '\0');
 }
 
-bool SaveMessage(Zelk& z)
+bool MessageEditor::SaveMessage()
 {
-    if (!z.MessageEditorWin)
-        return false;
-    MessageEditor& f = *z.MessageEditorWin;
     // The widget ends its lines with LF alone; stored lines end with CR.
-    QByteArray typed = platform::UnicodeToAnsi(f.bodyEdit->toPlainText());
+    QByteArray typed = platform::UnicodeToAnsi(bodyEdit->toPlainText());
     typed.replace('\n', '\r');
     const QByteArray body = FilterPlainText(typed);
     const QByteArray size = RawNumber(qint32(body.size()));
-    const QByteArray type = MessageType(f.typeBox->currentIndex() < 0
-                                            ? QByteArray()
-                                            : platform::UnicodeToAnsi(f.typeBox->currentText()));
-    const QByteArray title = FieldText(f.titleField);
-    const QByteArray from = FieldText(f.fromField);
-    const QByteArray to = FieldText(f.toField);
-    const QString index = MailIndexPath(z);
+    const QByteArray type =
+        MessageType(typeBox->currentIndex() < 0 ? QByteArray()
+                                                : platform::UnicodeToAnsi(typeBox->currentText()));
+    const QByteArray title = FieldText(titleField);
+    const QByteArray from = FieldText(fromField);
+    const QByteArray to = FieldText(toField);
+    const QString index = MailIndexPath(z_);
     // The body is written before the index names it: a message whose body
     // could not be written stays in the editor instead of being lost. So does
     // one whose index record could not be written, and its body goes again.
     const auto refuse = [&](const QByteArray& numberText) {
-        z.Dlg.Warning(
+        z_.Dlg.Warning(
             QStringLiteral("Message #%1 could not be saved!").arg(QString::fromLatin1(numberText)));
         return false;
     };
 
-    if (f.EditMode == EditNew) {
-        const QByteArray number = NewMsgNumber(z);
+    if (EditMode == EditNew) {
+        const QByteArray number = NewMsgNumber(z_);
         const QByteArray numberText = QByteArray::number(NumberValue(number));
-        if (!WriteMsgFile(z, numberText, body) ||
-            !AddMailRecord(z, index, number, RawDate(z.Clock.NowUtc().toLocalTime()), type, title,
+        if (!WriteMsgFile(z_, numberText, body) ||
+            !AddMailRecord(z_, index, number, RawDate(z_.Clock.NowUtc().toLocalTime()), type, title,
                            from, to, QByteArray(), size)) {
-            DeleteMsgFile(z, numberText);
+            DeleteMsgFile(z_, numberText);
             return refuse(numberText);
         }
-        if (z.MailboxWin)
-            z.MailboxWin->UpdateRow(number, RowAdd);
-    } else if (f.EditMode == EditInPlace) {
-        TMailIndex& m = z.Mbx.Store.MailIndex;
-        const int record = m.Find(f.EditKey);
+        if (z_.MailboxWin)
+            z_.MailboxWin->UpdateRow(number, RowAdd);
+    } else if (EditMode == EditInPlace) {
+        TMailIndex& m = z_.Mbx.Store.MailIndex;
+        const int record = m.Find(EditKey);
         if (record >= 0) {
             const QByteArray numberText = QByteArray::number(NumberValue(m.Number[record]));
-            const bool hadBody = QFileInfo::exists(MsgFilePath(z, numberText));
-            const QByteArray oldBody = ReadMsgFile(z, numberText);
-            if (!WriteMsgFile(z, numberText, body))
+            const bool hadBody = QFileInfo::exists(MsgFilePath(z_, numberText));
+            const QByteArray oldBody = ReadMsgFile(z_, numberText);
+            if (!WriteMsgFile(z_, numberText, body))
                 return refuse(numberText);
             const TMailIndex before = m; // shares the lists until they change
             m.Size[record] = size;
@@ -210,21 +207,21 @@ bool SaveMessage(Zelk& z)
             m.From[record] = Fit(from, CallWidth);
             m.To[record] = Fit(to, CallWidth);
             m.Title[record] = Fit(title, TitleWidth);
-            if (!SaveMailIndexOrRestore(z, index, before)) {
+            if (!SaveMailIndexOrRestore(z_, index, before)) {
                 // The stored message stays as it was, record and body.
                 if (hadBody)
-                    WriteMsgFile(z, numberText, oldBody);
+                    WriteMsgFile(z_, numberText, oldBody);
                 else
-                    DeleteMsgFile(z, numberText);
+                    DeleteMsgFile(z_, numberText);
                 return refuse(numberText);
             }
             // A message the operator has just set to unread stays unread,
             // although its row is selected and previewed again.
-            if (z.MailboxWin)
-                z.MailboxWin->UpdateRow(f.EditKey, RowRefresh, false);
+            if (z_.MailboxWin)
+                z_.MailboxWin->UpdateRow(EditKey, RowRefresh, false);
         }
     }
-    UpdateMailInfo(z);
-    f.done(QDialog::Accepted);
+    UpdateMailInfo(z_);
+    done(QDialog::Accepted);
     return true;
 }

@@ -24,3 +24,17 @@ TEST_F(MailWindowInProgram, MailboxToolButtonOpensTheWindowAndShowsTheCount)
     Z().MailboxWin->SelectRow(0); // previewing own mail reads it
     EXPECT_EQ(Z().MainWin->mailboxButton->text(), "Mailbox");
 }
+
+TEST_F(MailWindowInProgram, MailboxToolButtonRefusesWithoutAMailboxCall)
+{
+    Start();
+    for (const QByteArray call : {QByteArray(), QByteArray("   ")}) {
+        dialogs.Clear();
+        Z().Cfg.MbxCall = call;
+        Z().MainWin->mailboxButtonClicked();
+        EXPECT_EQ(dialogs.Texts(platform::ScriptedDialogs::Kind::Warning),
+                  QStringList{"You need to set a Mailbox Callsign!"});
+        EXPECT_FALSE(Z().Mbx.View.WindowOpen());
+        EXPECT_FALSE(Z().MailboxWin->isVisible());
+    }
+}

@@ -11,18 +11,6 @@
 
 using Kind = platform::ScriptedDialogs::Kind;
 
-TEST_F(MailWindow, ToolButtonRefusesWithoutAMailboxCall)
-{
-    for (const QByteArray call : {QByteArray(), QByteArray("   ")}) {
-        dialogs.Clear();
-        z.Cfg.MbxCall = call;
-        Open();
-        EXPECT_EQ(Warnings(), QStringList{"You need to set a Mailbox Callsign!"});
-        EXPECT_FALSE(z.Mbx.View.WindowOpen());
-        EXPECT_FALSE(W().isVisible());
-    }
-}
-
 TEST_F(MailWindow, ToolButtonOpensTheWindowWithTheNewestMessageFirst)
 {
     Put(1, 0, "DL1ABC", "DL9MB");

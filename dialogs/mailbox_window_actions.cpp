@@ -1,5 +1,4 @@
-#include "dialogs/mailbox_actions.h"
-
+// The operator's work on the messages of the Mailbox window.
 #include "app/zelk.h"
 #include "dialogs/mailbox_window.h"
 #include "dialogs/message_editor.h"
@@ -26,9 +25,9 @@ QString Screen(const QByteArray& bytes) { return platform::AnsiToUnicode(bytes);
 
 // The checks before an action; the selected row, or -1 when the action stops.
 // Compose needs no row and gets 0 when it may go on.
-int CheckAction(Zelk& z, Task task)
+int CheckAction(Zelk& z, const MailboxWindow& w, Task task)
 {
-    if (!z.MailboxWin || !z.MessageEditorWin)
+    if (!z.MessageEditorWin)
         return -1;
     if (task != Task::Open && z.MessageEditorWin->Busy == 1) {
         z.Dlg.Warning(QStringLiteral("You must finished your last message"));
@@ -36,7 +35,7 @@ int CheckAction(Zelk& z, Task task)
     }
     if (task == Task::Compose)
         return 0;
-    const int row = z.MailboxWin->SelectedRow();
+    const int row = w.SelectedRow();
     if (row < 0) {
         static constexpr const char* Missing[] = {"",
                                                   "Message for reply is not selected!",
@@ -47,7 +46,7 @@ int CheckAction(Zelk& z, Task task)
         z.Dlg.Warning(QLatin1String(Missing[int(task)]));
         return -1;
     }
-    return row < z.MailboxWin->MailView.Count() ? row : -1;
+    return row < w.MailView.Count() ? row : -1;
 }
 
 // The Type item for a row's status in the compose, reply, forward and read lists.
@@ -81,9 +80,8 @@ struct EditorContent {
     bool fromEditable, editable;
 };
 
-void ShowEditor(Zelk& z, const EditorContent& c)
+void ShowEditor(MessageEditor& f, const EditorContent& c)
 {
-    MessageEditor& f = *z.MessageEditorWin;
     if (c.types) {
         f.typeBox->clear();
         f.typeBox->addItems(*c.types);
@@ -114,113 +112,113 @@ QString PreviewBody(const MailboxWindow& w)
 
 } // namespace
 
-void ComposeMessage(Zelk& z)
+void MailboxWindow::composeTriggered()
 {
-    if (CheckAction(z, Task::Compose) < 0)
+    if (CheckAction(z_, *this, Task::Compose) < 0)
         return;
-    ShowEditor(z, {QStringLiteral("Message Editor - Compose new message"),
-                   nullptr,
-                   0,
-                   MineCall(z),
-                   {},
-                   {},
-                   {},
-                   false,
-                   true});
-    z.MessageEditorWin->Busy = 1;
-    z.MessageEditorWin->EditMode = EditNew;
-    z.MessageEditorWin->EditKey.clear();
+    ShowEditor(*z_.MessageEditorWin, {QStringLiteral("Message Editor - Compose new message"),
+                                      nullptr,
+                                      0,
+                                      MineCall(z_),
+                                      {},
+                                      {},
+                                      {},
+                                      false,
+                                      true});
+    z_.MessageEditorWin->Busy = 1;
+    z_.MessageEditorWin->EditMode = EditNew;
+    z_.MessageEditorWin->EditKey.clear();
 }
 
-void ReplyMessage(Zelk& z)
+void MailboxWindow::replyTriggered()
 {
-    const int row = CheckAction(z, Task::Reply);
+    const int row = CheckAction(z_, *this, Task::Reply);
     if (row < 0)
         return;
-    const TMailView& v = z.MailboxWin->MailView;
+    const TMailView& v = MailView;
     const QByteArray title =
         UpperCaseText(v.Title[row]).contains("RE:") ? v.Title[row] : "RE:" + v.Title[row];
     QString body;
-    for (const QString& line : z.MailboxWin->PreviewLines())
+    for (const QString& line : PreviewLines())
         body += QLatin1Char('>') + line + QLatin1Char('\n');
-    ShowEditor(z, {QStringLiteral("Message Editor - Reply message"), &NewTypes,
-                   NewTypeItem(v.Status[row]), MineCall(z), v.From[row], title, body, false, true});
-    z.MessageEditorWin->Busy = 1;
-    z.MessageEditorWin->EditMode = EditNew;
-    z.MessageEditorWin->EditKey.clear();
+    ShowEditor(*z_.MessageEditorWin,
+               {QStringLiteral("Message Editor - Reply message"), &NewTypes,
+                NewTypeItem(v.Status[row]), MineCall(z_), v.From[row], title, body, false, true});
+    z_.MessageEditorWin->Busy = 1;
+    z_.MessageEditorWin->EditMode = EditNew;
+    z_.MessageEditorWin->EditKey.clear();
 }
 
-void ForwardMessage(Zelk& z)
+void MailboxWindow::forwardTriggered()
 {
-    const int row = CheckAction(z, Task::Forward);
+    const int row = CheckAction(z_, *this, Task::Forward);
     if (row < 0)
         return;
-    const TMailView& v = z.MailboxWin->MailView;
+    const TMailView& v = MailView;
     const QString body = QStringLiteral("-- Forward message from ") + Screen(v.From[row]) +
-                         QStringLiteral(":\n\n") + PreviewBody(*z.MailboxWin);
-    ShowEditor(z, {QStringLiteral("Message Editor - Forward message"),
-                   &NewTypes,
-                   NewTypeItem(v.Status[row]),
-                   MineCall(z),
-                   {},
-                   "FW:" + v.Title[row],
-                   body,
-                   false,
-                   true});
-    z.MessageEditorWin->Busy = 1;
-    z.MessageEditorWin->EditMode = EditNew;
-    z.MessageEditorWin->EditKey.clear();
+                         QStringLiteral(":\n\n") + PreviewBody(*this);
+    ShowEditor(*z_.MessageEditorWin, {QStringLiteral("Message Editor - Forward message"),
+                                      &NewTypes,
+                                      NewTypeItem(v.Status[row]),
+                                      MineCall(z_),
+                                      {},
+                                      "FW:" + v.Title[row],
+                                      body,
+                                      false,
+                                      true});
+    z_.MessageEditorWin->Busy = 1;
+    z_.MessageEditorWin->EditMode = EditNew;
+    z_.MessageEditorWin->EditKey.clear();
 }
 
-void EditMessage(Zelk& z)
+void MailboxWindow::editTriggered()
 {
-    const int row = CheckAction(z, Task::Edit);
+    const int row = CheckAction(z_, *this, Task::Edit);
     if (row < 0)
         return;
-    const TMailView& v = z.MailboxWin->MailView;
-    ShowEditor(z, {QStringLiteral("Message Editor - Edit message"), &EditTypes,
-                   EditTypeItem(v.Status[row]), v.From[row], v.To[row], v.Title[row],
-                   PreviewBody(*z.MailboxWin), true, true});
-    z.MessageEditorWin->Busy = 1;
-    z.MessageEditorWin->EditMode = EditInPlace;
-    z.MessageEditorWin->EditKey = v.Number[row];
+    const TMailView& v = MailView;
+    ShowEditor(*z_.MessageEditorWin, {QStringLiteral("Message Editor - Edit message"), &EditTypes,
+                                      EditTypeItem(v.Status[row]), v.From[row], v.To[row],
+                                      v.Title[row], PreviewBody(*this), true, true});
+    z_.MessageEditorWin->Busy = 1;
+    z_.MessageEditorWin->EditMode = EditInPlace;
+    z_.MessageEditorWin->EditKey = v.Number[row];
 }
 
-void OpenMessage(Zelk& z)
+void MailboxWindow::readTriggered()
 {
-    const int row = CheckAction(z, Task::Open);
+    const int row = CheckAction(z_, *this, Task::Open);
     if (row < 0)
         return;
-    const TMailView& v = z.MailboxWin->MailView;
-    ShowEditor(z, {QStringLiteral("Message Editor - Read message"), &NewTypes,
-                   NewTypeItem(v.Status[row]), v.From[row], v.To[row], v.Title[row],
-                   PreviewBody(*z.MailboxWin), false, false});
-    z.MessageEditorWin->EditMode = EditReadOnly;
+    const TMailView& v = MailView;
+    ShowEditor(*z_.MessageEditorWin, {QStringLiteral("Message Editor - Read message"), &NewTypes,
+                                      NewTypeItem(v.Status[row]), v.From[row], v.To[row],
+                                      v.Title[row], PreviewBody(*this), false, false});
+    z_.MessageEditorWin->EditMode = EditReadOnly;
 }
 
-void DeleteMessage(Zelk& z)
+void MailboxWindow::deleteTriggered()
 {
-    const int row = CheckAction(z, Task::Delete);
+    const int row = CheckAction(z_, *this, Task::Delete);
     if (row < 0)
         return;
-    if (!z.Dlg.Confirm(QStringLiteral("Delete selected message?")))
+    if (!z_.Dlg.Confirm(QStringLiteral("Delete selected message?")))
         return;
-    MailboxWindow& w = *z.MailboxWin;
-    if (row >= w.MailView.Count())
+    if (row >= MailView.Count())
         return;
-    const QByteArray number = w.MailView.Number[row];
+    const QByteArray number = MailView.Number[row];
     const QByteArray caption = QByteArray::number(NumberValue(number));
-    const TMailIndex before = z.Mbx.Store.MailIndex; // shares the lists until the row goes
-    DeleteMailRecord(z, number);
-    if (!SaveMailIndexOrRestore(z, MailIndexPath(z), before)) {
-        z.Dlg.Warning(
+    const TMailIndex before = z_.Mbx.Store.MailIndex; // shares the lists until the row goes
+    DeleteMailRecord(z_, number);
+    if (!SaveMailIndexOrRestore(z_, MailIndexPath(z_), before)) {
+        z_.Dlg.Warning(
             QStringLiteral("Message #%1 could not be deleted!").arg(QString::fromLatin1(caption)));
         return;
     }
-    DeleteMsgFile(z, caption);
-    w.UpdateRow(number, RowRemove);
-    const int rows = w.messageList->topLevelItemCount();
+    DeleteMsgFile(z_, caption);
+    UpdateRow(number, RowRemove);
+    const int rows = messageList->topLevelItemCount();
     if (rows > 0)
-        w.SelectRow(qMin(row, rows - 1));
-    UpdateMailInfo(z);
+        SelectRow(qMin(row, rows - 1));
+    UpdateMailInfo(z_);
 }
