@@ -649,7 +649,7 @@ void MailboxWindow::ShowSelected(int row, bool markRead)
 
 void MailboxWindow::MarkReadIfMine(const QByteArray& number, int row)
 {
-    TMailIndex& m = z_.Mbx.Store.MailIndex;
+    const TMailIndex& m = z_.Mbx.Store.MailIndex;
     if (m.Count() == 0 || row < 0 || row >= MailView.Count())
         return;
     if (MailView.Status[row] != "PN" || MineCall(z_) != MailView.To[row])
@@ -657,12 +657,10 @@ void MailboxWindow::MarkReadIfMine(const QByteArray& number, int row)
     const int record = m.Find(number);
     if (record < 0)
         return;
-    const TMailIndex before = m; // shares the lists until the type changes
-    m.Type[record] = QByteArray(1, '\x04');
     // Read only once "mailbox.idx" says so: otherwise the message would come
     // back unread at the next start, while this run counted it read. It is
     // marked read again at its next preview.
-    if (!SaveMailIndexOrRestore(z_, MailIndexPath(z_), before))
+    if (!MarkRead(z_, {record}))
         return;
     UpdateRow(number, RowRefresh);
     UpdateMailInfo(z_);

@@ -207,15 +207,11 @@ void MailboxWindow::deleteTriggered()
     if (row >= MailView.Count())
         return;
     const QByteArray number = MailView.Number[row];
-    const QByteArray caption = QByteArray::number(NumberValue(number));
-    const TMailIndex before = z_.Mbx.Store.MailIndex; // shares the lists until the row goes
-    DeleteMailRecord(z_, number);
-    if (!SaveMailIndexOrRestore(z_, MailIndexPath(z_), before)) {
-        z_.Dlg.Warning(
-            QStringLiteral("Message #%1 could not be deleted!").arg(QString::fromLatin1(caption)));
+    if (!DeleteMessage(z_, number)) {
+        z_.Dlg.Warning(QStringLiteral("Message #%1 could not be deleted!")
+                           .arg(QString::number(NumberValue(number))));
         return;
     }
-    DeleteMsgFile(z_, caption);
     UpdateRow(number, RowRemove);
     const int rows = messageList->topLevelItemCount();
     if (rows > 0)

@@ -12,7 +12,6 @@
 
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QFileInfo>
 #include <QGridLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -28,14 +27,6 @@ namespace {
 QByteArray FieldText(const QLineEdit* edit)
 {
     return FilterPlainText(TrimText(platform::UnicodeToAnsi(edit->text())));
-}
-
-QByteArray Fit(const QByteArray& value, int width)
-{
-    QByteArray out = value.left(width);
-    if (out.size() < width)
-        out.append(width - out.size(), ' ');
-    return out;
 }
 
 } // namespace
@@ -164,57 +155,32 @@ bool MessageEditor::SaveMessage()
     QByteArray typed = platform::UnicodeToAnsi(bodyEdit->toPlainText());
     typed.replace('\n', '\r');
     const QByteArray body = FilterPlainText(typed);
-    const QByteArray size = RawNumber(qint32(body.size()));
     const QByteArray type =
         MessageType(typeBox->currentIndex() < 0 ? QByteArray()
                                                 : platform::UnicodeToAnsi(typeBox->currentText()));
     const QByteArray title = FieldText(titleField);
     const QByteArray from = FieldText(fromField);
     const QByteArray to = FieldText(toField);
-    const QString index = MailIndexPath(z_);
-    // The body is written before the index names it: a message whose body
-    // could not be written stays in the editor instead of being lost. So does
-    // one whose index record could not be written, and its body goes again.
-    const auto refuse = [&](const QByteArray& numberText) {
-        z_.Dlg.Warning(
-            QStringLiteral("Message #%1 could not be saved!").arg(QString::fromLatin1(numberText)));
+    // A message whose body or index record could not be written stays in
+    // the editor instead of being lost.
+    const auto refuse = [&](const QByteArray& number) {
+        z_.Dlg.Warning(QStringLiteral("Message #%1 could not be saved!")
+                           .arg(QString::number(NumberValue(number))));
         return false;
     };
 
     if (EditMode == EditNew) {
         const QByteArray number = NewMsgNumber(z_);
-        const QByteArray numberText = QByteArray::number(NumberValue(number));
-        if (!WriteMsgFile(z_, numberText, body) ||
-            !AddMailRecord(z_, index, number, RawDate(z_.Clock.NowUtc().toLocalTime()), type, title,
-                           from, to, QByteArray(), size)) {
-            DeleteMsgFile(z_, numberText);
-            return refuse(numberText);
-        }
+        if (!AddMessage(z_, number, RawDate(z_.Clock.NowUtc().toLocalTime()), type, title, from, to,
+                        body))
+            return refuse(number);
         if (z_.MailboxWin)
             z_.MailboxWin->UpdateRow(number, RowAdd);
     } else if (EditMode == EditInPlace) {
-        TMailIndex& m = z_.Mbx.Store.MailIndex;
-        const int record = m.Find(EditKey);
+        const int record = z_.Mbx.Store.MailIndex.Find(EditKey);
         if (record >= 0) {
-            const QByteArray numberText = QByteArray::number(NumberValue(m.Number[record]));
-            const bool hadBody = QFileInfo::exists(MsgFilePath(z_, numberText));
-            const QByteArray oldBody = ReadMsgFile(z_, numberText);
-            if (!WriteMsgFile(z_, numberText, body))
-                return refuse(numberText);
-            const TMailIndex before = m; // shares the lists until they change
-            m.Size[record] = size;
-            m.Type[record] = type.left(TypeWidth);
-            m.From[record] = Fit(from, CallWidth);
-            m.To[record] = Fit(to, CallWidth);
-            m.Title[record] = Fit(title, TitleWidth);
-            if (!SaveMailIndexOrRestore(z_, index, before)) {
-                // The stored message stays as it was, record and body.
-                if (hadBody)
-                    WriteMsgFile(z_, numberText, oldBody);
-                else
-                    DeleteMsgFile(z_, numberText);
-                return refuse(numberText);
-            }
+            if (!UpdateMessage(z_, record, type, title, from, to, body))
+                return refuse(EditKey);
             // A message the operator has just set to unread stays unread,
             // although its row is selected and previewed again.
             if (z_.MailboxWin)
