@@ -9,7 +9,9 @@
 #include "dialogs/mailbox_window.h"
 #include "dialogs/remote_settings_dialog.h"
 #include "dialogs/station_setup_dialog.h"
+#include "mailbox/mail_store.h"
 #include "platform/colors.h"
+#include "platform/dialogs.h"
 #include "platform/menu_bar_keys.h"
 #include "terminal/beacon.h"
 #include "terminal/channels.h"
@@ -207,6 +209,12 @@ MainWindow::MainWindow(Zelk& z) : z_(z)
     tickTimer->setInterval(1000);
     connect(tickTimer, &QTimer::timeout, this, [this] { tickTimerTimeout(); });
     tickTimer->start();
+
+    // The Mailbox tool button counts the station's own unread mail.
+    connect(&z_.Mbx.View, &MailboxView::MailCountChanged, this, [this](int unread) {
+        mailboxButton->setText(unread == 0 ? QStringLiteral("Mailbox")
+                                           : QStringLiteral("Mailbox (%1)").arg(unread));
+    });
 }
 
 MainWindow::~MainWindow()
@@ -252,7 +260,20 @@ void MainWindow::BuildToolBar()
     bar->addSeparator();
     heardListButton = add("heardListButton", "MHeard", QStyle::SP_FileDialogDetailedView,
                           [](Zelk& z) { z.MainWin->heardListTriggered(); });
-    mailboxButton = add("mailboxButton", "Mailbox", QStyle::SP_DirIcon, mailboxButtonClicked);
+    mailboxButton = add("mailboxButton", "Mailbox", QStyle::SP_DirIcon,
+                        [](Zelk& z) { z.MainWin->mailboxButtonClicked(); });
+}
+
+void MainWindow::mailboxButtonClicked()
+{
+    // Without a call of its own the mailbox would file the operator's
+    // messages under an empty sender.
+    if (MineCall(z_).isEmpty()) {
+        z_.Dlg.Warning(QStringLiteral("You need to set a Mailbox Callsign!"));
+        return;
+    }
+    if (z_.MailboxWin)
+        z_.MailboxWin->OpenWindow();
 }
 
 void MainWindow::BuildPanes()

@@ -36,6 +36,8 @@ public:
     void CloseTerminal();
     void exitTriggered();
     void tickTimerTimeout();
+    // The Mailbox tool button: the Mailbox window, once the mailbox has a call.
+    void mailboxButtonClicked();
 
     // The dialogs: Settings -> Station Setup and Remote Commands, the Connect
     // and Disconnect buttons, Stations -> MHeard List (also the MHeard

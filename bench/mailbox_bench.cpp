@@ -22,7 +22,6 @@
 #include "mailbox/mail_store.h"
 #include "mailbox/mailbox_dialogue.h"
 #include "mailbox/mailbox_sessions.h"
-#include "mailbox/mailbox_view.h"
 #include "platform/dialogs.h"
 
 #include <benchmark/benchmark.h>
@@ -191,7 +190,7 @@ struct Store {
     // Refills the open window, untimed, as the caller's change finds it.
     void OpenWindow(bool open)
     {
-        z.MailboxWin->Shown = open ? 1 : 0;
+        z.Mbx.View.SetWindowOpen(open);
         if (open)
             z.MailboxWin->FillList(FilterAll);
     }
@@ -290,7 +289,7 @@ void BM_OpenWindow(benchmark::State& state, Store* s)
         w.messageList->clear();
         QCoreApplication::processEvents();
         state.ResumeTiming();
-        mailboxButtonClicked(s->z);
+        w.OpenWindow();
         QCoreApplication::processEvents(); // the window painted once
     }
     w.exitTriggered();

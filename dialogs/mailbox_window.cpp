@@ -2,9 +2,8 @@
 
 #include "app/main_window.h"
 #include "app/zelk.h"
-#include "dialogs/mailbox_actions.h"
 #include "mailbox/mail_store.h"
-#include "mailbox/mailbox_view.h"
+#include "mailbox/mailbox_sessions.h"
 #include "platform/codepage.h"
 #include "platform/dialogs.h"
 #include "platform/menu_bar_keys.h"
@@ -319,22 +318,34 @@ MailboxWindow::MailboxWindow(Zelk& z) : MailboxWindowBase(z.MainWin.get()), z_(z
                         messageListSelectionChanged(i.row(), false);
             });
     connect(disconnectAction, &QAction::triggered, this, [this] { disconnectTriggered(); });
-    const auto hook = [this](QObject* sender, void (*action)(Zelk&)) {
+    const auto hook = [this](QObject* sender, void (MailboxWindow::*action)()) {
         if (auto* a = qobject_cast<QAction*>(sender))
-            connect(a, &QAction::triggered, this, [this, action] { action(z_); });
+            connect(a, &QAction::triggered, this, [this, action] { (this->*action)(); });
         else if (auto* b = qobject_cast<QToolButton*>(sender))
-            connect(b, &QToolButton::clicked, this, [this, action] { action(z_); });
+            connect(b, &QToolButton::clicked, this, [this, action] { (this->*action)(); });
     };
-    hook(composeButton, ComposeMessage);
-    hook(replyButton, ReplyMessage);
-    hook(forwardButton, ForwardMessage);
-    hook(editButton, EditMessage);
-    hook(deleteButton, DeleteMessage);
-    hook(composeAction, ComposeMessage);
-    hook(replyAction, ReplyMessage);
-    hook(forwardAction, ForwardMessage);
-    hook(editAction, EditMessage);
-    hook(deleteAction, DeleteMessage);
+    hook(composeButton, &MailboxWindow::composeTriggered);
+    hook(replyButton, &MailboxWindow::replyTriggered);
+    hook(forwardButton, &MailboxWindow::forwardTriggered);
+    hook(editButton, &MailboxWindow::editTriggered);
+    hook(deleteButton, &MailboxWindow::deleteTriggered);
+    hook(composeAction, &MailboxWindow::composeTriggered);
+    hook(replyAction, &MailboxWindow::replyTriggered);
+    hook(forwardAction, &MailboxWindow::forwardTriggered);
+    hook(editAction, &MailboxWindow::editTriggered);
+    hook(deleteAction, &MailboxWindow::deleteTriggered);
+
+    // The callers' changes while the window is open, the mail count and the
+    // connections.
+    const MailboxView* view = &z_.Mbx.View;
+    connect(view, &MailboxView::RowAdded, this,
+            [this](const QByteArray& number) { UpdateRow(number, RowAdd); });
+    connect(view, &MailboxView::RowsRefreshed, this,
+            [this](const QList<int>& records) { RefreshRecords(records); });
+    connect(view, &MailboxView::RowsRemoved, this, &MailboxWindow::RemoveRows);
+    connect(view, &MailboxView::MailCountChanged, this, &MailboxWindow::ShowMineCount);
+    connect(view, &MailboxView::ActiveConnectionsChanged, this,
+            &MailboxWindow::ShowActiveConnections);
 
     SelectAllFilter();
     // The start counted the mail and reset the sessions before this window existed.
@@ -373,19 +384,19 @@ void MailboxWindow::SelectAllFilter()
     filterList->setCurrentRow(FilterAll);
 }
 
-void MailboxWindow::WindowClosed() { Shown = 0; }
+void MailboxWindow::WindowClosed() { z_.Mbx.View.SetWindowOpen(false); }
 
 bool MailboxWindow::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == messageList && event->type() == QEvent::KeyPress &&
         static_cast<QKeyEvent*>(event)->key() == Qt::Key_Delete) {
         if (messageList->topLevelItemCount() > 0)
-            DeleteMessage(z_);
+            deleteTriggered();
         return true;
     }
     if (watched == messageList->viewport() && event->type() == QEvent::MouseButtonDblClick) {
         if (messageList->topLevelItemCount() > 0)
-            OpenMessage(z_);
+            readTriggered();
         return true;
     }
     return QDialog::eventFilter(watched, event);
@@ -638,7 +649,7 @@ void MailboxWindow::ShowSelected(int row, bool markRead)
 
 void MailboxWindow::MarkReadIfMine(const QByteArray& number, int row)
 {
-    TMailIndex& m = z_.Mbx.Store.MailIndex;
+    const TMailIndex& m = z_.Mbx.Store.MailIndex;
     if (m.Count() == 0 || row < 0 || row >= MailView.Count())
         return;
     if (MailView.Status[row] != "PN" || MineCall(z_) != MailView.To[row])
@@ -646,12 +657,10 @@ void MailboxWindow::MarkReadIfMine(const QByteArray& number, int row)
     const int record = m.Find(number);
     if (record < 0)
         return;
-    const TMailIndex before = m; // shares the lists until the type changes
-    m.Type[record] = QByteArray(1, '\x04');
     // Read only once "mailbox.idx" says so: otherwise the message would come
     // back unread at the next start, while this run counted it read. It is
     // marked read again at its next preview.
-    if (!SaveMailIndexOrRestore(z_, MailIndexPath(z_), before))
+    if (!MarkRead(z_, {record}))
         return;
     UpdateRow(number, RowRefresh);
     UpdateMailInfo(z_);
@@ -726,18 +735,10 @@ void MailboxWindow::ShowOnTop()
     activateWindow();
 }
 
-void mailboxButtonClicked(Zelk& z)
+void MailboxWindow::OpenWindow()
 {
-    // Without a call of its own the mailbox would file the operator's
-    // messages under an empty sender.
-    if (MineCall(z).isEmpty()) {
-        z.Dlg.Warning(QStringLiteral("You need to set a Mailbox Callsign!"));
-        return;
-    }
-    if (!z.MailboxWin)
-        return;
-    z.MailboxWin->Shown = 1;
-    z.MailboxWin->ShowOnTop();
-    z.MailboxWin->FillList(z.MailboxWin->FilterIndex());
-    UpdateMailInfo(z);
+    z_.Mbx.View.SetWindowOpen(true);
+    ShowOnTop();
+    FillList(FilterIndex());
+    UpdateMailInfo(z_);
 }

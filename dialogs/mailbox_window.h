@@ -28,6 +28,11 @@ constexpr quint8 FilterBulletins = 3;
 constexpr quint8 FilterTraffic = 4;
 constexpr quint8 NoFilter = 255; // no filter item selected: everything is shown
 
+// Modes of MailboxWindow::UpdateRow.
+constexpr quint8 RowRefresh = 0;
+constexpr quint8 RowAdd = 1;
+constexpr quint8 RowRemove = 2;
+
 // The values of the rows shown in the message list, entry i of every list
 // belonging to row i. From, To and Title are trimmed; Number, Date and Size
 // are the raw bytes of the index.
@@ -53,11 +58,23 @@ class MailboxWindow : public MailboxWindowBase {
 public:
     explicit MailboxWindow(Zelk& z);
 
+    // Opens the window as the Mailbox tool button does: in front, its list
+    // refilled, and open to the callers' changes until it closes.
+    void OpenWindow();
     void SelectAllFilter();
     void exitTriggered();
     void filterListClicked();
     void messageListSelectionChanged(int row, bool selected);
     void disconnectTriggered();
+    // The operator's work on the messages (tool bar, the list's menu, the
+    // Delete key, a double click). Each refusal is a warning; the message
+    // editor is filled for one task and shown.
+    void composeTriggered();
+    void replyTriggered();
+    void forwardTriggered();
+    void editTriggered();
+    void deleteTriggered();
+    void readTriggered();
 
     void FillList(quint8 filter);
     // markRead false: a selected row is previewed again but not marked read
@@ -90,7 +107,6 @@ public:
     // Shows the window centred on the screen, or brings it to the front.
     void ShowOnTop();
 
-    quint8 Shown = 0; // opened by the Mailbox tool button and not closed since
     TMailView MailView;
 
     QMenuBar* mainMenu = nullptr;
@@ -131,5 +147,3 @@ private:
     bool placed_ = false;
     int columnMinimum_[7] = {};
 };
-
-void mailboxButtonClicked(Zelk& z);

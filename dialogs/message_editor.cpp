@@ -5,7 +5,6 @@
 #include "dialogs/mailbox_window.h"
 #include "dialogs/upper_case_field.h"
 #include "mailbox/mail_store.h"
-#include "mailbox/mailbox_view.h"
 #include "platform/codepage.h"
 #include "platform/dialogs.h"
 #include "platform/menu_bar_keys.h"
@@ -13,7 +12,6 @@
 
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QFileInfo>
 #include <QGridLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -29,14 +27,6 @@ namespace {
 QByteArray FieldText(const QLineEdit* edit)
 {
     return FilterPlainText(TrimText(platform::UnicodeToAnsi(edit->text())));
-}
-
-QByteArray Fit(const QByteArray& value, int width)
-{
-    QByteArray out = value.left(width);
-    if (out.size() < width)
-        out.append(width - out.size(), ' ');
-    return out;
 }
 
 } // namespace
@@ -136,7 +126,7 @@ void MessageEditor::saveTriggered()
         z_.Dlg.Warning(QStringLiteral("You must fill \"To\" field!"));
         return;
     }
-    SaveMessage(z_);
+    SaveMessage();
 }
 
 void MessageEditor::exitTriggered() { done(QDialog::Rejected); }
@@ -159,72 +149,45 @@ QByteArray MessageType(const QByteArray& typeText)
     return QByteArray(1, '\0');
 }
 
-bool SaveMessage(Zelk& z)
+bool MessageEditor::SaveMessage()
 {
-    if (!z.MessageEditorWin)
-        return false;
-    MessageEditor& f = *z.MessageEditorWin;
     // The widget ends its lines with LF alone; stored lines end with CR.
-    QByteArray typed = platform::UnicodeToAnsi(f.bodyEdit->toPlainText());
+    QByteArray typed = platform::UnicodeToAnsi(bodyEdit->toPlainText());
     typed.replace('\n', '\r');
     const QByteArray body = FilterPlainText(typed);
-    const QByteArray size = RawNumber(qint32(body.size()));
-    const QByteArray type = MessageType(f.typeBox->currentIndex() < 0
-                                            ? QByteArray()
-                                            : platform::UnicodeToAnsi(f.typeBox->currentText()));
-    const QByteArray title = FieldText(f.titleField);
-    const QByteArray from = FieldText(f.fromField);
-    const QByteArray to = FieldText(f.toField);
-    const QString index = MailIndexPath(z);
-    // The body is written before the index names it: a message whose body
-    // could not be written stays in the editor instead of being lost. So does
-    // one whose index record could not be written, and its body goes again.
-    const auto refuse = [&](const QByteArray& numberText) {
-        z.Dlg.Warning(
-            QStringLiteral("Message #%1 could not be saved!").arg(QString::fromLatin1(numberText)));
+    const QByteArray type =
+        MessageType(typeBox->currentIndex() < 0 ? QByteArray()
+                                                : platform::UnicodeToAnsi(typeBox->currentText()));
+    const QByteArray title = FieldText(titleField);
+    const QByteArray from = FieldText(fromField);
+    const QByteArray to = FieldText(toField);
+    // A message whose body or index record could not be written stays in
+    // the editor instead of being lost.
+    const auto refuse = [&](const QByteArray& number) {
+        z_.Dlg.Warning(QStringLiteral("Message #%1 could not be saved!")
+                           .arg(QString::number(NumberValue(number))));
         return false;
     };
 
-    if (f.EditMode == EditNew) {
-        const QByteArray number = NewMsgNumber(z);
-        const QByteArray numberText = QByteArray::number(NumberValue(number));
-        if (!WriteMsgFile(z, numberText, body) ||
-            !AddMailRecord(z, index, number, RawDate(z.Clock.NowUtc().toLocalTime()), type, title,
-                           from, to, QByteArray(), size)) {
-            DeleteMsgFile(z, numberText);
-            return refuse(numberText);
-        }
-        UpdateRow(z, number, RowAdd);
-    } else if (f.EditMode == EditInPlace) {
-        TMailIndex& m = z.Mbx.Store.MailIndex;
-        const int record = m.Find(f.EditKey);
+    if (EditMode == EditNew) {
+        const QByteArray number = NewMsgNumber(z_);
+        if (!AddMessage(z_, number, RawDate(z_.Clock.NowUtc().toLocalTime()), type, title, from, to,
+                        body))
+            return refuse(number);
+        if (z_.MailboxWin)
+            z_.MailboxWin->UpdateRow(number, RowAdd);
+    } else if (EditMode == EditInPlace) {
+        const int record = z_.Mbx.Store.MailIndex.Find(EditKey);
         if (record >= 0) {
-            const QByteArray numberText = QByteArray::number(NumberValue(m.Number[record]));
-            const bool hadBody = QFileInfo::exists(MsgFilePath(z, numberText));
-            const QByteArray oldBody = ReadMsgFile(z, numberText);
-            if (!WriteMsgFile(z, numberText, body))
-                return refuse(numberText);
-            const TMailIndex before = m; // shares the lists until they change
-            m.Size[record] = size;
-            m.Type[record] = type.left(TypeWidth);
-            m.From[record] = Fit(from, CallWidth);
-            m.To[record] = Fit(to, CallWidth);
-            m.Title[record] = Fit(title, TitleWidth);
-            if (!SaveMailIndexOrRestore(z, index, before)) {
-                // The stored message stays as it was, record and body.
-                if (hadBody)
-                    WriteMsgFile(z, numberText, oldBody);
-                else
-                    DeleteMsgFile(z, numberText);
-                return refuse(numberText);
-            }
+            if (!UpdateMessage(z_, record, type, title, from, to, body))
+                return refuse(EditKey);
             // A message the operator has just set to unread stays unread,
             // although its row is selected and previewed again.
-            if (z.MailboxWin)
-                z.MailboxWin->UpdateRow(f.EditKey, RowRefresh, false);
+            if (z_.MailboxWin)
+                z_.MailboxWin->UpdateRow(EditKey, RowRefresh, false);
         }
     }
-    UpdateMailInfo(z);
-    f.done(QDialog::Accepted);
+    UpdateMailInfo(z_);
+    done(QDialog::Accepted);
     return true;
 }

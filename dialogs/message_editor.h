@@ -46,13 +46,12 @@ public:
 
 private:
     void WindowClosed() override;
+    // Stores what the editor holds and closes it; false (the editor stays
+    // open, with a warning) when the message body or its index record could
+    // not be written.
+    bool SaveMessage();
 
     Zelk& z_;
 };
-
-// Stores what the editor holds and closes it; false (the editor stays open,
-// with a warning) when the message body or its index record could not be
-// written.
-bool SaveMessage(Zelk& z);
 // The stored Type of a type text of the editor's list.
 QByteArray MessageType(const QByteArray& typeText);

@@ -1,7 +1,7 @@
 #include "mailbox/mail_store.h"
 
 #include "app/zelk.h"
-#include "mailbox/mailbox_view.h"
+#include "mailbox/mailbox_sessions.h"
 #include "platform/file_share.h"
 #include "terminal/filters.h"
 
@@ -50,6 +50,9 @@ constexpr auto ByteValues = [] {
         values[size_t(i)] = char(i);
     return values;
 }();
+
+// The Type of personal mail its recipient has read.
+constexpr char ReadPersonal = '\x04';
 
 QDateTime DateEpoch() { return QDateTime(QDate(1899, 12, 30), QTime(0, 0), Qt::UTC); }
 
@@ -481,6 +484,87 @@ void DeleteMsgFilesLater(Zelk& z, const QList<QByteArray>& numbers)
     }
 }
 
+bool AddMessage(Zelk& z, const QByteArray& number, const QByteArray& date, const QByteArray& type,
+                const QByteArray& title, const QByteArray& from, const QByteArray& to,
+                const QByteArray& body)
+{
+    const QByteArray numberText = QByteArray::number(NumberValue(number));
+    // The body first: a record without its body would list a message that
+    // reads empty. A record that cannot be written would leave the body to a
+    // message the next start does not know.
+    if (WriteMsgFile(z, numberText, body) &&
+        AddMailRecord(z, MailIndexPath(z), number, date, type, title, from, to, QByteArray(),
+                      RawNumber(qint32(body.size()))))
+        return true;
+    DeleteMsgFile(z, numberText);
+    return false;
+}
+
+bool MarkRead(Zelk& z, const QList<int>& records)
+{
+    TMailIndex& m = z.Mbx.Store.MailIndex;
+    const TMailIndex before = m; // shares the lists until a record is marked
+    bool marked = false;
+    for (const int record : records) {
+        if (record < 0 || record >= m.Count())
+            continue;
+        m.Type[record] = QByteArray(1, ReadPersonal);
+        marked = true;
+    }
+    return marked && SaveMailIndexOrRestore(z, MailIndexPath(z), before);
+}
+
+bool UpdateMessage(Zelk& z, int record, const QByteArray& type, const QByteArray& title,
+                   const QByteArray& from, const QByteArray& to, const QByteArray& body)
+{
+    TMailIndex& m = z.Mbx.Store.MailIndex;
+    if (record < 0 || record >= m.Count())
+        return false;
+    const QByteArray numberText = QByteArray::number(NumberValue(m.Number[record]));
+    const bool hadBody = QFileInfo::exists(MsgFilePath(z, numberText));
+    const QByteArray oldBody = ReadMsgFile(z, numberText);
+    if (!WriteMsgFile(z, numberText, body))
+        return false;
+    const TMailIndex before = m; // shares the lists until they change
+    m.Size[record] = RawNumber(qint32(body.size()));
+    m.Type[record] = type.left(TypeWidth);
+    m.From[record] = Fit(from, CallWidth, ' ');
+    m.To[record] = Fit(to, CallWidth, ' ');
+    m.Title[record] = Fit(title, TitleWidth, ' ');
+    if (SaveMailIndexOrRestore(z, MailIndexPath(z), before))
+        return true;
+    if (hadBody)
+        WriteMsgFile(z, numberText, oldBody);
+    else
+        DeleteMsgFile(z, numberText);
+    return false;
+}
+
+bool DeleteMessage(Zelk& z, const QByteArray& number)
+{
+    const TMailIndex before = z.Mbx.Store.MailIndex; // shares the lists until the record goes
+    DeleteMailRecord(z, number);
+    if (!SaveMailIndexOrRestore(z, MailIndexPath(z), before))
+        return false;
+    DeleteMsgFile(z, QByteArray::number(NumberValue(number)));
+    return true;
+}
+
+bool DeleteMessages(Zelk& z, const std::vector<bool>& gone)
+{
+    TMailIndex& m = z.Mbx.Store.MailIndex;
+    QList<QByteArray> numbers;
+    for (int i = 0; i < m.Count() && size_t(i) < gone.size(); ++i)
+        if (gone[size_t(i)])
+            numbers.append(m.Number[i]);
+    const TMailIndex before = m; // shares the lists until the records go
+    m.RemoveRows(gone);
+    if (!SaveMailIndexOrRestore(z, MailIndexPath(z), before))
+        return false;
+    DeleteMsgFilesLater(z, numbers);
+    return true;
+}
+
 void UpdateMailInfo(Zelk& z)
 {
     TMailStore& s = z.Mbx.Store;
@@ -509,5 +593,5 @@ void UpdateMailInfo(Zelk& z)
     for (const QByteArray& c : calls)
         s.MailForList += ' ' + c;
     s.UnreadCount = unread;
-    ShowMailCount(z, unread);
+    emit z.Mbx.View.MailCountChanged(unread);
 }

@@ -161,5 +161,30 @@ void DeleteMsgFile(const Zelk& z, const QByteArray& numberText);
 // have left the index, over the next turns of the event loop.
 void DeleteMsgFilesLater(Zelk& z, const QList<QByteArray>& numbers);
 
-// Rebuilds MailForList and the unread count, and shows the count.
+// What the dialogue and the windows do to the stored messages. Each saves
+// the index once, through SaveMailIndexOrRestore: false when "mailbox.idx"
+// could not take the change, and the store is then as it was.
+
+// Writes the body of a new message, then appends its record (with the
+// body's size); when either cannot be written, neither stays.
+bool AddMessage(Zelk& z, const QByteArray& number, const QByteArray& date, const QByteArray& type,
+                const QByteArray& title, const QByteArray& from, const QByteArray& to,
+                const QByteArray& body);
+// Marks these records (positions in the index) read; false when there is
+// none.
+bool MarkRead(Zelk& z, const QList<int>& records);
+// Gives the record (a position in the index) these fields and its message
+// this body; false when the body or the index could not be written, and the
+// message is then as it was, record and body.
+bool UpdateMessage(Zelk& z, int record, const QByteArray& type, const QByteArray& title,
+                   const QByteArray& from, const QByteArray& to, const QByteArray& body);
+// Removes the record of the message (raw Number) and, once the index is
+// saved, its body file.
+bool DeleteMessage(Zelk& z, const QByteArray& number);
+// Removes the records marked in gone (one flag per record) in one pass and,
+// once the index is saved, their body files over the next turns of the
+// event loop: thousands of them would hold the loop for seconds.
+bool DeleteMessages(Zelk& z, const std::vector<bool>& gone);
+
+// Rebuilds MailForList and the unread count, and tells the count.
 void UpdateMailInfo(Zelk& z);

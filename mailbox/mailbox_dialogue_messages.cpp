@@ -3,7 +3,6 @@
 #include "mailbox/mail_store.h"
 #include "mailbox/mailbox_dialogue.h"
 #include "mailbox/mailbox_text.h"
-#include "mailbox/mailbox_view.h"
 #include "terminal/filters.h"
 
 namespace {
@@ -45,21 +44,16 @@ bool IsPrintableWord(const QByteArray& text)
 
 QByteArray ReadMessages(Zelk& z, int session, bool mine, const QByteArray& argument)
 {
-    TMailIndex& m = z.Mbx.Store.MailIndex;
-    const TMailIndex before = m; // shares the lists until a message is marked
+    const TMailIndex& m = z.Mbx.Store.MailIndex;
     const QByteArray caller = CallerOf(z, session);
     QByteArray text;
-    QList<int> marked; // the records marked read
-    const auto markRead = [&](int row) {
-        m.Type[row] = QByteArray(1, '\x04');
-        marked.append(row);
-    };
+    QList<int> read; // the records to mark read, each shown unread in the text
     if (!mine) {
         const int i = FindByValue(m, DigitsToInt(argument));
         if (i >= 0 && IsVisibleTo(m, i, caller)) {
             text = FormatMessage(z, i);
             if (IsUnreadOf(m, i, caller))
-                markRead(i);
+                read.append(i);
         }
     } else {
         for (int i = 0; i < m.Count(); ++i) {
@@ -67,17 +61,17 @@ QByteArray ReadMessages(Zelk& z, int session, bool mine, const QByteArray& argum
                 continue;
             text += FormatMessage(z, i);
             if (m.TypeOf(i) == 0)
-                markRead(i);
+                read.append(i);
         }
     }
     // A read mark that "mailbox.idx" cannot take is not kept in memory
     // either: the caller has the text, and the messages stay unread.
-    if (!marked.isEmpty() && SaveMailIndexOrRestore(z, MailIndexPath(z), before)) {
+    if (MarkRead(z, read)) {
         // The window's rows follow together, in one pass over them: a
         // search of the rows for every message read would grow with the
         // square of the store.
-        if (MailWindowShown(z))
-            RefreshRows(z, marked);
+        if (z.Mbx.View.WindowOpen())
+            emit z.Mbx.View.RowsRefreshed(read);
         UpdateMailInfo(z);
     }
     return text.isEmpty() ? QByteArray("Nothing found!\r") : text;
@@ -85,7 +79,7 @@ QByteArray ReadMessages(Zelk& z, int session, bool mine, const QByteArray& argum
 
 QByteArray KillMessages(Zelk& z, int session, bool mine, const QByteArray& argument)
 {
-    TMailIndex& m = z.Mbx.Store.MailIndex;
+    const TMailIndex& m = z.Mbx.Store.MailIndex;
     const QByteArray caller = CallerOf(z, session);
     // The rows are marked in the walk and removed together afterwards: one
     // pass over the index however many messages go.
@@ -112,20 +106,12 @@ QByteArray KillMessages(Zelk& z, int session, bool mine, const QByteArray& argum
     }
     if (numbers.isEmpty())
         return {};
-    const TMailIndex before = m; // shares the lists until the rows go
-    m.RemoveRows(gone);
     // An index that cannot be written still lists the messages: they stay,
     // bodies and all, and the caller is not told they went.
-    if (!SaveMailIndexOrRestore(z, MailIndexPath(z), before))
+    if (!(mine ? DeleteMessages(z, gone) : DeleteMessage(z, numbers.first())))
         return {};
-    // "KM" may take thousands of body files along, which would hold the
-    // event loop for seconds: they go over the next turns instead.
-    if (mine)
-        DeleteMsgFilesLater(z, numbers);
-    else
-        DeleteMsgFile(z, NumberText(numbers.first()));
-    if (MailWindowShown(z))
-        RemoveRows(z, numbers);
+    if (z.Mbx.View.WindowOpen())
+        emit z.Mbx.View.RowsRemoved(numbers);
     UpdateMailInfo(z);
     if (mine)
         return "All your Personal Messages were deleted!\r";
@@ -192,21 +178,14 @@ QByteArray StoreMessage(Zelk& z, int session)
     const QByteArray body = b.MsgText + b.QuoteText;
     b.MsgDate = RawDate(now);
     b.MsgSize = RawNumber(qint32(body.size()));
-    // The body first: a record without its body would list a message that
-    // reads empty, and the caller would be told it was saved. A record that
-    // cannot be written would leave the body to a message the next start
-    // does not know: neither stays.
-    if (!WriteMsgFile(z, numberText, body) ||
-        !AddMailRecord(z, MailIndexPath(z), number, b.MsgDate, b.MsgType, b.MsgTitle, b.MsgFrom,
-                       b.MsgTo, b.MsgReserved, b.MsgSize)) {
-        DeleteMsgFile(z, numberText);
+    // The caller is told it was saved only once body and record are.
+    if (!AddMessage(z, number, b.MsgDate, b.MsgType, b.MsgTitle, b.MsgFrom, b.MsgTo, body))
         return "Message aborted!\r" + MbxPrompt();
-    }
     const QByteArray reply = "Message #" + numberText +
                              " Size: " + QByteArray::number(body.size()) + " saved!\r" +
                              MbxPrompt();
-    if (MailWindowShown(z))
-        UpdateRow(z, number, RowAdd);
+    if (z.Mbx.View.WindowOpen())
+        emit z.Mbx.View.RowAdded(number);
     UpdateMailInfo(z);
     return reply;
 }

@@ -2,7 +2,6 @@
 
 #include "agw/frames.h"
 #include "app/zelk.h"
-#include "mailbox/mailbox_view.h"
 #include "terminal/filters.h"
 
 namespace {
@@ -38,7 +37,7 @@ void MbxReset(Zelk& z, int session)
     for (qsizetype i = 0; i < list.size(); ++i) {
         if (list[i].compare(item, Qt::CaseInsensitive) == 0) {
             list.removeAt(i);
-            ShowActiveConnections(z);
+            emit z.Mbx.View.ActiveConnectionsChanged();
             break;
         }
     }
@@ -84,7 +83,7 @@ void MbxOpen(Zelk& z, int session, quint8 port, const QByteArray& ownCall,
     m.DisconnectWhenSent = 0;
     if (!wasOpen) {
         z.Mbx.ActiveConnections.append(ConnectionItem(m));
-        ShowActiveConnections(z);
+        emit z.Mbx.View.ActiveConnectionsChanged();
     }
 }
 

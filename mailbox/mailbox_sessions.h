@@ -1,6 +1,7 @@
 #pragma once
 
 #include "mailbox/mail_store.h"
+#include "mailbox/mailbox_view.h"
 
 #include <QByteArray>
 #include <QList>
@@ -47,6 +48,7 @@ struct TMailboxState {
     // How the store opens its index to read it; a test puts an opener of its
     // own in place to give the store a file that cannot be read.
     TIndexOpener OpenIndex = OpenMailIndex;
+    MailboxView View; // what the windows are told of the store and the sessions
 };
 
 // Frees the session; its item leaves the active-connections list.

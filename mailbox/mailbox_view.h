@@ -2,30 +2,35 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QObject>
 
-struct Zelk;
+// What the windows see of the mailbox: whether the Mailbox window is open to
+// the callers' changes, and signals of what changed in the store and the
+// sessions. The store and the dialogue emit them and know nothing of the
+// windows; the windows connect to them and read the store and the sessions.
+class MailboxView : public QObject {
+    Q_OBJECT
+public:
+    // Opened by the Mailbox tool button and not closed since: only then do
+    // the callers' changes reach the window's rows.
+    bool WindowOpen() const { return windowOpen_; }
+    void SetWindowOpen(bool open) { windowOpen_ = open; }
 
-// What the mailbox's store and sessions show in the windows. The store and
-// the dialogue call these and know nothing of the widgets behind them.
+signals:
+    // A caller's message was stored (its raw Number; the record is the
+    // index's last), while the window was open.
+    void RowAdded(const QByteArray& number);
+    // Callers read these records (positions in the index), while the window
+    // was open.
+    void RowsRefreshed(const QList<int>& records);
+    // A caller deleted these messages (raw Numbers), while the window was open.
+    void RowsRemoved(const QList<QByteArray>& numbers);
+    // The unread count of the station's own mail, whenever the summary is
+    // rebuilt.
+    void MailCountChanged(int unread);
+    // A session opened or ended (TMailboxState::ActiveConnections).
+    void ActiveConnectionsChanged();
 
-// Modes of UpdateRow.
-constexpr quint8 RowRefresh = 0;
-constexpr quint8 RowAdd = 1;
-constexpr quint8 RowRemove = 2;
-
-// The mailbox window has been opened and not closed since.
-bool MailWindowShown(const Zelk& z);
-// Brings the window's row of the message (raw Number) in step with the store.
-void UpdateRow(Zelk& z, const QByteArray& number, quint8 mode);
-// Removes the window's rows of these messages (raw Numbers), as UpdateRow
-// in its remove mode does for each, in one pass over the rows.
-void RemoveRows(Zelk& z, const QList<QByteArray>& numbers);
-// Brings the window's rows of these records (positions in the index) in
-// step with them, as UpdateRow in its refresh mode does for each, in one
-// pass over the rows.
-void RefreshRows(Zelk& z, const QList<int>& records);
-// The unread count of the station's own mail on the Mailbox tool button and
-// the window's "Mine" filter item.
-void ShowMailCount(Zelk& z, int unread);
-// The active-connections list changed (TMailboxState::ActiveConnections).
-void ShowActiveConnections(Zelk& z);
+private:
+    bool windowOpen_ = false;
+};

@@ -1,6 +1,5 @@
 #include "app/main_window.h"
 #include "dialogs/heard_list_window.h"
-#include "dialogs/mailbox_actions.h"
 #include "dialogs/mailbox_window.h"
 #include "dialogs/message_editor.h"
 #include "mailbox/mail_store.h"
@@ -175,11 +174,11 @@ TEST_F(MenuBarKeys, ArrowsMoveAlongTheBarAndEscapeClosesAMenuBeforeTheBar)
 
 TEST_F(MenuBarKeys, DownAndEnterChooseAnEntryInEachWindow)
 {
-    ComposeMessage(Z());
+    Z().MailboxWin->composeTriggered();
     Z().MessageEditorWin->toField->setText("DL2XYZ");
     Z().MessageEditorWin->titleField->setText("Keys");
     Z().MessageEditorWin->bodyEdit->setPlainText("Saved from the keyboard");
-    mailboxButtonClicked(Z());
+    Z().MainWin->mailboxButtonClicked();
 
     const struct {
         const BarWindow& window;
@@ -231,7 +230,7 @@ TEST_F(MenuBarKeys, DownAndEnterChooseAnEntryInEachWindow)
 // before, not to the bar, where typing would go nowhere.
 TEST_F(MenuBarKeys, ABoxFromATitleWithoutAMenuLeavesTheFocusWhereTheOperatorWas)
 {
-    ComposeMessage(Z());
+    Z().MailboxWin->composeTriggered();
     MessageEditor& editor = *Z().MessageEditorWin;
     editor.toField->clear();
     QWidget box;
@@ -263,7 +262,7 @@ TEST_F(MenuBarKeys, AltWithAnotherKeyLeavesTheBarAlone)
         {Windows[0], [&] { return Z().MainWin->typingPane->toPlainText(); }, "f"},
         {Windows[2], [&] { return Z().MessageEditorWin->bodyEdit->toPlainText(); }, "f"},
     };
-    ComposeMessage(Z());
+    Z().MailboxWin->composeTriggered();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.window.name);
         QMenuBar* bar = Show(c.window);

@@ -2,7 +2,6 @@
 #include "dialogs/about_dialog.h"
 #include "dialogs/connect_dialog.h"
 #include "dialogs/heard_list_window.h"
-#include "dialogs/mailbox_actions.h"
 #include "dialogs/mailbox_window.h"
 #include "dialogs/message_editor.h"
 #include "dialogs/remote_settings_dialog.h"
@@ -289,7 +288,7 @@ void ShowMainWindow(Zelk& z)
 // The Mailbox window with its first message previewed, for the preview header.
 void ShowMailbox(Zelk& z)
 {
-    mailboxButtonClicked(z);
+    z.MainWin->mailboxButtonClicked();
     z.MailboxWin->SelectRow(0);
 }
 
@@ -330,7 +329,11 @@ TEST_P(WindowTexts, EveryWindowShowsItsTextsWholeAtItsStartingSize)
          WindowOf<&Zelk::AboutWin>},
         {"text editor", {467, 253}, false, editWelcomeTriggered, WindowOf<&Zelk::TextEditorWin>},
         {"Mailbox", {777, 525}, true, ShowMailbox, WindowOf<&Zelk::MailboxWin>},
-        {"Message Editor", {696, 480}, true, ComposeMessage, WindowOf<&Zelk::MessageEditorWin>},
+        {"Message Editor",
+         {696, 480},
+         true,
+         [](Zelk& z) { z.MailboxWin->composeTriggered(); },
+         WindowOf<&Zelk::MessageEditorWin>},
         {"Remote Commands",
          {336, 114},
          false,

@@ -39,7 +39,7 @@ protected:
 
 TEST_F(MailActions, ComposeOnAnEmptyList)
 {
-    ComposeMessage(z);
+    W().composeTriggered();
     EXPECT_EQ(E().windowTitle(), "Message Editor - Compose new message");
     EXPECT_EQ(E().fromField->text(), "DL9MB");
     EXPECT_FALSE(E().fromField->isEnabled());
@@ -58,11 +58,13 @@ TEST_F(MailActions, ComposeOnAnEmptyList)
 TEST_F(MailActions, BusyEditorRefusesAllButOpen)
 {
     One(1, "Title");
-    ComposeMessage(z);
+    W().composeTriggered();
     dialogs.Clear();
-    for (void (*action)(Zelk&) :
-         {ComposeMessage, ReplyMessage, ForwardMessage, EditMessage, DeleteMessage})
-        action(z);
+    for (void (MailboxWindow::*action)() :
+         {&MailboxWindow::composeTriggered, &MailboxWindow::replyTriggered,
+          &MailboxWindow::forwardTriggered, &MailboxWindow::editTriggered,
+          &MailboxWindow::deleteTriggered})
+        (W().*action)();
     EXPECT_EQ(Warnings(), QStringList(5, "You must finished your last message"));
     EXPECT_EQ(Index().Count(), 1);
     EXPECT_EQ(E().windowTitle(), "Message Editor - Compose new message");
@@ -73,16 +75,16 @@ TEST_F(MailActions, ActionsWithoutASelectionAreRefused)
     Put(1, 1, "DL1ABC", "ALL");
     Open();
     const struct {
-        void (*action)(Zelk&);
+        void (MailboxWindow::*action)();
         QString warning;
-    } cases[] = {{ReplyMessage, "Message for reply is not selected!"},
-                 {ForwardMessage, "Message for forward is not selected!"},
-                 {EditMessage, "Message for edit is not selected!"},
-                 {DeleteMessage, "Message for delete is not selected!"},
-                 {OpenMessage, "Message for read is not selected!"}};
+    } cases[] = {{&MailboxWindow::replyTriggered, "Message for reply is not selected!"},
+                 {&MailboxWindow::forwardTriggered, "Message for forward is not selected!"},
+                 {&MailboxWindow::editTriggered, "Message for edit is not selected!"},
+                 {&MailboxWindow::deleteTriggered, "Message for delete is not selected!"},
+                 {&MailboxWindow::readTriggered, "Message for read is not selected!"}};
     for (const auto& c : cases) {
         dialogs.Clear();
-        c.action(z);
+        (W().*c.action)();
         EXPECT_EQ(Warnings(), QStringList{c.warning});
         EXPECT_FALSE(E().isVisible());
         EXPECT_EQ(E().Busy, 0);
@@ -105,7 +107,7 @@ TEST_F(MailActions, ReplyTitleGetsReOnlyOnce)
         W().hide();
         z.Mbx.Store.MailIndex.Clear();
         One(0, c.title);
-        ReplyMessage(z);
+        W().replyTriggered();
         EXPECT_EQ(E().titleField->text().toLatin1(), c.reply) << c.title.constData();
     }
 }
@@ -113,7 +115,7 @@ TEST_F(MailActions, ReplyTitleGetsReOnlyOnce)
 TEST_F(MailActions, ReplyToABulletinGoesToItsSender)
 {
     One(1, "News", "Line one\rLine two\r");
-    ReplyMessage(z);
+    W().replyTriggered();
     EXPECT_EQ(E().windowTitle(), "Message Editor - Reply message");
     EXPECT_EQ(E().fromField->text(), "DL9MB");
     EXPECT_EQ(E().toField->text(), "DL1ABC");
@@ -132,7 +134,7 @@ TEST_F(MailActions, ReplyToABulletinGoesToItsSender)
 TEST_F(MailActions, ReplyToAnEmptyBodyIsEmpty)
 {
     One(2, "Traffic", "");
-    ReplyMessage(z);
+    W().replyTriggered();
     EXPECT_EQ(E().bodyEdit->toPlainText(), "");
     EXPECT_EQ(E().typeBox->currentText(), "Traffic");
 }
@@ -143,7 +145,7 @@ TEST_F(MailActions, ReplyQuotesEveryLineAsThePreviewWrapsIt)
     One(1, "Long", word.repeated(60) + "\rshort\r");
     W().resize(500, 400);
     QCoreApplication::processEvents();
-    ReplyMessage(z);
+    W().replyTriggered();
     const QStringList lines = E().bodyEdit->toPlainText().split('\n');
     ASSERT_GT(lines.size(), 3); // the long line took several screen lines
     QString joined;
@@ -159,7 +161,7 @@ TEST_F(MailActions, ReplyQuotesEveryLineAsThePreviewWrapsIt)
 TEST_F(MailActions, ForwardAlwaysPutsFwInFront)
 {
     One(4, "FW:Old", "Text\r");
-    ForwardMessage(z);
+    W().forwardTriggered();
     EXPECT_EQ(E().windowTitle(), "Message Editor - Forward message");
     EXPECT_EQ(E().titleField->text(), "FW:FW:Old");
     EXPECT_TRUE(E().toField->text().isEmpty());
@@ -178,7 +180,7 @@ TEST_F(MailActions, ATitleTheProgramSetsIsShownWholeAndOnlyTypingIsHeldToThirty)
         }
     };
     One(1, QByteArray(30, 'T'));
-    ForwardMessage(z);
+    W().forwardTriggered();
     EXPECT_EQ(E().titleField->text(), "FW:" + QString(30, 'T'));
     type("x");
     EXPECT_EQ(E().titleField->text().size(), 33) << "nothing is typed beyond the width";
@@ -191,7 +193,7 @@ TEST_F(MailActions, ATitleTheProgramSetsIsShownWholeAndOnlyTypingIsHeldToThirty)
     ASSERT_EQ(Index().Count(), 2);
     EXPECT_EQ(Index().Title[1], "FW:" + QByteArray(27, 'T')) << "the store cuts it";
 
-    ComposeMessage(z);
+    W().composeTriggered();
     type(QString(35, 'a'));
     EXPECT_EQ(E().titleField->text(), QString(30, 'a'));
 }
@@ -208,7 +210,7 @@ TEST_F(MailActions, EditSelectsTheTypeByStatus)
         z.Mbx.Store.MailIndex.Clear();
         z.Cfg.MbxCall = "NOBODY"; // previewing must not mark it read
         One(c.type, "Title");
-        EditMessage(z);
+        W().editTriggered();
         EXPECT_EQ(E().typeBox->currentText(), c.item) << int(c.type);
     }
     EXPECT_EQ(TypeItems(),
@@ -222,7 +224,7 @@ TEST_F(MailActions, EditSelectsTheTypeByStatus)
 
     // Compose keeps the list of the last action.
     E().Busy = 0;
-    ComposeMessage(z);
+    W().composeTriggered();
     EXPECT_EQ(TypeItems(),
               (QStringList{"Personal Unread", "Personal Read", "Bulletin", "Traffic"}));
     EXPECT_EQ(E().typeBox->currentIndex(), 0);
@@ -231,8 +233,8 @@ TEST_F(MailActions, EditSelectsTheTypeByStatus)
 TEST_F(MailActions, OpenWhileReplyingMakesTheEditorReadOnly)
 {
     One(1, "News", "Text\r");
-    ReplyMessage(z);
-    OpenMessage(z);
+    W().replyTriggered();
+    W().readTriggered();
     EXPECT_EQ(E().windowTitle(), "Message Editor - Read message");
     EXPECT_EQ(E().EditMode, EditReadOnly);
     EXPECT_EQ(E().Busy, 1);
@@ -253,7 +255,7 @@ TEST_F(MailActions, DeleteAnsweredNoChangesNothing)
 {
     One(1, "Keep");
     dialogs.confirmAnswers = {false};
-    DeleteMessage(z);
+    W().deleteTriggered();
     EXPECT_EQ(dialogs.Texts(Kind::Confirm), QStringList{"Delete selected message?"});
     EXPECT_EQ(Index().Count(), 1);
     EXPECT_EQ(Rows(), QList<int>{1});
@@ -264,7 +266,7 @@ TEST_F(MailActions, DeleteWithAnIndexThatCannotBeWrittenWarnsAndKeepsTheMessage)
 {
     One(1, "Keep");
     ASSERT_TRUE(QFile::setPermissions(Path("mailbox.idx"), QFileDevice::ReadOwner));
-    DeleteMessage(z);
+    W().deleteTriggered();
     EXPECT_EQ(dialogs.Texts(Kind::Warning), QStringList{"Message #1 could not be deleted!"});
     EXPECT_EQ(Index().Count(), 1);
     EXPECT_EQ(Rows(), QList<int>{1});
@@ -279,7 +281,7 @@ TEST_F(MailActions, DeleteSelectsTheNextRowOrTheLast)
     UpdateMailInfo(z);
     Open();
     Select(1); // message 2
-    DeleteMessage(z);
+    W().deleteTriggered();
     EXPECT_EQ(Rows(), (QList<int>{3, 1}));
     EXPECT_EQ(Index().Find(RawNumber(2)), -1);
     EXPECT_EQ(ReadFile("mailbox.idx").size(), 130);
@@ -290,10 +292,10 @@ TEST_F(MailActions, DeleteSelectsTheNextRowOrTheLast)
     EXPECT_EQ(z.Mbx.Store.UnreadCount, 0);
     EXPECT_EQ(W().filterList->item(1)->text(), "Mine");
 
-    DeleteMessage(z); // the last row: the new last row is selected
+    W().deleteTriggered(); // the last row: the new last row is selected
     EXPECT_EQ(Rows(), QList<int>{3});
     EXPECT_EQ(W().SelectedRow(), 0);
-    DeleteMessage(z); // the only row
+    W().deleteTriggered(); // the only row
     EXPECT_TRUE(Rows().isEmpty());
     EXPECT_EQ(W().SelectedRow(), -1);
     EXPECT_EQ(Index().Count(), 0);
@@ -337,26 +339,29 @@ TEST_F(MailActions, EachActionSetsItsCaptionTaskAndEditableFields)
 {
     One(1, "News");
     const struct {
-        void (*action)(Zelk&);
+        void (MailboxWindow::*action)();
         QString caption;
         quint8 busy, mode;
         QByteArray key;
     } cases[] = {
         // Read first: every later action makes its fields editable again.
-        {OpenMessage, "Message Editor - Read message", 0, EditReadOnly, RawNumber(77)},
-        {ComposeMessage, "Message Editor - Compose new message", 1, EditNew, {}},
-        {ReplyMessage, "Message Editor - Reply message", 1, EditNew, {}},
-        {OpenMessage, "Message Editor - Read message", 0, EditReadOnly, RawNumber(77)},
-        {ForwardMessage, "Message Editor - Forward message", 1, EditNew, {}},
-        {EditMessage, "Message Editor - Edit message", 1, EditInPlace, RawNumber(1)},
-        {ComposeMessage, "Message Editor - Compose new message", 1, EditNew, {}},
+        {&MailboxWindow::readTriggered, "Message Editor - Read message", 0, EditReadOnly,
+         RawNumber(77)},
+        {&MailboxWindow::composeTriggered, "Message Editor - Compose new message", 1, EditNew, {}},
+        {&MailboxWindow::replyTriggered, "Message Editor - Reply message", 1, EditNew, {}},
+        {&MailboxWindow::readTriggered, "Message Editor - Read message", 0, EditReadOnly,
+         RawNumber(77)},
+        {&MailboxWindow::forwardTriggered, "Message Editor - Forward message", 1, EditNew, {}},
+        {&MailboxWindow::editTriggered, "Message Editor - Edit message", 1, EditInPlace,
+         RawNumber(1)},
+        {&MailboxWindow::composeTriggered, "Message Editor - Compose new message", 1, EditNew, {}},
     };
     for (const auto& c : cases) {
         const std::string name = c.caption.toStdString();
         E().exitTriggered();
         E().EditMode = EditInPlace; // as an earlier edit left them
         E().EditKey = RawNumber(77);
-        c.action(z);
+        (W().*c.action)();
         EXPECT_TRUE(Warnings().isEmpty()) << name;
         EXPECT_TRUE(E().isVisible());
         EXPECT_EQ(E().windowTitle(), c.caption);

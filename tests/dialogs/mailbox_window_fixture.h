@@ -1,10 +1,9 @@
 #pragma once
 
-#include "dialogs/mailbox_actions.h"
 #include "dialogs/mailbox_window.h"
 #include "dialogs/message_editor.h"
 #include "mailbox/mail_store.h"
-#include "mailbox/mailbox_view.h"
+#include "mailbox/mailbox_sessions.h"
 #include "support/bare_program.h"
 
 #include <QComboBox>
@@ -44,8 +43,8 @@ protected:
         z.Mbx.Store.LastMsgNumber = RawNumber(n);
     }
 
-    // Opens the window as the Mailbox tool button does.
-    void Open() { mailboxButtonClicked(z); }
+    // Opens the window as the Mailbox tool button does once the mailbox has a call.
+    void Open() { W().OpenWindow(); }
 
     // The message numbers of the rows, top to bottom.
     QList<int> Rows() const

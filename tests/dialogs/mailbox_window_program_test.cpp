@@ -16,11 +16,25 @@ TEST_F(MailWindowInProgram, MailboxToolButtonOpensTheWindowAndShowsTheCount)
                   QByteArray(1, '\0'), "Hello", "DL1ABC", "DL9MB", "", RawNumber(0));
     Z().MainWin->mailboxButton->click();
     ASSERT_TRUE(Z().MailboxWin->isVisible());
-    EXPECT_EQ(Z().MailboxWin->Shown, 1);
+    EXPECT_TRUE(Z().Mbx.View.WindowOpen());
     EXPECT_EQ(Z().MailboxWin->messageList->topLevelItemCount(), 1);
     EXPECT_EQ(Z().MainWin->mailboxButton->text(), "Mailbox (1)");
     EXPECT_EQ(Z().MailboxWin->filterList->item(1)->text(), "Mine (1)");
 
     Z().MailboxWin->SelectRow(0); // previewing own mail reads it
     EXPECT_EQ(Z().MainWin->mailboxButton->text(), "Mailbox");
+}
+
+TEST_F(MailWindowInProgram, MailboxToolButtonRefusesWithoutAMailboxCall)
+{
+    Start();
+    for (const QByteArray call : {QByteArray(), QByteArray("   ")}) {
+        dialogs.Clear();
+        Z().Cfg.MbxCall = call;
+        Z().MainWin->mailboxButtonClicked();
+        EXPECT_EQ(dialogs.Texts(platform::ScriptedDialogs::Kind::Warning),
+                  QStringList{"You need to set a Mailbox Callsign!"});
+        EXPECT_FALSE(Z().Mbx.View.WindowOpen());
+        EXPECT_FALSE(Z().MailboxWin->isVisible());
+    }
 }

@@ -11,36 +11,24 @@
 
 using Kind = platform::ScriptedDialogs::Kind;
 
-TEST_F(MailWindow, ToolButtonRefusesWithoutAMailboxCall)
-{
-    for (const QByteArray call : {QByteArray(), QByteArray("   ")}) {
-        dialogs.Clear();
-        z.Cfg.MbxCall = call;
-        Open();
-        EXPECT_EQ(Warnings(), QStringList{"You need to set a Mailbox Callsign!"});
-        EXPECT_EQ(W().Shown, 0);
-        EXPECT_FALSE(W().isVisible());
-    }
-}
-
 TEST_F(MailWindow, ToolButtonOpensTheWindowWithTheNewestMessageFirst)
 {
     Put(1, 0, "DL1ABC", "DL9MB");
     Put(2, 1, "DL2XYZ", "ALL");
     Put(3, 2, "DL3QQ", "DB0XX");
     Open();
-    EXPECT_EQ(W().Shown, 1);
+    EXPECT_TRUE(z.Mbx.View.WindowOpen());
     EXPECT_TRUE(W().isVisible());
-    EXPECT_TRUE(MailWindowShown(z));
+    EXPECT_TRUE(z.Mbx.View.WindowOpen());
     EXPECT_EQ(Rows(), (QList<int>{3, 2, 1}));
     EXPECT_EQ(W().MailView.Count(), 3);
     EXPECT_EQ(W().filterList->item(1)->text(), "Mine (1)");
     EXPECT_EQ(W().SelectedRow(), -1);
 
     W().close();
-    EXPECT_EQ(W().Shown, 0);
+    EXPECT_FALSE(z.Mbx.View.WindowOpen());
     EXPECT_FALSE(W().isVisible());
-    EXPECT_FALSE(MailWindowShown(z));
+    EXPECT_FALSE(z.Mbx.View.WindowOpen());
 }
 
 TEST_F(MailWindow, RowShowsTheStoredFieldsTrimmed)
@@ -204,31 +192,31 @@ TEST_F(MailWindow, RowsFollowTheStoreOneByOne)
 
     // A bulletin does not pass "Personal" and adds nothing.
     Put(2, 1, "DL1ABC", "ALL");
-    UpdateRow(z, RawNumber(2), RowAdd);
+    W().UpdateRow(RawNumber(2), RowAdd);
     EXPECT_EQ(Rows(), QList<int>{1});
     Put(3, 0, "DL1ABC", "DL2XYZ", "New");
-    UpdateRow(z, RawNumber(3), RowAdd);
+    W().UpdateRow(RawNumber(3), RowAdd);
     EXPECT_EQ(Rows(), (QList<int>{3, 1}));
     EXPECT_EQ(W().MailView.Title[0], "New");
 
     // A change that still passes replaces the row's texts.
     z.Mbx.Store.MailIndex.Title[Record(3)] = "Changed" + QByteArray(23, ' ');
-    UpdateRow(z, RawNumber(3), RowRefresh);
+    W().UpdateRow(RawNumber(3), RowRefresh);
     EXPECT_EQ(Cell(0, 6), "Changed");
     // One that no longer passes keeps the old row.
     z.Mbx.Store.MailIndex.Type[Record(3)] = QByteArray(1, '\x02');
     z.Mbx.Store.MailIndex.Title[Record(3)] = "Traffic" + QByteArray(23, ' ');
-    UpdateRow(z, RawNumber(3), RowRefresh);
+    W().UpdateRow(RawNumber(3), RowRefresh);
     EXPECT_EQ(Cell(0, 6), "Changed");
     EXPECT_EQ(Cell(0, 1), "PN");
 
     // Unknown numbers and modes change nothing.
-    UpdateRow(z, RawNumber(99), RowRefresh);
-    UpdateRow(z, RawNumber(99), RowRemove);
-    UpdateRow(z, RawNumber(3), 7);
+    W().UpdateRow(RawNumber(99), RowRefresh);
+    W().UpdateRow(RawNumber(99), RowRemove);
+    W().UpdateRow(RawNumber(3), 7);
     EXPECT_EQ(Rows(), (QList<int>{3, 1}));
 
-    UpdateRow(z, RawNumber(3), RowRemove);
+    W().UpdateRow(RawNumber(3), RowRemove);
     EXPECT_EQ(Rows(), QList<int>{1});
     EXPECT_EQ(W().MailView.Count(), 1);
     EXPECT_EQ(W().MailView.Number[0], RawNumber(1));
@@ -239,7 +227,7 @@ TEST_F(MailWindow, AReplacedNumberKeepsOneRow)
     Put(1, 1, "DL1ABC", "ALL", "Old");
     Open();
     Put(1, 1, "DL1ABC", "ALL", "New");
-    UpdateRow(z, RawNumber(1), RowAdd);
+    W().UpdateRow(RawNumber(1), RowAdd);
     EXPECT_EQ(Rows(), QList<int>{1});
     EXPECT_EQ(Cell(0, 6), "New");
 }
@@ -250,7 +238,7 @@ TEST_F(MailWindow, UpdatingTheSelectedRowPreviewsItAgain)
     Open();
     Select(0);
     WriteMsgFile(z, "1", "Second\r");
-    UpdateRow(z, RawNumber(1), RowRefresh);
+    W().UpdateRow(RawNumber(1), RowRefresh);
     EXPECT_EQ(W().previewPane->toPlainText(), "Second\n");
 }
 
@@ -302,16 +290,16 @@ TEST_F(MailWindow, DisconnectTakesTheSessionOfTheSelectedItem)
 
 TEST_F(MailWindow, CallerChangesReachOnlyAnOpenWindow)
 {
-    EXPECT_FALSE(MailWindowShown(z));
+    EXPECT_FALSE(z.Mbx.View.WindowOpen());
     Open();
-    EXPECT_TRUE(MailWindowShown(z));
+    EXPECT_TRUE(z.Mbx.View.WindowOpen());
     W().exitTriggered();
-    EXPECT_FALSE(MailWindowShown(z));
+    EXPECT_FALSE(z.Mbx.View.WindowOpen());
     // The editor shows the window again without opening it for the callers.
     E().show();
     E().exitTriggered();
     EXPECT_TRUE(W().isVisible());
-    EXPECT_FALSE(MailWindowShown(z));
+    EXPECT_FALSE(z.Mbx.View.WindowOpen());
 }
 
 TEST_F(MailWindow, RemovingTheSelectedRowLeavesNothingSelected)
@@ -321,9 +309,9 @@ TEST_F(MailWindow, RemovingTheSelectedRowLeavesNothingSelected)
     Put(3, 1, "DL1ABC", "ALL");
     Open();
     Select(2); // message 1
-    UpdateRow(z, RawNumber(2), RowRemove);
+    W().UpdateRow(RawNumber(2), RowRemove);
     EXPECT_EQ(W().SelectedRow(), 1); // the selection moves with its row
-    UpdateRow(z, RawNumber(1), RowRemove);
+    W().UpdateRow(RawNumber(1), RowRemove);
     EXPECT_EQ(W().SelectedRow(), -1);
     EXPECT_EQ(Rows(), QList<int>{3});
 }
@@ -388,7 +376,7 @@ TEST_F(MailWindow, EscapeDoesNotCloseTheWindow)
     QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
     QApplication::sendEvent(W().messageList, &escape);
     EXPECT_TRUE(W().isVisible());
-    EXPECT_EQ(W().Shown, 1);
+    EXPECT_TRUE(z.Mbx.View.WindowOpen());
 }
 
 TEST_F(MailWindow, CallerChangesReachTheRowsOnlyWhileTheWindowIsOpen)
@@ -411,7 +399,7 @@ TEST_F(MailWindow, CallerChangesReachTheRowsOnlyWhileTheWindowIsOpen)
     EXPECT_EQ(Rows(), (QList<int>{3, 1}));
     EXPECT_EQ(Cell(0, 6), "News");
     Put(4, 0, "DL2CD", "DL1ABC", "Second");
-    UpdateRow(z, RawNumber(4), RowAdd);
+    W().UpdateRow(RawNumber(4), RowAdd);
 
     W().exitTriggered();
     say("R 4|K 3|SB ALL|More|Text|/EX");
@@ -460,7 +448,7 @@ TEST_F(MailWindow, ACallersKillOfManyMessagesTakesTheirRowsAndKeepsTheSelection)
 
     for (qint32 n = 41; n <= 60; ++n) {
         Put(n, 0, "DL2CD", "DL1ABC");
-        UpdateRow(z, RawNumber(n), RowAdd);
+        W().UpdateRow(RawNumber(n), RowAdd);
     }
     Select(0); // message 60
     MbxReceive(z, 0, "KM\r");

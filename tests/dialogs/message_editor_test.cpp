@@ -13,7 +13,7 @@ protected:
     void Write(const QString& to, const QString& title, const QString& body,
                const QString& type = "Personal")
     {
-        ComposeMessage(z);
+        W().composeTriggered();
         E().toField->setText(to);
         E().titleField->setText(title);
         E().bodyEdit->setPlainText(body);
@@ -97,7 +97,7 @@ TEST_F(MessageEditorTest, SaveInReadModeDoesNothing)
     Put(1, 1, "DL1ABC", "ALL");
     Open();
     Select(0);
-    OpenMessage(z);
+    W().readTriggered();
     E().saveTriggered();
     EXPECT_EQ(Index().Count(), 1);
     EXPECT_TRUE(E().isVisible());
@@ -112,7 +112,7 @@ TEST_F(MessageEditorTest, EditChangesTheMessageInItsPlace)
     z.Mbx.Store.MailIndex.Date[1] = RawDate(QDateTime(QDate(2025, 1, 2), QTime(3, 4)));
     Open();
     Select(1); // message 2
-    EditMessage(z);
+    W().editTriggered();
     ASSERT_EQ(E().typeBox->currentText(), "Personal Read");
     E().fromField->setText("DL5NEW");
     E().titleField->setText("Two changed");
@@ -139,7 +139,7 @@ TEST_F(MessageEditorTest, EditOfAMessageDeletedMeanwhileStoresNothing)
     Put(1, 1, "DL1ABC", "ALL", "Gone", "Old\r");
     Open();
     Select(0);
-    EditMessage(z);
+    W().editTriggered();
     DeleteMailRecord(z, RawNumber(1));
     E().bodyEdit->setPlainText("New");
     E().saveTriggered();
@@ -199,7 +199,7 @@ TEST_F(MessageEditorTest, AMessageWhoseRecordCannotBeWrittenStaysInTheEditor)
     E().close();
     Open();
     Select(1); // message 1
-    EditMessage(z);
+    W().editTriggered();
     E().titleField->setText("Changed");
     E().bodyEdit->setPlainText("Changed text");
     WithFullDiskAfter(100, [&] { E().saveTriggered(); });
@@ -242,7 +242,7 @@ TEST_F(MessageEditorTest, ControlsCarryTheirTexts)
 
 TEST_F(MessageEditorTest, CallFieldsUpperCaseWhatIsTyped)
 {
-    ComposeMessage(z);
+    W().composeTriggered();
     E().fromField->setEnabled(true); // as an edit leaves it
     for (QLineEdit* field : {E().fromField, E().toField}) {
         field->clear();

@@ -1,5 +1,6 @@
 #include "mailbox/mail_store.h"
 #include "support/bare_program.h"
+#include "support/fake_agw_server.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -357,4 +358,62 @@ TEST_F(MailStore, MailSummaryListsEachUnreadRecipientOnceAndCountsMine)
     Add(8, 0, "");
     UpdateMailInfo(z);
     EXPECT_EQ(z.Mbx.Store.UnreadCount, 0) << "without a mailbox call nothing is the station's";
+}
+
+// Two messages with their bodies, through the store's own operation.
+class MailStoreMessages : public MailStore {
+protected:
+    void SetUp() override
+    {
+        MailStore::SetUp();
+        ASSERT_TRUE(AddMessage(z, RawNumber(1), RawDate(QDateTime::currentDateTime()),
+                               QByteArray(1, '\0'), "One", "DL1AB", "DL2CD", "First\r"));
+        ASSERT_TRUE(AddMessage(z, RawNumber(2), RawDate(QDateTime::currentDateTime()),
+                               QByteArray(1, '\1'), "Two", "DL1AB", "ALL", "Second\r"));
+    }
+};
+
+TEST_F(MailStoreMessages, AChangeTheIndexCannotTakeLeavesEveryRecordAndBodyAsItWas)
+{
+    const QByteArray file = ReadFile("mailbox.idx");
+    const TMailIndex before = Index();
+    ASSERT_TRUE(QFile::setPermissions(Path("mailbox.idx"), QFileDevice::ReadOwner));
+
+    EXPECT_FALSE(AddMessage(z, RawNumber(3), RawDate(QDateTime::currentDateTime()),
+                            QByteArray(1, '\0'), "Three", "DL1AB", "DL2CD", "Third\r"));
+    EXPECT_FALSE(QFileInfo::exists(Path("MAIL/3/3.msg")));
+    EXPECT_FALSE(MarkRead(z, {0}));
+    EXPECT_FALSE(UpdateMessage(z, 0, QByteArray(1, '\4'), "Changed", "DL5NEW", "DL2CD", "New\r"));
+    EXPECT_FALSE(DeleteMessage(z, RawNumber(1)));
+    EXPECT_FALSE(DeleteMessages(z, {true, true}));
+    PumpEvents(5);
+    EXPECT_EQ(MailIndexBytes(Index()), MailIndexBytes(before));
+    EXPECT_EQ(ReadFile("mailbox.idx"), file);
+    EXPECT_EQ(ReadMsgFile(z, "1"), "First\r");
+    EXPECT_EQ(ReadMsgFile(z, "2"), "Second\r");
+}
+
+TEST_F(MailStoreMessages, EachChangeIsSavedWithItsBody)
+{
+    const QByteArray file = ReadFile("mailbox.idx");
+    EXPECT_FALSE(MarkRead(z, {})) << "nothing to mark";
+    EXPECT_FALSE(MarkRead(z, {-1, 2})) << "no such record";
+    EXPECT_EQ(ReadFile("mailbox.idx"), file);
+    EXPECT_TRUE(MarkRead(z, {0}));
+    EXPECT_EQ(ReadFile("mailbox.idx").at(16), '\x04');
+
+    EXPECT_TRUE(UpdateMessage(z, 1, QByteArray(1, '\2'), "Changed", "DL5NEW", "DB0XX", "New\r"));
+    EXPECT_EQ(ReadFile("mailbox.idx").mid(65, 65), RawNumber(2) + RawNumber(4) + Index().Date[1] +
+                                                       '\2' + "DL5NEWDB0XX       " +
+                                                       QByteArray("Changed").leftJustified(30));
+    EXPECT_EQ(ReadMsgFile(z, "2"), "New\r");
+
+    EXPECT_TRUE(DeleteMessage(z, RawNumber(1)));
+    EXPECT_FALSE(QFileInfo::exists(Path("MAIL/1/1.msg")));
+    EXPECT_EQ(ReadFile("mailbox.idx").size(), 65);
+    EXPECT_TRUE(DeleteMessages(z, {true}));
+    EXPECT_EQ(Index().Count(), 0);
+    EXPECT_EQ(ReadFile("mailbox.idx").size(), 0);
+    PumpEvents(5);
+    EXPECT_FALSE(QFileInfo::exists(Path("MAIL/2/2.msg")));
 }

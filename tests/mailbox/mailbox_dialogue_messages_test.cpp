@@ -3,6 +3,7 @@
 
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QSignalSpy>
 
 namespace {
 
@@ -464,4 +465,60 @@ TEST_F(MbxKill, ACallerWithoutACallOwnsNoBlankRecord)
     EXPECT_EQ(Say("R 1"), "Nothing found!\r" + Prompt);
     EXPECT_EQ(Say("K 1"), Prompt);
     EXPECT_GE(Row(1), 0);
+}
+
+using MbxView = MailboxDialogue;
+
+TEST_F(MbxView, CallersChangesAreToldOnlyWhileTheWindowIsOpenAndTheCountAlways)
+{
+    Put(1, 0, "DL2CD", "DL1ABC", "For the caller");
+    Put(2, 1, "DL1ABC", "ALL", "Old news");
+    Put(3, 0, "DL2CD", "DL9MB", "For the station");
+    const MailboxView* view = &z.Mbx.View;
+    QSignalSpy added(view, &MailboxView::RowAdded);
+    QSignalSpy refreshed(view, &MailboxView::RowsRefreshed);
+    QSignalSpy removed(view, &MailboxView::RowsRemoved);
+    QSignalSpy counted(view, &MailboxView::MailCountChanged);
+    const auto say = [this](const QByteArray& lines) {
+        for (const QByteArray& line : lines.split('|'))
+            Say(line);
+    };
+
+    ASSERT_FALSE(view->WindowOpen());
+    say("R 1|K 2|SB ALL|News|Text|/EX");
+    EXPECT_EQ(added.count() + refreshed.count() + removed.count(), 0);
+    EXPECT_EQ(counted.count(), 3) << "each change counts the mail again";
+    EXPECT_EQ(counted.last().at(0).toInt(), 1);
+
+    z.Mbx.View.SetWindowOpen(true);
+    Put(5, 0, "DL2CD", "DL1ABC", "Second");
+    const int read = Row(5);             // before a row goes
+    say("R 5|K 2|SB ALL|More|Text|/EX"); // the caller's own bulletin goes
+    ASSERT_EQ(refreshed.count(), 1);
+    EXPECT_EQ(refreshed[0].at(0).value<QList<int>>(), QList<int>{read});
+    ASSERT_EQ(removed.count(), 1);
+    EXPECT_EQ(removed[0].at(0).value<QList<QByteArray>>(), QList<QByteArray>{RawNumber(2)});
+    ASSERT_EQ(added.count(), 1);
+    EXPECT_EQ(added[0].at(0).toByteArray(), RawNumber(4));
+    EXPECT_EQ(Index().Number.last(), RawNumber(4));
+
+    z.Mbx.View.SetWindowOpen(false);
+    say("K 4");
+    ASSERT_EQ(Row(4), -1);
+    EXPECT_EQ(removed.count(), 1);
+}
+
+TEST_F(MbxView, TheConnectionsAreToldAsSessionsOpenAndEnd)
+{
+    QSignalSpy changed(&z.Mbx.View, &MailboxView::ActiveConnectionsChanged);
+    MbxOpen(z, 1, 2, z.Cfg.MbxCall, "DL2XYZ-5");
+    EXPECT_EQ(changed.count(), 1);
+    EXPECT_EQ(z.Mbx.ActiveConnections, (QList<QByteArray>{"0:DL1ABC-3", "2:DL2XYZ-5"}));
+    MbxOpen(z, 1, 2, z.Cfg.MbxCall, "DL2XYZ-5"); // reported again: the same link
+    EXPECT_EQ(changed.count(), 1);
+    MbxReset(z, 0);
+    EXPECT_EQ(changed.count(), 2);
+    MbxReset(z, 0); // free already
+    EXPECT_EQ(changed.count(), 2);
+    EXPECT_EQ(z.Mbx.ActiveConnections, QList<QByteArray>{"2:DL2XYZ-5"});
 }
