@@ -2,7 +2,6 @@
 
 #include "app/zelk.h"
 #include "core/start_end.h"
-#include "core/tick.h"
 #include "dialogs/about_dialog.h"
 #include "dialogs/connect_dialog.h"
 #include "dialogs/heard_list_window.h"
@@ -199,13 +198,6 @@ MainWindow::MainWindow(Zelk& z) : z_(z)
                         applicationDeactivated(z_);
                 });
     }
-
-    // The tick is armed as soon as the window exists; it does nothing until
-    // the start has run to its end.
-    tickTimer = new QTimer(this);
-    tickTimer->setInterval(1000);
-    connect(tickTimer, &QTimer::timeout, this, [this] { tickTimerTimeout(); });
-    tickTimer->start();
 }
 
 MainWindow::~MainWindow()
@@ -463,13 +455,6 @@ void MainWindow::EndProgram() { RunEndProgram(z_); }
 void MainWindow::CloseTerminal() { RunCloseTerminal(z_); }
 
 void MainWindow::exitTriggered() { close(); }
-
-void MainWindow::tickTimerTimeout()
-{
-    if (z_.Closing || !z_.Started)
-        return;
-    SecondTick(z_);
-}
 
 void MainWindow::SetStatusField(StatusField field, const QString& text)
 {

@@ -9,7 +9,6 @@ class QAction;
 class QButtonGroup;
 class QLabel;
 class QPlainTextEdit;
-class QTimer;
 class QToolButton;
 struct Zelk;
 
@@ -35,7 +34,6 @@ public:
     void EndProgram();
     void CloseTerminal();
     void exitTriggered();
-    void tickTimerTimeout();
 
     void SetStatusField(StatusField field, const QString& text);
     QString StatusFieldText(StatusField field) const;
@@ -63,7 +61,6 @@ public:
     // No menu of tool bars on a right-click: the tool bar cannot be hidden.
     QMenu* createPopupMenu() override;
 
-    QTimer* tickTimer = nullptr;
     QPlainTextEdit* typingPane = nullptr;
     QPlainTextEdit* monitorPane = nullptr;
     QPlainTextEdit* receivePane = nullptr;

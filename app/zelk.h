@@ -15,6 +15,7 @@
 #include "yapp/yapp.h"
 
 #include <QString>
+#include <QTimer>
 
 #include <functional>
 #include <memory>
@@ -71,6 +72,8 @@ struct Zelk {
     // A termination signal has arrived (it may have closed a box unseen).
     bool Terminated = false;
 
+    // The one-second timer of the tick.
+    QTimer TickTimer;
     platform::Clock Clock;        // the UTC time of the heard list and the heard beacon
     platform::TaskbarAlert Alert; // calls the operator to the main window
     TSettings Cfg;

@@ -4,6 +4,7 @@
 // each frame is drawn on its own.
 
 #include "agw/engine_link.h"
+#include "core/tick.h"
 #include "support/program_fixture.h"
 #include "terminal/filters.h"
 #include "terminal/panes.h"
@@ -209,7 +210,7 @@ TEST_F(ReceivePath, ClosingTheLinkInTheMiddleOfAFloodLeavesTheNextConnectionRead
     CloseTnc(Z().Link);
     ASSERT_TRUE(WaitUntil([this] { return Z().Link.TncState == TncInactive; }));
     EXPECT_EQ(Ch(0).LinkState, LinkFree);
-    Z().MainWin->tickTimerTimeout();
+    TickTimerTimeout(Z());
     ASSERT_TRUE(
         WaitUntil([this] { return server.connections == 2 && Z().Link.TncState == TncActive; }));
     server.Send(Connect("AB2CD") + MakeFlood(2 * AgwReadPerTurn, false).stream + EndMarker);
