@@ -179,6 +179,9 @@ MainWindow::MainWindow(Zelk& z) : z_(z)
     BuildStatusBar();
     BuildMenu();
     ShowOptions();
+    setWindowTitle(z_.Panes.Caption());
+    connect(&z_.Panes, &TPaneState::CaptionChanged, this,
+            [this] { setWindowTitle(z_.Panes.Caption()); });
     // No narrower than nine channel buttons that each show a whole call sign
     // with its SSID.
     const int callWidth =
@@ -339,10 +342,8 @@ void MainWindow::BuildStatusBar()
 
     QLabel* mode = statusFields_[int(StatusField::Mode)];
     mode->setMinimumWidth(100);
-    mode->setText(QStringLiteral("TALK"));
     QLabel* buffer = statusFields_[int(StatusField::Buffer)];
     buffer->setMinimumWidth(100);
-    buffer->setText(QStringLiteral("Buffer: 0"));
     QLabel* linkState = statusFields_[int(StatusField::LinkState)];
     linkState->setMinimumWidth(110);
 
@@ -352,6 +353,29 @@ void MainWindow::BuildStatusBar()
     bar->addWidget(statusFields_[int(StatusField::ChannelStatus)], 1);
     bar->addWidget(buffer);
     bar->addWidget(linkState);
+
+    for (const StatusBarText text : {StatusBarText::LinkState, StatusBarText::Buffer,
+                                     StatusBarText::ChannelStatus, StatusBarText::Mode})
+        showStatusText(text);
+    connect(&z_.Panes, &TPaneState::StatusTextChanged, this, &MainWindow::showStatusText);
+}
+
+void MainWindow::showStatusText(StatusBarText text)
+{
+    const auto field = [text] {
+        switch (text) {
+        case StatusBarText::LinkState:
+            return StatusField::LinkState;
+        case StatusBarText::Buffer:
+            return StatusField::Buffer;
+        case StatusBarText::ChannelStatus:
+            return StatusField::ChannelStatus;
+        case StatusBarText::Mode:
+            break;
+        }
+        return StatusField::Mode;
+    }();
+    SetStatusField(field, z_.Panes.StatusTextOf(text));
 }
 
 QAction* MainWindow::AddItem(QMenu* menu, const char* objectName, const char* caption,

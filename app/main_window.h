@@ -1,5 +1,7 @@
 #pragma once
 
+#include "terminal/panes.h"
+
 #include <QIcon>
 #include <QMainWindow>
 
@@ -98,6 +100,7 @@ protected:
     void dropEvent(QDropEvent* event) override;
 
 private:
+    void showStatusText(StatusBarText text);
     void BuildToolBar();
     void BuildPanes();
     void BuildStatusBar();

@@ -59,7 +59,7 @@ void SetMainCaption(Zelk& z)
     QByteArray caption = "Marvolin by Dravik - Ver 0.41b - Terminal: " + z.Cfg.TerminalCall;
     if (!z.Cfg.MbxCall.isEmpty())
         caption += " - MBX: " + z.Cfg.MbxCall;
-    z.MainWin->setWindowTitle(QString::fromLatin1(caption));
+    z.Panes.SetCaption(QString::fromLatin1(caption));
 }
 
 void RunStartProgram(Zelk& z)

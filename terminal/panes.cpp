@@ -231,6 +231,18 @@ QByteArray PaneBytes(const QString& text, bool oem)
     return out;
 }
 
+void TPaneState::SetStatusText(StatusBarText field, const QString& text)
+{
+    statusTexts_[int(field)] = text;
+    emit StatusTextChanged(field);
+}
+
+void TPaneState::SetCaption(const QString& caption)
+{
+    caption_ = caption;
+    emit CaptionChanged();
+}
+
 PaneBatch::PaneBatch(Zelk& z) : z_(z) { ++z_.Panes.BatchDepth; }
 
 PaneBatch::~PaneBatch()
@@ -347,9 +359,9 @@ void SelectChannel(Zelk& z)
             f.monitorPane->setPlainText(PaneString(p.MonitorText, p.OemPanes));
         }
         ScrollToEnd(f.monitorPane);
-        f.SetStatusField(StatusField::Buffer,
-                         QStringLiteral("Buffer: %1").arg(int(z.ChannelTable[c].Outstanding)));
     }
+    p.SetStatusText(StatusBarText::Buffer,
+                    QStringLiteral("Buffer: %1").arg(int(z.ChannelTable[c].Outstanding)));
     UpdateConnectButtons(z, c);
     UpdateChannelButton(z, c, false);
     UpdateYappButtons(z);
@@ -363,8 +375,6 @@ void SelectChannel(Zelk& z)
 
 void ShowChannelStatus(Zelk& z)
 {
-    if (!z.MainWin)
-        return;
     const TZelkChannel& ch = z.ChannelTable[CurrentChannel(z)];
     const QString link =
         QString::number(ch.Port + 1) + QLatin1Char(':') + platform::AnsiToUnicode(ch.RemoteCall);
@@ -388,13 +398,11 @@ void ShowChannelStatus(Zelk& z)
     default:
         return;
     }
-    z.MainWin->SetStatusField(StatusField::ChannelStatus, text);
+    z.Panes.SetStatusText(StatusBarText::ChannelStatus, text);
 }
 
 void ShowChannelMode(Zelk& z)
 {
-    if (!z.MainWin)
-        return;
     static constexpr const char* YappStates[] = {"YAPP: ID", "YAPP: WH", "YAPP: DR",
                                                  "YAPP: HA", "YAPP: DT", "YAPP: EA"};
     const TZelkChannel& ch = z.ChannelTable[CurrentChannel(z)];
@@ -405,7 +413,7 @@ void ShowChannelMode(Zelk& z)
         text = QStringLiteral("MONITOR");
     else if (ch.ChannelMode == ModeYapp && ch.YappState < std::size(YappStates))
         text = QLatin1String(YappStates[ch.YappState]);
-    z.MainWin->SetStatusField(StatusField::Mode, text);
+    z.Panes.SetStatusText(StatusBarText::Mode, text);
 }
 
 void UpdateConnectButtons(Zelk& z, int c)

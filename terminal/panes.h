@@ -1,7 +1,10 @@
 #pragma once
 
 #include <QByteArray>
+#include <QObject>
 #include <QString>
+
+#include <array>
 
 class QIcon;
 class QPlainTextEdit;
@@ -23,8 +26,22 @@ struct TPaneBatch {
     bool Reload = false;    // the cuts took all the pane shows: it is refilled instead
 };
 
-// What the main window keeps for its panes.
-struct TPaneState {
+// The texts of the status bar that the terminal sets.
+enum class StatusBarText { LinkState, Buffer, ChannelStatus, Mode };
+
+// What the main window shows of the terminal, kept here without it; the
+// window is told of each change by the signals.
+class TPaneState : public QObject {
+    Q_OBJECT
+public:
+    QString StatusTextOf(StatusBarText field) const { return statusTexts_[int(field)]; }
+    // Sets a text of the status bar; the window shows it again even when it
+    // is the text it already holds.
+    void SetStatusText(StatusBarText field, const QString& text);
+    // The main window's caption.
+    const QString& Caption() const { return caption_; }
+    void SetCaption(const QString& caption);
+
     quint8 ShownChannel = 0;
     QByteArray MonitorText;
     bool RxFrozen = false;
@@ -40,6 +57,15 @@ struct TPaneState {
     TPaneBatch RxBatch;      // the receive pane
     TPaneBatch MonitorBatch; // the monitor pane
     bool FlushQueued = false;
+
+signals:
+    void StatusTextChanged(StatusBarText field);
+    void CaptionChanged();
+
+private:
+    std::array<QString, 4> statusTexts_{QString(), QStringLiteral("Buffer: 0"), QString(),
+                                        QStringLiteral("TALK")};
+    QString caption_;
 };
 
 // While one lives, text for the receive and monitor panes is gathered; each

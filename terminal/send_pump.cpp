@@ -68,9 +68,9 @@ void PollOutstandingFrames(Zelk& z)
         TZelkChannel& ch = z.ChannelTable[c];
         if (ch.Outstanding != 0)
             AgwSend(z.Link, AgwOutstandingFrame(ch.Port, ch.OwnCall, ch.RemoteCall));
-        if (c == shown && z.MainWin)
-            z.MainWin->SetStatusField(StatusField::Buffer,
-                                      QStringLiteral("Buffer: %1").arg(int(ch.Outstanding)));
+        if (c == shown)
+            z.Panes.SetStatusText(StatusBarText::Buffer,
+                                  QStringLiteral("Buffer: %1").arg(int(ch.Outstanding)));
         // A moving count is progress for the transfer time-out.
         if (ch.LastOutstanding != ch.Outstanding)
             ch.YappIdleTicks = 0;
