@@ -166,6 +166,44 @@ TextPane* MakePane(QWidget* parent, const char* name, bool readOnly, int leastHe
 
 using Handler = void (*)(Zelk&);
 
+// The two application icons: 0 the normal one, 1 the one for new channel text.
+QIcon DrawAppIcon(int index)
+{
+    QIcon icon;
+    for (const int size : {16, 32, 48}) {
+        QPixmap pm(size, size);
+        pm.fill(Qt::transparent);
+        QPainter painter(&pm);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.scale(size / 32.0, size / 32.0);
+        // A mast sending waves: blue when all is read, orange for new text.
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(index == 1 ? QColor(0xE0, 0x7B, 0x00) : QColor(0x2A, 0x5D, 0x8F));
+        painter.drawRoundedRect(QRectF(1, 1, 30, 30), 6, 6);
+        QPen pen(Qt::white, 2.2, Qt::SolidLine, Qt::RoundCap);
+        painter.setPen(pen);
+        painter.setBrush(Qt::NoBrush);
+        painter.drawLine(QPointF(16, 13), QPointF(16, 27));
+        painter.drawLine(QPointF(16, 27), QPointF(11, 27));
+        painter.drawLine(QPointF(16, 27), QPointF(21, 27));
+        painter.setBrush(Qt::white);
+        painter.drawEllipse(QPointF(16, 11), 2, 2);
+        painter.setBrush(Qt::NoBrush);
+        painter.drawArc(QRectF(10, 5, 12, 12), 120 * 16, 120 * 16);
+        painter.drawArc(QRectF(10, 5, 12, 12), -60 * 16, 120 * 16);
+        painter.drawArc(QRectF(5, 0, 22, 22), 125 * 16, 110 * 16);
+        painter.drawArc(QRectF(5, 0, 22, 22), -55 * 16, 110 * 16);
+        if (index == 1) {
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(QColor(0xFF, 0xF0, 0x40));
+            painter.drawEllipse(QPointF(25, 7), 5, 5);
+        }
+        painter.end();
+        icon.addPixmap(pm);
+    }
+    return icon;
+}
+
 } // namespace
 
 MainWindow::MainWindow(Zelk& z) : z_(z)
@@ -182,6 +220,8 @@ MainWindow::MainWindow(Zelk& z) : z_(z)
     setWindowTitle(z_.Panes.Caption());
     connect(&z_.Panes, &TPaneState::CaptionChanged, this,
             [this] { setWindowTitle(z_.Panes.Caption()); });
+    connect(&z_.Panes, &TPaneState::AppIconChanged, this,
+            [this] { setWindowIcon(appIcons[z_.Panes.AppIconIndex]); });
     // No narrower than nine channel buttons that each show a whole call sign
     // with its SSID.
     const int callWidth =
@@ -238,7 +278,12 @@ void MainWindow::BuildToolBar()
         add("connectButton", "Connect", QStyle::SP_DialogApplyButton, connectButtonClicked);
     disconnectButton = add("disconnectButton", "Disconnect", QStyle::SP_DialogCancelButton,
                            disconnectButtonClicked);
-    disconnectButton->setEnabled(false);
+    const auto showConnectButtons = [this] {
+        connectButton->setEnabled(z_.Panes.ConnectEnabled());
+        disconnectButton->setEnabled(z_.Panes.DisconnectEnabled());
+    };
+    showConnectButtons();
+    connect(&z_.Panes, &TPaneState::ConnectButtonsChanged, this, showConnectButtons);
     bar->addSeparator();
     beaconButton =
         add("beaconButton", "Beacon", QStyle::SP_MessageBoxInformation, beaconButtonClicked);
@@ -284,6 +329,9 @@ void MainWindow::BuildPanes()
         channelGroup_->addButton(b, c);
         channelButtons_[c] = b;
     }
+    for (int c = 0; c < LinkChannels; ++c)
+        showChannelButton(c);
+    connect(&z_.Panes, &TPaneState::ChannelButtonChanged, this, &MainWindow::showChannelButton);
     // The checked button tells which channel to show.
     connect(channelGroup_, &QButtonGroup::idClicked, this, [this] { channelButtonClicked(z_); });
 
@@ -464,8 +512,38 @@ QAction* MainWindow::MenuItem(const QString& name) const { return findChild<QAct
 
 QMenu* MainWindow::createPopupMenu() { return nullptr; }
 
+void MainWindow::showChannelButton(int c)
+{
+    const TPaneState::ChannelButton& state = z_.Panes.ChannelButtonOf(c);
+    QToolButton* b = channelButtons_[c];
+    // A button that already shows it is not restyled: it changes with every
+    // text that arrives.
+    const QColor color = state.Unread ? QColor(255, 0, 0) : QColor(0, 0, 0);
+    if (b->palette().color(QPalette::ButtonText) != color) {
+        QPalette p = b->palette();
+        p.setColor(QPalette::ButtonText, color);
+        b->setPalette(p);
+    }
+    if (b->text() != state.Caption)
+        b->setText(state.Caption);
+}
+
+void MainWindow::PlaceChannelButtons()
+{
+    const int width = channelBar->width();
+    // Two margins of 5 and eight gaps of 3; a bar too narrow for that gives
+    // buttons of no width rather than of a negative one.
+    const int w = std::max(0, (width - 34) / 9);
+    const int h = channelBar->height() - 6;
+    for (int i = 0; i <= 8; ++i)
+        channelButtons_[i]->setGeometry(5 + i * (w + 3), 3, w, std::max(h, 0));
+}
+
 void MainWindow::StartProgram()
 {
+    setAcceptDrops(true);
+    PlaceChannelButtons();
+    channelButtons_[0]->setChecked(true);
     RunStartProgram(z_);
     // The configuration has set the options (and put the fonts and colours
     // on the panes) by now; the menu's check marks follow.
@@ -580,7 +658,7 @@ void MainWindow::resizeEvent(QResizeEvent* event)
 {
     QMainWindow::resizeEvent(event);
     if (z_.MainWin.get() == this)
-        PlaceChannelButtons(z_);
+        PlaceChannelButtons();
 }
 
 void MainWindow::changeEvent(QEvent* event)
@@ -630,7 +708,7 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event)
         break;
     case QEvent::Resize:
         if (watched == channelBar)
-            PlaceChannelButtons(z_);
+            PlaceChannelButtons();
         break;
     default:
         break;

@@ -42,6 +42,8 @@ public:
     // 0..7 for the down channel button 1..8, 8 for "Monitor", 0 when none is down.
     int DownChannelButton() const;
     QToolButton* ChannelButton(int c) const { return channelButtons_[c]; }
+    // Shares the channel bar's width among the nine buttons.
+    void PlaceChannelButtons();
 
     // The YAPP abort button of the status bar and the "YAPP" tool button.
     void ShowYappButtons(bool abortEnabled, bool sendEnabled);
@@ -101,6 +103,7 @@ protected:
 
 private:
     void showStatusText(StatusBarText text);
+    void showChannelButton(int c);
     void BuildToolBar();
     void BuildPanes();
     void BuildStatusBar();

@@ -1,7 +1,6 @@
 #include "core/start_end.h"
 
 #include "agw/engine_link.h"
-#include "app/main_window.h"
 #include "app/zelk.h"
 #include "platform/dialogs.h"
 #include "terminal/channels.h"
@@ -11,7 +10,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QToolButton>
 
 #include <cstdio>
 
@@ -64,11 +62,7 @@ void SetMainCaption(Zelk& z)
 
 void RunStartProgram(Zelk& z)
 {
-    MainWindow& f = *z.MainWin;
-    f.setAcceptDrops(true);
     SetAppIcon(z, 0);
-    PlaceChannelButtons(z);
-    f.ChannelButton(0)->setChecked(true);
     CreateMissingFiles(z);
     // Its warnings are the only boxes of the start: a signal while one
     // waited ends the start here.

@@ -7,23 +7,14 @@
 #include "terminal/send_pump.h"
 #include "yapp/yapp.h"
 
-#include <QPalette>
-#include <QToolButton>
-
 namespace {
 
 constexpr quint8 PidText = 0xF0;
 
-// A free channel's button: its number and three dots, in black (no unread text).
+// A free channel's button: its number and three dots, no unread text.
 void ShowStartCaption(Zelk& z, int c)
 {
-    if (!z.MainWin)
-        return;
-    QToolButton* b = z.MainWin->ChannelButton(c);
-    b->setText(QStringLiteral("%1 ...").arg(c + 1));
-    QPalette p = b->palette();
-    p.setColor(QPalette::ButtonText, Qt::black);
-    b->setPalette(p);
+    z.Panes.SetChannelButton(c, QStringLiteral("%1 ...").arg(c + 1), false, true);
 }
 
 void RefreshChannelControls(Zelk& z, int c)

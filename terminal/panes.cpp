@@ -10,15 +10,11 @@
 #include "yapp/yapp.h"
 
 #include <QFile>
-#include <QIcon>
-#include <QPainter>
-#include <QPixmap>
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTimer>
-#include <QToolButton>
 
 #include <algorithm>
 #include <utility>
@@ -231,6 +227,29 @@ QByteArray PaneBytes(const QString& text, bool oem)
     return out;
 }
 
+TPaneState::TPaneState()
+{
+    for (int c = 0; c < int(channelButtons_.size()); ++c)
+        channelButtons_[c].Caption = QStringLiteral("%1 ...").arg(c + 1);
+}
+
+void TPaneState::SetChannelButton(int c, const QString& caption, bool unread, bool restyle)
+{
+    ChannelButton& b = channelButtons_[c];
+    if (!restyle && b.Caption == caption && b.Unread == unread)
+        return;
+    b.Caption = caption;
+    b.Unread = unread;
+    emit ChannelButtonChanged(c);
+}
+
+void TPaneState::SetConnectButtons(bool connectEnabled, bool disconnectEnabled)
+{
+    connectEnabled_ = connectEnabled;
+    disconnectEnabled_ = disconnectEnabled;
+    emit ConnectButtonsChanged();
+}
+
 void TPaneState::SetStatusText(StatusBarText field, const QString& text)
 {
     statusTexts_[int(field)] = text;
@@ -418,19 +437,17 @@ void ShowChannelMode(Zelk& z)
 
 void UpdateConnectButtons(Zelk& z, int c)
 {
-    if (!z.MainWin || c != CurrentChannel(z))
+    if (c != CurrentChannel(z))
         return;
     switch (z.ChannelTable[c].LinkState) {
     case LinkFree:
     case LinkMonitoring:
-        z.MainWin->connectButton->setEnabled(true);
-        z.MainWin->disconnectButton->setEnabled(false);
+        z.Panes.SetConnectButtons(true, false);
         break;
     case LinkConnecting:
     case LinkLinked:
     case LinkDisconnecting:
-        z.MainWin->connectButton->setEnabled(false);
-        z.MainWin->disconnectButton->setEnabled(true);
+        z.Panes.SetConnectButtons(false, true);
         break;
     default:
         break;
@@ -439,79 +456,20 @@ void UpdateConnectButtons(Zelk& z, int c)
 
 void UpdateChannelButton(Zelk& z, int c, bool unread)
 {
-    if (!z.MainWin || !IsLinkChannel(c) || z.ChannelTable[c].RemoteCall.isEmpty())
+    if (!IsLinkChannel(c) || z.ChannelTable[c].RemoteCall.isEmpty())
         return;
-    QToolButton* b = z.MainWin->ChannelButton(c);
     // Runs for every text that arrives: a button that already shows it is
-    // left alone rather than restyled.
-    const QColor color = unread ? QColor(255, 0, 0) : QColor(0, 0, 0);
-    if (b->palette().color(QPalette::ButtonText) != color) {
-        QPalette p = b->palette();
-        p.setColor(QPalette::ButtonText, color);
-        b->setPalette(p);
-    }
-    const QString caption = platform::AnsiToUnicode(z.ChannelTable[c].RemoteCall);
-    if (b->text() != caption)
-        b->setText(caption);
+    // left alone.
+    z.Panes.SetChannelButton(c, platform::AnsiToUnicode(z.ChannelTable[c].RemoteCall), unread,
+                             false);
 }
 
 void SetAppIcon(Zelk& z, int icon)
 {
-    if (icon < 0 || icon > 1 || icon == z.Panes.AppIconIndex || !z.MainWin)
+    if (icon < 0 || icon > 1 || icon == z.Panes.AppIconIndex)
         return;
-    z.MainWin->setWindowIcon(z.MainWin->appIcons[icon]);
     z.Panes.AppIconIndex = icon;
-}
-
-QIcon DrawAppIcon(int index)
-{
-    QIcon icon;
-    for (const int size : {16, 32, 48}) {
-        QPixmap pm(size, size);
-        pm.fill(Qt::transparent);
-        QPainter painter(&pm);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.scale(size / 32.0, size / 32.0);
-        // A mast sending waves: blue when all is read, orange for new text.
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(index == 1 ? QColor(0xE0, 0x7B, 0x00) : QColor(0x2A, 0x5D, 0x8F));
-        painter.drawRoundedRect(QRectF(1, 1, 30, 30), 6, 6);
-        QPen pen(Qt::white, 2.2, Qt::SolidLine, Qt::RoundCap);
-        painter.setPen(pen);
-        painter.setBrush(Qt::NoBrush);
-        painter.drawLine(QPointF(16, 13), QPointF(16, 27));
-        painter.drawLine(QPointF(16, 27), QPointF(11, 27));
-        painter.drawLine(QPointF(16, 27), QPointF(21, 27));
-        painter.setBrush(Qt::white);
-        painter.drawEllipse(QPointF(16, 11), 2, 2);
-        painter.setBrush(Qt::NoBrush);
-        painter.drawArc(QRectF(10, 5, 12, 12), 120 * 16, 120 * 16);
-        painter.drawArc(QRectF(10, 5, 12, 12), -60 * 16, 120 * 16);
-        painter.drawArc(QRectF(5, 0, 22, 22), 125 * 16, 110 * 16);
-        painter.drawArc(QRectF(5, 0, 22, 22), -55 * 16, 110 * 16);
-        if (index == 1) {
-            painter.setPen(Qt::NoPen);
-            painter.setBrush(QColor(0xFF, 0xF0, 0x40));
-            painter.drawEllipse(QPointF(25, 7), 5, 5);
-        }
-        painter.end();
-        icon.addPixmap(pm);
-    }
-    return icon;
-}
-
-void PlaceChannelButtons(Zelk& z)
-{
-    if (!z.MainWin)
-        return;
-    MainWindow& f = *z.MainWin;
-    const int width = f.channelBar->width();
-    // Two margins of 5 and eight gaps of 3; a bar too narrow for that gives
-    // buttons of no width rather than of a negative one.
-    const int w = std::max(0, (width - 34) / 9);
-    const int h = f.channelBar->height() - 6;
-    for (int i = 0; i <= 8; ++i)
-        f.ChannelButton(i)->setGeometry(5 + i * (w + 3), 3, w, std::max(h, 0));
+    emit z.Panes.AppIconChanged();
 }
 
 void ApplyPaneColors(Zelk& z)

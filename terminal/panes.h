@@ -6,7 +6,6 @@
 
 #include <array>
 
-class QIcon;
 class QPlainTextEdit;
 struct Zelk;
 
@@ -42,12 +41,30 @@ public:
     const QString& Caption() const { return caption_; }
     void SetCaption(const QString& caption);
 
+    // The button of a connected-mode channel: its caption (the station's
+    // call, or the channel's number and three dots while it has none) and
+    // whether it marks text that has not been seen.
+    struct ChannelButton {
+        QString Caption;
+        bool Unread = false;
+    };
+    TPaneState();
+    const ChannelButton& ChannelButtonOf(int c) const { return channelButtons_[c]; }
+    // restyle: tell the window even when nothing changed.
+    void SetChannelButton(int c, const QString& caption, bool unread, bool restyle);
+    // The tool bar's Connect and Disconnect buttons, for the shown channel.
+    bool ConnectEnabled() const { return connectEnabled_; }
+    bool DisconnectEnabled() const { return disconnectEnabled_; }
+    void SetConnectButtons(bool connectEnabled, bool disconnectEnabled);
+
     quint8 ShownChannel = 0;
     QByteArray MonitorText;
     bool RxFrozen = false;
     bool MonitorFrozen = false;
     bool AppMinimized = false;
     bool AppInactive = false;
+    // The application icon: 0 the normal one, 1 the one for new channel
+    // text; -1 before the start sets one.
     qint32 AppIconIndex = -1;
     // The code page that the receive and monitor panes show their bytes
     // through now (OEM or ANSI); follows the "OEM" option at ApplyOemCharset.
@@ -61,11 +78,17 @@ public:
 signals:
     void StatusTextChanged(StatusBarText field);
     void CaptionChanged();
+    void ChannelButtonChanged(int c);
+    void ConnectButtonsChanged();
+    void AppIconChanged();
 
 private:
     std::array<QString, 4> statusTexts_{QString(), QStringLiteral("Buffer: 0"), QString(),
                                         QStringLiteral("TALK")};
     QString caption_;
+    std::array<ChannelButton, 8> channelButtons_;
+    bool connectEnabled_ = true;
+    bool disconnectEnabled_ = false;
 };
 
 // While one lives, text for the receive and monitor panes is gathered; each
@@ -94,9 +117,6 @@ void ShowChannelMode(Zelk& z);
 void UpdateConnectButtons(Zelk& z, int c);
 void UpdateChannelButton(Zelk& z, int c, bool unread);
 void SetAppIcon(Zelk& z, int icon);
-// The two application icons: 0 the normal one, 1 the one for new channel text.
-QIcon DrawAppIcon(int index);
-void PlaceChannelButtons(Zelk& z);
 // Background colours of the three panes from the settings (the focused pane
 // keeps the selection colour).
 void ApplyPaneColors(Zelk& z);

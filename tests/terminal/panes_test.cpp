@@ -500,14 +500,14 @@ TEST_F(PanesTest, StatusModeAndButtonsFollowTheShownChannel)
 TEST_F(PanesTest, ChannelBarSharesItsWidthAmongTheNineButtons)
 {
     F().channelBar->resize(871, F().channelBar->height());
-    PlaceChannelButtons(Z());
+    F().PlaceChannelButtons();
     const int lefts[] = {5, 101, 197, 293, 389, 485, 581, 677, 773};
     for (int i = 0; i <= 8; ++i) {
         EXPECT_EQ(F().ChannelButton(i)->geometry().left(), lefts[i]);
         EXPECT_EQ(F().ChannelButton(i)->width(), 93);
     }
     F().channelBar->resize(20, F().channelBar->height());
-    PlaceChannelButtons(Z());
+    F().PlaceChannelButtons();
     EXPECT_EQ(F().ChannelButton(8)->width(), 0);
     EXPECT_EQ(F().ChannelButton(8)->geometry().left(), 5 + 8 * 3);
 }
