@@ -8,6 +8,7 @@
 #include "dialogs/mailbox_window.h"
 #include "dialogs/remote_settings_dialog.h"
 #include "dialogs/station_setup_dialog.h"
+#include "platform/codepage.h"
 #include "platform/colors.h"
 #include "platform/menu_bar_keys.h"
 #include "terminal/beacon.h"
@@ -33,6 +34,8 @@
 #include <QScrollBar>
 #include <QStatusBar>
 #include <QStyle>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
@@ -47,54 +50,10 @@ constexpr int DesignWidth = 879;
 constexpr int DesignHeight = 532;
 constexpr int DesignPaneHeight = 89;
 constexpr int MinPaneHeight = 20;
-constexpr int MaxPaneHeight = 2000;
 // The receive pane keeps a few lines: neither a dragged border nor a low
 // window takes it below this.
 constexpr int MinReceiveHeight = 60;
 constexpr int ChannelBarHeight = 30;
-
-// A text pane of the main window. The typing and monitor panes ask for the
-// height the operator gave them and the receive pane for its least height, so
-// the receive pane takes what is left over; in a window too low for the asked
-// heights the typing and monitor panes give way instead of pushing the status
-// bar and their own last lines out of the window.
-class TextPane : public QPlainTextEdit {
-public:
-    TextPane(QWidget* parent, int leastHeight) : QPlainTextEdit(parent), least_(leastHeight)
-    {
-        setMinimumHeight(leastHeight);
-        wanted_ = leastHeight;
-    }
-
-    int WantedHeight() const { return wanted_; }
-    void SetWantedHeight(int h)
-    {
-        wanted_ = std::clamp(h, least_, MaxPaneHeight);
-        updateGeometry();
-    }
-
-    QSize sizeHint() const override { return {QPlainTextEdit::sizeHint().width(), wanted_}; }
-    QSize minimumSizeHint() const override
-    {
-        return {QPlainTextEdit::minimumSizeHint().width(), least_};
-    }
-
-protected:
-    // A pane that showed its last line goes on showing it when it gets
-    // smaller (window resized, border dragged): that line is the newest text.
-    void resizeEvent(QResizeEvent* e) override
-    {
-        QScrollBar* bar = verticalScrollBar();
-        const bool atEnd = bar->value() == bar->maximum();
-        QPlainTextEdit::resizeEvent(e);
-        if (atEnd)
-            bar->setValue(bar->maximum());
-    }
-
-private:
-    int least_;
-    int wanted_;
-};
 
 // The border above the typing or the monitor pane: dragging it changes the
 // height of the pane below it, and the receive pane takes what is left, so
@@ -149,9 +108,9 @@ private:
     int maxHeight_ = 0;
 };
 
-TextPane* MakePane(QWidget* parent, const char* name, bool readOnly, int leastHeight)
+TextPane* MakePane(QWidget* parent, const char* name, bool readOnly, int leastHeight, bool oem)
 {
-    auto* pane = new TextPane(parent, leastHeight);
+    auto* pane = new TextPane(parent, leastHeight, oem);
     pane->setObjectName(QLatin1String(name));
     pane->setFont(MakeFont("Courier New", 10, 0));
     pane->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -165,6 +124,21 @@ TextPane* MakePane(QWidget* parent, const char* name, bool readOnly, int leastHe
 }
 
 using Handler = void (*)(Zelk&);
+
+void SetPaneBackground(QPlainTextEdit* pane, qint32 value)
+{
+    QPalette p = pane->palette();
+    p.setColor(QPalette::Base, ColorFromValue(value));
+    pane->setPalette(p);
+}
+
+void SetPaneFont(QPlainTextEdit* pane, const TPaneFont& font)
+{
+    pane->setFont(MakeFont(font.Name, font.Size, font.Style));
+    QPalette p = pane->palette();
+    p.setColor(QPalette::Text, ColorFromValue(font.Color));
+    pane->setPalette(p);
+}
 
 // The two application icons: 0 the normal one, 1 the one for new channel text.
 QIcon DrawAppIcon(int index)
@@ -236,9 +210,9 @@ MainWindow::MainWindow(Zelk& z) : z_(z)
                         return;
                     appActive_ = active;
                     if (active)
-                        applicationActivated(z_);
+                        ApplicationActivated(z_);
                     else
-                        applicationDeactivated(z_);
+                        ApplicationDeactivated(z_);
                 });
     }
 }
@@ -301,11 +275,12 @@ void MainWindow::BuildPanes()
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
 
-    receivePane = MakePane(central, "receivePane", true, MinReceiveHeight);
+    // What is typed is read through the ANSI page whatever the others show.
+    receivePane = MakePane(central, "receivePane", true, MinReceiveHeight, z_.Panes.OemPanes);
     receivePane->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-    typingPane = MakePane(central, "typingPane", false, MinPaneHeight);
+    typingPane = MakePane(central, "typingPane", false, MinPaneHeight, false);
     typingPane->setTabChangesFocus(true);
-    monitorPane = MakePane(central, "monitorPane", true, MinPaneHeight);
+    monitorPane = MakePane(central, "monitorPane", true, MinPaneHeight, z_.Panes.OemPanes);
     // Never taller than asked; lower only when the window has no room.
     for (QPlainTextEdit* pane : {typingPane, monitorPane})
         pane->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Maximum);
@@ -332,8 +307,8 @@ void MainWindow::BuildPanes()
     for (int c = 0; c < LinkChannels; ++c)
         showChannelButton(c);
     connect(&z_.Panes, &TPaneState::ChannelButtonChanged, this, &MainWindow::showChannelButton);
-    // The checked button tells which channel to show.
-    connect(channelGroup_, &QButtonGroup::idClicked, this, [this] { channelButtonClicked(z_); });
+    channelButtons_[z_.Panes.ShownChannel]->setChecked(true);
+    connect(channelGroup_, &QButtonGroup::idClicked, this, &MainWindow::channelButtonClicked);
 
     layout->addWidget(receivePane, 1);
     layout->addWidget(new PaneSplitter(central, *this, true));
@@ -347,6 +322,200 @@ void MainWindow::BuildPanes()
     monitorPane->installEventFilter(this);
     receivePane->installEventFilter(this);
     channelBar->installEventFilter(this);
+
+    const TPaneState* panes = &z_.Panes;
+    connect(panes, &TPaneState::ChannelSelected, this, &MainWindow::showSelectedChannel);
+    connect(panes, &TPaneState::ChannelTextAppended, this, &MainWindow::showChannelText);
+    connect(panes, &TPaneState::MonitorTextAppended, this, &MainWindow::showMonitorText);
+    connect(panes, &TPaneState::ReadTurnStarted, this, &MainWindow::readTurnStarted);
+    connect(panes, &TPaneState::ReadTurnEnded, this, &MainWindow::readTurnEnded);
+    connect(panes, &TPaneState::PaneCodePageChanged, this, &MainWindow::showPaneCodePage);
+    connect(panes, &TPaneState::PaneFontsChanged, this, &MainWindow::applyPaneFonts);
+    connect(panes, &TPaneState::PaneColorsChanged, this, &MainWindow::applyPaneColors);
+}
+
+void MainWindow::channelButtonClicked(int c) { SelectChannel(z_, c); }
+
+void MainWindow::showSelectedChannel(int left, int c)
+{
+    channelButtons_[c]->setChecked(true);
+    z_.ChannelTable[left].TxWinText = typingPane->Bytes();
+    typingPane->setPlainText(PaneString(z_.ChannelTable[c].TxWinText, false));
+    typingPane->moveCursor(QTextCursor::End);
+    typingPane->ScrollToEnd();
+    receivePane->Reload(z_.ChannelTable[c].RxWinText);
+    if (c == MonitorChannel)
+        monitorPane->Clear();
+    else if (left == MonitorChannel)
+        monitorPane->Reload(z_.Panes.MonitorText);
+    monitorPane->ScrollToEnd();
+    typingPane->setFocus();
+}
+
+const QByteArray& MainWindow::StoredTextOf(const TextPane* pane) const
+{
+    return pane == monitorPane ? z_.Panes.MonitorText
+                               : z_.ChannelTable[z_.Panes.ShownChannel].RxWinText;
+}
+
+void MainWindow::FlushPane(TextPane* pane) { pane->Flush(StoredTextOf(pane)); }
+
+void MainWindow::FlushPanes()
+{
+    FlushPane(receivePane);
+    FlushPane(monitorPane);
+}
+
+QByteArray MainWindow::PaneText(const QPlainTextEdit* pane)
+{
+    if (pane == receivePane)
+        FlushPane(receivePane);
+    else if (pane == monitorPane)
+        FlushPane(monitorPane);
+    else if (pane != typingPane)
+        return {};
+    return static_cast<const TextPane*>(pane)->Bytes();
+}
+
+void MainWindow::ShowAppended(TextPane* pane, const QByteArray& text, const QByteArray& cut)
+{
+    pane->Gather(text, cut);
+    if (readTurns_ == 0) {
+        FlushPane(pane);
+        return;
+    }
+    // Should a handler wait in a nested event loop, the panes are drawn
+    // there too, not only when the turn ends.
+    if (!flushQueued_) {
+        flushQueued_ = true;
+        QTimer::singleShot(0, this, [this] {
+            flushQueued_ = false;
+            FlushPanes();
+        });
+    }
+}
+
+void MainWindow::showChannelText(int c, const QByteArray& text, const QByteArray& cut)
+{
+    if (c == z_.Panes.ShownChannel && !receiveFrozen_)
+        ShowAppended(receivePane, text, cut);
+}
+
+void MainWindow::showMonitorText(const QByteArray& text, const QByteArray& cut)
+{
+    if (!monitorFrozen_ && z_.Panes.ShownChannel != MonitorChannel)
+        ShowAppended(monitorPane, text, cut);
+}
+
+void MainWindow::readTurnStarted() { ++readTurns_; }
+
+void MainWindow::readTurnEnded()
+{
+    --readTurns_;
+    FlushPanes();
+}
+
+void MainWindow::showPaneCodePage()
+{
+    // The panes keep their bytes: they are only shown through the other code
+    // page now.
+    for (TextPane* pane : {monitorPane, receivePane}) {
+        FlushPane(pane);
+        pane->ShowThrough(z_.Panes.OemPanes);
+    }
+}
+
+void MainWindow::applyPaneFonts()
+{
+    SetPaneFont(typingPane, z_.Cfg.TXWinFont);
+    SetPaneFont(monitorPane, z_.Cfg.MonWinFont);
+    SetPaneFont(receivePane, z_.Cfg.RXWinFont);
+}
+
+void MainWindow::applyPaneColors()
+{
+    const TSettings& s = z_.Cfg;
+    SetPaneBackground(typingPane, s.TXWinColor);
+    SetPaneBackground(monitorPane, monitorFrozen_ ? s.SelWinColor : s.MonWinColor);
+    SetPaneBackground(receivePane, receiveFrozen_ ? s.SelWinColor : s.RXWinColor);
+}
+
+// What arrived before the focus is in the pane the operator now holds still.
+void MainWindow::FreezePane(TextPane* pane, bool& frozen)
+{
+    FlushPane(pane);
+    frozen = true;
+    SetPaneBackground(pane, z_.Cfg.SelWinColor);
+}
+
+void MainWindow::monitorPaneFocusIn() { FreezePane(monitorPane, monitorFrozen_); }
+
+void MainWindow::monitorPaneFocusOut()
+{
+    monitorFrozen_ = false;
+    SetPaneBackground(monitorPane, z_.Cfg.MonWinColor);
+    if (z_.Panes.ShownChannel != MonitorChannel)
+        monitorPane->Reload(z_.Panes.MonitorText);
+}
+
+void MainWindow::receivePaneFocusIn() { FreezePane(receivePane, receiveFrozen_); }
+
+void MainWindow::receivePaneFocusOut()
+{
+    receiveFrozen_ = false;
+    SetPaneBackground(receivePane, z_.Cfg.RXWinColor);
+    receivePane->Reload(StoredTextOf(receivePane));
+}
+
+void MainWindow::clearReceiveTriggered()
+{
+    const int c = z_.Panes.ShownChannel;
+    // The monitor's text goes with "Clear Monitor" only.
+    if (c == MonitorChannel)
+        return;
+    receivePane->Clear();
+    ClearReceiveText(z_, c);
+}
+
+void MainWindow::clearTypingTriggered()
+{
+    const int c = z_.Panes.ShownChannel;
+    if (c == MonitorChannel)
+        return;
+    typingPane->clear();
+    ClearTypingText(z_, c);
+}
+
+void MainWindow::clearMonitorTriggered()
+{
+    monitorPane->Clear();
+    if (z_.Panes.ShownChannel == MonitorChannel)
+        receivePane->Clear();
+    ClearMonitorText(z_);
+}
+
+void MainWindow::autosaveChannelsTriggered()
+{
+    z_.Options.AutosaveChannels = !z_.Options.AutosaveChannels;
+}
+
+bool MainWindow::typingPaneKeyPressed(const QKeyEvent& key)
+{
+    const bool ctrl = key.modifiers().testFlag(Qt::ControlModifier);
+    QByteArray line;
+    if ((key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter) && !ctrl) {
+        line = typingPane->Bytes();
+        if (z_.Options.Oem)
+            line = platform::AnsiToOem(line);
+    } else if (ctrl && (key.key() == Qt::Key_T || key.key() == Qt::Key_Z) &&
+               typingPane->document()->isEmpty()) {
+        line = QByteArray(1, key.key() == Qt::Key_T ? '\x14' : '\x1A');
+    } else {
+        return false;
+    }
+    typingPane->clear();
+    SendTypedLine(z_, line);
+    return true;
 }
 
 void MainWindow::BuildStatusBar()
@@ -427,13 +596,27 @@ void MainWindow::showStatusText(StatusBarText text)
 }
 
 QAction* MainWindow::AddItem(QMenu* menu, const char* objectName, const char* caption,
+                             Command handler, bool checkable)
+{
+    return AddCommand(
+        menu, objectName, caption, [this, handler] { (this->*handler)(); }, checkable);
+}
+
+QAction* MainWindow::AddItem(QMenu* menu, const char* objectName, const char* caption,
                              Handler handler, bool checkable)
+{
+    return AddCommand(
+        menu, objectName, caption, [this, handler] { handler(z_); }, checkable);
+}
+
+QAction* MainWindow::AddCommand(QMenu* menu, const char* objectName, const char* caption,
+                                std::function<void()> command, bool checkable)
 {
     QAction* a = menu->addAction(QLatin1String(caption));
     a->setObjectName(QLatin1String(objectName));
     a->setCheckable(checkable);
-    connect(a, &QAction::triggered, this, [this, handler, checkable] {
-        handler(z_);
+    connect(a, &QAction::triggered, this, [this, command = std::move(command), checkable] {
+        command();
         // The options are the truth; a command that leaves one unchanged
         // takes its check mark back.
         if (checkable && alive_)
@@ -458,7 +641,7 @@ void MainWindow::BuildMenu()
     file->addSeparator();
     AddItem(file, "saveChannelAction", "Save Channel", saveChannelTriggered);
     autosaveChannelsAction = AddItem(file, "autosaveChannelsAction", "Autosave Channels",
-                                     autosaveChannelsTriggered, true);
+                                     &MainWindow::autosaveChannelsTriggered, true);
     file->addSeparator();
     QAction* exit = file->addAction(QStringLiteral("Exit"));
     exit->setObjectName(QStringLiteral("exitAction"));
@@ -481,9 +664,9 @@ void MainWindow::BuildMenu()
     AddItem(view, "monitorColorAction", "Monitor color", monitorColorTriggered);
     AddItem(view, "selectedColorAction", "Selected window color", selectedColorTriggered);
     view->addSeparator();
-    AddItem(view, "clearReceiveAction", "Clear RX window", clearReceiveTriggered);
-    AddItem(view, "clearTypingAction", "Clear TX window", clearTypingTriggered);
-    AddItem(view, "clearMonitorAction", "Clear Monitor", clearMonitorTriggered);
+    AddItem(view, "clearReceiveAction", "Clear RX window", &MainWindow::clearReceiveTriggered);
+    AddItem(view, "clearTypingAction", "Clear TX window", &MainWindow::clearTypingTriggered);
+    AddItem(view, "clearMonitorAction", "Clear Monitor", &MainWindow::clearMonitorTriggered);
     view->addSeparator();
     oemAction = AddItem(view, "oemAction", "OEM", oemTriggered, true);
     echoAction = AddItem(view, "echoAction", "Echo", echoTriggered, true);
@@ -623,22 +806,10 @@ void MainWindow::dropEvent(QDropEvent* event)
 
 // Heights come from the configuration too: whatever it holds, the panes stay
 // visible and leave room for the rest of the window.
-int MainWindow::TxPaneHeight() const { return static_cast<TextPane*>(typingPane)->WantedHeight(); }
-void MainWindow::SetTxPaneHeight(int h) { static_cast<TextPane*>(typingPane)->SetWantedHeight(h); }
-int MainWindow::MonPaneHeight() const
-{
-    return static_cast<TextPane*>(monitorPane)->WantedHeight();
-}
-void MainWindow::SetMonPaneHeight(int h)
-{
-    static_cast<TextPane*>(monitorPane)->SetWantedHeight(h);
-}
-
-int MainWindow::DownChannelButton() const
-{
-    const int id = channelGroup_->checkedId();
-    return id < 0 ? 0 : id;
-}
+int MainWindow::TxPaneHeight() const { return typingPane->WantedHeight(); }
+void MainWindow::SetTxPaneHeight(int h) { typingPane->SetWantedHeight(h); }
+int MainWindow::MonPaneHeight() const { return monitorPane->WantedHeight(); }
+void MainWindow::SetMonPaneHeight(int h) { monitorPane->SetWantedHeight(h); }
 
 void MainWindow::closeEvent(QCloseEvent* event)
 {
@@ -671,9 +842,9 @@ void MainWindow::changeEvent(QEvent* event)
         return;
     wasMinimized_ = minimized;
     if (minimized)
-        applicationMinimized(z_);
+        ApplicationMinimized(z_);
     else
-        applicationRestored(z_);
+        ApplicationRestored(z_);
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event)
@@ -682,29 +853,20 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event)
         return QMainWindow::eventFilter(watched, event);
     switch (event->type()) {
     case QEvent::KeyPress:
-        if (watched == typingPane) {
-            const auto* key = static_cast<QKeyEvent*>(event);
-            int code = 0;
-            if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
-                code = 13;
-            else if (key->key() >= Qt::Key_A && key->key() <= Qt::Key_Z)
-                code = key->key(); // the letters' key codes are their capitals
-            if (code != 0 &&
-                typingPaneKeyPressed(z_, code, key->modifiers().testFlag(Qt::ControlModifier)))
-                return true;
-        }
+        if (watched == typingPane && typingPaneKeyPressed(*static_cast<QKeyEvent*>(event)))
+            return true;
         break;
     case QEvent::FocusIn:
         if (watched == monitorPane)
-            monitorPaneFocusIn(z_);
+            monitorPaneFocusIn();
         else if (watched == receivePane)
-            receivePaneFocusIn(z_);
+            receivePaneFocusIn();
         break;
     case QEvent::FocusOut:
         if (watched == monitorPane)
-            monitorPaneFocusOut(z_);
+            monitorPaneFocusOut();
         else if (watched == receivePane)
-            receivePaneFocusOut(z_);
+            receivePaneFocusOut();
         break;
     case QEvent::Resize:
         if (watched == channelBar)

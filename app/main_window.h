@@ -1,15 +1,18 @@
 #pragma once
 
+#include "app/text_pane.h"
 #include "terminal/panes.h"
 
 #include <QIcon>
 #include <QMainWindow>
 
 #include <array>
+#include <functional>
 
 class QAction;
 class QButtonGroup;
 class QLabel;
+class QKeyEvent;
 class QPlainTextEdit;
 class QToolButton;
 struct Zelk;
@@ -39,9 +42,9 @@ public:
 
     void SetStatusField(StatusField field, const QString& text);
     QString StatusFieldText(StatusField field) const;
-    // 0..7 for the down channel button 1..8, 8 for "Monitor", 0 when none is down.
-    int DownChannelButton() const;
     QToolButton* ChannelButton(int c) const { return channelButtons_[c]; }
+    // A button of the channel bar was pressed: the panes show its channel.
+    void channelButtonClicked(int c);
     // Shares the channel bar's width among the nine buttons.
     void PlaceChannelButtons();
 
@@ -65,9 +68,33 @@ public:
     // No menu of tool bars on a right-click: the tool bar cannot be hidden.
     QMenu* createPopupMenu() override;
 
-    QPlainTextEdit* typingPane = nullptr;
-    QPlainTextEdit* monitorPane = nullptr;
-    QPlainTextEdit* receivePane = nullptr;
+    // The whole text of a pane as bytes: the receive and monitor panes
+    // through the code page they show, the typing pane through the ANSI
+    // page. Text still gathered for the pane is put in first.
+    QByteArray PaneText(const QPlainTextEdit* pane);
+    // Puts the text gathered in a read turn into the receive and monitor panes now.
+    void FlushPanes();
+    // A drawing of the panes waits in the event loop.
+    bool PaneDrawingQueued() const { return flushQueued_; }
+
+    // Focus on the monitor or the receive pane freezes it: it takes no text
+    // until it loses the focus, and then shows all of its stored text.
+    void monitorPaneFocusIn();
+    void monitorPaneFocusOut();
+    void receivePaneFocusIn();
+    void receivePaneFocusOut();
+    bool MonitorFrozen() const { return monitorFrozen_; }
+    bool ReceiveFrozen() const { return receiveFrozen_; }
+
+    // The Clear commands and the autosave option of the menus.
+    void clearReceiveTriggered();
+    void clearTypingTriggered();
+    void clearMonitorTriggered();
+    void autosaveChannelsTriggered();
+
+    TextPane* typingPane = nullptr;
+    TextPane* monitorPane = nullptr;
+    TextPane* receivePane = nullptr;
     QWidget* channelBar = nullptr;
 
     // Tool bar: Connect, Disconnect, Beacon, MHeard, YAPP, Mailbox.
@@ -104,13 +131,41 @@ protected:
 private:
     void showStatusText(StatusBarText text);
     void showChannelButton(int c);
+    // The window's part of SelectChannel: the typing pane keeps what was
+    // typed for the channel it leaves and shows what was kept for c; the
+    // receive pane, and the monitor pane when the monitor is or was shown,
+    // are refilled; the typing pane takes the focus.
+    void showSelectedChannel(int left, int c);
+    void showChannelText(int c, const QByteArray& text, const QByteArray& cut);
+    void showMonitorText(const QByteArray& text, const QByteArray& cut);
+    void readTurnStarted();
+    void readTurnEnded();
+    void showPaneCodePage();
+    void applyPaneFonts();
+    void applyPaneColors();
+    // Enter sends the typed line, Ctrl+T and Ctrl+Z in an empty pane their
+    // control byte; true when the key did so and the pane must not take it.
+    bool typingPaneKeyPressed(const QKeyEvent& key);
+
+    // Into the pane now, or gathered until the read turn ends.
+    void ShowAppended(TextPane* pane, const QByteArray& text, const QByteArray& cut);
+    void FlushPane(TextPane* pane);
+    void FreezePane(TextPane* pane, bool& frozen);
+    // The stored text that a pane shows: the monitor text, or the shown channel's.
+    const QByteArray& StoredTextOf(const TextPane* pane) const;
     void BuildToolBar();
     void BuildPanes();
     void BuildStatusBar();
     void BuildMenu();
     // Runs a menu command, then shows the options as the command left them.
+    using Command = void (MainWindow::*)();
+    QAction* AddItem(QMenu* menu, const char* objectName, const char* caption, Command handler,
+                     bool checkable = false);
+    // An item whose command still takes the program body.
     QAction* AddItem(QMenu* menu, const char* objectName, const char* caption,
                      void (*handler)(Zelk&), bool checkable = false);
+    QAction* AddCommand(QMenu* menu, const char* objectName, const char* caption,
+                        std::function<void()> command, bool checkable);
 
     Zelk& z_;
     std::array<QLabel*, 6> statusFields_{};
@@ -119,4 +174,9 @@ private:
     bool wasMinimized_ = false;
     bool appActive_ = true;
     bool alive_ = true; // false while the window is being destroyed
+    bool monitorFrozen_ = false;
+    bool receiveFrozen_ = false;
+    // Read turns under way; while one runs, appends wait in the panes.
+    int readTurns_ = 0;
+    bool flushQueued_ = false;
 };

@@ -1,7 +1,6 @@
 #include "terminal/channels.h"
 
 #include "agw/frames.h"
-#include "app/main_window.h"
 #include "app/zelk.h"
 #include "mailbox/mailbox_sessions.h"
 #include "terminal/send_pump.h"
@@ -85,7 +84,7 @@ int FindFreeChannel(const Zelk& z)
     return -1;
 }
 
-int CurrentChannel(const Zelk& z) { return z.MainWin ? z.MainWin->DownChannelButton() : 0; }
+int CurrentChannel(const Zelk& z) { return z.Panes.ShownChannel; }
 
 void ConnectChannel(Zelk& z, int c, const QByteArray& ownCall, const QByteArray& remoteCall,
                     const QByteArray& digipeaters, quint8 port)

@@ -3,18 +3,10 @@
 #include "app/main_window.h"
 #include "app/zelk.h"
 #include "platform/codepage.h"
-#include "platform/colors.h"
 #include "platform/file_routines.h"
 #include "terminal/channels.h"
 #include "terminal/filters.h"
 #include "yapp/yapp.h"
-
-#include <QFile>
-#include <QPlainTextEdit>
-#include <QScrollBar>
-#include <QTextCursor>
-#include <QTextDocument>
-#include <QTimer>
 
 #include <algorithm>
 #include <utility>
@@ -39,193 +31,7 @@ QByteArray AppendCapped(QByteArray& stored, const QByteArray& text)
     return head;
 }
 
-// Characters that the bytes take in a pane: line feeds are not shown.
-qsizetype PaneLength(const QByteArray& bytes) { return bytes.size() - bytes.count('\n'); }
-
-// The bracket of a pane change: the pane repaints once afterwards instead of
-// scrolling its picture for every line.
-class PaneUpdate {
-public:
-    explicit PaneUpdate(QPlainTextEdit* pane) : pane_(pane) { pane_->setUpdatesEnabled(false); }
-    ~PaneUpdate() { pane_->setUpdatesEnabled(true); }
-    PaneUpdate(const PaneUpdate&) = delete;
-    PaneUpdate& operator=(const PaneUpdate&) = delete;
-
-private:
-    QPlainTextEdit* pane_;
-};
-
-void ScrollToEnd(QPlainTextEdit* pane)
-{
-    QScrollBar* bar = pane->verticalScrollBar();
-    bar->setValue(bar->maximum());
-}
-
-void ReloadPane(QPlainTextEdit* pane, const QByteArray& stored, bool oem)
-{
-    const PaneUpdate bracket(pane);
-    pane->setPlainText(PaneString(stored, oem));
-    ScrollToEnd(pane);
-}
-
-// Characters that a pane shows.
-qsizetype ShownLength(const QPlainTextEdit* pane) { return pane->document()->characterCount() - 1; }
-
-// Puts appended text at the end of a pane and, when the stored text was cut,
-// removes as many characters at its start: the pane keeps showing the stored
-// text without being refilled, so an append costs the same whatever it holds.
-void AppendToPane(QPlainTextEdit* pane, const QByteArray& text, qsizetype cutChars,
-                  const QByteArray& stored, bool oem)
-{
-    const PaneUpdate bracket(pane);
-    QTextDocument* doc = pane->document();
-    QTextCursor cursor(doc);
-    cursor.beginEditBlock();
-    cursor.movePosition(QTextCursor::End);
-    cursor.insertText(PaneString(text, oem));
-    if (cutChars > 0) {
-        cursor.setPosition(0);
-        cursor.setPosition(int(std::min(cutChars, ShownLength(pane))), QTextCursor::KeepAnchor);
-        cursor.removeSelectedText();
-    }
-    cursor.endEditBlock();
-    // Should the pane ever have lost step with its stored text, a trim is the
-    // moment to show the stored text whole again.
-    if (cutChars > 0 && ShownLength(pane) != PaneLength(stored)) {
-        ReloadPane(pane, stored, oem);
-        return;
-    }
-    ScrollToEnd(pane);
-}
-
-bool IsMonitorPane(const Zelk& z, const QPlainTextEdit* pane)
-{
-    return pane == z.MainWin->monitorPane;
-}
-
-TPaneBatch& BatchOf(Zelk& z, const QPlainTextEdit* pane)
-{
-    return IsMonitorPane(z, pane) ? z.Panes.MonitorBatch : z.Panes.RxBatch;
-}
-
-// The stored text that a pane shows: the monitor text, or the shown channel's.
-const QByteArray& StoredTextOf(Zelk& z, const QPlainTextEdit* pane)
-{
-    return IsMonitorPane(z, pane) ? z.Panes.MonitorText
-                                  : z.ChannelTable[CurrentChannel(z)].RxWinText;
-}
-
-void FlushPane(Zelk& z, QPlainTextEdit* pane)
-{
-    // Taken out first: the insert may run a nested event loop that gathers anew.
-    const TPaneBatch b = std::exchange(BatchOf(z, pane), {});
-    if (!b.Touched)
-        return;
-    if (b.Reload)
-        ReloadPane(pane, StoredTextOf(z, pane), z.Panes.OemPanes);
-    else
-        AppendToPane(pane, b.Text, b.CutChars, StoredTextOf(z, pane), z.Panes.OemPanes);
-}
-
-// The pane is cleared or refilled from its stored text: what it gathered is in that.
-void DropGathered(Zelk& z, const QPlainTextEdit* pane) { BatchOf(z, pane) = {}; }
-
-// Text appended to the stored text of a shown pane, and what the append cut
-// from its front: into the pane now, or at the end of the read turn.
-void ShowAppended(Zelk& z, QPlainTextEdit* pane, const QByteArray& text, const QByteArray& cut)
-{
-    TPaneBatch& b = BatchOf(z, pane);
-    b.Touched = true;
-    if (!b.Reload) {
-        b.Text += text;
-        b.CutChars += PaneLength(cut);
-        // Once the cuts reach past what the pane shows, none of it stays, and
-        // none of the gathered text need be kept.
-        if (b.CutChars > 0 && b.CutChars >= ShownLength(pane)) {
-            b.Reload = true;
-            b.Text.clear();
-            b.CutChars = 0;
-        }
-    }
-    if (z.Panes.BatchDepth == 0) {
-        FlushPane(z, pane);
-        return;
-    }
-    // Should a handler wait in a nested event loop, the panes are drawn
-    // there too, not only when the turn ends.
-    if (!z.Panes.FlushQueued) {
-        z.Panes.FlushQueued = true;
-        QTimer::singleShot(0, z.MainWin.get(), [&z] {
-            z.Panes.FlushQueued = false;
-            FlushPanes(z);
-        });
-    }
-}
-
-void SetPaneBackground(QPlainTextEdit* pane, qint32 value)
-{
-    QPalette p = pane->palette();
-    p.setColor(QPalette::Base, ColorFromValue(value));
-    pane->setPalette(p);
-}
-
-void SetPaneFont(QPlainTextEdit* pane, const TPaneFont& font)
-{
-    pane->setFont(MakeFont(font.Name, font.Size, font.Style));
-    QPalette p = pane->palette();
-    p.setColor(QPalette::Text, ColorFromValue(font.Color));
-    pane->setPalette(p);
-}
-
-QString Decode(const QByteArray& bytes, bool oem)
-{
-    return oem ? platform::OemToUnicode(bytes) : platform::AnsiToUnicode(bytes);
-}
-
-QByteArray Encode(const QString& text, bool oem)
-{
-    return oem ? platform::UnicodeToOem(text) : platform::UnicodeToAnsi(text);
-}
-
 } // namespace
-
-QString PaneString(const QByteArray& bytes, bool oem)
-{
-    QString out;
-    out.reserve(bytes.size());
-    qsizetype start = 0;
-    for (qsizetype i = 0; i < bytes.size(); ++i) {
-        const char ch = bytes.at(i);
-        if (ch != '\r' && ch != '\n')
-            continue;
-        if (i > start)
-            out += Decode(bytes.mid(start, i - start), oem);
-        if (ch == '\r')
-            out += QLatin1Char('\n');
-        start = i + 1;
-    }
-    if (start < bytes.size())
-        out += Decode(start == 0 ? bytes : bytes.mid(start), oem);
-    return out;
-}
-
-QByteArray PaneBytes(const QString& text, bool oem)
-{
-    QByteArray out;
-    out.reserve(text.size() + text.size() / 16);
-    qsizetype start = 0;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar ch = text.at(i);
-        if (ch != QLatin1Char('\n') && ch != QChar::ParagraphSeparator &&
-            ch != QChar::LineSeparator)
-            continue;
-        out += Encode(text.mid(start, i - start), oem);
-        out += "\r\n";
-        start = i + 1;
-    }
-    out += Encode(text.mid(start), oem);
-    return out;
-}
 
 TPaneState::TPaneState()
 {
@@ -262,32 +68,9 @@ void TPaneState::SetCaption(const QString& caption)
     emit CaptionChanged();
 }
 
-PaneBatch::PaneBatch(Zelk& z) : z_(z) { ++z_.Panes.BatchDepth; }
+PaneBatch::PaneBatch(Zelk& z) : z_(z) { emit z_.Panes.ReadTurnStarted(); }
 
-PaneBatch::~PaneBatch()
-{
-    --z_.Panes.BatchDepth;
-    FlushPanes(z_);
-}
-
-void FlushPanes(Zelk& z)
-{
-    if (!z.MainWin)
-        return;
-    FlushPane(z, z.MainWin->receivePane);
-    FlushPane(z, z.MainWin->monitorPane);
-}
-
-QByteArray PaneText(Zelk& z, QPlainTextEdit* pane)
-{
-    if (!pane)
-        return {};
-    if (z.MainWin && (pane == z.MainWin->monitorPane || pane == z.MainWin->receivePane))
-        FlushPane(z, pane);
-    const bool oem = z.MainWin && pane == z.MainWin->typingPane ? false : z.Panes.OemPanes;
-    // The raw text: the plain text would give a no-break space as a blank.
-    return PaneBytes(pane->document()->toRawText(), oem);
-}
+PaneBatch::~PaneBatch() { emit z_.Panes.ReadTurnEnded(); }
 
 namespace {
 
@@ -304,9 +87,8 @@ void AddScreenText(Zelk& z, int c, QByteArray t, bool notice)
         t = line;
     }
     const QByteArray cut = AppendCapped(ch.RxWinText, t);
+    emit z.Panes.ChannelTextAppended(c, t, cut);
     const bool shown = c == CurrentChannel(z);
-    if (shown && !z.Panes.RxFrozen && z.MainWin)
-        ShowAppended(z, z.MainWin->receivePane, t, cut);
 
     const qsizetype n = t.size();
     if (shown)
@@ -339,8 +121,7 @@ void AddMonitorText(Zelk& z, const QByteArray& text)
     const QByteArray t = FilterScreenText(text);
     AddScreenText(z, MonitorChannel, t, false);
     const QByteArray cut = AppendCapped(z.Panes.MonitorText, t);
-    if (!z.Panes.MonitorFrozen && CurrentChannel(z) != MonitorChannel && z.MainWin)
-        ShowAppended(z, z.MainWin->monitorPane, t, cut);
+    emit z.Panes.MonitorTextAppended(t, cut);
 }
 
 void FlushChannelLog(Zelk& z, int c)
@@ -358,38 +139,22 @@ void FlushChannelLog(Zelk& z, int c)
     ch.AutosaveText.clear();
 }
 
-void SelectChannel(Zelk& z)
+void SelectChannel(Zelk& z, int c)
 {
-    const int c = CurrentChannel(z);
+    if (c < 0 || c > MonitorChannel)
+        return;
     TPaneState& p = z.Panes;
-    if (z.MainWin) {
-        MainWindow& f = *z.MainWin;
-        z.ChannelTable[p.ShownChannel].TxWinText = PaneText(z, f.typingPane);
-        f.typingPane->setPlainText(PaneString(z.ChannelTable[c].TxWinText, false));
-        f.typingPane->moveCursor(QTextCursor::End);
-        ScrollToEnd(f.typingPane);
-        DropGathered(z, f.receivePane);
-        ReloadPane(f.receivePane, z.ChannelTable[c].RxWinText, p.OemPanes);
-        if (c == MonitorChannel) {
-            DropGathered(z, f.monitorPane);
-            f.monitorPane->clear();
-        } else if (p.ShownChannel == MonitorChannel) {
-            DropGathered(z, f.monitorPane);
-            f.monitorPane->setPlainText(PaneString(p.MonitorText, p.OemPanes));
-        }
-        ScrollToEnd(f.monitorPane);
-    }
+    const int left = p.ShownChannel;
+    p.ShownChannel = quint8(c);
+    emit p.ChannelSelected(left, c);
     p.SetStatusText(StatusBarText::Buffer,
                     QStringLiteral("Buffer: %1").arg(int(z.ChannelTable[c].Outstanding)));
     UpdateConnectButtons(z, c);
     UpdateChannelButton(z, c, false);
     UpdateYappButtons(z);
     ShowChannelStatus(z);
-    p.ShownChannel = quint8(c);
     DrawYappProgress(z, c);
     ShowChannelMode(z);
-    if (z.MainWin)
-        z.MainWin->typingPane->setFocus();
 }
 
 void ShowChannelStatus(Zelk& z)
@@ -472,25 +237,9 @@ void SetAppIcon(Zelk& z, int icon)
     emit z.Panes.AppIconChanged();
 }
 
-void ApplyPaneColors(Zelk& z)
-{
-    if (!z.MainWin)
-        return;
-    const TSettings& s = z.Cfg;
-    SetPaneBackground(z.MainWin->typingPane, s.TXWinColor);
-    SetPaneBackground(z.MainWin->monitorPane,
-                      z.Panes.MonitorFrozen ? s.SelWinColor : s.MonWinColor);
-    SetPaneBackground(z.MainWin->receivePane, z.Panes.RxFrozen ? s.SelWinColor : s.RXWinColor);
-}
+void ApplyPaneColors(Zelk& z) { emit z.Panes.PaneColorsChanged(); }
 
-void ApplyPaneFonts(Zelk& z)
-{
-    if (!z.MainWin)
-        return;
-    SetPaneFont(z.MainWin->typingPane, z.Cfg.TXWinFont);
-    SetPaneFont(z.MainWin->monitorPane, z.Cfg.MonWinFont);
-    SetPaneFont(z.MainWin->receivePane, z.Cfg.RXWinFont);
-}
+void ApplyPaneFonts(Zelk& z) { emit z.Panes.PaneFontsChanged(); }
 
 void ShowYappButtons(Zelk& z, bool abortEnabled, bool sendEnabled)
 {
@@ -506,103 +255,36 @@ void PaintYappProgress(Zelk& z, int barWidth, const QString& text)
         z.MainWin->PaintYappProgress(barWidth, text);
 }
 
-void channelButtonClicked(Zelk& z) { SelectChannel(z); }
-
-void applicationActivated(Zelk& z)
+void ApplicationActivated(Zelk& z)
 {
     z.Panes.AppInactive = false;
     SetAppIcon(z, 0);
 }
 
-void applicationDeactivated(Zelk& z) { z.Panes.AppInactive = true; }
+void ApplicationDeactivated(Zelk& z) { z.Panes.AppInactive = true; }
 
-void applicationMinimized(Zelk& z) { z.Panes.AppMinimized = true; }
+void ApplicationMinimized(Zelk& z) { z.Panes.AppMinimized = true; }
 
-void applicationRestored(Zelk& z)
+void ApplicationRestored(Zelk& z)
 {
     z.Panes.AppMinimized = false;
     SetAppIcon(z, 0);
 }
 
-// What arrived before the focus is in the pane the operator now holds still.
-void monitorPaneFocusIn(Zelk& z)
+void ClearReceiveText(Zelk& z, int c)
 {
-    if (z.MainWin)
-        FlushPane(z, z.MainWin->monitorPane);
-    z.Panes.MonitorFrozen = true;
-    if (z.MainWin)
-        SetPaneBackground(z.MainWin->monitorPane, z.Cfg.SelWinColor);
+    if (IsLinkChannel(c))
+        z.ChannelTable[c].RxWinText.clear();
 }
 
-void monitorPaneFocusOut(Zelk& z)
+void ClearTypingText(Zelk& z, int c)
 {
-    z.Panes.MonitorFrozen = false;
-    if (!z.MainWin)
-        return;
-    SetPaneBackground(z.MainWin->monitorPane, z.Cfg.MonWinColor);
-    if (CurrentChannel(z) != MonitorChannel) {
-        DropGathered(z, z.MainWin->monitorPane);
-        ReloadPane(z.MainWin->monitorPane, z.Panes.MonitorText, z.Panes.OemPanes);
-    }
+    if (IsLinkChannel(c))
+        z.ChannelTable[c].TxWinText.clear();
 }
 
-void receivePaneFocusIn(Zelk& z)
+void ClearMonitorText(Zelk& z)
 {
-    if (z.MainWin)
-        FlushPane(z, z.MainWin->receivePane);
-    z.Panes.RxFrozen = true;
-    if (z.MainWin)
-        SetPaneBackground(z.MainWin->receivePane, z.Cfg.SelWinColor);
-}
-
-void receivePaneFocusOut(Zelk& z)
-{
-    z.Panes.RxFrozen = false;
-    if (!z.MainWin)
-        return;
-    SetPaneBackground(z.MainWin->receivePane, z.Cfg.RXWinColor);
-    DropGathered(z, z.MainWin->receivePane);
-    ReloadPane(z.MainWin->receivePane, z.ChannelTable[CurrentChannel(z)].RxWinText,
-               z.Panes.OemPanes);
-}
-
-void clearReceiveTriggered(Zelk& z)
-{
-    const int c = CurrentChannel(z);
-    if (!IsLinkChannel(c))
-        return;
-    if (z.MainWin) {
-        DropGathered(z, z.MainWin->receivePane);
-        z.MainWin->receivePane->clear();
-    }
-    z.ChannelTable[c].RxWinText.clear();
-}
-
-void clearTypingTriggered(Zelk& z)
-{
-    const int c = CurrentChannel(z);
-    if (!IsLinkChannel(c))
-        return;
-    if (z.MainWin)
-        z.MainWin->typingPane->clear();
-    z.ChannelTable[c].TxWinText.clear();
-}
-
-void clearMonitorTriggered(Zelk& z)
-{
-    if (z.MainWin) {
-        DropGathered(z, z.MainWin->monitorPane);
-        z.MainWin->monitorPane->clear();
-        if (CurrentChannel(z) == MonitorChannel) {
-            DropGathered(z, z.MainWin->receivePane);
-            z.MainWin->receivePane->clear();
-        }
-    }
     z.ChannelTable[MonitorChannel].RxWinText.clear();
     z.Panes.MonitorText.clear();
-}
-
-void autosaveChannelsTriggered(Zelk& z)
-{
-    z.Options.AutosaveChannels = !z.Options.AutosaveChannels;
 }

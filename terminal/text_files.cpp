@@ -176,7 +176,7 @@ void saveChannelTriggered(Zelk& z)
         path += QStringLiteral(".txt");
     // The pane's own bytes, through the code page it shows them in: an OEM
     // text read back through another page would lose its letters.
-    QByteArray lines = PaneText(z, z.MainWin->receivePane);
+    QByteArray lines = z.MainWin->PaneText(z.MainWin->receivePane);
     if (!lines.isEmpty() && !lines.endsWith("\r\n"))
         lines += "\r\n";
     if (!WriteFileAtomically(path, lines))

@@ -77,7 +77,7 @@ protected:
     }
     MainWindow& F() { return *Z().MainWin; }
     TZelkChannel& Ch(int c) { return Z().ChannelTable[c]; }
-    QByteArray Pane(QPlainTextEdit* p) { return PaneText(Z(), p); }
+    QByteArray Pane(QPlainTextEdit* p) { return F().PaneText(p); }
     void Show(int c) { F().ChannelButton(c)->click(); }
     QByteArray Log(int c) { return ReadFile(QString("CHANNELS/channel%1.txt").arg(c + 1)); }
 };
@@ -155,14 +155,14 @@ TEST_F(PanesTest, NoticesStandOnALineOfTheirOwn)
 TEST_F(PanesTest, TextOnAHiddenChannelMarksItsButtonUntilItIsShown)
 {
     Ch(2).RemoteCall = "AB1CD";
-    applicationMinimized(Z());
+    ApplicationMinimized(Z());
     AddChannelText(Z(), 2, "hi\r", false);
     EXPECT_EQ(F().ChannelButton(2)->text(), "AB1CD");
     EXPECT_EQ(ButtonColor(F().ChannelButton(2)), QColor(255, 0, 0));
     EXPECT_EQ(Z().Panes.AppIconIndex, 1);
     EXPECT_EQ(F().windowIcon().cacheKey(), F().appIcons[1].cacheKey());
 
-    applicationRestored(Z());
+    ApplicationRestored(Z());
     EXPECT_EQ(Z().Panes.AppIconIndex, 0);
     EXPECT_EQ(ButtonColor(F().ChannelButton(2)), QColor(255, 0, 0));
 
@@ -188,7 +188,7 @@ TEST_F(PanesTest, MinimisingAndRestoringTheWindowDriveTheIcon)
 TEST_F(PanesTest, TextThatFiltersToNothingOrHasNoStationMarksNothing)
 {
     Ch(3).RemoteCall = "AB1CD";
-    applicationDeactivated(Z());
+    ApplicationDeactivated(Z());
     AddChannelText(Z(), 3, "\n\n\x01", false);
     EXPECT_EQ(F().ChannelButton(3)->text(), "4 ...");
     EXPECT_EQ(Z().Panes.AppIconIndex, 0);
@@ -270,14 +270,14 @@ TEST_F(PanesTest, FocusedMonitorPaneHoldsStillAndShowsEverythingWhenLeft)
     AddMonitorText(Z(), "before\r");
     QFocusEvent in(QEvent::FocusIn);
     QCoreApplication::sendEvent(F().monitorPane, &in);
-    EXPECT_TRUE(Z().Panes.MonitorFrozen);
+    EXPECT_TRUE(F().MonitorFrozen());
     EXPECT_EQ(PaneBase(F().monitorPane), ColorFromValue(0xEEF4F7));
     AddMonitorText(Z(), "during\r");
     EXPECT_EQ(Pane(F().monitorPane), "before\r\n");
 
     QFocusEvent out(QEvent::FocusOut);
     QCoreApplication::sendEvent(F().monitorPane, &out);
-    EXPECT_FALSE(Z().Panes.MonitorFrozen);
+    EXPECT_FALSE(F().MonitorFrozen());
     EXPECT_EQ(PaneBase(F().monitorPane), ColorFromValue(0xFFFFFF));
     EXPECT_EQ(Pane(F().monitorPane), "before\r\nduring\r\n");
 }
@@ -285,10 +285,10 @@ TEST_F(PanesTest, FocusedMonitorPaneHoldsStillAndShowsEverythingWhenLeft)
 TEST_F(PanesTest, FocusedReceivePaneHoldsStillAndShowsEverythingWhenLeft)
 {
     AddChannelText(Z(), 0, "before\r", false);
-    receivePaneFocusIn(Z());
+    F().receivePaneFocusIn();
     AddChannelText(Z(), 0, Filler(PaneTextLimit), false); // even a cut waits
     EXPECT_EQ(Pane(F().receivePane), "before\r\n");
-    receivePaneFocusOut(Z());
+    F().receivePaneFocusOut();
     EXPECT_EQ(Pane(F().receivePane), Ch(0).RxWinText);
 }
 
@@ -310,7 +310,7 @@ TEST_F(PanesTest, ABatchGoesIntoEachPaneInOneInsertAndLeavesAllAsAppendsOneByOne
             QByteArray rxPane, monitorPane, rxStored, monitorStored, autosave, logged;
         } results[2];
         for (const bool batched : {false, true}) {
-            clearMonitorTriggered(Z());
+            F().clearMonitorTriggered();
             Ch(0).RxWinText = Filler(c.stored);
             Ch(0).AutosaveText.clear();
             Show(0);
@@ -369,21 +369,21 @@ TEST_F(PanesTest, InsideABatchAPaneThatIsReadFocusedSwitchedOrClearedShowsItsSto
     EXPECT_TRUE(F().receivePane->toPlainText().isEmpty());
     EXPECT_EQ(Pane(F().receivePane), "one\r\n"); // reading the pane puts in what came
     AddChannelText(Z(), 0, "two\r", false);
-    receivePaneFocusIn(Z()); // what came before the focus is held still with the rest
+    F().receivePaneFocusIn(); // what came before the focus is held still with the rest
     AddChannelText(Z(), 0, "three\r", false);
     EXPECT_EQ(F().receivePane->toPlainText(), "one\ntwo\n");
-    receivePaneFocusOut(Z());
+    F().receivePaneFocusOut();
     EXPECT_EQ(F().receivePane->toPlainText(), "one\ntwo\nthree\n");
 
     AddChannelText(Z(), 0, "four\r", false);
     AddChannelText(Z(), 1, "for two\r", false);
     EXPECT_EQ(ButtonColor(F().ChannelButton(1)), QColor(255, 0, 0)); // marks do not wait
     Show(1); // the pane is refilled, and channel 1's text does not follow
-    FlushPanes(Z());
+    F().FlushPanes();
     EXPECT_EQ(F().receivePane->toPlainText(), "for two\n");
 
     AddMonitorText(Z(), "heard\r");
-    clearMonitorTriggered(Z());
+    F().clearMonitorTriggered();
     AddChannelText(Z(), 1, "waiting\r", false);
     PumpEvents(20); // a handler waiting in a message box: the panes are drawn meanwhile
     EXPECT_EQ(F().receivePane->toPlainText(), "for two\nwaiting\n");
@@ -545,7 +545,7 @@ TEST_F(PanesTest, ASavedPaneKeepsEveryByteInBothPages)
     for (const bool oem : {true, false}) {
         if (Z().Options.Oem != oem)
             F().oemAction->trigger();
-        clearReceiveTriggered(Z());
+        F().clearReceiveTriggered();
         AddChannelText(Z(), 0, bytes, false);
         const QString name = oem ? "oem.txt" : "ansi.txt";
         dialogs.fileAnswers = {Path(name)};
@@ -733,7 +733,7 @@ TEST_F(PanesTest, PaneColoursAndFontsComeFromTheSettings)
     Z().Cfg.MonWinColor = 0xFF0000;
     Z().Cfg.SelWinColor = 0x123456;
     Z().Cfg.MonWinFont = {"Courier New", 14, 0x0000FF, 1};
-    receivePaneFocusIn(Z());
+    F().receivePaneFocusIn();
     ApplyPaneColors(Z());
     ApplyPaneFonts(Z());
     EXPECT_EQ(PaneBase(F().receivePane), ColorFromValue(0x123456)); // focused: selection colour
@@ -742,7 +742,7 @@ TEST_F(PanesTest, PaneColoursAndFontsComeFromTheSettings)
     EXPECT_EQ(F().monitorPane->font().pointSize(), 14);
     EXPECT_TRUE(F().monitorPane->font().bold());
     EXPECT_EQ(F().monitorPane->palette().color(QPalette::Text), QColor(255, 0, 0));
-    receivePaneFocusOut(Z());
+    F().receivePaneFocusOut();
     EXPECT_EQ(PaneBase(F().receivePane), QColor(255, 0, 0));
 }
 

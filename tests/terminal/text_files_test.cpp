@@ -192,13 +192,13 @@ using SaveChannel = TextFiles;
 TEST_F(SaveChannel, OffersTheShownChannelsNameAndWritesThePaneWithCrLf)
 {
     Start();
-    Z().MainWin->ChannelButton(2)->setChecked(true);
+    SelectChannel(Z(), 2);
     EXPECT_EQ(SaveChannelFileName(Z()), "Channel3.txt");
-    Z().MainWin->ChannelButton(MonitorChannel)->setChecked(true);
+    SelectChannel(Z(), MonitorChannel);
     EXPECT_EQ(SaveChannelFileName(Z()), "Monitor.txt");
 
     // The file gets the bytes the pane shows, through either code page.
-    Z().MainWin->ChannelButton(2)->setChecked(true);
+    SelectChannel(Z(), 2);
     AddChannelText(Z(), 2, "first\rsecond \x82\xe9", false);
     for (const bool oem : {true, false}) {
         SCOPED_TRACE(oem);
