@@ -14,6 +14,7 @@
 #include "terminal/beacon.h"
 #include "terminal/panes.h"
 #include "terminal/send_pump.h"
+#include "terminal/settings.h"
 #include "terminal/text_files.h"
 #include "yapp/yapp.h"
 
@@ -45,10 +46,6 @@
 
 namespace {
 
-// Design sizes of the window and its panes.
-constexpr int DesignWidth = 879;
-constexpr int DesignHeight = 532;
-constexpr int DesignPaneHeight = 89;
 constexpr int MinPaneHeight = 20;
 // The receive pane keeps a few lines: neither a dragged border nor a low
 // window takes it below this.
@@ -183,7 +180,9 @@ QIcon DrawAppIcon(int index)
 MainWindow::MainWindow(Zelk& z) : z_(z)
 {
     setObjectName(QStringLiteral("MainWin"));
-    resize(DesignWidth, DesignHeight);
+    // As designed until the settings are loaded.
+    const WindowPlacement design;
+    resize(design.Width, design.Height);
     appIcons = {DrawAppIcon(0), DrawAppIcon(1)};
 
     BuildToolBar();
@@ -284,8 +283,9 @@ void MainWindow::BuildPanes()
     // Never taller than asked; lower only when the window has no room.
     for (QPlainTextEdit* pane : {typingPane, monitorPane})
         pane->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Maximum);
-    SetTxPaneHeight(DesignPaneHeight);
-    SetMonPaneHeight(DesignPaneHeight);
+    const WindowPlacement design;
+    SetTxPaneHeight(design.TypingPaneHeight);
+    SetMonPaneHeight(design.MonitorPaneHeight);
 
     // The channel bar has no layout of its own: PlaceChannelButtons places the
     // nine buttons from the bar's width.
@@ -332,6 +332,28 @@ void MainWindow::BuildPanes()
     connect(panes, &TPaneState::PaneCodePageChanged, this, &MainWindow::showPaneCodePage);
     connect(panes, &TPaneState::PaneFontsChanged, this, &MainWindow::applyPaneFonts);
     connect(panes, &TPaneState::PaneColorsChanged, this, &MainWindow::applyPaneColors);
+    connect(panes, &TPaneState::WindowPlacementLoaded, this, &MainWindow::applyPlacement);
+    connect(panes, &TPaneState::SettingsSaving, this, &MainWindow::keepPlacement);
+}
+
+void MainWindow::applyPlacement()
+{
+    const WindowPlacement& w = z_.Cfg.Placement;
+    resize(w.Width, w.Height);
+    move(w.Left, w.Top);
+    SetTxPaneHeight(w.TypingPaneHeight);
+    SetMonPaneHeight(w.MonitorPaneHeight);
+}
+
+void MainWindow::keepPlacement()
+{
+    WindowPlacement& w = z_.Cfg.Placement;
+    w.TypingPaneHeight = TxPaneHeight();
+    w.MonitorPaneHeight = MonPaneHeight();
+    w.Height = height();
+    w.Width = width();
+    w.Top = y();
+    w.Left = x();
 }
 
 void MainWindow::channelButtonClicked(int c) { SelectChannel(z_, c); }

@@ -143,6 +143,8 @@ private:
     void showPaneCodePage();
     void applyPaneFonts();
     void applyPaneColors();
+    void applyPlacement();
+    void keepPlacement();
     // Enter sends the typed line, Ctrl+T and Ctrl+Z in an empty pane their
     // control byte; true when the key did so and the pane must not take it.
     bool typingPaneKeyPressed(const QKeyEvent& key);
