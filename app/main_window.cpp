@@ -8,8 +8,10 @@
 #include "dialogs/mailbox_window.h"
 #include "dialogs/remote_settings_dialog.h"
 #include "dialogs/station_setup_dialog.h"
+#include "dialogs/text_editor_dialog.h"
 #include "platform/codepage.h"
 #include "platform/colors.h"
+#include "platform/dialogs.h"
 #include "platform/menu_bar_keys.h"
 #include "terminal/beacon.h"
 #include "terminal/panes.h"
@@ -23,6 +25,8 @@
 #include <QCloseEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QFileInfo>
+#include <QFontInfo>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -521,6 +525,83 @@ void MainWindow::autosaveChannelsTriggered()
     z_.Options.AutosaveChannels = !z_.Options.AutosaveChannels;
 }
 
+void MainWindow::EditTextFile(TextFile file)
+{
+    if (!z_.TextEditorWin)
+        return;
+    TextEditorDialog& f = *z_.TextEditorWin;
+    f.setWindowTitle(QStringLiteral("Edit \"%1\" file").arg(QLatin1String(TextFileName(file))));
+    f.textEdit->clear();
+    const TextForEditor shown = ReadTextForEditor(z_, file);
+    if (shown.read)
+        f.textEdit->setPlainText(shown.text);
+    if (z_.Dlg.Exec(&f) != QDialog::Accepted)
+        return;
+    StoreEditedText(z_, file, f.textEdit->toPlainText(), shown.byteOrderMark);
+}
+
+void MainWindow::editWelcomeTriggered() { EditTextFile(TextFile::Welcome); }
+void MainWindow::editBeaconTriggered() { EditTextFile(TextFile::Beacon); }
+void MainWindow::editInfoTriggered() { EditTextFile(TextFile::Info); }
+void MainWindow::editByeTriggered() { EditTextFile(TextFile::Bye); }
+
+void MainWindow::saveChannelTriggered()
+{
+    QString path =
+        z_.Dlg.SaveFileName(this, QStringLiteral("Save Channel"), SaveChannelFileName(z_),
+                            QStringLiteral("Text Files (*.txt)"));
+    if (path.isEmpty())
+        return;
+    if (QFileInfo(path).suffix().isEmpty())
+        path += QStringLiteral(".txt");
+    // The pane's own bytes, through the code page it shows them in: an OEM
+    // text read back through another page would lose its letters.
+    SaveChannelText(z_, path, PaneText(receivePane));
+}
+
+void MainWindow::ChoosePaneFont(TPaneFont& stored, const QPlainTextEdit* pane)
+{
+    // The settings hold what the pane shows; applyPaneFonts puts it there.
+    QFont font = MakeFont(stored.Name, stored.Size, stored.Style);
+    // A stored family this system does not have ("Courier New") is shown
+    // through a substitute. The dialog is offered the family and style that
+    // the pane really shows: offered the stored name it would select some
+    // other family, offered no style name it would select the family's first
+    // style (an oblique one), and OK without a change would put that on the
+    // pane.
+    const QFontInfo real(pane->font());
+    const QString shown = real.family();
+    font.setFamily(shown);
+    font.setStyleName(real.styleName());
+    if (!z_.Dlg.ChooseFont(this, font))
+        return;
+    TPaneFont chosen = stored;
+    // The family left as it was keeps its stored name: the settings go on
+    // naming the font the operator once chose.
+    if (font.family() != shown)
+        chosen.Name = platform::UnicodeToAnsi(font.family());
+    if (font.pointSize() > 0)
+        chosen.Size = font.pointSize();
+    chosen.Style = FontStyleBits(font);
+    StorePaneFont(z_, stored, chosen);
+}
+
+void MainWindow::receiveFontTriggered() { ChoosePaneFont(z_.Cfg.RXWinFont, receivePane); }
+void MainWindow::typingFontTriggered() { ChoosePaneFont(z_.Cfg.TXWinFont, typingPane); }
+void MainWindow::monitorFontTriggered() { ChoosePaneFont(z_.Cfg.MonWinFont, monitorPane); }
+
+void MainWindow::ChoosePaneColor(qint32& stored)
+{
+    QColor color = ColorFromValue(stored);
+    if (z_.Dlg.ChooseColor(this, color))
+        StorePaneColor(z_, stored, ColorToValue(color));
+}
+
+void MainWindow::receiveColorTriggered() { ChoosePaneColor(z_.Cfg.RXWinColor); }
+void MainWindow::typingColorTriggered() { ChoosePaneColor(z_.Cfg.TXWinColor); }
+void MainWindow::monitorColorTriggered() { ChoosePaneColor(z_.Cfg.MonWinColor); }
+void MainWindow::selectedColorTriggered() { ChoosePaneColor(z_.Cfg.SelWinColor); }
+
 bool MainWindow::typingPaneKeyPressed(const QKeyEvent& key)
 {
     const bool ctrl = key.modifiers().testFlag(Qt::ControlModifier);
@@ -656,12 +737,12 @@ void MainWindow::BuildMenu()
     yappAutoReceiveAction =
         AddItem(file, "yappAutoReceiveAction", "YAPP auto receive", yappAutoReceiveTriggered, true);
     file->addSeparator();
-    AddItem(file, "editWelcomeAction", "Edit \"welcome.txt\"", editWelcomeTriggered);
-    AddItem(file, "editBeaconAction", "Edit \"beacon.txt\"", editBeaconTriggered);
-    AddItem(file, "editInfoAction", "Edit \"info.txt\"", editInfoTriggered);
-    AddItem(file, "editByeAction", "Edit \"bye.txt\"", editByeTriggered);
+    AddItem(file, "editWelcomeAction", "Edit \"welcome.txt\"", &MainWindow::editWelcomeTriggered);
+    AddItem(file, "editBeaconAction", "Edit \"beacon.txt\"", &MainWindow::editBeaconTriggered);
+    AddItem(file, "editInfoAction", "Edit \"info.txt\"", &MainWindow::editInfoTriggered);
+    AddItem(file, "editByeAction", "Edit \"bye.txt\"", &MainWindow::editByeTriggered);
     file->addSeparator();
-    AddItem(file, "saveChannelAction", "Save Channel", saveChannelTriggered);
+    AddItem(file, "saveChannelAction", "Save Channel", &MainWindow::saveChannelTriggered);
     autosaveChannelsAction = AddItem(file, "autosaveChannelsAction", "Autosave Channels",
                                      &MainWindow::autosaveChannelsTriggered, true);
     file->addSeparator();
@@ -677,14 +758,15 @@ void MainWindow::BuildMenu()
         AddItem(settings, "chatKeepaliveAction", "Chat Keepalive", chatKeepaliveTriggered, true);
 
     QMenu* view = bar->addMenu(QStringLiteral("View"));
-    AddItem(view, "receiveFontAction", "RXWindow font", receiveFontTriggered);
-    AddItem(view, "typingFontAction", "TXWindow font", typingFontTriggered);
-    AddItem(view, "monitorFontAction", "Monitor font", monitorFontTriggered);
+    AddItem(view, "receiveFontAction", "RXWindow font", &MainWindow::receiveFontTriggered);
+    AddItem(view, "typingFontAction", "TXWindow font", &MainWindow::typingFontTriggered);
+    AddItem(view, "monitorFontAction", "Monitor font", &MainWindow::monitorFontTriggered);
     view->addSeparator();
-    AddItem(view, "receiveColorAction", "RXwindow color", receiveColorTriggered);
-    AddItem(view, "typingColorAction", "TXwindow color", typingColorTriggered);
-    AddItem(view, "monitorColorAction", "Monitor color", monitorColorTriggered);
-    AddItem(view, "selectedColorAction", "Selected window color", selectedColorTriggered);
+    AddItem(view, "receiveColorAction", "RXwindow color", &MainWindow::receiveColorTriggered);
+    AddItem(view, "typingColorAction", "TXwindow color", &MainWindow::typingColorTriggered);
+    AddItem(view, "monitorColorAction", "Monitor color", &MainWindow::monitorColorTriggered);
+    AddItem(view, "selectedColorAction", "Selected window color",
+            &MainWindow::selectedColorTriggered);
     view->addSeparator();
     AddItem(view, "clearReceiveAction", "Clear RX window", &MainWindow::clearReceiveTriggered);
     AddItem(view, "clearTypingAction", "Clear TX window", &MainWindow::clearTypingTriggered);

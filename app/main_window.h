@@ -2,6 +2,7 @@
 
 #include "app/text_pane.h"
 #include "terminal/panes.h"
+#include "terminal/text_files.h"
 
 #include <QIcon>
 #include <QMainWindow>
@@ -92,6 +93,20 @@ public:
     void clearMonitorTriggered();
     void autosaveChannelsTriggered();
 
+    // The text files, "Save Channel", the pane fonts and colours.
+    void editWelcomeTriggered();
+    void editBeaconTriggered();
+    void editInfoTriggered();
+    void editByeTriggered();
+    void saveChannelTriggered();
+    void receiveFontTriggered();
+    void typingFontTriggered();
+    void monitorFontTriggered();
+    void receiveColorTriggered();
+    void typingColorTriggered();
+    void monitorColorTriggered();
+    void selectedColorTriggered();
+
     TextPane* typingPane = nullptr;
     TextPane* monitorPane = nullptr;
     TextPane* receivePane = nullptr;
@@ -148,6 +163,11 @@ private:
     // Enter sends the typed line, Ctrl+T and Ctrl+Z in an empty pane their
     // control byte; true when the key did so and the pane must not take it.
     bool typingPaneKeyPressed(const QKeyEvent& key);
+
+    void EditTextFile(TextFile file);
+    // pane: the pane that shows the font.
+    void ChoosePaneFont(TPaneFont& stored, const QPlainTextEdit* pane);
+    void ChoosePaneColor(qint32& stored);
 
     // Into the pane now, or gathered until the read turn ends.
     void ShowAppended(TextPane* pane, const QByteArray& text, const QByteArray& cut);

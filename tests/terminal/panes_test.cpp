@@ -549,7 +549,7 @@ TEST_F(PanesTest, ASavedPaneKeepsEveryByteInBothPages)
         AddChannelText(Z(), 0, bytes, false);
         const QString name = oem ? "oem.txt" : "ansi.txt";
         dialogs.fileAnswers = {Path(name)};
-        saveChannelTriggered(Z());
+        F().saveChannelTriggered();
         // The file holds the pane's lines, the last one ended like the others.
         EXPECT_EQ(ReadFile(name), bytes + "\r\n") << oem;
     }
