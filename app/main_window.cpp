@@ -19,6 +19,7 @@
 #include "terminal/settings.h"
 #include "terminal/text_files.h"
 #include "yapp/yapp.h"
+#include "yapp/yapp_control.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -239,7 +240,7 @@ void MainWindow::BuildToolBar()
     addToolBar(Qt::TopToolBarArea, bar);
 
     const auto add = [&](const char* name, const char* caption, QStyle::StandardPixmap glyph,
-                         Handler handler) {
+                         auto handler) {
         auto* b = new QToolButton(bar);
         b->setObjectName(QLatin1String(name));
         b->setText(QLatin1String(caption));
@@ -247,7 +248,7 @@ void MainWindow::BuildToolBar()
         b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
         b->setAutoRaise(true);
         b->setFocusPolicy(Qt::NoFocus);
-        connect(b, &QToolButton::clicked, this, [this, handler] { handler(z_); });
+        connect(b, &QToolButton::clicked, this, [this, handler] { Run(handler); });
         bar->addWidget(b);
         return b;
     };
@@ -264,7 +265,8 @@ void MainWindow::BuildToolBar()
     bar->addSeparator();
     beaconButton =
         add("beaconButton", "Beacon", QStyle::SP_MessageBoxInformation, beaconButtonClicked);
-    yappSendButton = add("yappSendButton", "YAPP", QStyle::SP_ArrowUp, yappSendButtonClicked);
+    yappSendButton =
+        add("yappSendButton", "YAPP", QStyle::SP_ArrowUp, &MainWindow::yappSendButtonClicked);
     bar->addSeparator();
     heardListButton =
         add("heardListButton", "MHeard", QStyle::SP_FileDialogDetailedView, heardListTriggered);
@@ -647,9 +649,10 @@ void MainWindow::BuildStatusBar()
     yappAbortButton->setFocusPolicy(Qt::NoFocus);
     yappAbortButton->setIcon(style()->standardIcon(QStyle::SP_BrowserStop));
     yappAbortButton->setToolTip(QStringLiteral("Abort"));
-    yappAbortButton->setEnabled(false);
-    connect(yappAbortButton, &QToolButton::clicked, this, [this] { yappAbortButtonClicked(z_); });
+    connect(yappAbortButton, &QToolButton::clicked, this, &MainWindow::yappAbortButtonClicked);
     yappAbortBox->addWidget(yappAbortButton);
+    showYappButtons();
+    connect(&z_.Yapp, &TYappState::ButtonsChanged, this, &MainWindow::showYappButtons);
 
     QLabel* transferField = statusFields_[int(StatusField::Transfer)];
     transferField->setFixedSize(200, 26);
@@ -659,6 +662,7 @@ void MainWindow::BuildStatusBar()
     transferDisplay->setObjectName(QStringLiteral("transferDisplay"));
     transferDisplay->setFixedSize(198, 22);
     transferBox->addWidget(transferDisplay);
+    connect(&z_.Yapp, &TYappState::TransferDisplayChanged, this, &MainWindow::showTransferDisplay);
 
     QLabel* mode = statusFields_[int(StatusField::Mode)];
     mode->setMinimumWidth(100);
@@ -712,6 +716,8 @@ QAction* MainWindow::AddItem(QMenu* menu, const char* objectName, const char* ca
         menu, objectName, caption, [this, handler] { handler(z_); }, checkable);
 }
 
+void MainWindow::Run(Handler command) { command(z_); }
+
 QAction* MainWindow::AddCommand(QMenu* menu, const char* objectName, const char* caption,
                                 std::function<void()> command, bool checkable)
 {
@@ -732,10 +738,11 @@ void MainWindow::BuildMenu()
 {
     QMenuBar* bar = menuBar();
     QMenu* file = bar->addMenu(QStringLiteral("File"));
-    AddItem(file, "sendYappAction", "Send YAPP file", sendYappTriggered);
-    AddItem(file, "openYappDirectoryAction", "Open YAPP directory", openYappDirectoryTriggered);
-    yappAutoReceiveAction =
-        AddItem(file, "yappAutoReceiveAction", "YAPP auto receive", yappAutoReceiveTriggered, true);
+    AddItem(file, "sendYappAction", "Send YAPP file", &MainWindow::sendYappTriggered);
+    AddItem(file, "openYappDirectoryAction", "Open YAPP directory",
+            &MainWindow::openYappDirectoryTriggered);
+    yappAutoReceiveAction = AddItem(file, "yappAutoReceiveAction", "YAPP auto receive",
+                                    &MainWindow::yappAutoReceiveTriggered, true);
     file->addSeparator();
     AddItem(file, "editWelcomeAction", "Edit \"welcome.txt\"", &MainWindow::editWelcomeTriggered);
     AddItem(file, "editBeaconAction", "Edit \"beacon.txt\"", &MainWindow::editBeaconTriggered);
@@ -855,13 +862,17 @@ QString MainWindow::StatusFieldText(StatusField field) const
     return statusFields_[int(field)]->text();
 }
 
-void MainWindow::ShowYappButtons(bool abortEnabled, bool sendEnabled)
+void MainWindow::showYappButtons()
 {
-    yappAbortButton->setEnabled(abortEnabled);
-    yappSendButton->setEnabled(sendEnabled);
+    yappAbortButton->setEnabled(z_.Yapp.AbortEnabled);
+    yappSendButton->setEnabled(z_.Yapp.SendEnabled);
 }
 
-int MainWindow::YappProgressWidth() const { return transferDisplay->width(); }
+void MainWindow::showTransferDisplay()
+{
+    const TYappState::TransferDisplay& d = z_.Yapp.Display;
+    PaintYappProgress(YappBarWidth(d.Done, d.Total, transferDisplay->width()), d.Text);
+}
 
 void MainWindow::PaintYappProgress(int barWidth, const QString& text)
 {
@@ -890,6 +901,33 @@ void MainWindow::PaintYappProgress(int barWidth, const QString& text)
     transferDisplay->setAccessibleName(text);
 }
 
+void MainWindow::sendYappTriggered()
+{
+    const QString path = z_.Dlg.OpenFileName(this, QStringLiteral("Send YAPP file"), QString(),
+                                             QLatin1String(YappOpenFilter));
+    if (path.isEmpty())
+        return;
+    // The dialog was modal: the channel shown now, as it stands now.
+    SendYappFile(z_, path);
+}
+
+void MainWindow::yappSendButtonClicked() { sendYappTriggered(); }
+
+void MainWindow::yappAbortButtonClicked() { AbortYappTransfer(z_); }
+
+void MainWindow::openYappDirectoryTriggered() { OpenYappDirectory(z_); }
+
+void MainWindow::yappAutoReceiveTriggered()
+{
+    z_.Options.YappAutoReceive = !z_.Options.YappAutoReceive;
+}
+
+void MainWindow::yappFileDropped(const QString& path)
+{
+    if (QFileInfo(path).isFile())
+        SendYappFile(z_, path);
+}
+
 void MainWindow::dragEnterEvent(QDragEnterEvent* event)
 {
     if (event->mimeData()->hasUrls())
@@ -905,7 +943,7 @@ void MainWindow::dropEvent(QDropEvent* event)
     // Only the first of several dropped files is sent.
     const QString path = urls.first().toLocalFile();
     if (!path.isEmpty() && alive_)
-        YappFileDropped(z_, path);
+        yappFileDropped(path);
 }
 
 // Heights come from the configuration too: whatever it holds, the panes stay

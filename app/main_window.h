@@ -49,12 +49,15 @@ public:
     // Shares the channel bar's width among the nine buttons.
     void PlaceChannelButtons();
 
-    // The YAPP abort button of the status bar and the "YAPP" tool button.
-    void ShowYappButtons(bool abortEnabled, bool sendEnabled);
-    // The transfer display: its width, and its picture with a bar of
-    // barWidth pixels and a line of text (none when empty).
-    int YappProgressWidth() const;
-    void PaintYappProgress(int barWidth, const QString& text);
+    // The YAPP commands: send a file chosen or dropped on the window (the
+    // first of those dropped), abort the shown channel's transfer, show the
+    // directory of received files, switch receiving without asking.
+    void sendYappTriggered();
+    void yappSendButtonClicked();
+    void yappAbortButtonClicked();
+    void openYappDirectoryTriggered();
+    void yappAutoReceiveTriggered();
+    void yappFileDropped(const QString& path);
 
     // Heights of the typing and monitor panes, as the configuration keeps them.
     int TxPaneHeight() const;
@@ -159,6 +162,12 @@ private:
     void applyPaneFonts();
     void applyPaneColors();
     void applyPlacement();
+    // The YAPP buttons and the transfer display as the transfers stand.
+    void showYappButtons();
+    void showTransferDisplay();
+    // The transfer display's picture: a bar of barWidth pixels and a line of
+    // text (none when empty).
+    void PaintYappProgress(int barWidth, const QString& text);
     void keepPlacement();
     // Enter sends the typed line, Ctrl+T and Ctrl+Z in an empty pane their
     // control byte; true when the key did so and the pane must not take it.
@@ -186,6 +195,8 @@ private:
     // An item whose command still takes the program body.
     QAction* AddItem(QMenu* menu, const char* objectName, const char* caption,
                      void (*handler)(Zelk&), bool checkable = false);
+    void Run(Command command) { (this->*command)(); }
+    void Run(void (*command)(Zelk&));
     QAction* AddCommand(QMenu* menu, const char* objectName, const char* caption,
                         std::function<void()> command, bool checkable);
 

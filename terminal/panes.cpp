@@ -1,6 +1,5 @@
 #include "terminal/panes.h"
 
-#include "app/main_window.h"
 #include "app/zelk.h"
 #include "platform/codepage.h"
 #include "platform/file_routines.h"
@@ -240,20 +239,6 @@ void SetAppIcon(Zelk& z, int icon)
 void ApplyPaneColors(Zelk& z) { emit z.Panes.PaneColorsChanged(); }
 
 void ApplyPaneFonts(Zelk& z) { emit z.Panes.PaneFontsChanged(); }
-
-void ShowYappButtons(Zelk& z, bool abortEnabled, bool sendEnabled)
-{
-    if (z.MainWin)
-        z.MainWin->ShowYappButtons(abortEnabled, sendEnabled);
-}
-
-int YappProgressWidth(const Zelk& z) { return z.MainWin ? z.MainWin->YappProgressWidth() : 0; }
-
-void PaintYappProgress(Zelk& z, int barWidth, const QString& text)
-{
-    if (z.MainWin)
-        z.MainWin->PaintYappProgress(barWidth, text);
-}
 
 void ApplicationActivated(Zelk& z)
 {

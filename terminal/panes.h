@@ -126,13 +126,6 @@ void SetAppIcon(Zelk& z, int icon);
 // selection colour) or the fonts of the settings.
 void ApplyPaneColors(Zelk& z);
 void ApplyPaneFonts(Zelk& z);
-// The YAPP abort button of the status bar, the "YAPP" tool button and the
-// transfer display (its width, and its picture with a bar of barWidth pixels
-// and a line of text), for code that knows no widgets; nothing happens before
-// the main window exists.
-void ShowYappButtons(Zelk& z, bool abortEnabled, bool sendEnabled);
-int YappProgressWidth(const Zelk& z);
-void PaintYappProgress(Zelk& z, int barWidth, const QString& text);
 
 // The application becomes active or inactive, is minimised or restored.
 void ApplicationActivated(Zelk& z);
