@@ -263,8 +263,8 @@ void MainWindow::BuildToolBar()
     showConnectButtons();
     connect(&z_.Panes, &TPaneState::ConnectButtonsChanged, this, showConnectButtons);
     bar->addSeparator();
-    beaconButton =
-        add("beaconButton", "Beacon", QStyle::SP_MessageBoxInformation, beaconButtonClicked);
+    beaconButton = add("beaconButton", "Beacon", QStyle::SP_MessageBoxInformation,
+                       &MainWindow::beaconButtonClicked);
     yappSendButton =
         add("yappSendButton", "YAPP", QStyle::SP_ArrowUp, &MainWindow::yappSendButtonClicked);
     bar->addSeparator();
@@ -340,6 +340,7 @@ void MainWindow::BuildPanes()
     connect(panes, &TPaneState::PaneColorsChanged, this, &MainWindow::applyPaneColors);
     connect(panes, &TPaneState::WindowPlacementLoaded, this, &MainWindow::applyPlacement);
     connect(panes, &TPaneState::SettingsSaving, this, &MainWindow::keepPlacement);
+    connect(panes, &TPaneState::OperatorCalled, this, [this] { alert_.Flash(this); });
 }
 
 void MainWindow::applyPlacement()
@@ -899,6 +900,12 @@ void MainWindow::PaintYappProgress(int barWidth, const QString& text)
     transferDisplay->setPixmap(picture);
     // The figures in words as well, for a screen reader.
     transferDisplay->setAccessibleName(text);
+}
+
+void MainWindow::beaconButtonClicked()
+{
+    SendUnproto(z_, z_.Beacon.BeaconText);
+    typingPane->setFocus();
 }
 
 void MainWindow::sendYappTriggered()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/text_pane.h"
+#include "platform/alert.h"
 #include "terminal/panes.h"
 #include "terminal/text_files.h"
 
@@ -49,6 +50,8 @@ public:
     // Shares the channel bar's width among the nine buttons.
     void PlaceChannelButtons();
 
+    // The text beacon at once, whatever the beacon's count.
+    void beaconButtonClicked();
     // The YAPP commands: send a file chosen or dropped on the window (the
     // first of those dropped), abort the shown channel's transfer, show the
     // directory of received files, switch receiving without asking.
@@ -69,6 +72,8 @@ public:
     void ShowOptions();
     // The menu item with this object name ("echoAction", "clearMonitorAction", ...).
     QAction* MenuItem(const QString& name) const;
+    // Calls the operator to the window when a station asks for him.
+    const platform::TaskbarAlert& Alert() const { return alert_; }
     // No menu of tool bars on a right-click: the tool bar cannot be hidden.
     QMenu* createPopupMenu() override;
 
@@ -207,6 +212,7 @@ private:
     bool wasMinimized_ = false;
     bool appActive_ = true;
     bool alive_ = true; // false while the window is being destroyed
+    platform::TaskbarAlert alert_;
     bool monitorFrozen_ = false;
     bool receiveFrozen_ = false;
     // Read turns under way; while one runs, appends wait in the panes.

@@ -3,7 +3,6 @@
 #include "agw/engine_link.h"
 #include "core/link_listener.h"
 #include "mailbox/mailbox_sessions.h"
-#include "platform/alert.h"
 #include "platform/clock.h"
 #include "terminal/beacon.h"
 #include "terminal/channel.h"
@@ -74,8 +73,7 @@ struct Zelk {
 
     // The one-second timer of the tick.
     QTimer TickTimer;
-    platform::Clock Clock;        // the UTC time of the heard list and the heard beacon
-    platform::TaskbarAlert Alert; // calls the operator to the main window
+    platform::Clock Clock; // the UTC time of the heard list and the heard beacon
     TSettings Cfg;
     TMenuOptions Options;
     ProgramLinkListener LinkListener{*this};

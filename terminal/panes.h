@@ -83,6 +83,8 @@ signals:
     // SaveSettings is about to write the file: the main window puts its
     // placement into the settings now.
     void SettingsSaving();
+    // A station calls the operator ("/R"): the main window draws his attention.
+    void OperatorCalled();
     void StatusTextChanged(StatusBarText field);
     void CaptionChanged();
     void ChannelButtonChanged(int c);

@@ -1,4 +1,5 @@
 #include "platform/colors.h"
+#include "remote/remote.h"
 #include "support/bare_program.h"
 #include "support/program_fixture.h"
 #include "terminal/filters.h"
@@ -210,6 +211,15 @@ TEST_F(PanesTest, TheFirstIconIsSetAtStartAndASecondCallDoesNothing)
     SetAppIcon(Z(), 0);
     EXPECT_TRUE(F().windowIcon().isNull());
     EXPECT_NE(F().appIcons[0].cacheKey(), F().appIcons[1].cacheKey());
+}
+
+TEST_F(PanesTest, AStationCallingTheOperatorFlashesTheMainWindow)
+{
+    Ch(1).LinkState = LinkLinked;
+    Ch(1).OwnCall = "N0CALL";
+    Ch(1).RemoteCall = "AB1CD";
+    RemoteCommandInput(Z(), 1, "/R\r");
+    EXPECT_EQ(F().Alert().Flashes(), 1);
 }
 
 TEST_F(PanesTest, LogIsWrittenOncePastItsThreshold)
