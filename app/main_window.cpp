@@ -37,7 +37,6 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QPlainTextEdit>
-#include <QScrollBar>
 #include <QStatusBar>
 #include <QStyle>
 #include <QTextCursor>
@@ -838,7 +837,6 @@ void MainWindow::StartProgram()
 {
     setAcceptDrops(true);
     PlaceChannelButtons();
-    channelButtons_[0]->setChecked(true);
     RunStartProgram(z_);
     // The configuration has set the options (and put the fonts and colours
     // on the panes) by now; the menu's check marks follow.
@@ -848,8 +846,6 @@ void MainWindow::StartProgram()
 void MainWindow::ConfirmClose(bool& canClose) { canClose = CloseQuery(z_); }
 
 void MainWindow::EndProgram() { RunEndProgram(z_); }
-
-void MainWindow::CloseTerminal() { RunCloseTerminal(z_); }
 
 void MainWindow::exitTriggered() { close(); }
 
@@ -977,8 +973,7 @@ void MainWindow::closeEvent(QCloseEvent* event)
 void MainWindow::resizeEvent(QResizeEvent* event)
 {
     QMainWindow::resizeEvent(event);
-    if (z_.MainWin.get() == this)
-        PlaceChannelButtons();
+    PlaceChannelButtons();
 }
 
 void MainWindow::changeEvent(QEvent* event)
@@ -998,7 +993,7 @@ void MainWindow::changeEvent(QEvent* event)
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event)
 {
-    if (!alive_ || z_.MainWin.get() != this)
+    if (!alive_)
         return QMainWindow::eventFilter(watched, event);
     switch (event->type()) {
     case QEvent::KeyPress:

@@ -39,7 +39,6 @@ public:
     void ConfirmClose(bool& canClose);
     // The orderly end.
     void EndProgram();
-    void CloseTerminal();
     void exitTriggered();
 
     void SetStatusField(StatusField field, const QString& text);
