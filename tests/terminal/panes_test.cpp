@@ -2,6 +2,7 @@
 #include "remote/remote.h"
 #include "support/bare_program.h"
 #include "support/program_fixture.h"
+#include "terminal/channels.h"
 #include "terminal/filters.h"
 #include "terminal/panes.h"
 #include "terminal/send_pump.h"
@@ -17,6 +18,7 @@
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QStatusBar>
 #include <QTextDocument>
 #include <QToolBar>
@@ -67,6 +69,37 @@ TEST(PaneCodePage, CarriageReturnsBreakLinesAndLineFeedsAreNotShown)
 {
     EXPECT_EQ(PaneString("a\r\nb\rc\nd", false), QString("a\nb\ncd"));
     EXPECT_EQ(PaneBytes(QString("a\nb") + QChar::ParagraphSeparator + "c", false), "a\r\nb\r\nc");
+}
+
+using PaneStateWithoutWindows = BareProgram;
+
+TEST_F(PaneStateWithoutWindows, TheShownChannelItsMarksAndTheStatusTextsAreKept)
+{
+    TZelkChannel& ch = z.ChannelTable[2];
+    ch.LinkState = LinkLinked;
+    ch.RemoteCall = "AB1CD";
+    ch.Outstanding = 3;
+    const QSignalSpy selected(&z.Panes, &TPaneState::ChannelSelected);
+    AddChannelText(z, 2, "hi\r", false);
+    EXPECT_EQ(z.Panes.ChannelButtonOf(2).Caption, "AB1CD");
+    EXPECT_TRUE(z.Panes.ChannelButtonOf(2).Unread);
+
+    SelectChannel(z, 2);
+    EXPECT_EQ(CurrentChannel(z), 2);
+    ASSERT_EQ(selected.count(), 1);
+    EXPECT_EQ(selected[0], (QList<QVariant>{0, 2}));
+    EXPECT_FALSE(z.Panes.ChannelButtonOf(2).Unread);
+    EXPECT_EQ(z.Panes.StatusTextOf(StatusBarText::Buffer), "Buffer: 3");
+    EXPECT_EQ(z.Panes.StatusTextOf(StatusBarText::ChannelStatus), "Link with 1:AB1CD");
+    EXPECT_EQ(z.Panes.StatusTextOf(StatusBarText::Mode), "TALK");
+    EXPECT_FALSE(z.Panes.ConnectEnabled());
+    EXPECT_TRUE(z.Panes.DisconnectEnabled());
+    EXPECT_FALSE(z.Yapp.AbortEnabled);
+    EXPECT_TRUE(z.Yapp.SendEnabled);
+
+    SelectChannel(z, MonitorChannel + 1); // no such channel
+    EXPECT_EQ(CurrentChannel(z), 2);
+    EXPECT_EQ(selected.count(), 1);
 }
 
 class PanesTest : public ProgramTest {
