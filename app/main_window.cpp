@@ -14,6 +14,7 @@
 #include "platform/dialogs.h"
 #include "platform/menu_bar_keys.h"
 #include "terminal/beacon.h"
+#include "terminal/channels.h"
 #include "terminal/panes.h"
 #include "terminal/send_pump.h"
 #include "terminal/settings.h"
@@ -251,10 +252,10 @@ void MainWindow::BuildToolBar()
         bar->addWidget(b);
         return b;
     };
-    connectButton =
-        add("connectButton", "Connect", QStyle::SP_DialogApplyButton, connectButtonClicked);
+    connectButton = add("connectButton", "Connect", QStyle::SP_DialogApplyButton,
+                        &MainWindow::connectButtonClicked);
     disconnectButton = add("disconnectButton", "Disconnect", QStyle::SP_DialogCancelButton,
-                           disconnectButtonClicked);
+                           &MainWindow::disconnectButtonClicked);
     const auto showConnectButtons = [this] {
         connectButton->setEnabled(z_.Panes.ConnectEnabled());
         disconnectButton->setEnabled(z_.Panes.DisconnectEnabled());
@@ -267,8 +268,8 @@ void MainWindow::BuildToolBar()
     yappSendButton =
         add("yappSendButton", "YAPP", QStyle::SP_ArrowUp, &MainWindow::yappSendButtonClicked);
     bar->addSeparator();
-    heardListButton =
-        add("heardListButton", "MHeard", QStyle::SP_FileDialogDetailedView, heardListTriggered);
+    heardListButton = add("heardListButton", "MHeard", QStyle::SP_FileDialogDetailedView,
+                          &MainWindow::heardListTriggered);
     mailboxButton = add("mailboxButton", "Mailbox", QStyle::SP_DirIcon, mailboxButtonClicked);
 }
 
@@ -758,8 +759,9 @@ void MainWindow::BuildMenu()
     connect(exit, &QAction::triggered, this, [this] { exitTriggered(); });
 
     QMenu* settings = bar->addMenu(QStringLiteral("Settings"));
-    AddItem(settings, "stationSetupAction", "Station Setup", stationSetupTriggered);
-    AddItem(settings, "remoteCommandsAction", "Remote Commands", remoteCommandsTriggered);
+    AddItem(settings, "stationSetupAction", "Station Setup", &MainWindow::stationSetupTriggered);
+    AddItem(settings, "remoteCommandsAction", "Remote Commands",
+            &MainWindow::remoteCommandsTriggered);
     settings->addSeparator();
     chatKeepaliveAction =
         AddItem(settings, "chatKeepaliveAction", "Chat Keepalive", chatKeepaliveTriggered, true);
@@ -783,12 +785,12 @@ void MainWindow::BuildMenu()
     echoAction = AddItem(view, "echoAction", "Echo", echoTriggered, true);
 
     QMenu* stations = bar->addMenu(QStringLiteral("Stations"));
-    AddItem(stations, "heardListAction", "MHeard List", heardListTriggered);
+    AddItem(stations, "heardListAction", "MHeard List", &MainWindow::heardListTriggered);
 
     // "About" has no items: the click on the menu bar opens the about box.
     QAction* about = bar->addAction(QStringLiteral("About"));
     about->setObjectName(QStringLiteral("aboutAction"));
-    connect(about, &QAction::triggered, this, [this] { aboutTriggered(z_); });
+    connect(about, &QAction::triggered, this, [this] { aboutTriggered(); });
     platform::EnableMenuBarKeys(bar);
 }
 
@@ -1020,4 +1022,46 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event)
         break;
     }
     return QMainWindow::eventFilter(watched, event);
+}
+
+void MainWindow::stationSetupTriggered()
+{
+    if (z_.StationSetupWin)
+        z_.StationSetupWin->Run();
+}
+
+void MainWindow::remoteCommandsTriggered()
+{
+    if (z_.RemoteSettingsWin)
+        z_.RemoteSettingsWin->Run();
+}
+
+void MainWindow::connectButtonClicked()
+{
+    if (!z_.ConnectWin)
+        return;
+    // A refused connect leaves the keyboard where its warning left it.
+    if (z_.ConnectWin->Run())
+        typingPane->setFocus();
+}
+
+void MainWindow::disconnectButtonClicked()
+{
+    const int c = CurrentChannel(z_);
+    // The monitor has no link to end.
+    if (c < LinkChannels)
+        DisconnectChannel(z_, c);
+    typingPane->setFocus();
+}
+
+void MainWindow::heardListTriggered()
+{
+    if (z_.HeardListWin && z_.HeardListWin->Run() == QDialog::Accepted)
+        typingPane->setFocus();
+}
+
+void MainWindow::aboutTriggered()
+{
+    if (z_.AboutWin)
+        z_.AboutWin->Run();
 }

@@ -41,6 +41,17 @@ public:
     void EndProgram();
     void exitTriggered();
 
+    // The dialogs: Settings -> Station Setup and Remote Commands, the Connect
+    // and Disconnect buttons, Stations -> MHeard List (also the MHeard
+    // button) and About. After a connect asked for in a dialog, and after a
+    // disconnect, the typing pane has the keyboard again.
+    void stationSetupTriggered();
+    void remoteCommandsTriggered();
+    void connectButtonClicked();
+    void disconnectButtonClicked();
+    void heardListTriggered();
+    void aboutTriggered();
+
     void SetStatusField(StatusField field, const QString& text);
     QString StatusFieldText(StatusField field) const;
     QToolButton* ChannelButton(int c) const { return channelButtons_[c]; }

@@ -41,14 +41,14 @@ void Zelk::CreateWindows()
     MainWin->StartProgram();
     if (Closing)
         return; // ended during the start
-    StationSetupWin = std::make_unique<StationSetupDialog>(*this);
-    ConnectWin = std::make_unique<ConnectDialog>(*this);
-    HeardListWin = std::make_unique<HeardListWindow>(*this);
-    AboutWin = std::make_unique<AboutDialog>(*this);
+    StationSetupWin = std::make_unique<StationSetupDialog>(*this, MainWin.get());
+    ConnectWin = std::make_unique<ConnectDialog>(*this, MainWin.get());
+    HeardListWin = std::make_unique<HeardListWindow>(*this, MainWin.get());
+    AboutWin = std::make_unique<AboutDialog>(*this, MainWin.get());
     TextEditorWin = std::make_unique<TextEditorDialog>(*this);
     MailboxWin = std::make_unique<MailboxWindow>(*this);
     MessageEditorWin = std::make_unique<MessageEditor>(*this);
-    RemoteSettingsWin = std::make_unique<RemoteSettingsDialog>(*this);
+    RemoteSettingsWin = std::make_unique<RemoteSettingsDialog>(*this, MainWin.get());
 }
 
 void Zelk::Terminate()

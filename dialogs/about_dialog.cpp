@@ -1,13 +1,12 @@
 #include "dialogs/about_dialog.h"
 
-#include "app/main_window.h"
 #include "app/zelk.h"
 #include "platform/dialogs.h"
 
 #include <QLabel>
 #include <QVBoxLayout>
 
-AboutDialog::AboutDialog(Zelk& z) : QDialog(z.MainWin.get()), z_(z)
+AboutDialog::AboutDialog(Zelk& z, QWidget* parent) : QDialog(parent), z_(z)
 {
     setWindowTitle(QStringLiteral("About"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
@@ -30,8 +29,4 @@ void AboutDialog::ShowVersion()
     versionLabel->setText(QStringLiteral("Marvolin by Dravik\nVer 0.41b"));
 }
 
-void aboutTriggered(Zelk& z)
-{
-    if (z.AboutWin)
-        z.Dlg.Exec(z.AboutWin.get());
-}
+void AboutDialog::Run() { z_.Dlg.Exec(this); }

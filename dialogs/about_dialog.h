@@ -9,7 +9,9 @@ struct Zelk;
 class AboutDialog : public QDialog {
     Q_OBJECT
 public:
-    explicit AboutDialog(Zelk& z);
+    AboutDialog(Zelk& z, QWidget* parent);
+
+    void Run();
 
     void ShowVersion();
 
@@ -18,5 +20,3 @@ public:
 private:
     Zelk& z_;
 };
-
-void aboutTriggered(Zelk& z);

@@ -1,12 +1,9 @@
 #include "dialogs/connect_dialog.h"
 
-#include "agw/frames.h"
-#include "app/main_window.h"
 #include "app/zelk.h"
 #include "dialogs/upper_case_field.h"
 #include "platform/codepage.h"
 #include "platform/dialogs.h"
-#include "terminal/channels.h"
 #include "terminal/connect_history.h"
 #include "terminal/filters.h"
 
@@ -42,7 +39,7 @@ QToolButton* HistoryButton(QWidget* parent, QStyle::StandardPixmap icon, const c
 
 } // namespace
 
-ConnectDialog::ConnectDialog(Zelk& z) : QDialog(z.MainWin.get()), z_(z)
+ConnectDialog::ConnectDialog(Zelk& z, QWidget* parent) : QDialog(parent), z_(z)
 {
     setWindowTitle(QStringLiteral("Connect"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
@@ -130,29 +127,21 @@ QByteArray ConnectDialog::CallToText() const
     return platform::UnicodeToAnsi(callToBox->currentText());
 }
 QByteArray ConnectDialog::DigisText() const { return platform::UnicodeToAnsi(digisField->text()); }
+ConnectFields ConnectDialog::Typed() const { return {CallFromText(), CallToText(), DigisText()}; }
+
+std::optional<quint8> ConnectDialog::ChosenPort() const
+{
+    const QList<QListWidgetItem*> picked = portList->selectedItems();
+    if (picked.isEmpty())
+        return std::nullopt;
+    return quint8(portList->row(picked.first()));
+}
 
 void ConnectDialog::connectClicked()
 {
-    const QByteArray callTo = TrimText(CallToText());
-    const QByteArray callFrom = TrimText(CallFromText());
-    const char* fault = nullptr;
-    if (callTo.isEmpty())
-        fault = "Enter \"CallTo\" callsign!";
-    else if (callFrom.isEmpty())
-        fault = "Enter \"CallFrom\" callsign!";
-    else if (!IsValidCallsign(callTo))
-        fault = "Invalid \"CallTo\" callsign!";
-    else if (!IsValidCallsign(callFrom))
-        fault = "Invalid \"CallFrom\" callsign!";
-    else if (const QByteArray digis = DigisText(); !digis.isEmpty()) {
-        for (const QByteArray& piece : digis.split(','))
-            if (!IsValidCallsign(TrimText(piece))) {
-                fault = "Invalid digi callsign!";
-                break;
-            }
-    }
-    if (fault) {
-        z_.Dlg.Warning(QString::fromLatin1(fault));
+    const QString fault = ConnectFieldsFault(Typed());
+    if (!fault.isEmpty()) {
+        z_.Dlg.Warning(fault);
         return;
     }
     accept();
@@ -195,29 +184,25 @@ void ConnectDialog::FillCallToCombo()
 
 void ConnectDialog::addCallClicked()
 {
-    if (CallToText().isEmpty())
-        return;
-    AddCallTo(z_.CallTo, CallToText(), DigisText());
-    FillCallToCombo();
-    SaveCallToList(z_);
+    if (AddToCallToHistory(z_, CallToText(), DigisText()))
+        FillCallToCombo();
 }
 
 void ConnectDialog::deleteCallClicked()
 {
-    if (z_.CallTo.CallToCalls.isEmpty() || CallToText().isEmpty())
+    const CallToDeletion deletion = DeleteFromCallToHistory(z_, CallToText());
+    if (deletion == CallToDeletion::NothingDone)
         return;
-    if (DeleteCallTo(z_.CallTo, CallToText())) {
+    if (deletion == CallToDeletion::Deleted) {
         callToBox->setEditText(QString());
         digisField->clear();
     }
     FillCallToCombo();
-    SaveCallToList(z_);
 }
 
 void ConnectDialog::updateRecordClicked()
 {
-    if (UpdateCallToDigis(z_.CallTo, callToBox->currentIndex(), DigisText()))
-        SaveCallToList(z_);
+    UpdateCallToHistory(z_, callToBox->currentIndex(), DigisText());
 }
 
 void ConnectDialog::callToChanged()
@@ -227,75 +212,23 @@ void ConnectDialog::callToChanged()
         digisField->setText(platform::AnsiToUnicode(z_.CallTo.CallToDigis[i]));
 }
 
-std::optional<TConnectRequest> ConnectDialogRequest(Zelk& z)
+bool ConnectDialog::Run()
 {
-    ConnectDialog& f = *z.ConnectWin;
-    TConnectRequest r;
-    r.Channel = CurrentChannel(z);
-    if (r.Channel == MonitorChannel)
-        r.Channel = FindFreeChannel(z);
-    if (r.Channel < 0) {
-        z.Dlg.Warning(QStringLiteral("There are no free channels!"));
-        return std::nullopt;
-    }
-    z.Cfg.LastCallFrom = StripSsidZero(TrimText(f.CallFromText()));
-    r.OwnCall = z.Cfg.LastCallFrom;
-    r.RemoteCall = StripSsidZero(TrimText(f.CallToText()));
-    r.Digipeaters = TrimText(f.DigisText());
-    const QList<QListWidgetItem*> picked = f.portList->selectedItems();
-    r.Port = quint8(picked.isEmpty() ? f.portList->currentRow() : f.portList->row(picked.first()));
-    const char* refusal = nullptr;
-    if (SameCallSign(r.RemoteCall, z.Cfg.TerminalCall))
-        refusal = "You can't connect to your own callsign!";
-    else if (SameCallSign(r.RemoteCall, z.Cfg.MbxCall) || SameCallSign(r.OwnCall, z.Cfg.MbxCall))
-        refusal = "You can't connect to your own MBX callsign!";
-    else if (FindChannel(z, r.OwnCall, r.RemoteCall, r.Port) >= 0)
-        refusal = "Station is already connected!";
-    if (refusal) {
-        z.Dlg.Warning(QString::fromLatin1(refusal));
-        return std::nullopt;
-    }
-    return r;
-}
+    callFromField->setText(platform::AnsiToUnicode(TrimText(z_.Cfg.LastCallFrom)));
 
-void connectButtonClicked(Zelk& z)
-{
-    if (!z.ConnectWin)
-        return;
-    ConnectDialog& f = *z.ConnectWin;
-    f.callFromField->setText(platform::AnsiToUnicode(TrimText(z.Cfg.LastCallFrom)));
-
-    const QList<QByteArray>& ports = z.Link.RadioPorts;
-    bool same = f.portList->count() == ports.size();
+    const QList<QByteArray>& ports = z_.Link.RadioPorts;
+    bool same = portList->count() == ports.size();
     for (int i = 0; same && i < ports.size(); ++i)
-        same = f.portList->item(i)->text() == platform::AnsiToUnicode(ports[i]);
+        same = portList->item(i)->text() == platform::AnsiToUnicode(ports[i]);
     if (ports.isEmpty()) {
-        f.portList->clear();
+        portList->clear();
     } else if (!same) {
-        f.portList->clear();
+        portList->clear();
         for (const QByteArray& p : ports)
-            f.portList->addItem(platform::AnsiToUnicode(p));
-        f.portList->setCurrentRow(0);
+            portList->addItem(platform::AnsiToUnicode(p));
+        portList->setCurrentRow(0);
     }
 
-    if (z.Dlg.Exec(&f) == QDialog::Accepted && !f.portList->selectedItems().isEmpty()) {
-        const std::optional<TConnectRequest> r = ConnectDialogRequest(z);
-        if (!r)
-            return;
-        if (!r->OwnCall.isEmpty() && !r->RemoteCall.isEmpty())
-            ConnectChannel(z, r->Channel, r->OwnCall, r->RemoteCall, r->Digipeaters, r->Port);
-    }
-    z.Cfg.LastCallFrom = TrimText(f.CallFromText());
-    if (z.MainWin)
-        z.MainWin->typingPane->setFocus();
-}
-
-void disconnectButtonClicked(Zelk& z)
-{
-    const int c = CurrentChannel(z);
-    // The monitor has no link to end.
-    if (c < LinkChannels)
-        DisconnectChannel(z, c);
-    if (z.MainWin)
-        z.MainWin->typingPane->setFocus();
+    const bool ok = z_.Dlg.Exec(this) == QDialog::Accepted;
+    return ConnectDialogClosed(z_, Typed(), ok ? ChosenPort() : std::nullopt);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "terminal/connect_request.h"
+
 #include <QByteArray>
 #include <QDialog>
 
@@ -18,7 +20,11 @@ struct Zelk;
 class ConnectDialog : public QDialog {
     Q_OBJECT
 public:
-    explicit ConnectDialog(Zelk& z);
+    ConnectDialog(Zelk& z, QWidget* parent);
+
+    // Opens the dialog with the last CallFrom and the server's radio ports,
+    // and connects as it closed. False when the connect was refused.
+    bool Run();
 
     // "Connect": checks the fields and closes with Accepted when all pass.
     void connectClicked();
@@ -39,6 +45,9 @@ public:
     QByteArray CallFromText() const;
     QByteArray CallToText() const;
     QByteArray DigisText() const;
+    ConnectFields Typed() const;
+    // The radio port picked in the list; nothing when none is.
+    std::optional<quint8> ChosenPort() const;
 
     QLineEdit* callFromField = nullptr;
     QComboBox* callToBox = nullptr;
@@ -58,21 +67,3 @@ protected:
 private:
     Zelk& z_;
 };
-
-// A connect that the checks let through.
-struct TConnectRequest {
-    int Channel = -1;
-    QByteArray OwnCall;
-    QByteArray RemoteCall;
-    QByteArray Digipeaters;
-    quint8 Port = 0; // 0-based
-};
-
-// After the dialog closed with OK and a port is selected: picks the channel,
-// takes the calls (LastCallFrom without its "-0"), refuses what may not be
-// connected with its warning. Nothing when refused; the calls of the request
-// may still be empty, and then nothing is connected.
-std::optional<TConnectRequest> ConnectDialogRequest(Zelk& z);
-
-void connectButtonClicked(Zelk& z);
-void disconnectButtonClicked(Zelk& z);

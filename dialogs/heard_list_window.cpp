@@ -1,14 +1,11 @@
 #include "dialogs/heard_list_window.h"
 
-#include "agw/frames.h"
-#include "app/main_window.h"
 #include "app/zelk.h"
 #include "platform/codepage.h"
 #include "platform/dialogs.h"
 #include "platform/menu_bar_keys.h"
 #include "platform/text_fit.h"
-#include "terminal/channels.h"
-#include "terminal/filters.h"
+#include "terminal/connect_request.h"
 #include "terminal/heard_list.h"
 
 #include <QAction>
@@ -16,7 +13,6 @@
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QMenuBar>
-#include <QPlainTextEdit>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -49,17 +45,9 @@ QByteArray CellText(const QTableWidget* grid, int row, int column)
     return item ? platform::UnicodeToAnsi(item->text()) : QByteArray();
 }
 
-// The 0-based port of a grid's "Port" cell; nothing when the text is no whole number.
-std::optional<int> HeardPort(const QByteArray& portText)
-{
-    bool ok = false;
-    const int port = portText.toInt(&ok, 10) - 1;
-    return ok ? std::optional<int>(port) : std::nullopt;
-}
-
 } // namespace
 
-HeardListWindow::HeardListWindow(Zelk& z) : QDialog(z.MainWin.get()), z_(z)
+HeardListWindow::HeardListWindow(Zelk& z, QWidget* parent) : QDialog(parent), z_(z)
 {
     setWindowTitle(QStringLiteral("MHeard list"));
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
@@ -154,8 +142,6 @@ void HeardListWindow::connectTriggered()
     if (!ConnectToHeardStation(z_, CellText(heardGrid, row, 0), CellText(heardGrid, row, 1)))
         return;
     accept();
-    if (z_.MainWin)
-        z_.MainWin->typingPane->setFocus();
 }
 
 void HeardListWindow::copyTriggered()
@@ -168,74 +154,14 @@ void HeardListWindow::clearListTriggered()
 {
     if (!z_.Dlg.Confirm(QStringLiteral("Do you want to delete all entries?")))
         return;
-    z_.HeardList.Clear();
+    ClearHeardList(z_);
     EmptyGrid();
     setWindowTitle(QStringLiteral("MHeard List (0 stns)"));
-    SaveHeardList(z_);
 }
 
-std::optional<TConnectRequest> HeardConnectRequest(Zelk& z, const QByteArray& portText,
-                                                   const QByteArray& callText)
+int HeardListWindow::Run()
 {
-    if (portText.isEmpty())
-        return std::nullopt;
-    const std::optional<int> heardPort = HeardPort(portText);
-    if (!heardPort) {
-        z.Dlg.Warning(QStringLiteral("'%1' is not a valid integer value")
-                          .arg(platform::AnsiToUnicode(portText)));
-        return std::nullopt;
-    }
-    const int port = *heardPort;
-    QByteArray call = callText;
-    call.replace("*", "");
-    const QByteArray& own = z.Cfg.TerminalCall;
-    if (own.isEmpty() || call.isEmpty())
-        return std::nullopt;
-    const char* refusal = nullptr;
-    int channel = -1;
-    if (!IsValidCallsign(call))
-        refusal = "Invalid callsign!";
-    else if (SameCallSign(call, own))
-        refusal = "You can't connect to your own callsign!";
-    else if (!z.Cfg.MbxCall.isEmpty() && SameCallSign(call, z.Cfg.MbxCall))
-        refusal = "You can't connect to your own MBX callsign!";
-    else if (port >= 0 && port <= 255 && FindChannel(z, own, call, quint8(port)) >= 0)
-        refusal = "Station is already connected!";
-    else if ((channel = FindFreeChannel(z)) < 0)
-        refusal = "There are no free channels!";
-    if (refusal) {
-        z.Dlg.Warning(QString::fromLatin1(refusal));
-        return std::nullopt;
-    }
-    // The row may name a port that the server does not have (a hand-edited
-    // file, or a port list that changed since the frame was heard): such a
-    // connect would go to a port that does not exist.
-    if (z.Link.TncState == TncActive && (port < 0 || port >= z.Link.RadioPorts.size())) {
-        z.Dlg.Warning(
-            QStringLiteral("Radio port %1 does not exist!").arg(platform::AnsiToUnicode(portText)));
-        return std::nullopt;
-    }
-    TConnectRequest r;
-    r.Channel = channel;
-    r.OwnCall = own;
-    r.RemoteCall = call;
-    r.Port = quint8(port);
-    return r;
-}
-
-bool ConnectToHeardStation(Zelk& z, const QByteArray& portText, const QByteArray& callText)
-{
-    if (const std::optional<TConnectRequest> r = HeardConnectRequest(z, portText, callText))
-        ConnectChannel(z, r->Channel, r->OwnCall, r->RemoteCall, r->Digipeaters, r->Port);
-    return portText.isEmpty() || HeardPort(portText).has_value();
-}
-
-void heardListTriggered(Zelk& z)
-{
-    if (!z.HeardListWin)
-        return;
-    HeardListWindow& f = *z.HeardListWin;
-    f.setWindowTitle(QStringLiteral("MHeard List (%1 stns)").arg(z.HeardList.Count()));
-    f.FillGrid();
-    z.Dlg.Exec(&f);
+    setWindowTitle(QStringLiteral("MHeard List (%1 stns)").arg(z_.HeardList.Count()));
+    FillGrid();
+    return z_.Dlg.Exec(this);
 }

@@ -1,11 +1,6 @@
 #pragma once
 
-#include "dialogs/connect_dialog.h"
-
-#include <QByteArray>
 #include <QDialog>
-
-#include <optional>
 
 class QAction;
 class QTableWidget;
@@ -15,7 +10,11 @@ struct Zelk;
 class HeardListWindow : public QDialog {
     Q_OBJECT
 public:
-    explicit HeardListWindow(Zelk& z);
+    HeardListWindow(Zelk& z, QWidget* parent);
+
+    // Opens the window on the heard list; its result is Accepted once
+    // "Connect to station" closed it (a refused connect does too).
+    int Run();
 
     // Fills the grid from the heard list (left as it is when the list is empty).
     void FillGrid();
@@ -38,14 +37,3 @@ protected:
 private:
     Zelk& z_;
 };
-
-// Checks a connect to a heard station from its grid cells (the call as shown,
-// with its digipeater mark); shows the refusal, if any, and gives the direct
-// connect from the terminal call sign that may be made.
-std::optional<TConnectRequest> HeardConnectRequest(Zelk& z, const QByteArray& portText,
-                                                   const QByteArray& callText);
-// Connects as HeardConnectRequest allows; false when the port text is no
-// whole number (the window then stays open).
-bool ConnectToHeardStation(Zelk& z, const QByteArray& portText, const QByteArray& callText);
-
-void heardListTriggered(Zelk& z); // also the MHeard tool button

@@ -1,11 +1,10 @@
 #include "dialogs/remote_settings_dialog.h"
 
-#include "app/main_window.h"
 #include "app/zelk.h"
 #include "platform/codepage.h"
 #include "platform/dialogs.h"
 #include "platform/text_fit.h"
-#include "terminal/filters.h"
+#include "remote/remote_settings.h"
 
 #include <QCheckBox>
 #include <QKeyEvent>
@@ -26,7 +25,7 @@ QFont PointFont(const QFont& base, int points)
 
 } // namespace
 
-RemoteSettingsDialog::RemoteSettingsDialog(Zelk& z) : QDialog(z.MainWin.get()), z_(z)
+RemoteSettingsDialog::RemoteSettingsDialog(Zelk& z, QWidget* parent) : QDialog(parent), z_(z)
 {
     setWindowTitle(QStringLiteral("Remote Commands"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
@@ -83,22 +82,6 @@ void RemoteSettingsDialog::keyPressEvent(QKeyEvent* event)
     QDialog::keyPressEvent(event);
 }
 
-QString MHLinesFault(const QByteArray& typed, qint32* value)
-{
-    const QByteArray s = TrimText(typed);
-    if (s != KeepDigits(s))
-        return QStringLiteral("Invalid MH-lines value!");
-    bool ok = false;
-    const qint32 v = s.toInt(&ok);
-    if (!ok)
-        return QStringLiteral("'%1' is not a valid integer value!").arg(QString::fromLatin1(s));
-    if (v < 1 || v > 100)
-        return QStringLiteral("MH-lines value must be in range of [1..100] bytes!");
-    if (value)
-        *value = v;
-    return {};
-}
-
 void RemoteSettingsDialog::okClicked()
 {
     const QString fault = MHLinesFault(platform::UnicodeToAnsi(mhLinesField->text()));
@@ -111,20 +94,14 @@ void RemoteSettingsDialog::okClicked()
 
 void RemoteSettingsDialog::cancelClicked() { reject(); }
 
-void remoteCommandsTriggered(Zelk& z)
+void RemoteSettingsDialog::Run()
 {
-    if (!z.RemoteSettingsWin)
-        return;
-    RemoteSettingsDialog& f = *z.RemoteSettingsWin;
-    f.mhLinesField->setText(QString::number(z.Cfg.MHLines));
-    f.outgoingCommandsBox->setChecked(z.Cfg.RMTOutgoing);
-    if (z.Dlg.Exec(&f) != QDialog::Accepted)
+    mhLinesField->setText(QString::number(z_.Cfg.MHLines));
+    outgoingCommandsBox->setChecked(z_.Cfg.RMTOutgoing);
+    if (z_.Dlg.Exec(this) != QDialog::Accepted)
         return;
     // The value was checked when OK was pressed; what would not pass keeps
-    // the setting as it was.
-    qint32 lines = 0;
-    if (!MHLinesFault(platform::UnicodeToAnsi(f.mhLinesField->text()), &lines).isEmpty())
-        return;
-    z.Cfg.MHLines = lines;
-    z.Cfg.RMTOutgoing = f.outgoingCommandsBox->isChecked();
+    // the settings as they were.
+    ApplyRemoteSettings(z_, platform::UnicodeToAnsi(mhLinesField->text()),
+                        outgoingCommandsBox->isChecked());
 }

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QDialog>
-#include <QString>
 
 class QCheckBox;
 class QKeyEvent;
@@ -15,7 +14,10 @@ struct Zelk;
 class RemoteSettingsDialog : public QDialog {
     Q_OBJECT
 public:
-    explicit RemoteSettingsDialog(Zelk& z);
+    RemoteSettingsDialog(Zelk& z, QWidget* parent);
+
+    // Opens the dialog on the settings in effect and takes what OK confirmed.
+    void Run();
 
     // OK: closes with OK only when the MH-lines value is valid, else names
     // the fault and stays open.
@@ -36,10 +38,3 @@ protected:
 private:
     Zelk& z_;
 };
-
-// The warning for an MH-lines text as typed, empty when it is valid; *value
-// gets the number then.
-QString MHLinesFault(const QByteArray& typed, qint32* value = nullptr);
-
-// Settings -> Remote Commands.
-void remoteCommandsTriggered(Zelk& z);

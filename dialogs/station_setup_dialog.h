@@ -1,7 +1,8 @@
 #pragma once
 
+#include "terminal/station_setup.h"
+
 #include <QDialog>
-#include <QString>
 
 class QLineEdit;
 class QPushButton;
@@ -12,7 +13,13 @@ struct Zelk;
 class StationSetupDialog : public QDialog {
     Q_OBJECT
 public:
-    explicit StationSetupDialog(Zelk& z);
+    StationSetupDialog(Zelk& z, QWidget* parent);
+
+    // Opens the dialog on the values configured now and takes what OK
+    // confirmed.
+    void Run();
+    // The fields as bytes.
+    StationSetupFields Typed() const;
 
     // OK: runs the checks in their order and names the first fault; the
     // dialog closes with OK only when every check passes.
@@ -33,11 +40,7 @@ public:
     QPushButton* cancelButton = nullptr;
 
 private:
-    // The warning of the first check that fails, empty when all pass.
-    QString FirstFault() const;
+    void ShowValues(const StationSetupFields& values);
 
     Zelk& z_;
 };
-
-// Settings -> Station Setup.
-void stationSetupTriggered(Zelk& z);

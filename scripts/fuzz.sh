@@ -52,8 +52,6 @@ scratch=$(mktemp -d "$( [ -w /dev/shm ] && echo /dev/shm || echo "${TMPDIR:-/tmp
 trap 'rm -rf "$scratch"' EXIT
 export TMPDIR=$scratch
 export QT_QPA_PLATFORM=offscreen
-export LSAN_OPTIONS="suppressions=$root/fuzz/lsan.supp:print_suppressions=0"
-export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 
 # How long its inputs may grow. The targets that start the whole program
 # spend most of each run on the start: they try long inputs, long sessions,

@@ -101,3 +101,29 @@ bool UpdateCallToDigis(TCallToHistory& h, int i, const QByteArray& digis)
     h.CallToDigis[i] = DropFieldBreaks(digis);
     return true;
 }
+
+bool AddToCallToHistory(Zelk& z, const QByteArray& call, const QByteArray& digis)
+{
+    if (call.isEmpty())
+        return false;
+    AddCallTo(z.CallTo, call, digis);
+    SaveCallToList(z);
+    return true;
+}
+
+CallToDeletion DeleteFromCallToHistory(Zelk& z, const QByteArray& call)
+{
+    if (z.CallTo.CallToCalls.isEmpty() || call.isEmpty())
+        return CallToDeletion::NothingDone;
+    const bool deleted = DeleteCallTo(z.CallTo, call);
+    SaveCallToList(z);
+    return deleted ? CallToDeletion::Deleted : CallToDeletion::NotFound;
+}
+
+bool UpdateCallToHistory(Zelk& z, int i, const QByteArray& digis)
+{
+    if (!UpdateCallToDigis(z.CallTo, i, digis))
+        return false;
+    SaveCallToList(z);
+    return true;
+}

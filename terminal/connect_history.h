@@ -31,3 +31,18 @@ void AddCallTo(TCallToHistory& h, const QByteArray& call, const QByteArray& digi
 bool DeleteCallTo(TCallToHistory& h, const QByteArray& call);
 // New digipeaters for entry i; false when there is no such entry.
 bool UpdateCallToDigis(TCallToHistory& h, int i, const QByteArray& digis);
+
+// The history buttons of the Connect dialog: each changes the history as the
+// routine above does and rewrites "callto.lst", also when the history stayed
+// as it was (the file then loses the lines that held no entry).
+
+// Nothing happens for an empty call sign: false then.
+bool AddToCallToHistory(Zelk& z, const QByteArray& call, const QByteArray& digis);
+enum class CallToDeletion {
+    NothingDone, // an empty call sign or an empty history: no file written
+    NotFound,
+    Deleted,
+};
+CallToDeletion DeleteFromCallToHistory(Zelk& z, const QByteArray& call);
+// false, and nothing written, when there is no entry i.
+bool UpdateCallToHistory(Zelk& z, int i, const QByteArray& digis);

@@ -244,6 +244,12 @@ void SaveHeardList(Zelk& z)
     WriteFileAtomically(HeardFilePath(z), platform::WithByteOrderMark(text, false));
 }
 
+void ClearHeardList(Zelk& z)
+{
+    z.HeardList.Clear();
+    SaveHeardList(z);
+}
+
 QByteArray HeardListClipboardText(const THeardList& h)
 {
     if (h.Count() == 0)

@@ -40,6 +40,8 @@ void FreeHeardList(Zelk& z);
 void LoadHeardList(Zelk& z);
 // Rewrites "mheard.lst" from the list; a failed write keeps the old file.
 void SaveHeardList(Zelk& z);
+// Empties the list and its file.
+void ClearHeardList(Zelk& z);
 // One line of "mheard.lst", appended as the bottom row without any test.
 void ParseHeardLine(Zelk& z, const QByteArray& line);
 // The line of "mheard.lst" for row i, with its CR LF.

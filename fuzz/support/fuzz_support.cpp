@@ -34,6 +34,15 @@ void QuietMessages(QtMsgType type, const QMessageLogContext&, const QString& tex
 
 } // namespace
 
+// The sanitizers' settings are built into every target, so that a target
+// run by hand (a finding replayed) reports exactly what scripts/fuzz.sh
+// reports. Fontconfig keeps parts of the configuration it parses when Qt
+// first looks for a font and never frees them: that is no leak of the
+// program's.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+extern "C" const char* __lsan_default_options() { return "print_suppressions=0"; }
+extern "C" const char* __ubsan_default_options() { return "print_stacktrace=1:halt_on_error=1"; }
+
 // One application for the whole process, as in the tests: the program's
 // windows and sockets need one, and each input gets a fresh program. It
 // stays to the end of the process: destroyed at exit, it would leave Qt's

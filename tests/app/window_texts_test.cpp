@@ -269,6 +269,8 @@ private:
 namespace {
 
 template <auto Window> QWidget* WindowOf(Zelk& z) { return (z.*Window).get(); }
+// Opens a window as its menu item or button of the main window does.
+template <auto Handler> void Through(Zelk& z) { (z.MainWin.get()->*Handler)(); }
 
 // The main window with a call of nine characters on every channel button and
 // the longest texts of the status bar.
@@ -309,22 +311,34 @@ TEST_P(WindowTexts, EveryWindowShowsItsTextsWholeAtItsStartingSize)
         {"Station Setup",
          {269, 344},
          false,
-         stationSetupTriggered,
+         Through<&MainWindow::stationSetupTriggered>,
          WindowOf<&Zelk::StationSetupWin>},
-        {"Connect", {}, false, connectButtonClicked, WindowOf<&Zelk::ConnectWin>},
-        {"MHeard list", {534, 212}, true, heardListTriggered, WindowOf<&Zelk::HeardListWin>},
-        {"About", {311, 121}, false, aboutTriggered, WindowOf<&Zelk::AboutWin>},
+        {"Connect",
+         {},
+         false,
+         Through<&MainWindow::connectButtonClicked>,
+         WindowOf<&Zelk::ConnectWin>},
+        {"MHeard list",
+         {534, 212},
+         true,
+         Through<&MainWindow::heardListTriggered>,
+         WindowOf<&Zelk::HeardListWin>},
+        {"About",
+         {311, 121},
+         false,
+         Through<&MainWindow::aboutTriggered>,
+         WindowOf<&Zelk::AboutWin>},
         {"text editor",
          {467, 253},
          false,
-         [](Zelk& z) { z.MainWin->editWelcomeTriggered(); },
+         Through<&MainWindow::editWelcomeTriggered>,
          WindowOf<&Zelk::TextEditorWin>},
         {"Mailbox", {777, 525}, true, ShowMailbox, WindowOf<&Zelk::MailboxWin>},
         {"Message Editor", {696, 480}, true, ComposeMessage, WindowOf<&Zelk::MessageEditorWin>},
         {"Remote Commands",
          {336, 114},
          false,
-         remoteCommandsTriggered,
+         Through<&MainWindow::remoteCommandsTriggered>,
          WindowOf<&Zelk::RemoteSettingsWin>},
     };
     bool mailboxScrolls = false;

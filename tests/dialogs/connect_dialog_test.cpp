@@ -114,125 +114,6 @@ TEST_F(ConnectDialogTest, EnterActsAsConnectAndNeverReachesAField)
     EXPECT_EQ(Dialog().callToBox->count(), 0);
 }
 
-TEST_F(ConnectDialogTest, RequestAfterOkPicksTheChannelAndRefusesOwnCallsAndDuplicates)
-{
-    struct Case {
-        const char* name;
-        int shown;
-        int busy; // channels 0..busy-1 are linked
-        Fields fields;
-        const char* warning;
-        TConnectRequest want;
-    };
-    const Case cases[] = {
-        {"shown channel, -0 removed",
-         2,
-         0,
-         {"XY9ZZ-0", "AB1CD-0", ""},
-         nullptr,
-         {2, "XY9ZZ", "AB1CD", "", 1}},
-        {"monitor takes the first free",
-         MonitorChannel,
-         3,
-         {"N0CALL", "AB1CD", " R1,R2 "},
-         nullptr,
-         {3, "N0CALL", "AB1CD", "R1,R2", 1}},
-        {"monitor and all busy",
-         MonitorChannel,
-         8,
-         {"N0CALL", "AB1CD", ""},
-         "There are no free channels!",
-         {}},
-        {"own call", 0, 0, {"XY9ZZ", "N0CALL", ""}, "You can't connect to your own callsign!", {}},
-        {"own call with -0",
-         0,
-         0,
-         {"XY9ZZ", "N0CALL-0", ""},
-         "You can't connect to your own callsign!",
-         {}},
-        {"to the mailbox",
-         0,
-         0,
-         {"XY9ZZ", "N0CALL-7", ""},
-         "You can't connect to your own MBX callsign!",
-         {}},
-        {"from the mailbox",
-         0,
-         0,
-         {"N0CALL-7", "AB1CD", ""},
-         "You can't connect to your own MBX callsign!",
-         {}},
-    };
-    Z().Link.RadioPorts = {"P1", "P2"};
-    Dialog().portList->addItems({"P1", "P2"});
-    Dialog().portList->setCurrentRow(1);
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        dialogs.Clear();
-        for (int ch = 0; ch < LinkChannels; ++ch)
-            Z().ChannelTable[ch].LinkState = ch < c.busy ? LinkLinked : LinkFree;
-        Show(c.shown);
-        Z().Cfg.LastCallFrom = "BEFORE";
-        Fill(Dialog(), c.fields);
-        const std::optional<TConnectRequest> r = ConnectDialogRequest(Z());
-        if (c.warning) {
-            EXPECT_FALSE(r);
-            EXPECT_EQ(dialogs.Texts(Kind::Warning), QStringList{c.warning});
-            continue;
-        }
-        ASSERT_TRUE(r);
-        EXPECT_TRUE(dialogs.shown.isEmpty());
-        EXPECT_EQ(r->Channel, c.want.Channel);
-        EXPECT_EQ(r->OwnCall, c.want.OwnCall);
-        EXPECT_EQ(r->RemoteCall, c.want.RemoteCall);
-        EXPECT_EQ(r->Digipeaters, c.want.Digipeaters);
-        EXPECT_EQ(r->Port, c.want.Port);
-        EXPECT_EQ(Z().Cfg.LastCallFrom, c.want.OwnCall);
-    }
-}
-
-TEST_F(ConnectDialogTest, OwnCallsAreRefusedInEveryFormOfTheirSsid)
-{
-    Z().Cfg.TerminalCall = "N0CALL-03";
-    Z().Cfg.MbxCall = "N0CALL-07";
-    Z().Link.RadioPorts = {"P1"};
-    Dialog().portList->addItems({"P1"});
-    Dialog().portList->setCurrentRow(0);
-    const struct {
-        Fields fields;
-        const char* warning;
-    } cases[] = {
-        {{"XY9ZZ", "N0CALL-3", ""}, "You can't connect to your own callsign!"},
-        {{"XY9ZZ", "N0CALL-03", ""}, "You can't connect to your own callsign!"},
-        {{"XY9ZZ", "N0CALL-7", ""}, "You can't connect to your own MBX callsign!"},
-        {{"N0CALL-7", "AB1CD", ""}, "You can't connect to your own MBX callsign!"},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE((c.fields.callFrom + "|" + c.fields.callTo).constData());
-        dialogs.Clear();
-        Fill(Dialog(), c.fields);
-        EXPECT_FALSE(ConnectDialogRequest(Z()));
-        EXPECT_EQ(dialogs.Texts(Kind::Warning), QStringList{c.warning});
-    }
-}
-
-TEST_F(ConnectDialogTest, AStationAlreadyConnectedOnThatPortIsRefused)
-{
-    Z().Link.RadioPorts = {"P1", "P2"};
-    Dialog().portList->addItems({"P1", "P2"});
-    TZelkChannel& ch = Z().ChannelTable[4];
-    ch.LinkState = LinkLinked;
-    ch.OwnCall = "N0CALL";
-    ch.RemoteCall = "AB1CD";
-    ch.Port = 1;
-    Fill(Dialog(), {"N0CALL", "AB1CD", ""});
-    Dialog().portList->setCurrentRow(0);
-    EXPECT_TRUE(ConnectDialogRequest(Z()));
-    Dialog().portList->setCurrentRow(1);
-    EXPECT_FALSE(ConnectDialogRequest(Z()));
-    EXPECT_EQ(dialogs.Texts(Kind::Warning), QStringList{"Station is already connected!"});
-}
-
 TEST_F(ConnectDialogTest, CallFromOfferedNextTimeDependsOnHowTheDialogEnded)
 {
     Z().Link.RadioPorts = {"P1"};
@@ -257,7 +138,7 @@ TEST_F(ConnectDialogTest, CallFromOfferedNextTimeDependsOnHowTheDialogEnded)
             Fill(*f, c.fields);
             return c.ok ? PressConnect(*f) : int(QDialog::Rejected);
         };
-        connectButtonClicked(Z());
+        Z().MainWin->connectButtonClicked();
         EXPECT_EQ(offered, "N0CALL");
         EXPECT_EQ(Z().Cfg.LastCallFrom, c.lastCallFrom);
     }
@@ -274,7 +155,7 @@ TEST_F(ConnectDialogTest, NoFreeChannelKeepsTheCallFromOfBefore)
         Fill(*f, {"XY9ZZ-0", "AB1CD", ""});
         return PressConnect(*f);
     };
-    connectButtonClicked(Z());
+    Z().MainWin->connectButtonClicked();
     EXPECT_EQ(dialogs.Texts(Kind::Warning), QStringList{"There are no free channels!"});
     EXPECT_EQ(Z().Cfg.LastCallFrom, "N0CALL");
 }
@@ -296,18 +177,18 @@ TEST_F(ConnectDialogTest, PortListFollowsTheEngineAndKeepsTheChoiceWhileItIsUnch
     };
     Z().Link.RadioPorts = {"P1 first", "P2 second"};
     pick = 1;
-    connectButtonClicked(Z());
+    Z().MainWin->connectButtonClicked();
     EXPECT_EQ(shownPorts, (QStringList{"P1 first", "P2 second"}));
     EXPECT_EQ(selected, 0);
     pick = -1;
-    connectButtonClicked(Z());
+    Z().MainWin->connectButtonClicked();
     EXPECT_EQ(selected, 1);
     Z().Link.RadioPorts = {"P1 first", "P3"};
-    connectButtonClicked(Z());
+    Z().MainWin->connectButtonClicked();
     EXPECT_EQ(shownPorts, (QStringList{"P1 first", "P3"}));
     EXPECT_EQ(selected, 0);
     Z().Link.RadioPorts.clear();
-    connectButtonClicked(Z());
+    Z().MainWin->connectButtonClicked();
     EXPECT_TRUE(shownPorts.isEmpty());
 }
 
@@ -319,7 +200,7 @@ TEST_F(ConnectDialogTest, OkWithoutAnyPortDoesNothingElse)
         Fill(*f, {"XY9ZZ", "N0CALL", ""});
         return PressConnect(*f);
     };
-    connectButtonClicked(Z());
+    Z().MainWin->connectButtonClicked();
     // Not even the refusal of the own call: no port, no connect.
     EXPECT_EQ(dialogs.Texts(Kind::Warning), QStringList{});
     EXPECT_EQ(Z().Cfg.LastCallFrom, "XY9ZZ");
@@ -437,7 +318,7 @@ TEST_F(ConnectOnTheAir, ConnectButtonSendsTheConnectFrameForTheShownChannel)
             f->portList->setCurrentRow(1);
             return PressConnect(*f);
         };
-        connectButtonClicked(Z());
+        Z().MainWin->connectButtonClicked();
         ASSERT_TRUE(server.WaitForFrames(before + 1));
         const ReceivedFrame& f = server.frames[before];
         EXPECT_EQ(f.kind, c.kind);
@@ -452,7 +333,7 @@ TEST_F(ConnectOnTheAir, ConnectButtonSendsTheConnectFrameForTheShownChannel)
     }
     // Disconnect on the shown channel asks the server to end that link.
     const int before = server.frames.size();
-    disconnectButtonClicked(Z());
+    Z().MainWin->disconnectButtonClicked();
     ASSERT_TRUE(server.WaitForFrames(before + 1));
     EXPECT_EQ(server.frames[before].kind, 'd');
     EXPECT_EQ(server.frames[before].callTo, "AB2CD");

@@ -45,7 +45,7 @@ TEST_F(HeardWindow, OpensWithTheCountInTheCaptionAndOneGridRowPerStation)
             header << grid->horizontalHeaderItem(c)->text();
         return int(QDialog::Rejected);
     };
-    heardListTriggered(Z());
+    Z().MainWin->heardListTriggered();
     EXPECT_EQ(dialogs.Texts(Kind::Dialog), QStringList{"MHeard List (2 stns)"});
     EXPECT_EQ(header, (QStringList{"Port", "Callsign", "Date/Time (UTC)", "Digipeaters"}));
     ASSERT_EQ(Window().heardGrid->rowCount(), 2);
@@ -72,7 +72,7 @@ TEST_F(HeardWindow, CopyPutsTheListTextOnTheClipboardByteForByte)
 
 TEST_F(HeardWindow, ClearListAsksFirstThenEmptiesListGridAndFile)
 {
-    heardListTriggered(Z());
+    Z().MainWin->heardListTriggered();
     dialogs.confirmAnswers = {false};
     Window().clearListAction->trigger();
     EXPECT_EQ(dialogs.Texts(Kind::Confirm), QStringList{"Do you want to delete all entries?"});
@@ -90,92 +90,15 @@ TEST_F(HeardWindow, ClearListAsksFirstThenEmptiesListGridAndFile)
     Window().copyAction->trigger();
     EXPECT_EQ(QGuiApplication::clipboard()->text(), "");
     dialogs.Clear();
-    heardListTriggered(Z());
+    Z().MainWin->heardListTriggered();
     EXPECT_EQ(dialogs.Texts(Kind::Dialog), QStringList{"MHeard List (0 stns)"});
     EXPECT_EQ(Window().heardGrid->rowCount(), 1);
-}
-
-TEST_F(HeardWindow, ConnectToAStationChecksThenConnectsDirectlyFromTheTerminalCall)
-{
-    struct Case {
-        const char* name;
-        QByteArray port, call;
-        int busy;            // channels 0..busy-1 are linked
-        const char* warning; // nullptr: no warning
-        bool connect;
-    };
-    const Case cases[] = {
-        {"digipeater mark removed", "2", "AB1CD-5*", 0, nullptr, true},
-        {"first free channel", "1", "AB1CD", 3, nullptr, true},
-        {"empty row", "", "", 0, nullptr, false},
-        {"empty call", "1", "*", 0, nullptr, false},
-        {"port not a number", "x", "AB1CD", 0, "'x' is not a valid integer value", false},
-        {"invalid call", "1", "ab1cd", 0, "Invalid callsign!", false},
-        {"own call", "1", "N0CALL*", 0, "You can't connect to your own callsign!", false},
-        {"mailbox call", "1", "N0CALL-7", 0, "You can't connect to your own MBX callsign!", false},
-        {"no free channel", "1", "AB1CD", 8, "There are no free channels!", false},
-        {"port 0", "0", "AB1CD", 0, "Radio port 0 does not exist!", false},
-        {"port not reported", "3", "AB1CD", 0, "Radio port 3 does not exist!", false},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        dialogs.Clear();
-        for (int ch = 0; ch < LinkChannels; ++ch)
-            Z().ChannelTable[ch].LinkState = ch < c.busy ? LinkLinked : LinkFree;
-        const std::optional<TConnectRequest> r = HeardConnectRequest(Z(), c.port, c.call);
-        EXPECT_EQ(dialogs.Texts(Kind::Warning), c.warning ? QStringList{c.warning} : QStringList{});
-        ASSERT_EQ(r.has_value(), c.connect);
-        if (!r)
-            continue;
-        EXPECT_EQ(r->Channel, c.busy);
-        EXPECT_EQ(r->OwnCall, "N0CALL");
-        EXPECT_EQ(r->RemoteCall, QByteArray(c.call).replace("*", ""));
-        EXPECT_EQ(r->Digipeaters, "");
-        EXPECT_EQ(r->Port, c.port.toInt() - 1);
-    }
-}
-
-TEST_F(HeardWindow, AStationAlreadyConnectedOnThatPortIsRefused)
-{
-    TZelkChannel& ch = Z().ChannelTable[5];
-    ch.LinkState = LinkLinked;
-    ch.OwnCall = "N0CALL";
-    ch.RemoteCall = "AB1CD-5";
-    ch.Port = 0;
-    EXPECT_TRUE(HeardConnectRequest(Z(), "2", "AB1CD-5"));
-    EXPECT_FALSE(HeardConnectRequest(Z(), "1", "AB1CD-5*"));
-    EXPECT_EQ(dialogs.Texts(Kind::Warning), QStringList{"Station is already connected!"});
-}
-
-TEST_F(HeardWindow, OwnCallsAndLinksAreKnownInTheFormThatTheEngineReports)
-{
-    Z().Cfg.TerminalCall = "N0CALL-03";
-    Z().Cfg.MbxCall = "N0CALL-07";
-    TZelkChannel& ch = Z().ChannelTable[5];
-    ch.LinkState = LinkLinked;
-    ch.OwnCall = "N0CALL-3";
-    ch.RemoteCall = "AB1CD-5";
-    ch.Port = 0;
-    EXPECT_FALSE(HeardConnectRequest(Z(), "1", "N0CALL-3"));
-    EXPECT_FALSE(HeardConnectRequest(Z(), "1", "N0CALL-7"));
-    EXPECT_FALSE(HeardConnectRequest(Z(), "1", "AB1CD-5"));
-    EXPECT_EQ(dialogs.Texts(Kind::Warning),
-              (QStringList{"You can't connect to your own callsign!",
-                           "You can't connect to your own MBX callsign!",
-                           "Station is already connected!"}));
-}
-
-TEST_F(HeardWindow, WithoutATerminalCallNothingHappensSilently)
-{
-    Z().Cfg.TerminalCall.clear();
-    EXPECT_FALSE(HeardConnectRequest(Z(), "1", "AB1CD"));
-    EXPECT_TRUE(dialogs.shown.isEmpty());
 }
 
 TEST_F(HeardWindow, ConnectToStationClosesTheWindowAfterARefusalToo)
 {
     Z().HeardList.Port[1] = "7";
-    heardListTriggered(Z());
+    Z().MainWin->heardListTriggered();
     Window().heardGrid->setCurrentCell(1, 0);
     Window().setResult(QDialog::Rejected);
     Window().connectAction->trigger();
@@ -186,7 +109,7 @@ TEST_F(HeardWindow, ConnectToStationClosesTheWindowAfterARefusalToo)
 TEST_F(HeardWindow, APortThatIsNoNumberKeepsTheWindowOpen)
 {
     Z().HeardList.Port[0] = "x";
-    heardListTriggered(Z());
+    Z().MainWin->heardListTriggered();
     Window().heardGrid->setCurrentCell(0, 0);
     Window().setResult(QDialog::Rejected);
     Window().connectAction->trigger();
@@ -199,7 +122,7 @@ TEST_F(HeardWindow, ConnectToStationSendsTheConnectFrameToTheServer)
     // The monitor is shown: the heard station still gets the first free channel.
     SelectChannel(Z(), MonitorChannel);
     Z().ChannelTable[0].LinkState = LinkLinked;
-    heardListTriggered(Z());
+    Z().MainWin->heardListTriggered();
     Window().heardGrid->setCurrentCell(0, 1);
     server.frames.clear();
     Window().connectAction->trigger();

@@ -112,7 +112,7 @@ TEST(StationSetupChecks, FirstFailingCheckNamesItsFaultAndKeepsTheDialogOpen)
                      c.typed.destination + "|" + c.typed.digis + "|" + c.typed.interval + "|" +
                      c.typed.ports + "|" + c.typed.host + "|" + c.typed.port + "|" +
                      c.typed.paclen);
-        StationSetupDialog f(z);
+        StationSetupDialog f(z, nullptr);
         dialogs.Clear();
         Fill(f, c.typed);
         f.okClicked();
@@ -132,7 +132,7 @@ TEST(StationSetupChecks, CallFieldsTakeCapitals)
     QTemporaryDir dir;
     platform::ScriptedDialogs dialogs;
     Zelk z(dir.path(), dialogs);
-    StationSetupDialog f(z);
+    StationSetupDialog f(z, nullptr);
     Fill(f, {.terminal = "dl1abc",
              .mailbox = "dl1abc-7",
              .destination = "beacon",
@@ -167,7 +167,7 @@ TEST(StationSetupChecks, RestartNoticeWhileTheTypedCallsDifferFromTheOnesInUse)
     z.Cfg.MbxCall = "TEST1-7";
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.terminal) + "|" + c.mailbox);
-        StationSetupDialog f(z);
+        StationSetupDialog f(z, nullptr);
         dialogs.Clear();
         Fill(f, {.terminal = c.terminal, .mailbox = c.mailbox});
         f.okClicked();
@@ -195,7 +195,7 @@ protected:
             f->okClicked();
             return f->result();
         };
-        stationSetupTriggered(Z());
+        Z().MainWin->stationSetupTriggered();
     }
 };
 

@@ -239,7 +239,7 @@ TEST_F(RemoteOnTheAir, LinksWeStartedTakeCommandsOnlyOnceThatIsPermitted)
         f->okClicked();
         return f->result();
     };
-    remoteCommandsTriggered(Z());
+    Z().MainWin->remoteCommandsTriggered();
     ASSERT_TRUE(Z().Cfg.RMTOutgoing);
     server.SendFrame('D', 0, "EF2GH", "N0CALL", "/V\r");
     ASSERT_TRUE(WaitUntil([&] { return DataSent() == VersionReply(); }));

@@ -409,7 +409,7 @@ TEST_F(PaneLook, AFontChangeReachesItsPaneKeepsTheOemPageAndWaitsForTheNextSave)
 TEST_F(PaneLook, AboutBoxShowsTheProgramAndItsVersion)
 {
     Start();
-    aboutTriggered(Z());
+    Z().MainWin->aboutTriggered();
     EXPECT_EQ(dialogs.Texts(Kind::Dialog), QStringList{"About"});
     EXPECT_EQ(Z().AboutWin->versionLabel->text(), "Marvolin by Dravik\nVer 0.41b");
 }

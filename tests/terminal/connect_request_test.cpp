@@ -1,0 +1,205 @@
+#include "support/program_fixture.h"
+#include "terminal/channels.h"
+#include "terminal/connect_request.h"
+
+#include <QToolButton>
+
+using Kind = platform::ScriptedDialogs::Kind;
+
+// The checks of a connect asked for in the Connect dialog or the heard list,
+// with the link to the server up.
+class ConnectRequests : public ProgramTest {
+protected:
+    void SetUp() override
+    {
+        ProgramTest::SetUp();
+        StartConnected();
+        Z().Cfg.TerminalCall = "N0CALL";
+        Z().Cfg.MbxCall = "N0CALL-7";
+        Z().Cfg.LastCallFrom = "N0CALL";
+        Z().Link.RadioPorts = {"P1", "P2"};
+    }
+    void Show(int c) { SelectChannel(Z(), c); }
+    // Channel c holds a link between the calls on the port.
+    void Linked(int c, const QByteArray& own, const QByteArray& remote, quint8 port)
+    {
+        TZelkChannel& ch = Z().ChannelTable[c];
+        ch.LinkState = LinkLinked;
+        ch.OwnCall = own;
+        ch.RemoteCall = remote;
+        ch.Port = port;
+    }
+};
+
+TEST_F(ConnectRequests, FromTheDialogPickTheChannelAndRefuseOwnCallsAndDuplicates)
+{
+    struct Case {
+        const char* name;
+        int shown;
+        int busy; // channels 0..busy-1 are linked
+        ConnectFields fields;
+        const char* warning;
+        ConnectRequest want;
+    };
+    const Case cases[] = {
+        {"shown channel, -0 removed",
+         2,
+         0,
+         {"XY9ZZ-0", "AB1CD-0", ""},
+         nullptr,
+         {2, "XY9ZZ", "AB1CD", "", 1}},
+        {"monitor takes the first free",
+         MonitorChannel,
+         3,
+         {"N0CALL", "AB1CD", " R1,R2 "},
+         nullptr,
+         {3, "N0CALL", "AB1CD", "R1,R2", 1}},
+        {"monitor and all busy",
+         MonitorChannel,
+         8,
+         {"N0CALL", "AB1CD", ""},
+         "There are no free channels!",
+         {}},
+        {"own call", 0, 0, {"XY9ZZ", "N0CALL", ""}, "You can't connect to your own callsign!", {}},
+        {"own call with -0",
+         0,
+         0,
+         {"XY9ZZ", "N0CALL-0", ""},
+         "You can't connect to your own callsign!",
+         {}},
+        {"to the mailbox",
+         0,
+         0,
+         {"XY9ZZ", "N0CALL-7", ""},
+         "You can't connect to your own MBX callsign!",
+         {}},
+        {"from the mailbox",
+         0,
+         0,
+         {"N0CALL-7", "AB1CD", ""},
+         "You can't connect to your own MBX callsign!",
+         {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        dialogs.Clear();
+        for (int ch = 0; ch < LinkChannels; ++ch)
+            Z().ChannelTable[ch].LinkState = ch < c.busy ? LinkLinked : LinkFree;
+        Show(c.shown);
+        Z().Cfg.LastCallFrom = "BEFORE";
+        const std::optional<ConnectRequest> r = ConnectDialogRequest(Z(), c.fields, 1);
+        if (c.warning) {
+            EXPECT_FALSE(r);
+            EXPECT_EQ(dialogs.Texts(Kind::Warning), QStringList{c.warning});
+            continue;
+        }
+        ASSERT_TRUE(r);
+        EXPECT_TRUE(dialogs.shown.isEmpty());
+        EXPECT_EQ(r->channel, c.want.channel);
+        EXPECT_EQ(r->ownCall, c.want.ownCall);
+        EXPECT_EQ(r->remoteCall, c.want.remoteCall);
+        EXPECT_EQ(r->digipeaters, c.want.digipeaters);
+        EXPECT_EQ(r->port, c.want.port);
+        EXPECT_EQ(Z().Cfg.LastCallFrom, c.want.ownCall);
+    }
+}
+
+TEST_F(ConnectRequests, FromTheDialogRefuseOwnCallsInEveryFormOfTheirSsid)
+{
+    Z().Cfg.TerminalCall = "N0CALL-03";
+    Z().Cfg.MbxCall = "N0CALL-07";
+    Z().Link.RadioPorts = {"P1"};
+    const struct {
+        ConnectFields fields;
+        const char* warning;
+    } cases[] = {
+        {{"XY9ZZ", "N0CALL-3", ""}, "You can't connect to your own callsign!"},
+        {{"XY9ZZ", "N0CALL-03", ""}, "You can't connect to your own callsign!"},
+        {{"XY9ZZ", "N0CALL-7", ""}, "You can't connect to your own MBX callsign!"},
+        {{"N0CALL-7", "AB1CD", ""}, "You can't connect to your own MBX callsign!"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE((c.fields.callFrom + "|" + c.fields.callTo).constData());
+        dialogs.Clear();
+        EXPECT_FALSE(ConnectDialogRequest(Z(), c.fields, 0));
+        EXPECT_EQ(dialogs.Texts(Kind::Warning), QStringList{c.warning});
+    }
+}
+
+TEST_F(ConnectRequests, FromTheDialogRefuseAStationAlreadyConnectedOnThatPort)
+{
+    Linked(4, "N0CALL", "AB1CD", 1);
+    const ConnectFields typed{"N0CALL", "AB1CD", ""};
+    EXPECT_TRUE(ConnectDialogRequest(Z(), typed, 0));
+    EXPECT_FALSE(ConnectDialogRequest(Z(), typed, 1));
+    EXPECT_EQ(dialogs.Texts(Kind::Warning), QStringList{"Station is already connected!"});
+}
+
+TEST_F(ConnectRequests, ToAHeardStationAreCheckedThenDirectFromTheTerminalCall)
+{
+    struct Case {
+        const char* name;
+        QByteArray port, call;
+        int busy;            // channels 0..busy-1 are linked
+        const char* warning; // nullptr: no warning
+        bool connect;
+    };
+    const Case cases[] = {
+        {"digipeater mark removed", "2", "AB1CD-5*", 0, nullptr, true},
+        {"first free channel", "1", "AB1CD", 3, nullptr, true},
+        {"empty row", "", "", 0, nullptr, false},
+        {"empty call", "1", "*", 0, nullptr, false},
+        {"port not a number", "x", "AB1CD", 0, "'x' is not a valid integer value", false},
+        {"invalid call", "1", "ab1cd", 0, "Invalid callsign!", false},
+        {"own call", "1", "N0CALL*", 0, "You can't connect to your own callsign!", false},
+        {"mailbox call", "1", "N0CALL-7", 0, "You can't connect to your own MBX callsign!", false},
+        {"no free channel", "1", "AB1CD", 8, "There are no free channels!", false},
+        {"port 0", "0", "AB1CD", 0, "Radio port 0 does not exist!", false},
+        {"port not reported", "3", "AB1CD", 0, "Radio port 3 does not exist!", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        dialogs.Clear();
+        for (int ch = 0; ch < LinkChannels; ++ch)
+            Z().ChannelTable[ch].LinkState = ch < c.busy ? LinkLinked : LinkFree;
+        const std::optional<ConnectRequest> r = HeardConnectRequest(Z(), c.port, c.call);
+        EXPECT_EQ(dialogs.Texts(Kind::Warning), c.warning ? QStringList{c.warning} : QStringList{});
+        ASSERT_EQ(r.has_value(), c.connect);
+        if (!r)
+            continue;
+        EXPECT_EQ(r->channel, c.busy);
+        EXPECT_EQ(r->ownCall, "N0CALL");
+        EXPECT_EQ(r->remoteCall, QByteArray(c.call).replace("*", ""));
+        EXPECT_EQ(r->digipeaters, "");
+        EXPECT_EQ(r->port, c.port.toInt() - 1);
+    }
+}
+
+TEST_F(ConnectRequests, ToAHeardStationRefuseAStationAlreadyConnectedOnThatPort)
+{
+    Linked(5, "N0CALL", "AB1CD-5", 0);
+    EXPECT_TRUE(HeardConnectRequest(Z(), "2", "AB1CD-5"));
+    EXPECT_FALSE(HeardConnectRequest(Z(), "1", "AB1CD-5*"));
+    EXPECT_EQ(dialogs.Texts(Kind::Warning), QStringList{"Station is already connected!"});
+}
+
+TEST_F(ConnectRequests, ToAHeardStationKnowOwnCallsAndLinksInTheFormThatTheEngineReports)
+{
+    Z().Cfg.TerminalCall = "N0CALL-03";
+    Z().Cfg.MbxCall = "N0CALL-07";
+    Linked(5, "N0CALL-3", "AB1CD-5", 0);
+    EXPECT_FALSE(HeardConnectRequest(Z(), "1", "N0CALL-3"));
+    EXPECT_FALSE(HeardConnectRequest(Z(), "1", "N0CALL-7"));
+    EXPECT_FALSE(HeardConnectRequest(Z(), "1", "AB1CD-5"));
+    EXPECT_EQ(dialogs.Texts(Kind::Warning),
+              (QStringList{"You can't connect to your own callsign!",
+                           "You can't connect to your own MBX callsign!",
+                           "Station is already connected!"}));
+}
+
+TEST_F(ConnectRequests, ToAHeardStationWithoutATerminalCallDoNothingSilently)
+{
+    Z().Cfg.TerminalCall.clear();
+    EXPECT_FALSE(HeardConnectRequest(Z(), "1", "AB1CD"));
+    EXPECT_TRUE(dialogs.shown.isEmpty());
+}
