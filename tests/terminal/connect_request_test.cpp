@@ -2,8 +2,6 @@
 #include "terminal/channels.h"
 #include "terminal/connect_request.h"
 
-#include <QToolButton>
-
 using Kind = platform::ScriptedDialogs::Kind;
 
 // The checks of a connect asked for in the Connect dialog or the heard list,
