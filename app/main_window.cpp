@@ -528,6 +528,16 @@ void MainWindow::autosaveChannelsTriggered()
     z_.Options.AutosaveChannels = !z_.Options.AutosaveChannels;
 }
 
+void MainWindow::chatKeepaliveTriggered() { z_.Options.ChatKeepalive = !z_.Options.ChatKeepalive; }
+
+void MainWindow::oemTriggered()
+{
+    z_.Options.Oem = !z_.Options.Oem;
+    ApplyOemCharset(z_);
+}
+
+void MainWindow::echoTriggered() { z_.Options.Echo = !z_.Options.Echo; }
+
 void MainWindow::EditTextFile(TextFile file)
 {
     if (!z_.TextEditorWin)
@@ -703,30 +713,16 @@ void MainWindow::showStatusText(StatusBarText text)
     SetStatusField(field, z_.Panes.StatusTextOf(text));
 }
 
-QAction* MainWindow::AddItem(QMenu* menu, const char* objectName, const char* caption,
-                             Command handler, bool checkable)
-{
-    return AddCommand(
-        menu, objectName, caption, [this, handler] { (this->*handler)(); }, checkable);
-}
-
-QAction* MainWindow::AddItem(QMenu* menu, const char* objectName, const char* caption,
-                             Handler handler, bool checkable)
-{
-    return AddCommand(
-        menu, objectName, caption, [this, handler] { handler(z_); }, checkable);
-}
-
 void MainWindow::Run(Handler command) { command(z_); }
 
-QAction* MainWindow::AddCommand(QMenu* menu, const char* objectName, const char* caption,
-                                std::function<void()> command, bool checkable)
+QAction* MainWindow::AddItem(QMenu* menu, const char* objectName, const char* caption,
+                             Command handler, bool checkable)
 {
     QAction* a = menu->addAction(QLatin1String(caption));
     a->setObjectName(QLatin1String(objectName));
     a->setCheckable(checkable);
-    connect(a, &QAction::triggered, this, [this, command = std::move(command), checkable] {
-        command();
+    connect(a, &QAction::triggered, this, [this, handler, checkable] {
+        (this->*handler)();
         // The options are the truth; a command that leaves one unchanged
         // takes its check mark back.
         if (checkable && alive_)
@@ -763,8 +759,8 @@ void MainWindow::BuildMenu()
     AddItem(settings, "remoteCommandsAction", "Remote Commands",
             &MainWindow::remoteCommandsTriggered);
     settings->addSeparator();
-    chatKeepaliveAction =
-        AddItem(settings, "chatKeepaliveAction", "Chat Keepalive", chatKeepaliveTriggered, true);
+    chatKeepaliveAction = AddItem(settings, "chatKeepaliveAction", "Chat Keepalive",
+                                  &MainWindow::chatKeepaliveTriggered, true);
 
     QMenu* view = bar->addMenu(QStringLiteral("View"));
     AddItem(view, "receiveFontAction", "RXWindow font", &MainWindow::receiveFontTriggered);
@@ -781,8 +777,8 @@ void MainWindow::BuildMenu()
     AddItem(view, "clearTypingAction", "Clear TX window", &MainWindow::clearTypingTriggered);
     AddItem(view, "clearMonitorAction", "Clear Monitor", &MainWindow::clearMonitorTriggered);
     view->addSeparator();
-    oemAction = AddItem(view, "oemAction", "OEM", oemTriggered, true);
-    echoAction = AddItem(view, "echoAction", "Echo", echoTriggered, true);
+    oemAction = AddItem(view, "oemAction", "OEM", &MainWindow::oemTriggered, true);
+    echoAction = AddItem(view, "echoAction", "Echo", &MainWindow::echoTriggered, true);
 
     QMenu* stations = bar->addMenu(QStringLiteral("Stations"));
     AddItem(stations, "heardListAction", "MHeard List", &MainWindow::heardListTriggered);

@@ -9,7 +9,6 @@
 #include <QMainWindow>
 
 #include <array>
-#include <functional>
 
 class QAction;
 class QButtonGroup;
@@ -25,8 +24,9 @@ struct Zelk;
 enum class StatusField { LinkState, Buffer, ChannelStatus, Mode, Transfer, YappAbort };
 
 // The main window: tool bar, receive pane, typing pane, channel bar, monitor
-// pane and status bar. It holds the widgets and hands every event to the
-// program's routines.
+// pane and status bar. It shows the terminal's state as the terminal's
+// signals tell it, and hands what the operator does to the terminal's
+// operations.
 class MainWindow : public QMainWindow {
     Q_OBJECT
 public:
@@ -105,11 +105,15 @@ public:
     bool MonitorFrozen() const { return monitorFrozen_; }
     bool ReceiveFrozen() const { return receiveFrozen_; }
 
-    // The Clear commands and the autosave option of the menus.
+    // The Clear commands and the options "Autosave Channels", "Chat
+    // Keepalive", "OEM" and "Echo".
     void clearReceiveTriggered();
     void clearTypingTriggered();
     void clearMonitorTriggered();
     void autosaveChannelsTriggered();
+    void chatKeepaliveTriggered();
+    void oemTriggered();
+    void echoTriggered();
 
     // The text files, "Save Channel", the pane fonts and colours.
     void editWelcomeTriggered();
@@ -177,13 +181,13 @@ private:
     void applyPaneFonts();
     void applyPaneColors();
     void applyPlacement();
+    void keepPlacement();
     // The YAPP buttons and the transfer display as the transfers stand.
     void showYappButtons();
     void showTransferDisplay();
     // The transfer display's picture: a bar of barWidth pixels and a line of
     // text (none when empty).
     void PaintYappProgress(int barWidth, const QString& text);
-    void keepPlacement();
     // Enter sends the typed line, Ctrl+T and Ctrl+Z in an empty pane their
     // control byte; true when the key did so and the pane must not take it.
     bool typingPaneKeyPressed(const QKeyEvent& key);
@@ -207,13 +211,10 @@ private:
     using Command = void (MainWindow::*)();
     QAction* AddItem(QMenu* menu, const char* objectName, const char* caption, Command handler,
                      bool checkable = false);
-    // An item whose command still takes the program body.
-    QAction* AddItem(QMenu* menu, const char* objectName, const char* caption,
-                     void (*handler)(Zelk&), bool checkable = false);
+    // A tool button's command, of this window or one that still takes the
+    // program body.
     void Run(Command command) { (this->*command)(); }
     void Run(void (*command)(Zelk&));
-    QAction* AddCommand(QMenu* menu, const char* objectName, const char* caption,
-                        std::function<void()> command, bool checkable);
 
     Zelk& z_;
     std::array<QLabel*, 6> statusFields_{};

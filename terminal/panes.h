@@ -22,6 +22,8 @@ enum class StatusBarText { LinkState, Buffer, ChannelStatus, Mode };
 class TPaneState : public QObject {
     Q_OBJECT
 public:
+    TPaneState();
+
     QString StatusTextOf(StatusBarText field) const { return statusTexts_[int(field)]; }
     // Sets a text of the status bar; the window shows it again even when it
     // is the text it already holds.
@@ -37,7 +39,6 @@ public:
         QString Caption;
         bool Unread = false;
     };
-    TPaneState();
     const ChannelButton& ChannelButtonOf(int c) const { return channelButtons_[c]; }
     // restyle: tell the window even when nothing changed.
     void SetChannelButton(int c, const QString& caption, bool unread, bool restyle);
@@ -78,17 +79,19 @@ signals:
     // The pane fonts or colours of the settings are to be shown.
     void PaneFontsChanged();
     void PaneColorsChanged();
-    // LoadSettings has read the main window's placement (Settings::Placement).
+    // LoadSettings has read the main window's placement (TSettings::Placement).
     void WindowPlacementLoaded();
     // SaveSettings is about to write the file: the main window puts its
     // placement into the settings now.
     void SettingsSaving();
     // A station calls the operator ("/R"): the main window draws his attention.
     void OperatorCalled();
+    // What the setters above have set.
     void StatusTextChanged(StatusBarText field);
     void CaptionChanged();
     void ChannelButtonChanged(int c);
     void ConnectButtonsChanged();
+    // SetAppIcon has chosen the other icon (AppIconIndex).
     void AppIconChanged();
 
 private:

@@ -93,13 +93,3 @@ void SendTypedLine(Zelk& z, const QByteArray& line)
         SendUnproto(z, line + '\r');
     }
 }
-
-void chatKeepaliveTriggered(Zelk& z) { z.Options.ChatKeepalive = !z.Options.ChatKeepalive; }
-
-void oemTriggered(Zelk& z)
-{
-    z.Options.Oem = !z.Options.Oem;
-    ApplyOemCharset(z);
-}
-
-void echoTriggered(Zelk& z) { z.Options.Echo = !z.Options.Echo; }

@@ -21,8 +21,3 @@ void ApplyOemCharset(Zelk& z);
 // as unproto on a free channel or the monitor; dropped while the link to the
 // server is down or the channel's link changes.
 void SendTypedLine(Zelk& z, const QByteArray& line);
-
-// The toggles "Chat Keepalive", "OEM" and "Echo".
-void chatKeepaliveTriggered(Zelk& z);
-void oemTriggered(Zelk& z);
-void echoTriggered(Zelk& z);
