@@ -2,14 +2,15 @@
 
 #include "app/zelk.h"
 #include "core/start_end.h"
-#include "core/tick.h"
 #include "dialogs/about_dialog.h"
 #include "dialogs/connect_dialog.h"
 #include "dialogs/heard_list_window.h"
 #include "dialogs/mailbox_window.h"
 #include "dialogs/remote_settings_dialog.h"
 #include "dialogs/station_setup_dialog.h"
+#include "dialogs/text_editor_dialog.h"
 #include "mailbox/mail_store.h"
+#include "platform/codepage.h"
 #include "platform/colors.h"
 #include "platform/dialogs.h"
 #include "platform/menu_bar_keys.h"
@@ -17,14 +18,18 @@
 #include "terminal/channels.h"
 #include "terminal/panes.h"
 #include "terminal/send_pump.h"
+#include "terminal/settings.h"
 #include "terminal/text_files.h"
 #include "yapp/yapp.h"
+#include "yapp/yapp_control.h"
 
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCloseEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QFileInfo>
+#include <QFontInfo>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -34,9 +39,10 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QPlainTextEdit>
-#include <QScrollBar>
 #include <QStatusBar>
 #include <QStyle>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
@@ -46,59 +52,11 @@
 
 namespace {
 
-// Design sizes of the window and its panes.
-constexpr int DesignWidth = 879;
-constexpr int DesignHeight = 532;
-constexpr int DesignPaneHeight = 89;
 constexpr int MinPaneHeight = 20;
-constexpr int MaxPaneHeight = 2000;
 // The receive pane keeps a few lines: neither a dragged border nor a low
 // window takes it below this.
 constexpr int MinReceiveHeight = 60;
 constexpr int ChannelBarHeight = 30;
-
-// A text pane of the main window. The typing and monitor panes ask for the
-// height the operator gave them and the receive pane for its least height, so
-// the receive pane takes what is left over; in a window too low for the asked
-// heights the typing and monitor panes give way instead of pushing the status
-// bar and their own last lines out of the window.
-class TextPane : public QPlainTextEdit {
-public:
-    TextPane(QWidget* parent, int leastHeight) : QPlainTextEdit(parent), least_(leastHeight)
-    {
-        setMinimumHeight(leastHeight);
-        wanted_ = leastHeight;
-    }
-
-    int WantedHeight() const { return wanted_; }
-    void SetWantedHeight(int h)
-    {
-        wanted_ = std::clamp(h, least_, MaxPaneHeight);
-        updateGeometry();
-    }
-
-    QSize sizeHint() const override { return {QPlainTextEdit::sizeHint().width(), wanted_}; }
-    QSize minimumSizeHint() const override
-    {
-        return {QPlainTextEdit::minimumSizeHint().width(), least_};
-    }
-
-protected:
-    // A pane that showed its last line goes on showing it when it gets
-    // smaller (window resized, border dragged): that line is the newest text.
-    void resizeEvent(QResizeEvent* e) override
-    {
-        QScrollBar* bar = verticalScrollBar();
-        const bool atEnd = bar->value() == bar->maximum();
-        QPlainTextEdit::resizeEvent(e);
-        if (atEnd)
-            bar->setValue(bar->maximum());
-    }
-
-private:
-    int least_;
-    int wanted_;
-};
 
 // The border above the typing or the monitor pane: dragging it changes the
 // height of the pane below it, and the receive pane takes what is left, so
@@ -153,9 +111,9 @@ private:
     int maxHeight_ = 0;
 };
 
-TextPane* MakePane(QWidget* parent, const char* name, bool readOnly, int leastHeight)
+TextPane* MakePane(QWidget* parent, const char* name, bool readOnly, int leastHeight, bool oem)
 {
-    auto* pane = new TextPane(parent, leastHeight);
+    auto* pane = new TextPane(parent, leastHeight, oem);
     pane->setObjectName(QLatin1String(name));
     pane->setFont(MakeFont("Courier New", 10, 0));
     pane->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -168,14 +126,67 @@ TextPane* MakePane(QWidget* parent, const char* name, bool readOnly, int leastHe
     return pane;
 }
 
-using Handler = void (*)(Zelk&);
+void SetPaneBackground(QPlainTextEdit* pane, qint32 value)
+{
+    QPalette p = pane->palette();
+    p.setColor(QPalette::Base, ColorFromValue(value));
+    pane->setPalette(p);
+}
+
+void SetPaneFont(QPlainTextEdit* pane, const TPaneFont& font)
+{
+    pane->setFont(MakeFont(font.Name, font.Size, font.Style));
+    QPalette p = pane->palette();
+    p.setColor(QPalette::Text, ColorFromValue(font.Color));
+    pane->setPalette(p);
+}
+
+// The two application icons: 0 the normal one, 1 the one for new channel text.
+QIcon DrawAppIcon(int index)
+{
+    QIcon icon;
+    for (const int size : {16, 32, 48}) {
+        QPixmap pm(size, size);
+        pm.fill(Qt::transparent);
+        QPainter painter(&pm);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.scale(size / 32.0, size / 32.0);
+        // A mast sending waves: blue when all is read, orange for new text.
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(index == 1 ? QColor(0xE0, 0x7B, 0x00) : QColor(0x2A, 0x5D, 0x8F));
+        painter.drawRoundedRect(QRectF(1, 1, 30, 30), 6, 6);
+        QPen pen(Qt::white, 2.2, Qt::SolidLine, Qt::RoundCap);
+        painter.setPen(pen);
+        painter.setBrush(Qt::NoBrush);
+        painter.drawLine(QPointF(16, 13), QPointF(16, 27));
+        painter.drawLine(QPointF(16, 27), QPointF(11, 27));
+        painter.drawLine(QPointF(16, 27), QPointF(21, 27));
+        painter.setBrush(Qt::white);
+        painter.drawEllipse(QPointF(16, 11), 2, 2);
+        painter.setBrush(Qt::NoBrush);
+        painter.drawArc(QRectF(10, 5, 12, 12), 120 * 16, 120 * 16);
+        painter.drawArc(QRectF(10, 5, 12, 12), -60 * 16, 120 * 16);
+        painter.drawArc(QRectF(5, 0, 22, 22), 125 * 16, 110 * 16);
+        painter.drawArc(QRectF(5, 0, 22, 22), -55 * 16, 110 * 16);
+        if (index == 1) {
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(QColor(0xFF, 0xF0, 0x40));
+            painter.drawEllipse(QPointF(25, 7), 5, 5);
+        }
+        painter.end();
+        icon.addPixmap(pm);
+    }
+    return icon;
+}
 
 } // namespace
 
 MainWindow::MainWindow(Zelk& z) : z_(z)
 {
     setObjectName(QStringLiteral("MainWin"));
-    resize(DesignWidth, DesignHeight);
+    // As designed until the settings are loaded.
+    const WindowPlacement design;
+    resize(design.Width, design.Height);
     appIcons = {DrawAppIcon(0), DrawAppIcon(1)};
 
     BuildToolBar();
@@ -183,6 +194,11 @@ MainWindow::MainWindow(Zelk& z) : z_(z)
     BuildStatusBar();
     BuildMenu();
     ShowOptions();
+    setWindowTitle(z_.Panes.Caption());
+    connect(&z_.Panes, &TPaneState::CaptionChanged, this,
+            [this] { setWindowTitle(z_.Panes.Caption()); });
+    connect(&z_.Panes, &TPaneState::AppIconChanged, this,
+            [this] { setWindowIcon(appIcons[z_.Panes.AppIconIndex]); });
     // No narrower than nine channel buttons that each show a whole call sign
     // with its SSID.
     const int callWidth =
@@ -197,18 +213,11 @@ MainWindow::MainWindow(Zelk& z) : z_(z)
                         return;
                     appActive_ = active;
                     if (active)
-                        applicationActivated(z_);
+                        ApplicationActivated(z_);
                     else
-                        applicationDeactivated(z_);
+                        ApplicationDeactivated(z_);
                 });
     }
-
-    // The tick is armed as soon as the window exists; it does nothing until
-    // the start has run to its end.
-    tickTimer = new QTimer(this);
-    tickTimer->setInterval(1000);
-    connect(tickTimer, &QTimer::timeout, this, [this] { tickTimerTimeout(); });
-    tickTimer->start();
 
     // The Mailbox tool button counts the station's own unread mail.
     connect(&z_.Mbx.View, &MailboxView::MailCountChanged, this, [this](int unread) {
@@ -236,7 +245,7 @@ void MainWindow::BuildToolBar()
     addToolBar(Qt::TopToolBarArea, bar);
 
     const auto add = [&](const char* name, const char* caption, QStyle::StandardPixmap glyph,
-                         Handler handler) {
+                         Command handler) {
         auto* b = new QToolButton(bar);
         b->setObjectName(QLatin1String(name));
         b->setText(QLatin1String(caption));
@@ -244,24 +253,30 @@ void MainWindow::BuildToolBar()
         b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
         b->setAutoRaise(true);
         b->setFocusPolicy(Qt::NoFocus);
-        connect(b, &QToolButton::clicked, this, [this, handler] { handler(z_); });
+        connect(b, &QToolButton::clicked, this, [this, handler] { (this->*handler)(); });
         bar->addWidget(b);
         return b;
     };
     connectButton = add("connectButton", "Connect", QStyle::SP_DialogApplyButton,
-                        [](Zelk& z) { z.MainWin->connectButtonClicked(); });
+                        &MainWindow::connectButtonClicked);
     disconnectButton = add("disconnectButton", "Disconnect", QStyle::SP_DialogCancelButton,
-                           [](Zelk& z) { z.MainWin->disconnectButtonClicked(); });
-    disconnectButton->setEnabled(false);
+                           &MainWindow::disconnectButtonClicked);
+    const auto showConnectButtons = [this] {
+        connectButton->setEnabled(z_.Panes.ConnectEnabled());
+        disconnectButton->setEnabled(z_.Panes.DisconnectEnabled());
+    };
+    showConnectButtons();
+    connect(&z_.Panes, &TPaneState::ConnectButtonsChanged, this, showConnectButtons);
     bar->addSeparator();
-    beaconButton =
-        add("beaconButton", "Beacon", QStyle::SP_MessageBoxInformation, beaconButtonClicked);
-    yappSendButton = add("yappSendButton", "YAPP", QStyle::SP_ArrowUp, yappSendButtonClicked);
+    beaconButton = add("beaconButton", "Beacon", QStyle::SP_MessageBoxInformation,
+                       &MainWindow::beaconButtonClicked);
+    yappSendButton =
+        add("yappSendButton", "YAPP", QStyle::SP_ArrowUp, &MainWindow::yappSendButtonClicked);
     bar->addSeparator();
     heardListButton = add("heardListButton", "MHeard", QStyle::SP_FileDialogDetailedView,
-                          [](Zelk& z) { z.MainWin->heardListTriggered(); });
-    mailboxButton = add("mailboxButton", "Mailbox", QStyle::SP_DirIcon,
-                        [](Zelk& z) { z.MainWin->mailboxButtonClicked(); });
+                          &MainWindow::heardListTriggered);
+    mailboxButton =
+        add("mailboxButton", "Mailbox", QStyle::SP_DirIcon, &MainWindow::mailboxButtonClicked);
 }
 
 void MainWindow::mailboxButtonClicked()
@@ -283,16 +298,18 @@ void MainWindow::BuildPanes()
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
 
-    receivePane = MakePane(central, "receivePane", true, MinReceiveHeight);
+    // What is typed is read through the ANSI page whatever the others show.
+    receivePane = MakePane(central, "receivePane", true, MinReceiveHeight, z_.Panes.OemPanes);
     receivePane->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-    typingPane = MakePane(central, "typingPane", false, MinPaneHeight);
+    typingPane = MakePane(central, "typingPane", false, MinPaneHeight, false);
     typingPane->setTabChangesFocus(true);
-    monitorPane = MakePane(central, "monitorPane", true, MinPaneHeight);
+    monitorPane = MakePane(central, "monitorPane", true, MinPaneHeight, z_.Panes.OemPanes);
     // Never taller than asked; lower only when the window has no room.
     for (QPlainTextEdit* pane : {typingPane, monitorPane})
         pane->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Maximum);
-    SetTxPaneHeight(DesignPaneHeight);
-    SetMonPaneHeight(DesignPaneHeight);
+    const WindowPlacement design;
+    SetTxPaneHeight(design.TypingPaneHeight);
+    SetMonPaneHeight(design.MonitorPaneHeight);
 
     // The channel bar has no layout of its own: PlaceChannelButtons places the
     // nine buttons from the bar's width.
@@ -311,8 +328,11 @@ void MainWindow::BuildPanes()
         channelGroup_->addButton(b, c);
         channelButtons_[c] = b;
     }
-    // The checked button tells which channel to show.
-    connect(channelGroup_, &QButtonGroup::idClicked, this, [this] { channelButtonClicked(z_); });
+    for (int c = 0; c < LinkChannels; ++c)
+        showChannelButton(c);
+    connect(&z_.Panes, &TPaneState::ChannelButtonChanged, this, &MainWindow::showChannelButton);
+    channelButtons_[z_.Panes.ShownChannel]->setChecked(true);
+    connect(channelGroup_, &QButtonGroup::idClicked, this, &MainWindow::channelButtonClicked);
 
     layout->addWidget(receivePane, 1);
     layout->addWidget(new PaneSplitter(central, *this, true));
@@ -326,6 +346,310 @@ void MainWindow::BuildPanes()
     monitorPane->installEventFilter(this);
     receivePane->installEventFilter(this);
     channelBar->installEventFilter(this);
+
+    const TPaneState* panes = &z_.Panes;
+    connect(panes, &TPaneState::ChannelSelected, this, &MainWindow::showSelectedChannel);
+    connect(panes, &TPaneState::ChannelTextAppended, this, &MainWindow::showChannelText);
+    connect(panes, &TPaneState::MonitorTextAppended, this, &MainWindow::showMonitorText);
+    connect(panes, &TPaneState::ReadTurnStarted, this, &MainWindow::readTurnStarted);
+    connect(panes, &TPaneState::ReadTurnEnded, this, &MainWindow::readTurnEnded);
+    connect(panes, &TPaneState::PaneCodePageChanged, this, &MainWindow::showPaneCodePage);
+    connect(panes, &TPaneState::PaneFontsChanged, this, &MainWindow::applyPaneFonts);
+    connect(panes, &TPaneState::PaneColorsChanged, this, &MainWindow::applyPaneColors);
+    connect(panes, &TPaneState::WindowPlacementLoaded, this, &MainWindow::applyPlacement);
+    connect(panes, &TPaneState::SettingsSaving, this, &MainWindow::keepPlacement);
+    connect(panes, &TPaneState::OperatorCalled, this, [this] { alert_.Flash(this); });
+}
+
+void MainWindow::applyPlacement()
+{
+    const WindowPlacement& w = z_.Cfg.Placement;
+    resize(w.Width, w.Height);
+    move(w.Left, w.Top);
+    SetTxPaneHeight(w.TypingPaneHeight);
+    SetMonPaneHeight(w.MonitorPaneHeight);
+}
+
+void MainWindow::keepPlacement()
+{
+    WindowPlacement& w = z_.Cfg.Placement;
+    w.TypingPaneHeight = TxPaneHeight();
+    w.MonitorPaneHeight = MonPaneHeight();
+    w.Height = height();
+    w.Width = width();
+    w.Top = y();
+    w.Left = x();
+}
+
+void MainWindow::channelButtonClicked(int c) { SelectChannel(z_, c); }
+
+void MainWindow::showSelectedChannel(int left, int c)
+{
+    channelButtons_[c]->setChecked(true);
+    z_.ChannelTable[left].TxWinText = typingPane->Bytes();
+    typingPane->setPlainText(PaneString(z_.ChannelTable[c].TxWinText, false));
+    typingPane->moveCursor(QTextCursor::End);
+    typingPane->ScrollToEnd();
+    receivePane->Reload(z_.ChannelTable[c].RxWinText);
+    if (c == MonitorChannel)
+        monitorPane->Clear();
+    else if (left == MonitorChannel)
+        monitorPane->Reload(z_.Panes.MonitorText);
+    monitorPane->ScrollToEnd();
+    typingPane->setFocus();
+}
+
+const QByteArray& MainWindow::StoredTextOf(const TextPane* pane) const
+{
+    return pane == monitorPane ? z_.Panes.MonitorText
+                               : z_.ChannelTable[z_.Panes.ShownChannel].RxWinText;
+}
+
+void MainWindow::FlushPane(TextPane* pane) { pane->Flush(StoredTextOf(pane)); }
+
+void MainWindow::FlushPanes()
+{
+    FlushPane(receivePane);
+    FlushPane(monitorPane);
+}
+
+QByteArray MainWindow::PaneText(const QPlainTextEdit* pane)
+{
+    if (pane == receivePane)
+        FlushPane(receivePane);
+    else if (pane == monitorPane)
+        FlushPane(monitorPane);
+    else if (pane != typingPane)
+        return {};
+    return static_cast<const TextPane*>(pane)->Bytes();
+}
+
+void MainWindow::ShowAppended(TextPane* pane, const QByteArray& text, const QByteArray& cut)
+{
+    pane->Gather(text, cut);
+    if (readTurns_ == 0) {
+        FlushPane(pane);
+        return;
+    }
+    // Should a handler wait in a nested event loop, the panes are drawn
+    // there too, not only when the turn ends.
+    if (!flushQueued_) {
+        flushQueued_ = true;
+        QTimer::singleShot(0, this, [this] {
+            flushQueued_ = false;
+            FlushPanes();
+        });
+    }
+}
+
+void MainWindow::showChannelText(int c, const QByteArray& text, const QByteArray& cut)
+{
+    if (c == z_.Panes.ShownChannel && !receiveFrozen_)
+        ShowAppended(receivePane, text, cut);
+}
+
+void MainWindow::showMonitorText(const QByteArray& text, const QByteArray& cut)
+{
+    if (!monitorFrozen_ && z_.Panes.ShownChannel != MonitorChannel)
+        ShowAppended(monitorPane, text, cut);
+}
+
+void MainWindow::readTurnStarted() { ++readTurns_; }
+
+void MainWindow::readTurnEnded()
+{
+    --readTurns_;
+    FlushPanes();
+}
+
+void MainWindow::showPaneCodePage()
+{
+    // The panes keep their bytes: they are only shown through the other code
+    // page now.
+    for (TextPane* pane : {monitorPane, receivePane}) {
+        FlushPane(pane);
+        pane->ShowThrough(z_.Panes.OemPanes);
+    }
+}
+
+void MainWindow::applyPaneFonts()
+{
+    SetPaneFont(typingPane, z_.Cfg.TXWinFont);
+    SetPaneFont(monitorPane, z_.Cfg.MonWinFont);
+    SetPaneFont(receivePane, z_.Cfg.RXWinFont);
+}
+
+void MainWindow::applyPaneColors()
+{
+    const TSettings& s = z_.Cfg;
+    SetPaneBackground(typingPane, s.TXWinColor);
+    SetPaneBackground(monitorPane, monitorFrozen_ ? s.SelWinColor : s.MonWinColor);
+    SetPaneBackground(receivePane, receiveFrozen_ ? s.SelWinColor : s.RXWinColor);
+}
+
+// What arrived before the focus is in the pane the operator now holds still.
+void MainWindow::FreezePane(TextPane* pane, bool& frozen)
+{
+    FlushPane(pane);
+    frozen = true;
+    SetPaneBackground(pane, z_.Cfg.SelWinColor);
+}
+
+void MainWindow::monitorPaneFocusIn() { FreezePane(monitorPane, monitorFrozen_); }
+
+void MainWindow::monitorPaneFocusOut()
+{
+    monitorFrozen_ = false;
+    SetPaneBackground(monitorPane, z_.Cfg.MonWinColor);
+    if (z_.Panes.ShownChannel != MonitorChannel)
+        monitorPane->Reload(z_.Panes.MonitorText);
+}
+
+void MainWindow::receivePaneFocusIn() { FreezePane(receivePane, receiveFrozen_); }
+
+void MainWindow::receivePaneFocusOut()
+{
+    receiveFrozen_ = false;
+    SetPaneBackground(receivePane, z_.Cfg.RXWinColor);
+    receivePane->Reload(StoredTextOf(receivePane));
+}
+
+void MainWindow::clearReceiveTriggered()
+{
+    const int c = z_.Panes.ShownChannel;
+    // The monitor's text goes with "Clear Monitor" only.
+    if (c == MonitorChannel)
+        return;
+    receivePane->Clear();
+    ClearReceiveText(z_, c);
+}
+
+void MainWindow::clearTypingTriggered()
+{
+    const int c = z_.Panes.ShownChannel;
+    if (c == MonitorChannel)
+        return;
+    typingPane->clear();
+    ClearTypingText(z_, c);
+}
+
+void MainWindow::clearMonitorTriggered()
+{
+    monitorPane->Clear();
+    if (z_.Panes.ShownChannel == MonitorChannel)
+        receivePane->Clear();
+    ClearMonitorText(z_);
+}
+
+void MainWindow::autosaveChannelsTriggered()
+{
+    z_.Options.AutosaveChannels = !z_.Options.AutosaveChannels;
+}
+
+void MainWindow::chatKeepaliveTriggered() { z_.Options.ChatKeepalive = !z_.Options.ChatKeepalive; }
+
+void MainWindow::oemTriggered()
+{
+    z_.Options.Oem = !z_.Options.Oem;
+    ApplyOemCharset(z_);
+}
+
+void MainWindow::echoTriggered() { z_.Options.Echo = !z_.Options.Echo; }
+
+void MainWindow::EditTextFile(TextFile file)
+{
+    if (!z_.TextEditorWin)
+        return;
+    TextEditorDialog& f = *z_.TextEditorWin;
+    f.setWindowTitle(QStringLiteral("Edit \"%1\" file").arg(QLatin1String(TextFileName(file))));
+    f.textEdit->clear();
+    const TextForEditor shown = ReadTextForEditor(z_, file);
+    if (shown.read)
+        f.textEdit->setPlainText(shown.text);
+    if (z_.Dlg.Exec(&f) != QDialog::Accepted)
+        return;
+    StoreEditedText(z_, file, f.textEdit->toPlainText(), shown.byteOrderMark);
+}
+
+void MainWindow::editWelcomeTriggered() { EditTextFile(TextFile::Welcome); }
+void MainWindow::editBeaconTriggered() { EditTextFile(TextFile::Beacon); }
+void MainWindow::editInfoTriggered() { EditTextFile(TextFile::Info); }
+void MainWindow::editByeTriggered() { EditTextFile(TextFile::Bye); }
+
+void MainWindow::saveChannelTriggered()
+{
+    QString path =
+        z_.Dlg.SaveFileName(this, QStringLiteral("Save Channel"), SaveChannelFileName(z_),
+                            QStringLiteral("Text Files (*.txt)"));
+    if (path.isEmpty())
+        return;
+    if (QFileInfo(path).suffix().isEmpty())
+        path += QStringLiteral(".txt");
+    // The pane's own bytes, through the code page it shows them in: an OEM
+    // text read back through another page would lose its letters.
+    SaveChannelText(z_, path, PaneText(receivePane));
+}
+
+void MainWindow::ChoosePaneFont(TPaneFont& stored, const QPlainTextEdit* pane)
+{
+    // The settings hold what the pane shows; applyPaneFonts puts it there.
+    QFont font = MakeFont(stored.Name, stored.Size, stored.Style);
+    // A stored family this system does not have ("Courier New") is shown
+    // through a substitute. The dialog is offered the family and style that
+    // the pane really shows: offered the stored name it would select some
+    // other family, offered no style name it would select the family's first
+    // style (an oblique one), and OK without a change would put that on the
+    // pane.
+    const QFontInfo real(pane->font());
+    const QString shown = real.family();
+    font.setFamily(shown);
+    font.setStyleName(real.styleName());
+    if (!z_.Dlg.ChooseFont(this, font))
+        return;
+    TPaneFont chosen = stored;
+    // The family left as it was keeps its stored name: the settings go on
+    // naming the font the operator once chose.
+    if (font.family() != shown)
+        chosen.Name = platform::UnicodeToAnsi(font.family());
+    if (font.pointSize() > 0)
+        chosen.Size = font.pointSize();
+    chosen.Style = FontStyleBits(font);
+    StorePaneFont(z_, stored, chosen);
+}
+
+void MainWindow::receiveFontTriggered() { ChoosePaneFont(z_.Cfg.RXWinFont, receivePane); }
+void MainWindow::typingFontTriggered() { ChoosePaneFont(z_.Cfg.TXWinFont, typingPane); }
+void MainWindow::monitorFontTriggered() { ChoosePaneFont(z_.Cfg.MonWinFont, monitorPane); }
+
+void MainWindow::ChoosePaneColor(qint32& stored)
+{
+    QColor color = ColorFromValue(stored);
+    if (z_.Dlg.ChooseColor(this, color))
+        StorePaneColor(z_, stored, ColorToValue(color));
+}
+
+void MainWindow::receiveColorTriggered() { ChoosePaneColor(z_.Cfg.RXWinColor); }
+void MainWindow::typingColorTriggered() { ChoosePaneColor(z_.Cfg.TXWinColor); }
+void MainWindow::monitorColorTriggered() { ChoosePaneColor(z_.Cfg.MonWinColor); }
+void MainWindow::selectedColorTriggered() { ChoosePaneColor(z_.Cfg.SelWinColor); }
+
+bool MainWindow::typingPaneKeyPressed(const QKeyEvent& key)
+{
+    const bool ctrl = key.modifiers().testFlag(Qt::ControlModifier);
+    QByteArray line;
+    if ((key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter) && !ctrl) {
+        line = typingPane->Bytes();
+        if (z_.Options.Oem)
+            line = platform::AnsiToOem(line);
+    } else if (ctrl && (key.key() == Qt::Key_T || key.key() == Qt::Key_Z) &&
+               typingPane->document()->isEmpty()) {
+        line = QByteArray(1, key.key() == Qt::Key_T ? '\x14' : '\x1A');
+    } else {
+        return false;
+    }
+    typingPane->clear();
+    SendTypedLine(z_, line);
+    return true;
 }
 
 void MainWindow::BuildStatusBar()
@@ -354,9 +678,10 @@ void MainWindow::BuildStatusBar()
     yappAbortButton->setFocusPolicy(Qt::NoFocus);
     yappAbortButton->setIcon(style()->standardIcon(QStyle::SP_BrowserStop));
     yappAbortButton->setToolTip(QStringLiteral("Abort"));
-    yappAbortButton->setEnabled(false);
-    connect(yappAbortButton, &QToolButton::clicked, this, [this] { yappAbortButtonClicked(z_); });
+    connect(yappAbortButton, &QToolButton::clicked, this, &MainWindow::yappAbortButtonClicked);
     yappAbortBox->addWidget(yappAbortButton);
+    showYappButtons();
+    connect(&z_.Yapp, &TYappState::ButtonsChanged, this, &MainWindow::showYappButtons);
 
     QLabel* transferField = statusFields_[int(StatusField::Transfer)];
     transferField->setFixedSize(200, 26);
@@ -366,13 +691,12 @@ void MainWindow::BuildStatusBar()
     transferDisplay->setObjectName(QStringLiteral("transferDisplay"));
     transferDisplay->setFixedSize(198, 22);
     transferBox->addWidget(transferDisplay);
+    connect(&z_.Yapp, &TYappState::TransferDisplayChanged, this, &MainWindow::showTransferDisplay);
 
     QLabel* mode = statusFields_[int(StatusField::Mode)];
     mode->setMinimumWidth(100);
-    mode->setText(QStringLiteral("TALK"));
     QLabel* buffer = statusFields_[int(StatusField::Buffer)];
     buffer->setMinimumWidth(100);
-    buffer->setText(QStringLiteral("Buffer: 0"));
     QLabel* linkState = statusFields_[int(StatusField::LinkState)];
     linkState->setMinimumWidth(110);
 
@@ -382,16 +706,39 @@ void MainWindow::BuildStatusBar()
     bar->addWidget(statusFields_[int(StatusField::ChannelStatus)], 1);
     bar->addWidget(buffer);
     bar->addWidget(linkState);
+
+    for (const StatusBarText text : {StatusBarText::LinkState, StatusBarText::Buffer,
+                                     StatusBarText::ChannelStatus, StatusBarText::Mode})
+        showStatusText(text);
+    connect(&z_.Panes, &TPaneState::StatusTextChanged, this, &MainWindow::showStatusText);
+}
+
+void MainWindow::showStatusText(StatusBarText text)
+{
+    const auto field = [text] {
+        switch (text) {
+        case StatusBarText::LinkState:
+            return StatusField::LinkState;
+        case StatusBarText::Buffer:
+            return StatusField::Buffer;
+        case StatusBarText::ChannelStatus:
+            return StatusField::ChannelStatus;
+        case StatusBarText::Mode:
+            break;
+        }
+        return StatusField::Mode;
+    }();
+    SetStatusField(field, z_.Panes.StatusTextOf(text));
 }
 
 QAction* MainWindow::AddItem(QMenu* menu, const char* objectName, const char* caption,
-                             Handler handler, bool checkable)
+                             Command handler, bool checkable)
 {
     QAction* a = menu->addAction(QLatin1String(caption));
     a->setObjectName(QLatin1String(objectName));
     a->setCheckable(checkable);
     connect(a, &QAction::triggered, this, [this, handler, checkable] {
-        handler(z_);
+        (this->*handler)();
         // The options are the truth; a command that leaves one unchanged
         // takes its check mark back.
         if (checkable && alive_)
@@ -404,53 +751,53 @@ void MainWindow::BuildMenu()
 {
     QMenuBar* bar = menuBar();
     QMenu* file = bar->addMenu(QStringLiteral("File"));
-    AddItem(file, "sendYappAction", "Send YAPP file", sendYappTriggered);
-    AddItem(file, "openYappDirectoryAction", "Open YAPP directory", openYappDirectoryTriggered);
-    yappAutoReceiveAction =
-        AddItem(file, "yappAutoReceiveAction", "YAPP auto receive", yappAutoReceiveTriggered, true);
+    AddItem(file, "sendYappAction", "Send YAPP file", &MainWindow::sendYappTriggered);
+    AddItem(file, "openYappDirectoryAction", "Open YAPP directory",
+            &MainWindow::openYappDirectoryTriggered);
+    yappAutoReceiveAction = AddItem(file, "yappAutoReceiveAction", "YAPP auto receive",
+                                    &MainWindow::yappAutoReceiveTriggered, true);
     file->addSeparator();
-    AddItem(file, "editWelcomeAction", "Edit \"welcome.txt\"", editWelcomeTriggered);
-    AddItem(file, "editBeaconAction", "Edit \"beacon.txt\"", editBeaconTriggered);
-    AddItem(file, "editInfoAction", "Edit \"info.txt\"", editInfoTriggered);
-    AddItem(file, "editByeAction", "Edit \"bye.txt\"", editByeTriggered);
+    AddItem(file, "editWelcomeAction", "Edit \"welcome.txt\"", &MainWindow::editWelcomeTriggered);
+    AddItem(file, "editBeaconAction", "Edit \"beacon.txt\"", &MainWindow::editBeaconTriggered);
+    AddItem(file, "editInfoAction", "Edit \"info.txt\"", &MainWindow::editInfoTriggered);
+    AddItem(file, "editByeAction", "Edit \"bye.txt\"", &MainWindow::editByeTriggered);
     file->addSeparator();
-    AddItem(file, "saveChannelAction", "Save Channel", saveChannelTriggered);
+    AddItem(file, "saveChannelAction", "Save Channel", &MainWindow::saveChannelTriggered);
     autosaveChannelsAction = AddItem(file, "autosaveChannelsAction", "Autosave Channels",
-                                     autosaveChannelsTriggered, true);
+                                     &MainWindow::autosaveChannelsTriggered, true);
     file->addSeparator();
     QAction* exit = file->addAction(QStringLiteral("Exit"));
     exit->setObjectName(QStringLiteral("exitAction"));
     connect(exit, &QAction::triggered, this, [this] { exitTriggered(); });
 
     QMenu* settings = bar->addMenu(QStringLiteral("Settings"));
-    AddItem(settings, "stationSetupAction", "Station Setup",
-            [](Zelk& z) { z.MainWin->stationSetupTriggered(); });
+    AddItem(settings, "stationSetupAction", "Station Setup", &MainWindow::stationSetupTriggered);
     AddItem(settings, "remoteCommandsAction", "Remote Commands",
-            [](Zelk& z) { z.MainWin->remoteCommandsTriggered(); });
+            &MainWindow::remoteCommandsTriggered);
     settings->addSeparator();
-    chatKeepaliveAction =
-        AddItem(settings, "chatKeepaliveAction", "Chat Keepalive", chatKeepaliveTriggered, true);
+    chatKeepaliveAction = AddItem(settings, "chatKeepaliveAction", "Chat Keepalive",
+                                  &MainWindow::chatKeepaliveTriggered, true);
 
     QMenu* view = bar->addMenu(QStringLiteral("View"));
-    AddItem(view, "receiveFontAction", "RXWindow font", receiveFontTriggered);
-    AddItem(view, "typingFontAction", "TXWindow font", typingFontTriggered);
-    AddItem(view, "monitorFontAction", "Monitor font", monitorFontTriggered);
+    AddItem(view, "receiveFontAction", "RXWindow font", &MainWindow::receiveFontTriggered);
+    AddItem(view, "typingFontAction", "TXWindow font", &MainWindow::typingFontTriggered);
+    AddItem(view, "monitorFontAction", "Monitor font", &MainWindow::monitorFontTriggered);
     view->addSeparator();
-    AddItem(view, "receiveColorAction", "RXwindow color", receiveColorTriggered);
-    AddItem(view, "typingColorAction", "TXwindow color", typingColorTriggered);
-    AddItem(view, "monitorColorAction", "Monitor color", monitorColorTriggered);
-    AddItem(view, "selectedColorAction", "Selected window color", selectedColorTriggered);
+    AddItem(view, "receiveColorAction", "RXwindow color", &MainWindow::receiveColorTriggered);
+    AddItem(view, "typingColorAction", "TXwindow color", &MainWindow::typingColorTriggered);
+    AddItem(view, "monitorColorAction", "Monitor color", &MainWindow::monitorColorTriggered);
+    AddItem(view, "selectedColorAction", "Selected window color",
+            &MainWindow::selectedColorTriggered);
     view->addSeparator();
-    AddItem(view, "clearReceiveAction", "Clear RX window", clearReceiveTriggered);
-    AddItem(view, "clearTypingAction", "Clear TX window", clearTypingTriggered);
-    AddItem(view, "clearMonitorAction", "Clear Monitor", clearMonitorTriggered);
+    AddItem(view, "clearReceiveAction", "Clear RX window", &MainWindow::clearReceiveTriggered);
+    AddItem(view, "clearTypingAction", "Clear TX window", &MainWindow::clearTypingTriggered);
+    AddItem(view, "clearMonitorAction", "Clear Monitor", &MainWindow::clearMonitorTriggered);
     view->addSeparator();
-    oemAction = AddItem(view, "oemAction", "OEM", oemTriggered, true);
-    echoAction = AddItem(view, "echoAction", "Echo", echoTriggered, true);
+    oemAction = AddItem(view, "oemAction", "OEM", &MainWindow::oemTriggered, true);
+    echoAction = AddItem(view, "echoAction", "Echo", &MainWindow::echoTriggered, true);
 
     QMenu* stations = bar->addMenu(QStringLiteral("Stations"));
-    AddItem(stations, "heardListAction", "MHeard List",
-            [](Zelk& z) { z.MainWin->heardListTriggered(); });
+    AddItem(stations, "heardListAction", "MHeard List", &MainWindow::heardListTriggered);
 
     // "About" has no items: the click on the menu bar opens the about box.
     QAction* about = bar->addAction(QStringLiteral("About"));
@@ -473,8 +820,37 @@ QAction* MainWindow::MenuItem(const QString& name) const { return findChild<QAct
 
 QMenu* MainWindow::createPopupMenu() { return nullptr; }
 
+void MainWindow::showChannelButton(int c)
+{
+    const TPaneState::ChannelButton& state = z_.Panes.ChannelButtonOf(c);
+    QToolButton* b = channelButtons_[c];
+    // A button that already shows it is not restyled: it changes with every
+    // text that arrives.
+    const QColor color = state.Unread ? QColor(255, 0, 0) : QColor(0, 0, 0);
+    if (b->palette().color(QPalette::ButtonText) != color) {
+        QPalette p = b->palette();
+        p.setColor(QPalette::ButtonText, color);
+        b->setPalette(p);
+    }
+    if (b->text() != state.Caption)
+        b->setText(state.Caption);
+}
+
+void MainWindow::PlaceChannelButtons()
+{
+    const int width = channelBar->width();
+    // Two margins of 5 and eight gaps of 3; a bar too narrow for that gives
+    // buttons of no width rather than of a negative one.
+    const int w = std::max(0, (width - 34) / 9);
+    const int h = channelBar->height() - 6;
+    for (int i = 0; i <= 8; ++i)
+        channelButtons_[i]->setGeometry(5 + i * (w + 3), 3, w, std::max(h, 0));
+}
+
 void MainWindow::StartProgram()
 {
+    setAcceptDrops(true);
+    PlaceChannelButtons();
     RunStartProgram(z_);
     // The configuration has set the options (and put the fonts and colours
     // on the panes) by now; the menu's check marks follow.
@@ -485,16 +861,7 @@ void MainWindow::ConfirmClose(bool& canClose) { canClose = CloseQuery(z_); }
 
 void MainWindow::EndProgram() { RunEndProgram(z_); }
 
-void MainWindow::CloseTerminal() { RunCloseTerminal(z_); }
-
 void MainWindow::exitTriggered() { close(); }
-
-void MainWindow::tickTimerTimeout()
-{
-    if (z_.Closing || !z_.Started)
-        return;
-    SecondTick(z_);
-}
 
 void MainWindow::SetStatusField(StatusField field, const QString& text)
 {
@@ -506,13 +873,17 @@ QString MainWindow::StatusFieldText(StatusField field) const
     return statusFields_[int(field)]->text();
 }
 
-void MainWindow::ShowYappButtons(bool abortEnabled, bool sendEnabled)
+void MainWindow::showYappButtons()
 {
-    yappAbortButton->setEnabled(abortEnabled);
-    yappSendButton->setEnabled(sendEnabled);
+    yappAbortButton->setEnabled(z_.Yapp.AbortEnabled);
+    yappSendButton->setEnabled(z_.Yapp.SendEnabled);
 }
 
-int MainWindow::YappProgressWidth() const { return transferDisplay->width(); }
+void MainWindow::showTransferDisplay()
+{
+    const TYappState::TransferDisplay& d = z_.Yapp.Display;
+    PaintYappProgress(YappBarWidth(d.Done, d.Total, transferDisplay->width()), d.Text);
+}
 
 void MainWindow::PaintYappProgress(int barWidth, const QString& text)
 {
@@ -541,6 +912,39 @@ void MainWindow::PaintYappProgress(int barWidth, const QString& text)
     transferDisplay->setAccessibleName(text);
 }
 
+void MainWindow::beaconButtonClicked()
+{
+    SendUnproto(z_, z_.Beacon.BeaconText);
+    typingPane->setFocus();
+}
+
+void MainWindow::sendYappTriggered()
+{
+    const QString path = z_.Dlg.OpenFileName(this, QStringLiteral("Send YAPP file"), QString(),
+                                             QLatin1String(YappOpenFilter));
+    if (path.isEmpty())
+        return;
+    // The dialog was modal: the channel shown now, as it stands now.
+    SendYappFile(z_, path);
+}
+
+void MainWindow::yappSendButtonClicked() { sendYappTriggered(); }
+
+void MainWindow::yappAbortButtonClicked() { AbortYappTransfer(z_); }
+
+void MainWindow::openYappDirectoryTriggered() { OpenYappDirectory(z_); }
+
+void MainWindow::yappAutoReceiveTriggered()
+{
+    z_.Options.YappAutoReceive = !z_.Options.YappAutoReceive;
+}
+
+void MainWindow::yappFileDropped(const QString& path)
+{
+    if (QFileInfo(path).isFile())
+        SendYappFile(z_, path);
+}
+
 void MainWindow::dragEnterEvent(QDragEnterEvent* event)
 {
     if (event->mimeData()->hasUrls())
@@ -556,27 +960,15 @@ void MainWindow::dropEvent(QDropEvent* event)
     // Only the first of several dropped files is sent.
     const QString path = urls.first().toLocalFile();
     if (!path.isEmpty() && alive_)
-        YappFileDropped(z_, path);
+        yappFileDropped(path);
 }
 
 // Heights come from the configuration too: whatever it holds, the panes stay
 // visible and leave room for the rest of the window.
-int MainWindow::TxPaneHeight() const { return static_cast<TextPane*>(typingPane)->WantedHeight(); }
-void MainWindow::SetTxPaneHeight(int h) { static_cast<TextPane*>(typingPane)->SetWantedHeight(h); }
-int MainWindow::MonPaneHeight() const
-{
-    return static_cast<TextPane*>(monitorPane)->WantedHeight();
-}
-void MainWindow::SetMonPaneHeight(int h)
-{
-    static_cast<TextPane*>(monitorPane)->SetWantedHeight(h);
-}
-
-int MainWindow::DownChannelButton() const
-{
-    const int id = channelGroup_->checkedId();
-    return id < 0 ? 0 : id;
-}
+int MainWindow::TxPaneHeight() const { return typingPane->WantedHeight(); }
+void MainWindow::SetTxPaneHeight(int h) { typingPane->SetWantedHeight(h); }
+int MainWindow::MonPaneHeight() const { return monitorPane->WantedHeight(); }
+void MainWindow::SetMonPaneHeight(int h) { monitorPane->SetWantedHeight(h); }
 
 void MainWindow::closeEvent(QCloseEvent* event)
 {
@@ -595,8 +987,7 @@ void MainWindow::closeEvent(QCloseEvent* event)
 void MainWindow::resizeEvent(QResizeEvent* event)
 {
     QMainWindow::resizeEvent(event);
-    if (z_.MainWin.get() == this)
-        PlaceChannelButtons(z_);
+    PlaceChannelButtons();
 }
 
 void MainWindow::changeEvent(QEvent* event)
@@ -609,44 +1000,35 @@ void MainWindow::changeEvent(QEvent* event)
         return;
     wasMinimized_ = minimized;
     if (minimized)
-        applicationMinimized(z_);
+        ApplicationMinimized(z_);
     else
-        applicationRestored(z_);
+        ApplicationRestored(z_);
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event)
 {
-    if (!alive_ || z_.MainWin.get() != this)
+    if (!alive_)
         return QMainWindow::eventFilter(watched, event);
     switch (event->type()) {
     case QEvent::KeyPress:
-        if (watched == typingPane) {
-            const auto* key = static_cast<QKeyEvent*>(event);
-            int code = 0;
-            if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
-                code = 13;
-            else if (key->key() >= Qt::Key_A && key->key() <= Qt::Key_Z)
-                code = key->key(); // the letters' key codes are their capitals
-            if (code != 0 &&
-                typingPaneKeyPressed(z_, code, key->modifiers().testFlag(Qt::ControlModifier)))
-                return true;
-        }
+        if (watched == typingPane && typingPaneKeyPressed(*static_cast<QKeyEvent*>(event)))
+            return true;
         break;
     case QEvent::FocusIn:
         if (watched == monitorPane)
-            monitorPaneFocusIn(z_);
+            monitorPaneFocusIn();
         else if (watched == receivePane)
-            receivePaneFocusIn(z_);
+            receivePaneFocusIn();
         break;
     case QEvent::FocusOut:
         if (watched == monitorPane)
-            monitorPaneFocusOut(z_);
+            monitorPaneFocusOut();
         else if (watched == receivePane)
-            receivePaneFocusOut(z_);
+            receivePaneFocusOut();
         break;
     case QEvent::Resize:
         if (watched == channelBar)
-            PlaceChannelButtons(z_);
+            PlaceChannelButtons();
         break;
     default:
         break;

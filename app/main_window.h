@@ -1,5 +1,10 @@
 #pragma once
 
+#include "app/text_pane.h"
+#include "platform/alert.h"
+#include "terminal/panes.h"
+#include "terminal/text_files.h"
+
 #include <QIcon>
 #include <QMainWindow>
 
@@ -8,8 +13,8 @@
 class QAction;
 class QButtonGroup;
 class QLabel;
+class QKeyEvent;
 class QPlainTextEdit;
-class QTimer;
 class QToolButton;
 struct Zelk;
 
@@ -19,8 +24,9 @@ struct Zelk;
 enum class StatusField { LinkState, Buffer, ChannelStatus, Mode, Transfer, YappAbort };
 
 // The main window: tool bar, receive pane, typing pane, channel bar, monitor
-// pane and status bar. It holds the widgets and hands every event to the
-// program's routines.
+// pane and status bar. It shows the terminal's state as the terminal's
+// signals tell it, and hands what the operator does to the terminal's
+// operations.
 class MainWindow : public QMainWindow {
     Q_OBJECT
 public:
@@ -33,9 +39,7 @@ public:
     void ConfirmClose(bool& canClose);
     // The orderly end.
     void EndProgram();
-    void CloseTerminal();
     void exitTriggered();
-    void tickTimerTimeout();
     // The Mailbox tool button: the Mailbox window, once the mailbox has a call.
     void mailboxButtonClicked();
 
@@ -52,16 +56,23 @@ public:
 
     void SetStatusField(StatusField field, const QString& text);
     QString StatusFieldText(StatusField field) const;
-    // 0..7 for the down channel button 1..8, 8 for "Monitor", 0 when none is down.
-    int DownChannelButton() const;
     QToolButton* ChannelButton(int c) const { return channelButtons_[c]; }
+    // A button of the channel bar was pressed: the panes show its channel.
+    void channelButtonClicked(int c);
+    // Shares the channel bar's width among the nine buttons.
+    void PlaceChannelButtons();
 
-    // The YAPP abort button of the status bar and the "YAPP" tool button.
-    void ShowYappButtons(bool abortEnabled, bool sendEnabled);
-    // The transfer display: its width, and its picture with a bar of
-    // barWidth pixels and a line of text (none when empty).
-    int YappProgressWidth() const;
-    void PaintYappProgress(int barWidth, const QString& text);
+    // The text beacon at once, whatever the beacon's count.
+    void beaconButtonClicked();
+    // The YAPP commands: send a file chosen or dropped on the window (the
+    // first of those dropped), abort the shown channel's transfer, show the
+    // directory of received files, switch receiving without asking.
+    void sendYappTriggered();
+    void yappSendButtonClicked();
+    void yappAbortButtonClicked();
+    void openYappDirectoryTriggered();
+    void yappAutoReceiveTriggered();
+    void yappFileDropped(const QString& path);
 
     // Heights of the typing and monitor panes, as the configuration keeps them.
     int TxPaneHeight() const;
@@ -73,13 +84,56 @@ public:
     void ShowOptions();
     // The menu item with this object name ("echoAction", "clearMonitorAction", ...).
     QAction* MenuItem(const QString& name) const;
+    // Calls the operator to the window when a station asks for him.
+    const platform::TaskbarAlert& Alert() const { return alert_; }
     // No menu of tool bars on a right-click: the tool bar cannot be hidden.
     QMenu* createPopupMenu() override;
 
-    QTimer* tickTimer = nullptr;
-    QPlainTextEdit* typingPane = nullptr;
-    QPlainTextEdit* monitorPane = nullptr;
-    QPlainTextEdit* receivePane = nullptr;
+    // The whole text of a pane as bytes: the receive and monitor panes
+    // through the code page they show, the typing pane through the ANSI
+    // page. Text still gathered for the pane is put in first.
+    QByteArray PaneText(const QPlainTextEdit* pane);
+    // Puts the text gathered in a read turn into the receive and monitor panes now.
+    void FlushPanes();
+    // A drawing of the panes waits in the event loop.
+    bool PaneDrawingQueued() const { return flushQueued_; }
+
+    // Focus on the monitor or the receive pane freezes it: it takes no text
+    // until it loses the focus, and then shows all of its stored text.
+    void monitorPaneFocusIn();
+    void monitorPaneFocusOut();
+    void receivePaneFocusIn();
+    void receivePaneFocusOut();
+    bool MonitorFrozen() const { return monitorFrozen_; }
+    bool ReceiveFrozen() const { return receiveFrozen_; }
+
+    // The Clear commands and the options "Autosave Channels", "Chat
+    // Keepalive", "OEM" and "Echo".
+    void clearReceiveTriggered();
+    void clearTypingTriggered();
+    void clearMonitorTriggered();
+    void autosaveChannelsTriggered();
+    void chatKeepaliveTriggered();
+    void oemTriggered();
+    void echoTriggered();
+
+    // The text files, "Save Channel", the pane fonts and colours.
+    void editWelcomeTriggered();
+    void editBeaconTriggered();
+    void editInfoTriggered();
+    void editByeTriggered();
+    void saveChannelTriggered();
+    void receiveFontTriggered();
+    void typingFontTriggered();
+    void monitorFontTriggered();
+    void receiveColorTriggered();
+    void typingColorTriggered();
+    void monitorColorTriggered();
+    void selectedColorTriggered();
+
+    TextPane* typingPane = nullptr;
+    TextPane* monitorPane = nullptr;
+    TextPane* receivePane = nullptr;
     QWidget* channelBar = nullptr;
 
     // Tool bar: Connect, Disconnect, Beacon, MHeard, YAPP, Mailbox.
@@ -114,13 +168,51 @@ protected:
     void dropEvent(QDropEvent* event) override;
 
 private:
+    void showStatusText(StatusBarText text);
+    void showChannelButton(int c);
+    // The window's part of SelectChannel: the typing pane keeps what was
+    // typed for the channel it leaves and shows what was kept for c; the
+    // receive pane, and the monitor pane when the monitor is or was shown,
+    // are refilled; the typing pane takes the focus.
+    void showSelectedChannel(int left, int c);
+    void showChannelText(int c, const QByteArray& text, const QByteArray& cut);
+    void showMonitorText(const QByteArray& text, const QByteArray& cut);
+    void readTurnStarted();
+    void readTurnEnded();
+    void showPaneCodePage();
+    void applyPaneFonts();
+    void applyPaneColors();
+    void applyPlacement();
+    void keepPlacement();
+    // The YAPP buttons and the transfer display as the transfers stand.
+    void showYappButtons();
+    void showTransferDisplay();
+    // The transfer display's picture: a bar of barWidth pixels and a line of
+    // text (none when empty).
+    void PaintYappProgress(int barWidth, const QString& text);
+    // Enter sends the typed line, Ctrl+T and Ctrl+Z in an empty pane their
+    // control byte; true when the key did so and the pane must not take it.
+    bool typingPaneKeyPressed(const QKeyEvent& key);
+
+    void EditTextFile(TextFile file);
+    // pane: the pane that shows the font.
+    void ChoosePaneFont(TPaneFont& stored, const QPlainTextEdit* pane);
+    void ChoosePaneColor(qint32& stored);
+
+    // Into the pane now, or gathered until the read turn ends.
+    void ShowAppended(TextPane* pane, const QByteArray& text, const QByteArray& cut);
+    void FlushPane(TextPane* pane);
+    void FreezePane(TextPane* pane, bool& frozen);
+    // The stored text that a pane shows: the monitor text, or the shown channel's.
+    const QByteArray& StoredTextOf(const TextPane* pane) const;
     void BuildToolBar();
     void BuildPanes();
     void BuildStatusBar();
     void BuildMenu();
     // Runs a menu command, then shows the options as the command left them.
-    QAction* AddItem(QMenu* menu, const char* objectName, const char* caption,
-                     void (*handler)(Zelk&), bool checkable = false);
+    using Command = void (MainWindow::*)();
+    QAction* AddItem(QMenu* menu, const char* objectName, const char* caption, Command handler,
+                     bool checkable = false);
 
     Zelk& z_;
     std::array<QLabel*, 6> statusFields_{};
@@ -129,4 +221,10 @@ private:
     bool wasMinimized_ = false;
     bool appActive_ = true;
     bool alive_ = true; // false while the window is being destroyed
+    platform::TaskbarAlert alert_;
+    bool monitorFrozen_ = false;
+    bool receiveFrozen_ = false;
+    // Read turns under way; while one runs, appends wait in the panes.
+    int readTurns_ = 0;
+    bool flushQueued_ = false;
 };

@@ -2,6 +2,7 @@
 
 #include "app/main_window.h"
 #include "core/start_end.h"
+#include "core/tick.h"
 #include "dialogs/about_dialog.h"
 #include "dialogs/connect_dialog.h"
 #include "dialogs/heard_list_window.h"
@@ -36,6 +37,7 @@ Zelk::~Zelk()
 void Zelk::CreateWindows()
 {
     MainWin = std::make_unique<MainWindow>(*this);
+    StartTickTimer(*this);
     MainWin->StartProgram();
     if (Closing)
         return; // ended during the start

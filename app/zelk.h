@@ -3,7 +3,6 @@
 #include "agw/engine_link.h"
 #include "core/link_listener.h"
 #include "mailbox/mailbox_sessions.h"
-#include "platform/alert.h"
 #include "platform/clock.h"
 #include "terminal/beacon.h"
 #include "terminal/channel.h"
@@ -15,6 +14,7 @@
 #include "yapp/yapp.h"
 
 #include <QString>
+#include <QTimer>
 
 #include <functional>
 #include <memory>
@@ -71,8 +71,9 @@ struct Zelk {
     // A termination signal has arrived (it may have closed a box unseen).
     bool Terminated = false;
 
-    platform::Clock Clock;        // the UTC time of the heard list and the heard beacon
-    platform::TaskbarAlert Alert; // calls the operator to the main window
+    // The one-second timer of the tick.
+    QTimer TickTimer;
+    platform::Clock Clock; // the UTC time of the heard list and the heard beacon
     TSettings Cfg;
     TMenuOptions Options;
     ProgramLinkListener LinkListener{*this};

@@ -55,7 +55,7 @@ void BM_MonitorEmptyPane(benchmark::State& state, Program* p, const QList<QByteA
         for (int i = 0; i < LinesPerRun; ++i) {
             if (i % LinesBetweenClears == 0) {
                 state.PauseTiming();
-                clearMonitorTriggered(z);
+                z.MainWin->clearMonitorTriggered();
                 state.ResumeTiming();
             }
             AddMonitorText(z, (*lines)[i]);
@@ -69,7 +69,7 @@ void BM_MonitorEmptyPane(benchmark::State& state, Program* p, const QList<QByteA
 void BM_MonitorFullPane(benchmark::State& state, Program* p, const QList<QByteArray>* lines)
 {
     Zelk& z = *p->z;
-    clearMonitorTriggered(z);
+    z.MainWin->clearMonitorTriggered();
     for (int i = 0; z.Panes.MonitorText.size() < PaneTextLimit - 100; ++i)
         AddMonitorText(z, (*lines)[i % LinesPerRun]);
     for (auto _ : state) {

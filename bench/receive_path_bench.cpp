@@ -331,7 +331,7 @@ Figures RunScenario(quint16 port, int controlFd, int resultFd, const Scenario& s
     std::vector<double> ticks;
     long peakKb = 0;
     z->CreateWindows();
-    QObject::connect(z->MainWin->tickTimer, &QTimer::timeout, [&] {
+    QObject::connect(&z->TickTimer, &QTimer::timeout, [&] {
         ticks.push_back(Now());
         peakKb = std::max(peakKb, StatusKb("VmRSS:"));
     });

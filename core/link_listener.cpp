@@ -1,6 +1,5 @@
 #include "core/link_listener.h"
 
-#include "app/main_window.h"
 #include "app/zelk.h"
 #include "core/routing.h"
 #include "platform/dialogs.h"
@@ -11,8 +10,7 @@ bool ProgramLinkListener::Closing() const { return z_.Closing; }
 
 void ProgramLinkListener::LinkStatus(const QString& text)
 {
-    if (z_.MainWin)
-        z_.MainWin->SetStatusField(StatusField::LinkState, text);
+    z_.Panes.SetStatusText(StatusBarText::LinkState, text);
 }
 
 void ProgramLinkListener::LinkConnected()

@@ -1,7 +1,6 @@
 #include "core/start_end.h"
 
 #include "agw/engine_link.h"
-#include "app/main_window.h"
 #include "app/zelk.h"
 #include "platform/dialogs.h"
 #include "terminal/channels.h"
@@ -11,7 +10,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QToolButton>
 
 #include <cstdio>
 
@@ -59,16 +57,12 @@ void SetMainCaption(Zelk& z)
     QByteArray caption = "Marvolin by Dravik - Ver 0.41b - Terminal: " + z.Cfg.TerminalCall;
     if (!z.Cfg.MbxCall.isEmpty())
         caption += " - MBX: " + z.Cfg.MbxCall;
-    z.MainWin->setWindowTitle(QString::fromLatin1(caption));
+    z.Panes.SetCaption(QString::fromLatin1(caption));
 }
 
 void RunStartProgram(Zelk& z)
 {
-    MainWindow& f = *z.MainWin;
-    f.setAcceptDrops(true);
     SetAppIcon(z, 0);
-    PlaceChannelButtons(z);
-    f.ChannelButton(0)->setChecked(true);
     CreateMissingFiles(z);
     // Its warnings are the only boxes of the start: a signal while one
     // waited ends the start here.

@@ -7,6 +7,20 @@
 #include "terminal/send_pump.h"
 #include "yapp/transfer_tick.h"
 
+void StartTickTimer(Zelk& z)
+{
+    z.TickTimer.setInterval(1000);
+    QObject::connect(&z.TickTimer, &QTimer::timeout, [&z] { TickTimerTimeout(z); });
+    z.TickTimer.start();
+}
+
+void TickTimerTimeout(Zelk& z)
+{
+    if (z.Closing || !z.Started)
+        return;
+    SecondTick(z);
+}
+
 void SecondTick(Zelk& z)
 {
     // Only started here; the result arrives later as a socket event, so the

@@ -20,10 +20,11 @@ QByteArray LoadAndSave(BareProgram& p)
     LoadHeardList(p.z);
     const THeardList& h = p.z.HeardList;
     CheckHeardColumns(h);
-    // A byte-order mark at the start is no text of the file's first line.
+    // A byte-order mark before the first line is no part of it.
+    const QByteArray file =
+        platform::WithoutByteOrderMark(p.dir.Read(QStringLiteral("mheard.lst")));
     int lines = 0;
-    for (const QByteArray& line :
-         SplitTextLines(platform::WithoutByteOrderMark(p.dir.Read(QStringLiteral("mheard.lst")))))
+    for (const QByteArray& line : SplitTextLines(file))
         lines += line.isEmpty() ? 0 : 1;
     FUZZ_CHECK(h.Count() == lines, "every line of the file is a row");
     for (int i = 0; i < h.Count(); ++i)

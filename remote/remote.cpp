@@ -283,6 +283,6 @@ void RemoteHelp(Zelk& z, int c) { Deliver(z, c, HelpReply()); }
 
 void RemoteAlertSysop(Zelk& z, int c)
 {
-    z.Alert.Flash(z.MainWidget());
+    emit z.Panes.OperatorCalled();
     Deliver(z, c, "I've called the sysop.\r");
 }

@@ -2,12 +2,9 @@
 
 #include "agw/engine_link.h"
 #include "agw/frames.h"
-#include "app/main_window.h"
 #include "app/zelk.h"
 #include "terminal/filters.h"
 #include "terminal/heard_list.h"
-
-#include <QPlainTextEdit>
 
 #include <algorithm>
 
@@ -174,11 +171,4 @@ void BeaconCycle(Zelk& z)
     SendUnproto(z, z.Beacon.BeaconText);
     SendMailForBeacon(z);
     SendHeardBeacon(z);
-}
-
-void beaconButtonClicked(Zelk& z)
-{
-    SendUnproto(z, z.Beacon.BeaconText);
-    if (z.MainWin)
-        z.MainWin->typingPane->setFocus();
 }

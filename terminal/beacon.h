@@ -52,5 +52,3 @@ bool IsWithinHeardPeriod(const Zelk& z, const QByteArray& now, const QByteArray&
 void BeaconTick(Zelk& z);
 // The text beacon, the mailbox's "Mail for:" beacon, then the heard beacon.
 void BeaconCycle(Zelk& z);
-
-void beaconButtonClicked(Zelk& z);

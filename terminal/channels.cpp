@@ -1,29 +1,19 @@
 #include "terminal/channels.h"
 
 #include "agw/frames.h"
-#include "app/main_window.h"
 #include "app/zelk.h"
 #include "mailbox/mailbox_sessions.h"
 #include "terminal/send_pump.h"
 #include "yapp/yapp.h"
 
-#include <QPalette>
-#include <QToolButton>
-
 namespace {
 
 constexpr quint8 PidText = 0xF0;
 
-// A free channel's button: its number and three dots, in black (no unread text).
+// A free channel's button: its number and three dots, no unread text.
 void ShowStartCaption(Zelk& z, int c)
 {
-    if (!z.MainWin)
-        return;
-    QToolButton* b = z.MainWin->ChannelButton(c);
-    b->setText(QStringLiteral("%1 ...").arg(c + 1));
-    QPalette p = b->palette();
-    p.setColor(QPalette::ButtonText, Qt::black);
-    b->setPalette(p);
+    z.Panes.SetChannelButton(c, QStringLiteral("%1 ...").arg(c + 1), false, true);
 }
 
 void RefreshChannelControls(Zelk& z, int c)
@@ -94,7 +84,7 @@ int FindFreeChannel(const Zelk& z)
     return -1;
 }
 
-int CurrentChannel(const Zelk& z) { return z.MainWin ? z.MainWin->DownChannelButton() : 0; }
+int CurrentChannel(const Zelk& z) { return z.Panes.ShownChannel; }
 
 void ConnectChannel(Zelk& z, int c, const QByteArray& ownCall, const QByteArray& remoteCall,
                     const QByteArray& digipeaters, quint8 port)

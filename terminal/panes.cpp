@@ -1,24 +1,11 @@
 #include "terminal/panes.h"
 
-#include "app/main_window.h"
 #include "app/zelk.h"
 #include "platform/codepage.h"
-#include "platform/colors.h"
 #include "platform/file_routines.h"
 #include "terminal/channels.h"
 #include "terminal/filters.h"
 #include "yapp/yapp.h"
-
-#include <QFile>
-#include <QIcon>
-#include <QPainter>
-#include <QPixmap>
-#include <QPlainTextEdit>
-#include <QScrollBar>
-#include <QTextCursor>
-#include <QTextDocument>
-#include <QTimer>
-#include <QToolButton>
 
 #include <algorithm>
 #include <utility>
@@ -43,220 +30,46 @@ QByteArray AppendCapped(QByteArray& stored, const QByteArray& text)
     return head;
 }
 
-// Characters that the bytes take in a pane: line feeds are not shown.
-qsizetype PaneLength(const QByteArray& bytes) { return bytes.size() - bytes.count('\n'); }
-
-// The bracket of a pane change: the pane repaints once afterwards instead of
-// scrolling its picture for every line.
-class PaneUpdate {
-public:
-    explicit PaneUpdate(QPlainTextEdit* pane) : pane_(pane) { pane_->setUpdatesEnabled(false); }
-    ~PaneUpdate() { pane_->setUpdatesEnabled(true); }
-    PaneUpdate(const PaneUpdate&) = delete;
-    PaneUpdate& operator=(const PaneUpdate&) = delete;
-
-private:
-    QPlainTextEdit* pane_;
-};
-
-void ScrollToEnd(QPlainTextEdit* pane)
-{
-    QScrollBar* bar = pane->verticalScrollBar();
-    bar->setValue(bar->maximum());
-}
-
-void ReloadPane(QPlainTextEdit* pane, const QByteArray& stored, bool oem)
-{
-    const PaneUpdate bracket(pane);
-    pane->setPlainText(PaneString(stored, oem));
-    ScrollToEnd(pane);
-}
-
-// Characters that a pane shows.
-qsizetype ShownLength(const QPlainTextEdit* pane) { return pane->document()->characterCount() - 1; }
-
-// Puts appended text at the end of a pane and, when the stored text was cut,
-// removes as many characters at its start: the pane keeps showing the stored
-// text without being refilled, so an append costs the same whatever it holds.
-void AppendToPane(QPlainTextEdit* pane, const QByteArray& text, qsizetype cutChars,
-                  const QByteArray& stored, bool oem)
-{
-    const PaneUpdate bracket(pane);
-    QTextDocument* doc = pane->document();
-    QTextCursor cursor(doc);
-    cursor.beginEditBlock();
-    cursor.movePosition(QTextCursor::End);
-    cursor.insertText(PaneString(text, oem));
-    if (cutChars > 0) {
-        cursor.setPosition(0);
-        cursor.setPosition(int(std::min(cutChars, ShownLength(pane))), QTextCursor::KeepAnchor);
-        cursor.removeSelectedText();
-    }
-    cursor.endEditBlock();
-    // Should the pane ever have lost step with its stored text, a trim is the
-    // moment to show the stored text whole again.
-    if (cutChars > 0 && ShownLength(pane) != PaneLength(stored)) {
-        ReloadPane(pane, stored, oem);
-        return;
-    }
-    ScrollToEnd(pane);
-}
-
-bool IsMonitorPane(const Zelk& z, const QPlainTextEdit* pane)
-{
-    return pane == z.MainWin->monitorPane;
-}
-
-TPaneBatch& BatchOf(Zelk& z, const QPlainTextEdit* pane)
-{
-    return IsMonitorPane(z, pane) ? z.Panes.MonitorBatch : z.Panes.RxBatch;
-}
-
-// The stored text that a pane shows: the monitor text, or the shown channel's.
-const QByteArray& StoredTextOf(Zelk& z, const QPlainTextEdit* pane)
-{
-    return IsMonitorPane(z, pane) ? z.Panes.MonitorText
-                                  : z.ChannelTable[CurrentChannel(z)].RxWinText;
-}
-
-void FlushPane(Zelk& z, QPlainTextEdit* pane)
-{
-    // Taken out first: the insert may run a nested event loop that gathers anew.
-    const TPaneBatch b = std::exchange(BatchOf(z, pane), {});
-    if (!b.Touched)
-        return;
-    if (b.Reload)
-        ReloadPane(pane, StoredTextOf(z, pane), z.Panes.OemPanes);
-    else
-        AppendToPane(pane, b.Text, b.CutChars, StoredTextOf(z, pane), z.Panes.OemPanes);
-}
-
-// The pane is cleared or refilled from its stored text: what it gathered is in that.
-void DropGathered(Zelk& z, const QPlainTextEdit* pane) { BatchOf(z, pane) = {}; }
-
-// Text appended to the stored text of a shown pane, and what the append cut
-// from its front: into the pane now, or at the end of the read turn.
-void ShowAppended(Zelk& z, QPlainTextEdit* pane, const QByteArray& text, const QByteArray& cut)
-{
-    TPaneBatch& b = BatchOf(z, pane);
-    b.Touched = true;
-    if (!b.Reload) {
-        b.Text += text;
-        b.CutChars += PaneLength(cut);
-        // Once the cuts reach past what the pane shows, none of it stays, and
-        // none of the gathered text need be kept.
-        if (b.CutChars > 0 && b.CutChars >= ShownLength(pane)) {
-            b.Reload = true;
-            b.Text.clear();
-            b.CutChars = 0;
-        }
-    }
-    if (z.Panes.BatchDepth == 0) {
-        FlushPane(z, pane);
-        return;
-    }
-    // Should a handler wait in a nested event loop, the panes are drawn
-    // there too, not only when the turn ends.
-    if (!z.Panes.FlushQueued) {
-        z.Panes.FlushQueued = true;
-        QTimer::singleShot(0, z.MainWin.get(), [&z] {
-            z.Panes.FlushQueued = false;
-            FlushPanes(z);
-        });
-    }
-}
-
-void SetPaneBackground(QPlainTextEdit* pane, qint32 value)
-{
-    QPalette p = pane->palette();
-    p.setColor(QPalette::Base, ColorFromValue(value));
-    pane->setPalette(p);
-}
-
-void SetPaneFont(QPlainTextEdit* pane, const TPaneFont& font)
-{
-    pane->setFont(MakeFont(font.Name, font.Size, font.Style));
-    QPalette p = pane->palette();
-    p.setColor(QPalette::Text, ColorFromValue(font.Color));
-    pane->setPalette(p);
-}
-
-QString Decode(const QByteArray& bytes, bool oem)
-{
-    return oem ? platform::OemToUnicode(bytes) : platform::AnsiToUnicode(bytes);
-}
-
-QByteArray Encode(const QString& text, bool oem)
-{
-    return oem ? platform::UnicodeToOem(text) : platform::UnicodeToAnsi(text);
-}
-
 } // namespace
 
-QString PaneString(const QByteArray& bytes, bool oem)
+TPaneState::TPaneState()
 {
-    QString out;
-    out.reserve(bytes.size());
-    qsizetype start = 0;
-    for (qsizetype i = 0; i < bytes.size(); ++i) {
-        const char ch = bytes.at(i);
-        if (ch != '\r' && ch != '\n')
-            continue;
-        if (i > start)
-            out += Decode(bytes.mid(start, i - start), oem);
-        if (ch == '\r')
-            out += QLatin1Char('\n');
-        start = i + 1;
-    }
-    if (start < bytes.size())
-        out += Decode(start == 0 ? bytes : bytes.mid(start), oem);
-    return out;
+    for (int c = 0; c < int(channelButtons_.size()); ++c)
+        channelButtons_[c].Caption = QStringLiteral("%1 ...").arg(c + 1);
 }
 
-QByteArray PaneBytes(const QString& text, bool oem)
+void TPaneState::SetChannelButton(int c, const QString& caption, bool unread, bool restyle)
 {
-    QByteArray out;
-    out.reserve(text.size() + text.size() / 16);
-    qsizetype start = 0;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar ch = text.at(i);
-        if (ch != QLatin1Char('\n') && ch != QChar::ParagraphSeparator &&
-            ch != QChar::LineSeparator)
-            continue;
-        out += Encode(text.mid(start, i - start), oem);
-        out += "\r\n";
-        start = i + 1;
-    }
-    out += Encode(text.mid(start), oem);
-    return out;
-}
-
-PaneBatch::PaneBatch(Zelk& z) : z_(z) { ++z_.Panes.BatchDepth; }
-
-PaneBatch::~PaneBatch()
-{
-    --z_.Panes.BatchDepth;
-    FlushPanes(z_);
-}
-
-void FlushPanes(Zelk& z)
-{
-    if (!z.MainWin)
+    ChannelButton& b = channelButtons_[c];
+    if (!restyle && b.Caption == caption && b.Unread == unread)
         return;
-    FlushPane(z, z.MainWin->receivePane);
-    FlushPane(z, z.MainWin->monitorPane);
+    b.Caption = caption;
+    b.Unread = unread;
+    emit ChannelButtonChanged(c);
 }
 
-QByteArray PaneText(Zelk& z, QPlainTextEdit* pane)
+void TPaneState::SetConnectButtons(bool connectEnabled, bool disconnectEnabled)
 {
-    if (!pane)
-        return {};
-    if (z.MainWin && (pane == z.MainWin->monitorPane || pane == z.MainWin->receivePane))
-        FlushPane(z, pane);
-    const bool oem = z.MainWin && pane == z.MainWin->typingPane ? false : z.Panes.OemPanes;
-    // The raw text: the plain text would give a no-break space as a blank.
-    return PaneBytes(pane->document()->toRawText(), oem);
+    connectEnabled_ = connectEnabled;
+    disconnectEnabled_ = disconnectEnabled;
+    emit ConnectButtonsChanged();
 }
+
+void TPaneState::SetStatusText(StatusBarText field, const QString& text)
+{
+    statusTexts_[int(field)] = text;
+    emit StatusTextChanged(field);
+}
+
+void TPaneState::SetCaption(const QString& caption)
+{
+    caption_ = caption;
+    emit CaptionChanged();
+}
+
+PaneBatch::PaneBatch(Zelk& z) : z_(z) { emit z_.Panes.ReadTurnStarted(); }
+
+PaneBatch::~PaneBatch() { emit z_.Panes.ReadTurnEnded(); }
 
 namespace {
 
@@ -273,9 +86,8 @@ void AddScreenText(Zelk& z, int c, QByteArray t, bool notice)
         t = line;
     }
     const QByteArray cut = AppendCapped(ch.RxWinText, t);
+    emit z.Panes.ChannelTextAppended(c, t, cut);
     const bool shown = c == CurrentChannel(z);
-    if (shown && !z.Panes.RxFrozen && z.MainWin)
-        ShowAppended(z, z.MainWin->receivePane, t, cut);
 
     const qsizetype n = t.size();
     if (shown)
@@ -308,8 +120,7 @@ void AddMonitorText(Zelk& z, const QByteArray& text)
     const QByteArray t = FilterScreenText(text);
     AddScreenText(z, MonitorChannel, t, false);
     const QByteArray cut = AppendCapped(z.Panes.MonitorText, t);
-    if (!z.Panes.MonitorFrozen && CurrentChannel(z) != MonitorChannel && z.MainWin)
-        ShowAppended(z, z.MainWin->monitorPane, t, cut);
+    emit z.Panes.MonitorTextAppended(t, cut);
 }
 
 void FlushChannelLog(Zelk& z, int c)
@@ -327,44 +138,26 @@ void FlushChannelLog(Zelk& z, int c)
     ch.AutosaveText.clear();
 }
 
-void SelectChannel(Zelk& z)
+void SelectChannel(Zelk& z, int c)
 {
-    const int c = CurrentChannel(z);
+    if (c < 0 || c > MonitorChannel)
+        return;
     TPaneState& p = z.Panes;
-    if (z.MainWin) {
-        MainWindow& f = *z.MainWin;
-        z.ChannelTable[p.ShownChannel].TxWinText = PaneText(z, f.typingPane);
-        f.typingPane->setPlainText(PaneString(z.ChannelTable[c].TxWinText, false));
-        f.typingPane->moveCursor(QTextCursor::End);
-        ScrollToEnd(f.typingPane);
-        DropGathered(z, f.receivePane);
-        ReloadPane(f.receivePane, z.ChannelTable[c].RxWinText, p.OemPanes);
-        if (c == MonitorChannel) {
-            DropGathered(z, f.monitorPane);
-            f.monitorPane->clear();
-        } else if (p.ShownChannel == MonitorChannel) {
-            DropGathered(z, f.monitorPane);
-            f.monitorPane->setPlainText(PaneString(p.MonitorText, p.OemPanes));
-        }
-        ScrollToEnd(f.monitorPane);
-        f.SetStatusField(StatusField::Buffer,
-                         QStringLiteral("Buffer: %1").arg(int(z.ChannelTable[c].Outstanding)));
-    }
+    const int left = p.ShownChannel;
+    p.ShownChannel = quint8(c);
+    emit p.ChannelSelected(left, c);
+    p.SetStatusText(StatusBarText::Buffer,
+                    QStringLiteral("Buffer: %1").arg(int(z.ChannelTable[c].Outstanding)));
     UpdateConnectButtons(z, c);
     UpdateChannelButton(z, c, false);
     UpdateYappButtons(z);
     ShowChannelStatus(z);
-    p.ShownChannel = quint8(c);
     DrawYappProgress(z, c);
     ShowChannelMode(z);
-    if (z.MainWin)
-        z.MainWin->typingPane->setFocus();
 }
 
 void ShowChannelStatus(Zelk& z)
 {
-    if (!z.MainWin)
-        return;
     const TZelkChannel& ch = z.ChannelTable[CurrentChannel(z)];
     const QString link =
         QString::number(ch.Port + 1) + QLatin1Char(':') + platform::AnsiToUnicode(ch.RemoteCall);
@@ -388,13 +181,11 @@ void ShowChannelStatus(Zelk& z)
     default:
         return;
     }
-    z.MainWin->SetStatusField(StatusField::ChannelStatus, text);
+    z.Panes.SetStatusText(StatusBarText::ChannelStatus, text);
 }
 
 void ShowChannelMode(Zelk& z)
 {
-    if (!z.MainWin)
-        return;
     static constexpr const char* YappStates[] = {"YAPP: ID", "YAPP: WH", "YAPP: DR",
                                                  "YAPP: HA", "YAPP: DT", "YAPP: EA"};
     const TZelkChannel& ch = z.ChannelTable[CurrentChannel(z)];
@@ -405,24 +196,22 @@ void ShowChannelMode(Zelk& z)
         text = QStringLiteral("MONITOR");
     else if (ch.ChannelMode == ModeYapp && ch.YappState < std::size(YappStates))
         text = QLatin1String(YappStates[ch.YappState]);
-    z.MainWin->SetStatusField(StatusField::Mode, text);
+    z.Panes.SetStatusText(StatusBarText::Mode, text);
 }
 
 void UpdateConnectButtons(Zelk& z, int c)
 {
-    if (!z.MainWin || c != CurrentChannel(z))
+    if (c != CurrentChannel(z))
         return;
     switch (z.ChannelTable[c].LinkState) {
     case LinkFree:
     case LinkMonitoring:
-        z.MainWin->connectButton->setEnabled(true);
-        z.MainWin->disconnectButton->setEnabled(false);
+        z.Panes.SetConnectButtons(true, false);
         break;
     case LinkConnecting:
     case LinkLinked:
     case LinkDisconnecting:
-        z.MainWin->connectButton->setEnabled(false);
-        z.MainWin->disconnectButton->setEnabled(true);
+        z.Panes.SetConnectButtons(false, true);
         break;
     default:
         break;
@@ -431,212 +220,56 @@ void UpdateConnectButtons(Zelk& z, int c)
 
 void UpdateChannelButton(Zelk& z, int c, bool unread)
 {
-    if (!z.MainWin || !IsLinkChannel(c) || z.ChannelTable[c].RemoteCall.isEmpty())
+    if (!IsLinkChannel(c) || z.ChannelTable[c].RemoteCall.isEmpty())
         return;
-    QToolButton* b = z.MainWin->ChannelButton(c);
     // Runs for every text that arrives: a button that already shows it is
-    // left alone rather than restyled.
-    const QColor color = unread ? QColor(255, 0, 0) : QColor(0, 0, 0);
-    if (b->palette().color(QPalette::ButtonText) != color) {
-        QPalette p = b->palette();
-        p.setColor(QPalette::ButtonText, color);
-        b->setPalette(p);
-    }
-    const QString caption = platform::AnsiToUnicode(z.ChannelTable[c].RemoteCall);
-    if (b->text() != caption)
-        b->setText(caption);
+    // left alone.
+    z.Panes.SetChannelButton(c, platform::AnsiToUnicode(z.ChannelTable[c].RemoteCall), unread,
+                             false);
 }
 
 void SetAppIcon(Zelk& z, int icon)
 {
-    if (icon < 0 || icon > 1 || icon == z.Panes.AppIconIndex || !z.MainWin)
+    if (icon < 0 || icon > 1 || icon == z.Panes.AppIconIndex)
         return;
-    z.MainWin->setWindowIcon(z.MainWin->appIcons[icon]);
     z.Panes.AppIconIndex = icon;
+    emit z.Panes.AppIconChanged();
 }
 
-QIcon DrawAppIcon(int index)
-{
-    QIcon icon;
-    for (const int size : {16, 32, 48}) {
-        QPixmap pm(size, size);
-        pm.fill(Qt::transparent);
-        QPainter painter(&pm);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.scale(size / 32.0, size / 32.0);
-        // A mast sending waves: blue when all is read, orange for new text.
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(index == 1 ? QColor(0xE0, 0x7B, 0x00) : QColor(0x2A, 0x5D, 0x8F));
-        painter.drawRoundedRect(QRectF(1, 1, 30, 30), 6, 6);
-        QPen pen(Qt::white, 2.2, Qt::SolidLine, Qt::RoundCap);
-        painter.setPen(pen);
-        painter.setBrush(Qt::NoBrush);
-        painter.drawLine(QPointF(16, 13), QPointF(16, 27));
-        painter.drawLine(QPointF(16, 27), QPointF(11, 27));
-        painter.drawLine(QPointF(16, 27), QPointF(21, 27));
-        painter.setBrush(Qt::white);
-        painter.drawEllipse(QPointF(16, 11), 2, 2);
-        painter.setBrush(Qt::NoBrush);
-        painter.drawArc(QRectF(10, 5, 12, 12), 120 * 16, 120 * 16);
-        painter.drawArc(QRectF(10, 5, 12, 12), -60 * 16, 120 * 16);
-        painter.drawArc(QRectF(5, 0, 22, 22), 125 * 16, 110 * 16);
-        painter.drawArc(QRectF(5, 0, 22, 22), -55 * 16, 110 * 16);
-        if (index == 1) {
-            painter.setPen(Qt::NoPen);
-            painter.setBrush(QColor(0xFF, 0xF0, 0x40));
-            painter.drawEllipse(QPointF(25, 7), 5, 5);
-        }
-        painter.end();
-        icon.addPixmap(pm);
-    }
-    return icon;
-}
+void ApplyPaneColors(Zelk& z) { emit z.Panes.PaneColorsChanged(); }
 
-void PlaceChannelButtons(Zelk& z)
-{
-    if (!z.MainWin)
-        return;
-    MainWindow& f = *z.MainWin;
-    const int width = f.channelBar->width();
-    // Two margins of 5 and eight gaps of 3; a bar too narrow for that gives
-    // buttons of no width rather than of a negative one.
-    const int w = std::max(0, (width - 34) / 9);
-    const int h = f.channelBar->height() - 6;
-    for (int i = 0; i <= 8; ++i)
-        f.ChannelButton(i)->setGeometry(5 + i * (w + 3), 3, w, std::max(h, 0));
-}
+void ApplyPaneFonts(Zelk& z) { emit z.Panes.PaneFontsChanged(); }
 
-void ApplyPaneColors(Zelk& z)
-{
-    if (!z.MainWin)
-        return;
-    const TSettings& s = z.Cfg;
-    SetPaneBackground(z.MainWin->typingPane, s.TXWinColor);
-    SetPaneBackground(z.MainWin->monitorPane,
-                      z.Panes.MonitorFrozen ? s.SelWinColor : s.MonWinColor);
-    SetPaneBackground(z.MainWin->receivePane, z.Panes.RxFrozen ? s.SelWinColor : s.RXWinColor);
-}
-
-void ApplyPaneFonts(Zelk& z)
-{
-    if (!z.MainWin)
-        return;
-    SetPaneFont(z.MainWin->typingPane, z.Cfg.TXWinFont);
-    SetPaneFont(z.MainWin->monitorPane, z.Cfg.MonWinFont);
-    SetPaneFont(z.MainWin->receivePane, z.Cfg.RXWinFont);
-}
-
-void ShowYappButtons(Zelk& z, bool abortEnabled, bool sendEnabled)
-{
-    if (z.MainWin)
-        z.MainWin->ShowYappButtons(abortEnabled, sendEnabled);
-}
-
-int YappProgressWidth(const Zelk& z) { return z.MainWin ? z.MainWin->YappProgressWidth() : 0; }
-
-void PaintYappProgress(Zelk& z, int barWidth, const QString& text)
-{
-    if (z.MainWin)
-        z.MainWin->PaintYappProgress(barWidth, text);
-}
-
-void channelButtonClicked(Zelk& z) { SelectChannel(z); }
-
-void applicationActivated(Zelk& z)
+void ApplicationActivated(Zelk& z)
 {
     z.Panes.AppInactive = false;
     SetAppIcon(z, 0);
 }
 
-void applicationDeactivated(Zelk& z) { z.Panes.AppInactive = true; }
+void ApplicationDeactivated(Zelk& z) { z.Panes.AppInactive = true; }
 
-void applicationMinimized(Zelk& z) { z.Panes.AppMinimized = true; }
+void ApplicationMinimized(Zelk& z) { z.Panes.AppMinimized = true; }
 
-void applicationRestored(Zelk& z)
+void ApplicationRestored(Zelk& z)
 {
     z.Panes.AppMinimized = false;
     SetAppIcon(z, 0);
 }
 
-// What arrived before the focus is in the pane the operator now holds still.
-void monitorPaneFocusIn(Zelk& z)
+void ClearReceiveText(Zelk& z, int c)
 {
-    if (z.MainWin)
-        FlushPane(z, z.MainWin->monitorPane);
-    z.Panes.MonitorFrozen = true;
-    if (z.MainWin)
-        SetPaneBackground(z.MainWin->monitorPane, z.Cfg.SelWinColor);
+    if (IsLinkChannel(c))
+        z.ChannelTable[c].RxWinText.clear();
 }
 
-void monitorPaneFocusOut(Zelk& z)
+void ClearTypingText(Zelk& z, int c)
 {
-    z.Panes.MonitorFrozen = false;
-    if (!z.MainWin)
-        return;
-    SetPaneBackground(z.MainWin->monitorPane, z.Cfg.MonWinColor);
-    if (CurrentChannel(z) != MonitorChannel) {
-        DropGathered(z, z.MainWin->monitorPane);
-        ReloadPane(z.MainWin->monitorPane, z.Panes.MonitorText, z.Panes.OemPanes);
-    }
+    if (IsLinkChannel(c))
+        z.ChannelTable[c].TxWinText.clear();
 }
 
-void receivePaneFocusIn(Zelk& z)
+void ClearMonitorText(Zelk& z)
 {
-    if (z.MainWin)
-        FlushPane(z, z.MainWin->receivePane);
-    z.Panes.RxFrozen = true;
-    if (z.MainWin)
-        SetPaneBackground(z.MainWin->receivePane, z.Cfg.SelWinColor);
-}
-
-void receivePaneFocusOut(Zelk& z)
-{
-    z.Panes.RxFrozen = false;
-    if (!z.MainWin)
-        return;
-    SetPaneBackground(z.MainWin->receivePane, z.Cfg.RXWinColor);
-    DropGathered(z, z.MainWin->receivePane);
-    ReloadPane(z.MainWin->receivePane, z.ChannelTable[CurrentChannel(z)].RxWinText,
-               z.Panes.OemPanes);
-}
-
-void clearReceiveTriggered(Zelk& z)
-{
-    const int c = CurrentChannel(z);
-    if (!IsLinkChannel(c))
-        return;
-    if (z.MainWin) {
-        DropGathered(z, z.MainWin->receivePane);
-        z.MainWin->receivePane->clear();
-    }
-    z.ChannelTable[c].RxWinText.clear();
-}
-
-void clearTypingTriggered(Zelk& z)
-{
-    const int c = CurrentChannel(z);
-    if (!IsLinkChannel(c))
-        return;
-    if (z.MainWin)
-        z.MainWin->typingPane->clear();
-    z.ChannelTable[c].TxWinText.clear();
-}
-
-void clearMonitorTriggered(Zelk& z)
-{
-    if (z.MainWin) {
-        DropGathered(z, z.MainWin->monitorPane);
-        z.MainWin->monitorPane->clear();
-        if (CurrentChannel(z) == MonitorChannel) {
-            DropGathered(z, z.MainWin->receivePane);
-            z.MainWin->receivePane->clear();
-        }
-    }
     z.ChannelTable[MonitorChannel].RxWinText.clear();
     z.Panes.MonitorText.clear();
-}
-
-void autosaveChannelsTriggered(Zelk& z)
-{
-    z.Options.AutosaveChannels = !z.Options.AutosaveChannels;
 }

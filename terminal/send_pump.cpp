@@ -2,27 +2,14 @@
 
 #include "agw/engine_link.h"
 #include "agw/frames.h"
-#include "app/main_window.h"
 #include "app/zelk.h"
-#include "platform/codepage.h"
 #include "platform/dialogs.h"
 #include "terminal/beacon.h"
 #include "terminal/channels.h"
 #include "terminal/panes.h"
 #include "yapp/yapp.h"
 
-#include <QPlainTextEdit>
-#include <QTextDocument>
-
 #include <algorithm>
-
-namespace {
-
-constexpr int KeyEnter = 13;
-constexpr int KeyT = 84;
-constexpr int KeyZ = 90;
-
-} // namespace
 
 void SendQueuedData(Zelk& z, int c)
 {
@@ -68,9 +55,9 @@ void PollOutstandingFrames(Zelk& z)
         TZelkChannel& ch = z.ChannelTable[c];
         if (ch.Outstanding != 0)
             AgwSend(z.Link, AgwOutstandingFrame(ch.Port, ch.OwnCall, ch.RemoteCall));
-        if (c == shown && z.MainWin)
-            z.MainWin->SetStatusField(StatusField::Buffer,
-                                      QStringLiteral("Buffer: %1").arg(int(ch.Outstanding)));
+        if (c == shown)
+            z.Panes.SetStatusText(StatusBarText::Buffer,
+                                  QStringLiteral("Buffer: %1").arg(int(ch.Outstanding)));
         // A moving count is progress for the transfer time-out.
         if (ch.LastOutstanding != ch.Outstanding)
             ch.YappIdleTicks = 0;
@@ -83,43 +70,20 @@ void ApplyOemCharset(Zelk& z)
     const bool oem = z.Options.Oem;
     if (z.Panes.OemPanes == oem)
         return;
-    if (z.MainWin) {
-        // The panes keep their bytes: they are only shown through the other
-        // code page now.
-        for (QPlainTextEdit* pane : {z.MainWin->monitorPane, z.MainWin->receivePane}) {
-            const QByteArray bytes = PaneText(z, pane);
-            pane->setPlainText(PaneString(bytes, oem));
-            pane->moveCursor(QTextCursor::End);
-        }
-    }
     z.Panes.OemPanes = oem;
+    emit z.Panes.PaneCodePageChanged();
 }
 
-bool typingPaneKeyPressed(Zelk& z, int key, bool ctrl)
+void SendTypedLine(Zelk& z, const QByteArray& line)
 {
-    if (!z.MainWin)
-        return false;
-    QPlainTextEdit* pane = z.MainWin->typingPane;
-    QByteArray line;
-    if (key == KeyEnter && !ctrl) {
-        line = PaneText(z, pane);
-        if (z.Options.Oem)
-            line = platform::AnsiToOem(line);
-    } else if (ctrl && (key == KeyT || key == KeyZ) && pane->document()->isEmpty()) {
-        line = QByteArray(1, key == KeyT ? '\x14' : '\x1A');
-    } else {
-        return false;
-    }
-
-    pane->clear();
     const int c = CurrentChannel(z);
     TZelkChannel& ch = z.ChannelTable[c];
     if (ch.ChannelMode == ModeYapp) {
         z.Dlg.Warning(QStringLiteral("The terminal operates in the YAPP mode!"));
-        return true;
+        return;
     }
     if (z.Link.TncState != TncActive)
-        return true;
+        return;
     if (c < LinkChannels && ch.LinkState == LinkLinked && ch.ChannelMode == ModeTalk) {
         if (z.Options.Echo)
             AddChannelText(z, c, line, true);
@@ -128,15 +92,4 @@ bool typingPaneKeyPressed(Zelk& z, int key, bool ctrl)
     } else if (ch.LinkState == LinkFree || ch.LinkState == LinkMonitoring) {
         SendUnproto(z, line + '\r');
     }
-    return true;
 }
-
-void chatKeepaliveTriggered(Zelk& z) { z.Options.ChatKeepalive = !z.Options.ChatKeepalive; }
-
-void oemTriggered(Zelk& z)
-{
-    z.Options.Oem = !z.Options.Oem;
-    ApplyOemCharset(z);
-}
-
-void echoTriggered(Zelk& z) { z.Options.Echo = !z.Options.Echo; }

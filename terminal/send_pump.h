@@ -12,14 +12,12 @@ constexpr int MaxOutstanding = 20;
 void SendQueuedData(Zelk& z, int c);
 // Asks the engine how many frames of each busy channel are still out.
 void PollOutstandingFrames(Zelk& z);
-// The fonts of the receive and monitor panes follow the "OEM" option.
+// The receive and monitor panes show their bytes through the code page of
+// the "OEM" option.
 void ApplyOemCharset(Zelk& z);
 
-// A key pressed in the typing pane (key codes: 13 Enter, 65..90 the
-// letters). True when the key sent a line: the pane must not take it.
-bool typingPaneKeyPressed(Zelk& z, int key, bool ctrl);
-
-// The toggles "Chat Keepalive", "OEM" and "Echo".
-void chatKeepaliveTriggered(Zelk& z);
-void oemTriggered(Zelk& z);
-void echoTriggered(Zelk& z);
+// A line typed on the shown channel, in the bytes the station gets: refused
+// in a transfer, sent on a linked talk channel (with its echo in the pane),
+// as unproto on a free channel or the monitor; dropped while the link to the
+// server is down or the channel's link changes.
+void SendTypedLine(Zelk& z, const QByteArray& line);

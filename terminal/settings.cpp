@@ -1,6 +1,5 @@
 #include "terminal/settings.h"
 
-#include "app/main_window.h"
 #include "app/zelk.h"
 #include "platform/ini_file.h"
 #include "terminal/filters.h"
@@ -15,12 +14,6 @@ const QByteArray TncSection = "TNC setup";
 const QByteArray FontsSection = "Fonts";
 const QByteArray ViewSection = "View";
 
-// The main window as it is designed; a file without these keys leaves it so.
-constexpr int DesignWindowHeight = 532;
-constexpr int DesignWindowWidth = 879;
-constexpr int DesignWindowTop = 109;
-constexpr int DesignWindowLeft = 142;
-constexpr int DesignPaneHeight = 89;
 constexpr qint32 DesignSelWinColor = 16250094; // 0xF7F4EE
 
 // Sizes and positions beyond these cannot be a window on any desktop; a
@@ -103,19 +96,18 @@ void LoadSettings(Zelk& z)
     // first change of the link.
     ApplyOemCharset(z);
 
-    const int height = ReadBounded(ini, "MainFormHeight", 1, MaxCoordinate, DesignWindowHeight);
-    const int width = ReadBounded(ini, "MainFormWidth", 1, MaxCoordinate, DesignWindowWidth);
-    const int top = ReadBounded(ini, "MainFormTop", -MaxCoordinate, MaxCoordinate, DesignWindowTop);
-    const int left =
-        ReadBounded(ini, "MainFormLeft", -MaxCoordinate, MaxCoordinate, DesignWindowLeft);
-    const int txHeight = ReadBounded(ini, "TXWindowHeight", 0, MaxCoordinate, DesignPaneHeight);
-    const int monHeight = ReadBounded(ini, "MonWindowHeight", 0, MaxCoordinate, DesignPaneHeight);
-    if (z.MainWin) {
-        z.MainWin->resize(width, height);
-        z.MainWin->move(left, top);
-        z.MainWin->SetTxPaneHeight(txHeight);
-        z.MainWin->SetMonPaneHeight(monHeight);
-    }
+    // A file without these keys leaves the window as it is designed.
+    const WindowPlacement design;
+    WindowPlacement& w = s.Placement;
+    w.Height = ReadBounded(ini, "MainFormHeight", 1, MaxCoordinate, design.Height);
+    w.Width = ReadBounded(ini, "MainFormWidth", 1, MaxCoordinate, design.Width);
+    w.Top = ReadBounded(ini, "MainFormTop", -MaxCoordinate, MaxCoordinate, design.Top);
+    w.Left = ReadBounded(ini, "MainFormLeft", -MaxCoordinate, MaxCoordinate, design.Left);
+    w.TypingPaneHeight =
+        ReadBounded(ini, "TXWindowHeight", 0, MaxCoordinate, design.TypingPaneHeight);
+    w.MonitorPaneHeight =
+        ReadBounded(ini, "MonWindowHeight", 0, MaxCoordinate, design.MonitorPaneHeight);
+    emit z.Panes.WindowPlacementLoaded();
     s.DoubleBuffered = ini.ReadBool(ViewSection, "DoubleBuffered", true);
     s.TXWinColor = ini.ReadInteger(ViewSection, "TXWinColor", clWindow);
     s.MonWinColor = ini.ReadInteger(ViewSection, "MonWinColor", clWindow);
@@ -135,6 +127,7 @@ void LoadSettings(Zelk& z)
 
 bool SaveSettings(Zelk& z, QString* error)
 {
+    emit z.Panes.SettingsSaving();
     IniFile ini;
     // Read afresh: what others wrote into the file meanwhile stays. A file
     // that exists but cannot be read is never replaced (Save refuses).
@@ -172,13 +165,13 @@ bool SaveSettings(Zelk& z, QString* error)
     WritePaneFont(ini, "MonWinFont", s.MonWinFont);
     WritePaneFont(ini, "RXWinFont", s.RXWinFont);
 
-    const MainWindow* f = z.MainWin.get();
-    ini.WriteInteger(ViewSection, "TXWindowHeight", f ? f->TxPaneHeight() : DesignPaneHeight);
-    ini.WriteInteger(ViewSection, "MonWindowHeight", f ? f->MonPaneHeight() : DesignPaneHeight);
-    ini.WriteInteger(ViewSection, "MainFormHeight", f ? f->height() : DesignWindowHeight);
-    ini.WriteInteger(ViewSection, "MainFormWidth", f ? f->width() : DesignWindowWidth);
-    ini.WriteInteger(ViewSection, "MainFormTop", f ? f->y() : DesignWindowTop);
-    ini.WriteInteger(ViewSection, "MainFormLeft", f ? f->x() : DesignWindowLeft);
+    const WindowPlacement& w = s.Placement;
+    ini.WriteInteger(ViewSection, "TXWindowHeight", w.TypingPaneHeight);
+    ini.WriteInteger(ViewSection, "MonWindowHeight", w.MonitorPaneHeight);
+    ini.WriteInteger(ViewSection, "MainFormHeight", w.Height);
+    ini.WriteInteger(ViewSection, "MainFormWidth", w.Width);
+    ini.WriteInteger(ViewSection, "MainFormTop", w.Top);
+    ini.WriteInteger(ViewSection, "MainFormLeft", w.Left);
     ini.WriteBool(ViewSection, "DoubleBuffered", s.DoubleBuffered);
     ini.WriteInteger(ViewSection, "TXWinColor", s.TXWinColor);
     ini.WriteInteger(ViewSection, "MonWinColor", s.MonWinColor);

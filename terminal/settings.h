@@ -20,6 +20,18 @@ struct TPaneFont {
     quint8 Style = 0;            // 1 bold, 2 italic, 4 underline, 8 strikeout
 };
 
+// Where the main window stands, how large it is and how high its typing and
+// monitor panes are, as "zelk.ini" keeps them; the window's design until a
+// file says otherwise.
+struct WindowPlacement {
+    int Left = 142;
+    int Top = 109;
+    int Width = 879;
+    int Height = 532;
+    int TypingPaneHeight = 89;
+    int MonitorPaneHeight = 89;
+};
+
 // The settings that "zelk.ini" holds and that many parts of the program read.
 struct TSettings {
     QByteArray IncomingCall;    // terminal call as configured
@@ -38,6 +50,8 @@ struct TSettings {
     qint32 SelWinColor = 0;
     TPaneFont TXWinFont, MonWinFont, RXWinFont;
     bool DoubleBuffered = true;
+    // Taken by the main window after a load; it puts its own in before a save.
+    WindowPlacement Placement;
 };
 
 // The five options of the main menu that toggle; their design states.

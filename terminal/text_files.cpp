@@ -1,10 +1,7 @@
 #include "terminal/text_files.h"
 
-#include "app/main_window.h"
 #include "app/zelk.h"
-#include "dialogs/text_editor_dialog.h"
 #include "platform/codepage.h"
-#include "platform/colors.h"
 #include "platform/dialogs.h"
 #include "platform/file_routines.h"
 #include "platform/file_share.h"
@@ -15,9 +12,6 @@
 #include "terminal/text_lines.h"
 
 #include <QFile>
-#include <QFileInfo>
-#include <QFontInfo>
-#include <QPlainTextEdit>
 
 namespace {
 
@@ -46,76 +40,92 @@ QByteArray LinesWithCrLf(const QString& text)
     return out;
 }
 
-void EditTextFile(Zelk& z, const char* name, QByteArray& text)
+} // namespace
+
+const char* TextFileName(TextFile file)
 {
-    if (!z.TextEditorWin)
-        return;
-    TextEditorDialog& f = *z.TextEditorWin;
-    f.setWindowTitle(QStringLiteral("Edit \"%1\" file").arg(QLatin1String(name)));
-    f.textEdit->clear();
-    bool ok = false;
-    const QByteArray bytes = ReadTextFile(z, name, &ok);
+    switch (file) {
+    case TextFile::Welcome:
+        return "welcome.txt";
+    case TextFile::Beacon:
+        return "beacon.txt";
+    case TextFile::Info:
+        return "info.txt";
+    case TextFile::Bye:
+        break;
+    }
+    return "bye.txt";
+}
+
+namespace {
+
+QByteArray& TextOf(Zelk& z, TextFile file)
+{
+    switch (file) {
+    case TextFile::Welcome:
+        return z.Texts.WelcomeText;
+    case TextFile::Beacon:
+        return z.Beacon.BeaconText;
+    case TextFile::Info:
+        return z.Texts.InfoText;
+    case TextFile::Bye:
+        break;
+    }
+    return z.Texts.ByeText;
+}
+
+} // namespace
+
+TextForEditor ReadTextForEditor(const Zelk& z, TextFile file)
+{
+    TextForEditor shown;
+    const QByteArray bytes = ReadTextFile(z, TextFileName(file), &shown.read);
     // A file that its editor began with a byte-order mark keeps it: that
     // editor goes on reading the file as it wrote it. The operator does not
     // see the mark, and it never goes on the air.
-    const bool byteOrderMark = ok && platform::StartsWithByteOrderMark(bytes);
-    if (ok)
-        f.textEdit->setPlainText(EditorTextFromFile(platform::WithoutByteOrderMark(bytes)));
-    if (z.Dlg.Exec(&f) != QDialog::Accepted)
-        return;
-    const QString edited = f.textEdit->toPlainText();
-    QByteArray whole = platform::UnicodeToAnsi(edited);
-    whole.replace("\n", "\r\n");
-    text = FilterPlainText(whole);
-    // The text in memory is in effect whatever happens to the file; the
-    // operator learns that the file keeps the old text.
-    if (!WriteFileAtomically(z.AppDir + QLatin1String(name),
-                             platform::WithByteOrderMark(EditorFileBytes(edited), byteOrderMark)))
-        z.Dlg.Warning(QStringLiteral("Can't write the \"%1\" file!").arg(QLatin1String(name)));
+    shown.byteOrderMark = shown.read && platform::StartsWithByteOrderMark(bytes);
+    if (shown.read)
+        shown.text = EditorTextFromFile(platform::WithoutByteOrderMark(bytes));
+    return shown;
 }
 
-// pane: the pane that shows the font, where the main window exists.
-void ChoosePaneFont(Zelk& z, TPaneFont& paneFont, const QPlainTextEdit* pane)
+void StoreEditedText(Zelk& z, TextFile file, const QString& edited, bool byteOrderMark)
 {
-    // The settings hold what the pane shows; ApplyPaneFonts puts it there.
-    QFont font = MakeFont(paneFont.Name, paneFont.Size, paneFont.Style);
-    // A stored family this system does not have ("Courier New") is shown
-    // through a substitute. The dialog is offered the family and style that
-    // the pane really shows: offered the stored name it would select some
-    // other family, offered no style name it would select the family's first
-    // style (an oblique one), and OK without a change would put that on the
-    // pane.
-    const QFontInfo real(pane ? pane->font() : font);
-    const QString shown = real.family();
-    font.setFamily(shown);
-    font.setStyleName(real.styleName());
-    if (!z.Dlg.ChooseFont(z.MainWin.get(), font))
-        return;
-    // The family left as it was keeps its stored name: the settings go on
-    // naming the font the operator once chose.
-    if (font.family() != shown)
-        paneFont.Name = platform::UnicodeToAnsi(font.family());
-    if (font.pointSize() > 0)
-        paneFont.Size = font.pointSize();
-    paneFont.Style = FontStyleBits(font);
+    QByteArray whole = platform::UnicodeToAnsi(edited);
+    whole.replace("\n", "\r\n");
+    TextOf(z, file) = FilterPlainText(whole);
+    // The operator learns that the file keeps the old text.
+    const QLatin1String name(TextFileName(file));
+    if (!WriteFileAtomically(z.AppDir + name,
+                             platform::WithByteOrderMark(EditorFileBytes(edited), byteOrderMark)))
+        z.Dlg.Warning(QStringLiteral("Can't write the \"%1\" file!").arg(name));
+}
+
+void SaveChannelText(Zelk& z, const QString& path, QByteArray lines)
+{
+    if (!lines.isEmpty() && !lines.endsWith("\r\n"))
+        lines += "\r\n";
+    if (!WriteFileAtomically(path, lines))
+        z.Dlg.Warning(QStringLiteral("Cannot create file \"%1\".").arg(path));
+}
+
+void StorePaneFont(Zelk& z, TPaneFont& stored, const TPaneFont& chosen)
+{
+    stored = chosen;
     ApplyPaneFonts(z);
     ApplyOemCharset(z);
 }
 
-void ChoosePaneColor(Zelk& z, qint32& value, bool applyNow)
+void StorePaneColor(Zelk& z, qint32& stored, qint32 chosen)
 {
-    QColor color = ColorFromValue(value);
-    if (!z.Dlg.ChooseColor(z.MainWin.get(), color))
-        return;
-    value = ColorToValue(color);
-    if (applyNow)
+    stored = chosen;
+    // The selection colour shows at the next change of focus.
+    if (&stored != &z.Cfg.SelWinColor)
         ApplyPaneColors(z);
     QString error;
     if (!SaveSettings(z, &error))
         z.Dlg.Warning(error);
 }
-
-} // namespace
 
 QString EditorTextFromFile(const QByteArray& bytes)
 {
@@ -152,52 +162,9 @@ void LoadWelcomeText(Zelk& z) { LoadTextFile(z, "welcome.txt", z.Texts.WelcomeTe
 void LoadByeText(Zelk& z) { LoadTextFile(z, "bye.txt", z.Texts.ByeText, false); }
 void LoadInfoText(Zelk& z) { LoadTextFile(z, "info.txt", z.Texts.InfoText, false); }
 
-void editWelcomeTriggered(Zelk& z) { EditTextFile(z, "welcome.txt", z.Texts.WelcomeText); }
-void editBeaconTriggered(Zelk& z) { EditTextFile(z, "beacon.txt", z.Beacon.BeaconText); }
-void editInfoTriggered(Zelk& z) { EditTextFile(z, "info.txt", z.Texts.InfoText); }
-void editByeTriggered(Zelk& z) { EditTextFile(z, "bye.txt", z.Texts.ByeText); }
-
 QString SaveChannelFileName(const Zelk& z)
 {
     const int c = CurrentChannel(z);
     return c == MonitorChannel ? QStringLiteral("Monitor.txt")
                                : QStringLiteral("Channel%1.txt").arg(c + 1);
 }
-
-void saveChannelTriggered(Zelk& z)
-{
-    if (!z.MainWin)
-        return;
-    QString path = z.Dlg.SaveFileName(z.MainWin.get(), QStringLiteral("Save Channel"),
-                                      SaveChannelFileName(z), QStringLiteral("Text Files (*.txt)"));
-    if (path.isEmpty())
-        return;
-    if (QFileInfo(path).suffix().isEmpty())
-        path += QStringLiteral(".txt");
-    // The pane's own bytes, through the code page it shows them in: an OEM
-    // text read back through another page would lose its letters.
-    QByteArray lines = PaneText(z, z.MainWin->receivePane);
-    if (!lines.isEmpty() && !lines.endsWith("\r\n"))
-        lines += "\r\n";
-    if (!WriteFileAtomically(path, lines))
-        z.Dlg.Warning(QStringLiteral("Cannot create file \"%1\".").arg(path));
-}
-
-void receiveFontTriggered(Zelk& z)
-{
-    ChoosePaneFont(z, z.Cfg.RXWinFont, z.MainWin ? z.MainWin->receivePane : nullptr);
-}
-void typingFontTriggered(Zelk& z)
-{
-    ChoosePaneFont(z, z.Cfg.TXWinFont, z.MainWin ? z.MainWin->typingPane : nullptr);
-}
-void monitorFontTriggered(Zelk& z)
-{
-    ChoosePaneFont(z, z.Cfg.MonWinFont, z.MainWin ? z.MainWin->monitorPane : nullptr);
-}
-
-void receiveColorTriggered(Zelk& z) { ChoosePaneColor(z, z.Cfg.RXWinColor, true); }
-void typingColorTriggered(Zelk& z) { ChoosePaneColor(z, z.Cfg.TXWinColor, true); }
-void monitorColorTriggered(Zelk& z) { ChoosePaneColor(z, z.Cfg.MonWinColor, true); }
-// The selection colour shows at the next change of focus.
-void selectedColorTriggered(Zelk& z) { ChoosePaneColor(z, z.Cfg.SelWinColor, false); }

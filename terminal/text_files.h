@@ -1,5 +1,7 @@
 #pragma once
 
+#include "terminal/settings.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -20,19 +22,33 @@ void LoadWelcomeText(Zelk& z);
 void LoadByeText(Zelk& z);
 void LoadInfoText(Zelk& z);
 
-// Menu commands of the text files, the pane fonts and colours.
-void editWelcomeTriggered(Zelk& z);
-void editBeaconTriggered(Zelk& z);
-void editInfoTriggered(Zelk& z);
-void editByeTriggered(Zelk& z);
-void saveChannelTriggered(Zelk& z);
-void receiveFontTriggered(Zelk& z);
-void typingFontTriggered(Zelk& z);
-void monitorFontTriggered(Zelk& z);
-void receiveColorTriggered(Zelk& z);
-void typingColorTriggered(Zelk& z);
-void monitorColorTriggered(Zelk& z);
-void selectedColorTriggered(Zelk& z);
+// The text files that the operator edits.
+enum class TextFile { Welcome, Beacon, Info, Bye };
+// "welcome.txt", "beacon.txt", "info.txt", "bye.txt".
+const char* TextFileName(TextFile file);
+
+// A text file as the editor shows it.
+struct TextForEditor {
+    bool read = false;          // false: the file could not be read, nothing is shown
+    bool byteOrderMark = false; // the file begins with a byte-order mark
+    QString text;
+};
+TextForEditor ReadTextForEditor(const Zelk& z, TextFile file);
+// The edited text is in effect at once, whatever happens to the file; the
+// file is written with the mark it began with, and a warning tells when it
+// cannot be.
+void StoreEditedText(Zelk& z, TextFile file, const QString& edited, bool byteOrderMark);
+
+// "Save Channel": the lines of the receive pane (bytes through the code
+// page it shows them in) into the file, the last one ended like the others;
+// a warning when the file cannot be written.
+void SaveChannelText(Zelk& z, const QString& path, QByteArray lines);
+
+// A font or colour chosen for a pane: stored in the settings and shown; a
+// colour is written to "zelk.ini" at once (a warning when it cannot be), and
+// the selection colour shows at the next change of focus.
+void StorePaneFont(Zelk& z, TPaneFont& stored, const TPaneFont& chosen);
+void StorePaneColor(Zelk& z, qint32& stored, qint32 chosen);
 
 // The file name that "Save Channel" offers for the shown channel.
 QString SaveChannelFileName(const Zelk& z);

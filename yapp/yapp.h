@@ -4,6 +4,7 @@
 #include "terminal/channel.h"
 
 #include <QByteArray>
+#include <QObject>
 #include <QString>
 
 #include <array>
@@ -11,14 +12,35 @@
 
 struct Zelk;
 
-// What the file transfers keep beyond the channel records.
-struct TYappState {
+// What the file transfers keep beyond the channel records, and what the
+// main window shows of them; the window is told of each change by the
+// signals.
+class TYappState : public QObject {
+    Q_OBJECT
+public:
     // Shows the directory of received files ("Open YAPP directory").
     std::unique_ptr<platform::FolderOpener> Folders = platform::MakeDesktopFolderOpener();
     // A channel whose transmit buffer is being topped up from its file: the
     // send pump that each queued block runs leaves the top-up to the run
     // already under way instead of starting one inside it.
     std::array<bool, LinkChannels> Pumping{};
+
+    // The status bar's abort button and the "YAPP" tool button, for the
+    // shown channel (UpdateYappButtons).
+    bool AbortEnabled = false;
+    bool SendEnabled = true;
+    // The transfer display (DrawYappProgress): bytes done of the total, and
+    // its text; no text without a total.
+    struct TransferDisplay {
+        qint64 Done = 0;
+        qint64 Total = 0;
+        QString Text;
+    };
+    TransferDisplay Display;
+
+signals:
+    void ButtonsChanged();
+    void TransferDisplayChanged();
 };
 
 // Writes a channel's received file data that is still buffered to its file.
@@ -33,11 +55,10 @@ void YappPumpSend(Zelk& z, int c);
 void UpdateYappButtons(Zelk& z);
 // The transfer display of the status bar for a channel.
 void DrawYappProgress(Zelk& z, int c);
-// Menu and tool-bar commands.
-void sendYappTriggered(Zelk& z);
-void openYappDirectoryTriggered(Zelk& z);
-void yappAbortButtonClicked(Zelk& z); // abort the transfer
-void yappSendButtonClicked(Zelk& z);
-// A file dropped on the main window (the first of those dropped).
-void YappFileDropped(Zelk& z, const QString& path);
-void yappAutoReceiveTriggered(Zelk& z);
+// Sends the file on the shown channel, when it is a linked talk channel.
+void SendYappFile(Zelk& z, const QString& path);
+// Breaks off the transfer of the shown channel; the monitor and a talk
+// channel have none.
+void AbortYappTransfer(Zelk& z);
+// Shows the directory of received files.
+void OpenYappDirectory(Zelk& z);

@@ -1,14 +1,10 @@
 #include "yapp/yapp_control.h"
 
 #include "app/zelk.h"
-#include "platform/dialogs.h"
 #include "terminal/channels.h"
-#include "terminal/panes.h"
 #include "yapp/yapp.h"
 #include "yapp/yapp_receiver.h"
 #include "yapp/yapp_sender.h"
-
-#include <QFileInfo>
 
 #include <algorithm>
 #include <cmath>
@@ -34,15 +30,6 @@ int SendingChannel(Zelk& z)
         return -1;
     const TZelkChannel& ch = z.ChannelTable[c];
     return ch.ChannelMode == ModeTalk && ch.LinkState == LinkLinked ? c : -1;
-}
-
-void StartSend(Zelk& z, const QString& path)
-{
-    const int c = SendingChannel(z);
-    if (c < 0)
-        return;
-    z.ChannelTable[c].YappFilePath = path;
-    YappStartSend(z, c);
 }
 
 } // namespace
@@ -74,56 +61,44 @@ int YappBarWidth(qint64 done, qint64 total, int width)
 
 void UpdateYappButtons(Zelk& z)
 {
-    if (!z.MainWin)
-        return;
     const quint8 mode = z.ChannelTable[CurrentChannel(z)].ChannelMode;
     const bool transfer = mode == ModeYapp;
-    ShowYappButtons(z, transfer, !transfer && mode != ModeMonitor);
+    z.Yapp.AbortEnabled = transfer;
+    z.Yapp.SendEnabled = !transfer && mode != ModeMonitor;
+    emit z.Yapp.ButtonsChanged();
 }
 
 void DrawYappProgress(Zelk& z, int c)
 {
-    if (!z.MainWin || c < 0 || c > MonitorChannel)
+    if (c < 0 || c > MonitorChannel)
         return;
     const TZelkChannel& ch = z.ChannelTable[c];
-    const qint64 total = ch.YappFileSize;
-    const qint64 done = ch.YappBytesDone;
-    QString text;
-    if (total > 0)
-        text = FormatByteSize(done) + QStringLiteral(" / ") + FormatByteSize(total);
-    PaintYappProgress(z, YappBarWidth(done, total, YappProgressWidth(z)), text);
+    TYappState::TransferDisplay& d = z.Yapp.Display;
+    d.Total = ch.YappFileSize;
+    d.Done = ch.YappBytesDone;
+    d.Text.clear();
+    if (d.Total > 0)
+        d.Text = FormatByteSize(d.Done) + QStringLiteral(" / ") + FormatByteSize(d.Total);
+    emit z.Yapp.TransferDisplayChanged();
 }
 
-void sendYappTriggered(Zelk& z)
+void SendYappFile(Zelk& z, const QString& path)
 {
-    const QString path = z.Dlg.OpenFileName(z.MainWidget(), QStringLiteral("Send YAPP file"),
-                                            QString(), QLatin1String(YappOpenFilter));
-    if (path.isEmpty())
+    const int c = SendingChannel(z);
+    if (c < 0)
         return;
-    // The dialog was modal: the channel shown now, as it stands now.
-    StartSend(z, path);
+    z.ChannelTable[c].YappFilePath = path;
+    YappStartSend(z, c);
 }
 
-void yappSendButtonClicked(Zelk& z) { sendYappTriggered(z); }
-
-void YappFileDropped(Zelk& z, const QString& path)
-{
-    if (!QFileInfo(path).isFile())
-        return;
-    StartSend(z, path);
-}
-
-void yappAbortButtonClicked(Zelk& z)
+void AbortYappTransfer(Zelk& z)
 {
     const int c = CurrentChannel(z);
-    // The monitor has no transfer to break off, nor a talk channel.
     if (IsLinkChannel(c) && z.ChannelTable[c].ChannelMode == ModeYapp)
         YappAbort(z, c);
 }
 
-void yappAutoReceiveTriggered(Zelk& z) { z.Options.YappAutoReceive = !z.Options.YappAutoReceive; }
-
-void openYappDirectoryTriggered(Zelk& z)
+void OpenYappDirectory(Zelk& z)
 {
     if (z.Yapp.Folders)
         z.Yapp.Folders->Open(z.AppDir + QStringLiteral("YAPP"));

@@ -1,4 +1,5 @@
 #include "agw/engine_link.h"
+#include "core/tick.h"
 #include "support/program_fixture.h"
 
 #include <QStringList>
@@ -125,7 +126,7 @@ TEST_F(EngineLink, WithNoServerItRetriesEverySecondWithoutAMessage)
     ASSERT_TRUE(WaitUntil(
         [this] { return Z().MainWin->StatusFieldText(StatusField::LinkState) == "TNC Inactive"; }));
     EXPECT_EQ(Z().Link.TncState, TncInactive);
-    Z().MainWin->tickTimerTimeout();
+    TickTimerTimeout(Z());
     EXPECT_EQ(Z().MainWin->StatusFieldText(StatusField::LinkState), "TNC Resync");
     EXPECT_EQ(Z().Link.TncState, TncConnecting);
     EXPECT_TRUE(dialogs.shown.isEmpty());
@@ -139,7 +140,7 @@ TEST_F(EngineLink, ServerCloseMakesTheLinkInactiveAndTheNextTickReconnects)
     ASSERT_TRUE(WaitUntil([this] { return Z().Link.TncState == TncInactive; }));
     EXPECT_EQ(Z().MainWin->StatusFieldText(StatusField::LinkState), "TNC Inactive");
     EXPECT_TRUE(Z().Link.RadioPorts.isEmpty());
-    Z().MainWin->tickTimerTimeout();
+    TickTimerTimeout(Z());
     ASSERT_TRUE(
         WaitUntil([this] { return server.connections == 2 && Z().Link.TncState == TncActive; }));
 }
@@ -226,7 +227,7 @@ TEST_F(EngineLink, ANewConnectionIsCutFromItsFirstByte)
     PumpEvents(30);
     server.DropClient();
     ASSERT_TRUE(WaitUntil([this] { return Z().Link.TncState == TncInactive; }));
-    Z().MainWin->tickTimerTimeout();
+    TickTimerTimeout(Z());
     ASSERT_TRUE(WaitUntil([this] { return Z().Link.TncState == TncActive; }));
     server.SendFrame('G', 0, "", "", "1;NEW;");
     ASSERT_TRUE(WaitUntil([this] { return Z().Link.RadioPorts.size() == 1; }));
@@ -258,7 +259,7 @@ TEST_P(EngineLinkStreams, BadStreamsNeverCrashOrHang)
     // The program still works: a disconnect and a reconnect come through.
     server.DropClient();
     ASSERT_TRUE(WaitUntil([this] { return Z().Link.TncState == TncInactive; }));
-    Z().MainWin->tickTimerTimeout();
+    TickTimerTimeout(Z());
     ASSERT_TRUE(WaitUntil([this] { return Z().Link.TncState == TncActive; }));
 }
 
@@ -322,7 +323,7 @@ TEST_F(EngineLink, TicksDuringAStartWarningDoNotConnect)
         // The timer keeps running while a real box waits; a server listens
         // where the link would go.
         program->Cfg.TncPort = server.Port();
-        program->MainWin->tickTimerTimeout();
+        TickTimerTimeout(*program);
         PumpEvents(50);
         stateDuringWarning = program->Link.TncState;
     };

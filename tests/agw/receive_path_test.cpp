@@ -4,6 +4,7 @@
 // each frame is drawn on its own.
 
 #include "agw/engine_link.h"
+#include "core/tick.h"
 #include "support/program_fixture.h"
 #include "terminal/filters.h"
 #include "terminal/panes.h"
@@ -126,8 +127,8 @@ TEST_F(ReceivePath, AFloodArrivesWholeAndInOrderWithPanesLogsAndMarksAsFrameByFr
     EXPECT_EQ(Ch(8).RxWinText, Z().Panes.MonitorText);
 
     MainWindow& f = *Z().MainWin;
-    EXPECT_EQ(PaneText(Z(), f.receivePane), AsShown(Ch(0).RxWinText));
-    EXPECT_EQ(PaneText(Z(), f.monitorPane), AsShown(Z().Panes.MonitorText));
+    EXPECT_EQ(f.PaneText(f.receivePane), AsShown(Ch(0).RxWinText));
+    EXPECT_EQ(f.PaneText(f.monitorPane), AsShown(Z().Panes.MonitorText));
     EXPECT_EQ(f.receivePane->verticalScrollBar()->value(),
               f.receivePane->verticalScrollBar()->maximum());
     EXPECT_EQ(f.ChannelButton(1)->palette().color(QPalette::ButtonText), QColor(255, 0, 0));
@@ -209,7 +210,7 @@ TEST_F(ReceivePath, ClosingTheLinkInTheMiddleOfAFloodLeavesTheNextConnectionRead
     CloseTnc(Z().Link);
     ASSERT_TRUE(WaitUntil([this] { return Z().Link.TncState == TncInactive; }));
     EXPECT_EQ(Ch(0).LinkState, LinkFree);
-    Z().MainWin->tickTimerTimeout();
+    TickTimerTimeout(Z());
     ASSERT_TRUE(
         WaitUntil([this] { return server.connections == 2 && Z().Link.TncState == TncActive; }));
     server.Send(Connect("AB2CD") + MakeFlood(2 * AgwReadPerTurn, false).stream + EndMarker);
@@ -245,7 +246,7 @@ TEST_F(ReceivePath, AProgramEndedInTheMiddleOfAFloodLeavesNothingToRun)
     // of the panes; the program is gone before either runs.
     socketReadyRead(Z().Link);
     ASSERT_TRUE(Z().Link.ReadOnQueued);
-    ASSERT_TRUE(Z().Panes.FlushQueued);
+    ASSERT_TRUE(Z().MainWin->PaneDrawingQueued());
     program.reset();
     PumpEvents(50);
     SUCCEED();

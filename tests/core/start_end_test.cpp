@@ -1,5 +1,6 @@
 #include "app/main_block.h"
 #include "core/start_end.h"
+#include "core/tick.h"
 #include "dialogs/about_dialog.h"
 #include "dialogs/connect_dialog.h"
 #include "dialogs/heard_list_window.h"
@@ -81,7 +82,7 @@ TEST_F(ProgramStart, ASignalDuringAStartWarningEndsTheStartAndWritesNothing)
     EXPECT_FALSE(Z().Started);
     EXPECT_FALSE(QFileInfo::exists(Path("CHANNELS")));
     EXPECT_FALSE(Z().StationSetupWin);
-    Z().MainWin->tickTimerTimeout();
+    TickTimerTimeout(Z());
     PumpEvents(50);
     EXPECT_EQ(server.connections, 0);
     Stop();
@@ -271,7 +272,7 @@ TEST_F(ProgramEnd, TicksDoNothingOnceClosing)
     Start();
     ASSERT_TRUE(WaitUntil([this] { return Z().Link.TncState == TncInactive; }));
     Z().Terminate();
-    Z().MainWin->tickTimerTimeout();
+    TickTimerTimeout(Z());
     EXPECT_EQ(Z().Link.TncState, TncInactive);
 }
 

@@ -73,7 +73,7 @@ TEST_F(Tick, NothingRunsOnceTheProgramIsClosing)
     ASSERT_TRUE(WaitUntil([this] { return Z().Link.TncState == TncInactive; }));
     Z().Beacon.BeaconTicks = 5;
     Z().Closing = true;
-    Z().MainWin->tickTimerTimeout();
+    TickTimerTimeout(Z());
     EXPECT_EQ(Z().Link.TncState, TncInactive);
     EXPECT_EQ(Z().Beacon.BeaconTicks, 5);
     Z().Closing = false;

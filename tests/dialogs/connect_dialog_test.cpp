@@ -47,7 +47,7 @@ protected:
         Z().Cfg.LastCallFrom = "N0CALL";
     }
     ConnectDialog& Dialog() { return *Z().ConnectWin; }
-    void Show(int c) { Z().MainWin->ChannelButton(c)->setChecked(true); }
+    void Show(int c) { SelectChannel(Z(), c); }
 };
 
 TEST_F(ConnectDialogTest, ConnectChecksTheFieldsInOrder)
@@ -310,7 +310,7 @@ TEST_F(ConnectOnTheAir, ConnectButtonSendsTheConnectFrameForTheShownChannel)
     int channel = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.kind);
-        Z().MainWin->ChannelButton(channel)->setChecked(true);
+        SelectChannel(Z(), channel);
         const int before = server.frames.size();
         dialogs.onExec = [&](QDialog* d) {
             auto* f = static_cast<ConnectDialog*>(d);

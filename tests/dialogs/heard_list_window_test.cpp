@@ -120,7 +120,7 @@ TEST_F(HeardWindow, APortThatIsNoNumberKeepsTheWindowOpen)
 TEST_F(HeardWindow, ConnectToStationSendsTheConnectFrameToTheServer)
 {
     // The monitor is shown: the heard station still gets the first free channel.
-    Z().MainWin->ChannelButton(MonitorChannel)->setChecked(true);
+    SelectChannel(Z(), MonitorChannel);
     Z().ChannelTable[0].LinkState = LinkLinked;
     Z().MainWin->heardListTriggered();
     Window().heardGrid->setCurrentCell(0, 1);

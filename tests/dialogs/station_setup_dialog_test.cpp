@@ -1,3 +1,4 @@
+#include "core/tick.h"
 #include "dialogs/station_setup_dialog.h"
 #include "support/program_fixture.h"
 
@@ -300,7 +301,7 @@ TEST_F(StationSetup, ChangedHostClosesTheLinkAndTheNextTickConnectsAgain)
     Open([](StationSetupDialog& f) { f.tncHostField->setText(" 127.0.0.1"); });
     EXPECT_EQ(Z().Cfg.TncHost, "127.0.0.1");
     ASSERT_TRUE(WaitUntil([this] { return Z().Link.TncState == TncInactive; }));
-    Z().MainWin->tickTimerTimeout();
+    TickTimerTimeout(Z());
     ASSERT_TRUE(WaitUntil([this] { return Z().Link.TncState == TncActive; }));
     EXPECT_EQ(server.connections, 2);
 }
@@ -314,7 +315,7 @@ TEST_F(StationSetup, ChangedPortLeadsToTheNewServer)
     });
     EXPECT_EQ(Z().Cfg.TncPort, other.Port());
     ASSERT_TRUE(WaitUntil([this] { return Z().Link.TncState == TncInactive; }));
-    Z().MainWin->tickTimerTimeout();
+    TickTimerTimeout(Z());
     ASSERT_TRUE(other.WaitForClient());
     ASSERT_TRUE(WaitUntil([this] { return Z().Link.TncState == TncActive; }));
     EXPECT_EQ(server.connections, 1);
@@ -331,7 +332,7 @@ TEST_F(StationSetup, AddressChangedWhileTheLinkIsDownClosesNothing)
         f.tncPortField->setText(QString::number(other.Port()));
     });
     EXPECT_EQ(Z().Link.TncState, TncInactive);
-    Z().MainWin->tickTimerTimeout();
+    TickTimerTimeout(Z());
     EXPECT_TRUE(other.WaitForClient());
 }
 

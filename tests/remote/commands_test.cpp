@@ -6,6 +6,7 @@
 #include "terminal/send_pump.h"
 
 #include <QCheckBox>
+#include <QSignalSpy>
 
 #include <ostream>
 
@@ -130,11 +131,12 @@ TEST_F(RemoteInput, RepeatedCommandsCannotPileUpReplies)
 
 TEST_F(RemoteInput, AlertCallsTheOperatorOnceAndSaysSo)
 {
+    const QSignalSpy calls(&z.Panes, &TPaneState::OperatorCalled);
     Receive("/R\r");
-    EXPECT_EQ(z.Alert.Flashes(), 1);
+    EXPECT_EQ(calls.count(), 1);
     EXPECT_EQ(Replies(), "I've called the sysop.\r");
     Receive("/r \r/RR\r");
-    EXPECT_EQ(z.Alert.Flashes(), 1);
+    EXPECT_EQ(calls.count(), 1);
 }
 
 TEST_F(RemoteInput, LinkListShowsEveryBusyChannelWithItsSessionTime)

@@ -382,10 +382,10 @@ TEST_F(Beacons, TheBeaconButtonSendsAtOnceAndLeavesTheCount)
 {
     Z().Beacon.BeaconText = "Now\r";
     Z().Beacon.BeaconTicks = 17;
-    beaconButtonClicked(Z());
+    Z().MainWin->beaconButtonClicked();
     EXPECT_EQ(Sent(1).value(0).data, "Now\r");
     EXPECT_EQ(Z().Beacon.BeaconTicks, 17);
     Z().Beacon.BeaconText.clear();
-    beaconButtonClicked(Z());
+    Z().MainWin->beaconButtonClicked();
     ExpectNothingSent();
 }

@@ -150,14 +150,17 @@ TEST_F(Channels, FindFreeChannelGivesTheLowestFreeOneOrNone)
     EXPECT_EQ(FindFreeChannel(Z()), -1);
 }
 
-TEST_F(Channels, CurrentChannelIsTheDownButton)
+TEST_F(Channels, CurrentChannelIsTheSelectedOneWhoseButtonIsDown)
 {
     Start();
     EXPECT_EQ(CurrentChannel(Z()), 0);
-    Z().MainWin->ChannelButton(MonitorChannel)->setChecked(true);
+    EXPECT_TRUE(Z().MainWin->ChannelButton(0)->isChecked());
+    Z().MainWin->ChannelButton(MonitorChannel)->click();
     EXPECT_EQ(CurrentChannel(Z()), MonitorChannel);
-    Z().MainWin->ChannelButton(4)->setChecked(true);
+    SelectChannel(Z(), 4);
     EXPECT_EQ(CurrentChannel(Z()), 4);
+    EXPECT_TRUE(Z().MainWin->ChannelButton(4)->isChecked());
+    EXPECT_FALSE(Z().MainWin->ChannelButton(MonitorChannel)->isChecked());
 }
 
 TEST_F(Channels, ConnectSendsOneConnectFrameDirectOrThroughDigipeaters)

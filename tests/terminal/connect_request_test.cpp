@@ -2,8 +2,6 @@
 #include "terminal/channels.h"
 #include "terminal/connect_request.h"
 
-#include <QToolButton>
-
 using Kind = platform::ScriptedDialogs::Kind;
 
 // The checks of a connect asked for in the Connect dialog or the heard list,
@@ -19,7 +17,7 @@ protected:
         Z().Cfg.LastCallFrom = "N0CALL";
         Z().Link.RadioPorts = {"P1", "P2"};
     }
-    void Show(int c) { Z().MainWin->ChannelButton(c)->setChecked(true); }
+    void Show(int c) { SelectChannel(Z(), c); }
     // Channel c holds a link between the calls on the port.
     void Linked(int c, const QByteArray& own, const QByteArray& remote, quint8 port)
     {

@@ -1,6 +1,8 @@
 #include "platform/colors.h"
+#include "remote/remote.h"
 #include "support/bare_program.h"
 #include "support/program_fixture.h"
+#include "terminal/channels.h"
 #include "terminal/filters.h"
 #include "terminal/panes.h"
 #include "terminal/send_pump.h"
@@ -16,6 +18,7 @@
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QStatusBar>
 #include <QTextDocument>
 #include <QToolBar>
@@ -68,6 +71,37 @@ TEST(PaneCodePage, CarriageReturnsBreakLinesAndLineFeedsAreNotShown)
     EXPECT_EQ(PaneBytes(QString("a\nb") + QChar::ParagraphSeparator + "c", false), "a\r\nb\r\nc");
 }
 
+using PaneStateWithoutWindows = BareProgram;
+
+TEST_F(PaneStateWithoutWindows, TheShownChannelItsMarksAndTheStatusTextsAreKept)
+{
+    TZelkChannel& ch = z.ChannelTable[2];
+    ch.LinkState = LinkLinked;
+    ch.RemoteCall = "AB1CD";
+    ch.Outstanding = 3;
+    const QSignalSpy selected(&z.Panes, &TPaneState::ChannelSelected);
+    AddChannelText(z, 2, "hi\r", false);
+    EXPECT_EQ(z.Panes.ChannelButtonOf(2).Caption, "AB1CD");
+    EXPECT_TRUE(z.Panes.ChannelButtonOf(2).Unread);
+
+    SelectChannel(z, 2);
+    EXPECT_EQ(CurrentChannel(z), 2);
+    ASSERT_EQ(selected.count(), 1);
+    EXPECT_EQ(selected[0], (QList<QVariant>{0, 2}));
+    EXPECT_FALSE(z.Panes.ChannelButtonOf(2).Unread);
+    EXPECT_EQ(z.Panes.StatusTextOf(StatusBarText::Buffer), "Buffer: 3");
+    EXPECT_EQ(z.Panes.StatusTextOf(StatusBarText::ChannelStatus), "Link with 1:AB1CD");
+    EXPECT_EQ(z.Panes.StatusTextOf(StatusBarText::Mode), "TALK");
+    EXPECT_FALSE(z.Panes.ConnectEnabled());
+    EXPECT_TRUE(z.Panes.DisconnectEnabled());
+    EXPECT_FALSE(z.Yapp.AbortEnabled);
+    EXPECT_TRUE(z.Yapp.SendEnabled);
+
+    SelectChannel(z, MonitorChannel + 1); // no such channel
+    EXPECT_EQ(CurrentChannel(z), 2);
+    EXPECT_EQ(selected.count(), 1);
+}
+
 class PanesTest : public ProgramTest {
 protected:
     void SetUp() override
@@ -77,7 +111,7 @@ protected:
     }
     MainWindow& F() { return *Z().MainWin; }
     TZelkChannel& Ch(int c) { return Z().ChannelTable[c]; }
-    QByteArray Pane(QPlainTextEdit* p) { return PaneText(Z(), p); }
+    QByteArray Pane(QPlainTextEdit* p) { return F().PaneText(p); }
     void Show(int c) { F().ChannelButton(c)->click(); }
     QByteArray Log(int c) { return ReadFile(QString("CHANNELS/channel%1.txt").arg(c + 1)); }
 };
@@ -155,14 +189,14 @@ TEST_F(PanesTest, NoticesStandOnALineOfTheirOwn)
 TEST_F(PanesTest, TextOnAHiddenChannelMarksItsButtonUntilItIsShown)
 {
     Ch(2).RemoteCall = "AB1CD";
-    applicationMinimized(Z());
+    ApplicationMinimized(Z());
     AddChannelText(Z(), 2, "hi\r", false);
     EXPECT_EQ(F().ChannelButton(2)->text(), "AB1CD");
     EXPECT_EQ(ButtonColor(F().ChannelButton(2)), QColor(255, 0, 0));
     EXPECT_EQ(Z().Panes.AppIconIndex, 1);
     EXPECT_EQ(F().windowIcon().cacheKey(), F().appIcons[1].cacheKey());
 
-    applicationRestored(Z());
+    ApplicationRestored(Z());
     EXPECT_EQ(Z().Panes.AppIconIndex, 0);
     EXPECT_EQ(ButtonColor(F().ChannelButton(2)), QColor(255, 0, 0));
 
@@ -188,7 +222,7 @@ TEST_F(PanesTest, MinimisingAndRestoringTheWindowDriveTheIcon)
 TEST_F(PanesTest, TextThatFiltersToNothingOrHasNoStationMarksNothing)
 {
     Ch(3).RemoteCall = "AB1CD";
-    applicationDeactivated(Z());
+    ApplicationDeactivated(Z());
     AddChannelText(Z(), 3, "\n\n\x01", false);
     EXPECT_EQ(F().ChannelButton(3)->text(), "4 ...");
     EXPECT_EQ(Z().Panes.AppIconIndex, 0);
@@ -210,6 +244,15 @@ TEST_F(PanesTest, TheFirstIconIsSetAtStartAndASecondCallDoesNothing)
     SetAppIcon(Z(), 0);
     EXPECT_TRUE(F().windowIcon().isNull());
     EXPECT_NE(F().appIcons[0].cacheKey(), F().appIcons[1].cacheKey());
+}
+
+TEST_F(PanesTest, AStationCallingTheOperatorFlashesTheMainWindow)
+{
+    Ch(1).LinkState = LinkLinked;
+    Ch(1).OwnCall = "N0CALL";
+    Ch(1).RemoteCall = "AB1CD";
+    RemoteCommandInput(Z(), 1, "/R\r");
+    EXPECT_EQ(F().Alert().Flashes(), 1);
 }
 
 TEST_F(PanesTest, LogIsWrittenOncePastItsThreshold)
@@ -270,14 +313,14 @@ TEST_F(PanesTest, FocusedMonitorPaneHoldsStillAndShowsEverythingWhenLeft)
     AddMonitorText(Z(), "before\r");
     QFocusEvent in(QEvent::FocusIn);
     QCoreApplication::sendEvent(F().monitorPane, &in);
-    EXPECT_TRUE(Z().Panes.MonitorFrozen);
+    EXPECT_TRUE(F().MonitorFrozen());
     EXPECT_EQ(PaneBase(F().monitorPane), ColorFromValue(0xEEF4F7));
     AddMonitorText(Z(), "during\r");
     EXPECT_EQ(Pane(F().monitorPane), "before\r\n");
 
     QFocusEvent out(QEvent::FocusOut);
     QCoreApplication::sendEvent(F().monitorPane, &out);
-    EXPECT_FALSE(Z().Panes.MonitorFrozen);
+    EXPECT_FALSE(F().MonitorFrozen());
     EXPECT_EQ(PaneBase(F().monitorPane), ColorFromValue(0xFFFFFF));
     EXPECT_EQ(Pane(F().monitorPane), "before\r\nduring\r\n");
 }
@@ -285,10 +328,10 @@ TEST_F(PanesTest, FocusedMonitorPaneHoldsStillAndShowsEverythingWhenLeft)
 TEST_F(PanesTest, FocusedReceivePaneHoldsStillAndShowsEverythingWhenLeft)
 {
     AddChannelText(Z(), 0, "before\r", false);
-    receivePaneFocusIn(Z());
+    F().receivePaneFocusIn();
     AddChannelText(Z(), 0, Filler(PaneTextLimit), false); // even a cut waits
     EXPECT_EQ(Pane(F().receivePane), "before\r\n");
-    receivePaneFocusOut(Z());
+    F().receivePaneFocusOut();
     EXPECT_EQ(Pane(F().receivePane), Ch(0).RxWinText);
 }
 
@@ -310,7 +353,7 @@ TEST_F(PanesTest, ABatchGoesIntoEachPaneInOneInsertAndLeavesAllAsAppendsOneByOne
             QByteArray rxPane, monitorPane, rxStored, monitorStored, autosave, logged;
         } results[2];
         for (const bool batched : {false, true}) {
-            clearMonitorTriggered(Z());
+            F().clearMonitorTriggered();
             Ch(0).RxWinText = Filler(c.stored);
             Ch(0).AutosaveText.clear();
             Show(0);
@@ -369,21 +412,21 @@ TEST_F(PanesTest, InsideABatchAPaneThatIsReadFocusedSwitchedOrClearedShowsItsSto
     EXPECT_TRUE(F().receivePane->toPlainText().isEmpty());
     EXPECT_EQ(Pane(F().receivePane), "one\r\n"); // reading the pane puts in what came
     AddChannelText(Z(), 0, "two\r", false);
-    receivePaneFocusIn(Z()); // what came before the focus is held still with the rest
+    F().receivePaneFocusIn(); // what came before the focus is held still with the rest
     AddChannelText(Z(), 0, "three\r", false);
     EXPECT_EQ(F().receivePane->toPlainText(), "one\ntwo\n");
-    receivePaneFocusOut(Z());
+    F().receivePaneFocusOut();
     EXPECT_EQ(F().receivePane->toPlainText(), "one\ntwo\nthree\n");
 
     AddChannelText(Z(), 0, "four\r", false);
     AddChannelText(Z(), 1, "for two\r", false);
     EXPECT_EQ(ButtonColor(F().ChannelButton(1)), QColor(255, 0, 0)); // marks do not wait
     Show(1); // the pane is refilled, and channel 1's text does not follow
-    FlushPanes(Z());
+    F().FlushPanes();
     EXPECT_EQ(F().receivePane->toPlainText(), "for two\n");
 
     AddMonitorText(Z(), "heard\r");
-    clearMonitorTriggered(Z());
+    F().clearMonitorTriggered();
     AddChannelText(Z(), 1, "waiting\r", false);
     PumpEvents(20); // a handler waiting in a message box: the panes are drawn meanwhile
     EXPECT_EQ(F().receivePane->toPlainText(), "for two\nwaiting\n");
@@ -500,14 +543,14 @@ TEST_F(PanesTest, StatusModeAndButtonsFollowTheShownChannel)
 TEST_F(PanesTest, ChannelBarSharesItsWidthAmongTheNineButtons)
 {
     F().channelBar->resize(871, F().channelBar->height());
-    PlaceChannelButtons(Z());
+    F().PlaceChannelButtons();
     const int lefts[] = {5, 101, 197, 293, 389, 485, 581, 677, 773};
     for (int i = 0; i <= 8; ++i) {
         EXPECT_EQ(F().ChannelButton(i)->geometry().left(), lefts[i]);
         EXPECT_EQ(F().ChannelButton(i)->width(), 93);
     }
     F().channelBar->resize(20, F().channelBar->height());
-    PlaceChannelButtons(Z());
+    F().PlaceChannelButtons();
     EXPECT_EQ(F().ChannelButton(8)->width(), 0);
     EXPECT_EQ(F().ChannelButton(8)->geometry().left(), 5 + 8 * 3);
 }
@@ -545,11 +588,11 @@ TEST_F(PanesTest, ASavedPaneKeepsEveryByteInBothPages)
     for (const bool oem : {true, false}) {
         if (Z().Options.Oem != oem)
             F().oemAction->trigger();
-        clearReceiveTriggered(Z());
+        F().clearReceiveTriggered();
         AddChannelText(Z(), 0, bytes, false);
         const QString name = oem ? "oem.txt" : "ansi.txt";
         dialogs.fileAnswers = {Path(name)};
-        saveChannelTriggered(Z());
+        F().saveChannelTriggered();
         // The file holds the pane's lines, the last one ended like the others.
         EXPECT_EQ(ReadFile(name), bytes + "\r\n") << oem;
     }
@@ -733,7 +776,7 @@ TEST_F(PanesTest, PaneColoursAndFontsComeFromTheSettings)
     Z().Cfg.MonWinColor = 0xFF0000;
     Z().Cfg.SelWinColor = 0x123456;
     Z().Cfg.MonWinFont = {"Courier New", 14, 0x0000FF, 1};
-    receivePaneFocusIn(Z());
+    F().receivePaneFocusIn();
     ApplyPaneColors(Z());
     ApplyPaneFonts(Z());
     EXPECT_EQ(PaneBase(F().receivePane), ColorFromValue(0x123456)); // focused: selection colour
@@ -742,7 +785,7 @@ TEST_F(PanesTest, PaneColoursAndFontsComeFromTheSettings)
     EXPECT_EQ(F().monitorPane->font().pointSize(), 14);
     EXPECT_TRUE(F().monitorPane->font().bold());
     EXPECT_EQ(F().monitorPane->palette().color(QPalette::Text), QColor(255, 0, 0));
-    receivePaneFocusOut(Z());
+    F().receivePaneFocusOut();
     EXPECT_EQ(PaneBase(F().receivePane), QColor(255, 0, 0));
 }
 

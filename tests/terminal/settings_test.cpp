@@ -1,5 +1,6 @@
 #include "app/zelk.h"
 #include "platform/dialogs.h"
+#include "support/bare_program.h"
 #include "support/program_fixture.h"
 #include "terminal/settings.h"
 
@@ -284,6 +285,26 @@ TEST_F(Settings, WindowPanesFontsAndColoursAreWrittenAsTheyNowStand)
     EXPECT_EQ(Z().Cfg.TXWinColor, 0x123456);
     EXPECT_TRUE(Z().Options.ChatKeepalive);
     EXPECT_EQ(Z().Cfg.MHLines, 7);
+}
+
+using SettingsWithoutWindows = BareProgram;
+
+TEST_F(SettingsWithoutWindows, TheWindowPlacementGoesFromTheLoadToTheSave)
+{
+    const QByteArray view = "[View]\r\nTXWindowHeight=60\r\nMonWindowHeight=70\r\n"
+                            "MainFormHeight=450\r\nMainFormWidth=800\r\nMainFormTop=20\r\n"
+                            "MainFormLeft=-10\r\n";
+    WriteFile("zelk.ini", view);
+    LoadSettings(z);
+    const WindowPlacement& w = z.Cfg.Placement;
+    EXPECT_EQ(w.TypingPaneHeight, 60);
+    EXPECT_EQ(w.MonitorPaneHeight, 70);
+    EXPECT_EQ(w.Height, 450);
+    EXPECT_EQ(w.Width, 800);
+    EXPECT_EQ(w.Top, 20);
+    EXPECT_EQ(w.Left, -10);
+    ASSERT_TRUE(SaveSettings(z));
+    EXPECT_TRUE(ReadFile("zelk.ini").startsWith(view));
 }
 
 TEST_F(Settings, ConfiguredCallsAreWrittenNotTheOnesInUse)

@@ -70,7 +70,7 @@ protected:
     }
     // Opens the editor with the command; the editor gets the text and the
     // given answer. Gives what the editor showed when it opened.
-    QString Edit(void (*command)(Zelk&), const QString& text, bool save)
+    QString Edit(void (MainWindow::*command)(), const QString& text, bool save)
     {
         QString loaded;
         dialogs.onExec = [&](QDialog* d) {
@@ -83,7 +83,7 @@ protected:
                 f->cancelClicked();
             return f->result();
         };
-        command(Z());
+        (Z().MainWin.get()->*command)();
         return loaded;
     }
 };
@@ -91,15 +91,15 @@ protected:
 TEST_F(TextEditor, EachCommandEditsItsFileAndItsText)
 {
     struct Target {
-        void (*command)(Zelk&);
+        void (MainWindow::*command)();
         QString file;
         QByteArray* text;
     };
     const Target targets[] = {
-        {editWelcomeTriggered, "welcome.txt", &Z().Texts.WelcomeText},
-        {editBeaconTriggered, "beacon.txt", &Z().Beacon.BeaconText},
-        {editInfoTriggered, "info.txt", &Z().Texts.InfoText},
-        {editByeTriggered, "bye.txt", &Z().Texts.ByeText},
+        {&MainWindow::editWelcomeTriggered, "welcome.txt", &Z().Texts.WelcomeText},
+        {&MainWindow::editBeaconTriggered, "beacon.txt", &Z().Beacon.BeaconText},
+        {&MainWindow::editInfoTriggered, "info.txt", &Z().Texts.InfoText},
+        {&MainWindow::editByeTriggered, "bye.txt", &Z().Texts.ByeText},
     };
     for (const Target& t : targets) {
         SCOPED_TRACE(t.file.toStdString());
@@ -124,18 +124,18 @@ TEST_F(TextEditor, AFileWithAByteOrderMarkIsEditedWithoutItAndKeepsIt)
 {
     const QByteArray mark = "\xEF\xBB\xBF";
     WriteFile("welcome.txt", mark + "Old\r\n");
-    EXPECT_EQ(Edit(editWelcomeTriggered, "New\nline", true), "Old\n");
+    EXPECT_EQ(Edit(&MainWindow::editWelcomeTriggered, "New\nline", true), "Old\n");
     EXPECT_EQ(Z().Texts.WelcomeText, "New\rline");
     EXPECT_EQ(ReadFile("welcome.txt"), mark + "New\r\nline\r\n");
 
     WriteFile("welcome.txt", "Old\r\n");
-    Edit(editWelcomeTriggered, "New", true);
+    Edit(&MainWindow::editWelcomeTriggered, "New", true);
     EXPECT_EQ(ReadFile("welcome.txt"), "New\r\n");
 
     // A text that begins with the characters of the mark keeps them.
     const QString odd = QString::fromLatin1("\xEF\xBB\xBFOdd");
-    Edit(editWelcomeTriggered, odd, true);
-    EXPECT_EQ(Edit(editWelcomeTriggered, "", false), odd + "\n");
+    Edit(&MainWindow::editWelcomeTriggered, odd, true);
+    EXPECT_EQ(Edit(&MainWindow::editWelcomeTriggered, "", false), odd + "\n");
 }
 
 TEST_F(TextEditor, LineEndsOfTheEditorTextAndTheFile)
@@ -153,7 +153,7 @@ TEST_F(TextEditor, LineEndsOfTheEditorTextAndTheFile)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.editor.toStdString());
-        Edit(editBeaconTriggered, c.editor, true);
+        Edit(&MainWindow::editBeaconTriggered, c.editor, true);
         EXPECT_EQ(Z().Beacon.BeaconText, c.memory);
         EXPECT_EQ(ReadFile("beacon.txt"), c.file);
     }
@@ -162,7 +162,7 @@ TEST_F(TextEditor, LineEndsOfTheEditorTextAndTheFile)
 TEST_F(TextEditor, AFileThatIsGoneOpensAnEmptyEditor)
 {
     QFile::remove(Path("bye.txt"));
-    EXPECT_EQ(Edit(editByeTriggered, "Bye\n", true), "");
+    EXPECT_EQ(Edit(&MainWindow::editByeTriggered, "Bye\n", true), "");
     EXPECT_EQ(ReadFile("bye.txt"), "Bye\r\n");
 }
 
@@ -170,7 +170,7 @@ TEST_F(TextEditor, AFileThatCannotBeSavedIsReportedAndTheTextStillChanges)
 {
     QFile::remove(Path("info.txt"));
     ASSERT_TRUE(QDir(dir.path()).mkdir("info.txt"));
-    Edit(editInfoTriggered, "New info", true);
+    Edit(&MainWindow::editInfoTriggered, "New info", true);
     EXPECT_EQ(dialogs.Texts(Kind::Warning), QStringList{"Can't write the \"info.txt\" file!"});
     EXPECT_EQ(Z().Texts.InfoText, "New info");
 }
@@ -180,7 +180,7 @@ TEST_F(TextEditor, AFileThatIsNoRegularFileOpensAnEmptyEditorAndIsNotReplaced)
     QFile::remove(Path("welcome.txt"));
     FifoWatch fifo(Path("welcome.txt"));
     ASSERT_TRUE(fifo.Created());
-    EXPECT_EQ(Edit(editWelcomeTriggered, "Hello", true), "");
+    EXPECT_EQ(Edit(&MainWindow::editWelcomeTriggered, "Hello", true), "");
     EXPECT_FALSE(fifo.Opened());
     EXPECT_TRUE(fifo.StillThere());
     EXPECT_EQ(dialogs.Texts(Kind::Warning), QStringList{"Can't write the \"welcome.txt\" file!"});
@@ -192,13 +192,13 @@ using SaveChannel = TextFiles;
 TEST_F(SaveChannel, OffersTheShownChannelsNameAndWritesThePaneWithCrLf)
 {
     Start();
-    Z().MainWin->ChannelButton(2)->setChecked(true);
+    SelectChannel(Z(), 2);
     EXPECT_EQ(SaveChannelFileName(Z()), "Channel3.txt");
-    Z().MainWin->ChannelButton(MonitorChannel)->setChecked(true);
+    SelectChannel(Z(), MonitorChannel);
     EXPECT_EQ(SaveChannelFileName(Z()), "Monitor.txt");
 
     // The file gets the bytes the pane shows, through either code page.
-    Z().MainWin->ChannelButton(2)->setChecked(true);
+    SelectChannel(Z(), 2);
     AddChannelText(Z(), 2, "first\rsecond \x82\xe9", false);
     for (const bool oem : {true, false}) {
         SCOPED_TRACE(oem);
@@ -207,19 +207,19 @@ TEST_F(SaveChannel, OffersTheShownChannelsNameAndWritesThePaneWithCrLf)
         ASSERT_EQ(Z().Panes.OemPanes, oem);
         dialogs.fileAnswers = {Path("saved")};
         QFile::remove(Path("saved.txt"));
-        saveChannelTriggered(Z());
+        Z().MainWin->saveChannelTriggered();
         EXPECT_EQ(ReadFile("saved.txt"), "first\r\nsecond \x82\xe9\r\n");
     }
 
     WriteFile("old.txt", "much older and longer text");
     AddChannelText(Z(), 2, "\r", false);
     dialogs.fileAnswers = {Path("old.txt")};
-    saveChannelTriggered(Z());
+    Z().MainWin->saveChannelTriggered();
     EXPECT_EQ(ReadFile("old.txt"), "first\r\nsecond \x82\xe9\r\n");
     EXPECT_TRUE(dialogs.Texts(Kind::Warning).isEmpty());
 
     dialogs.fileAnswers.clear();
-    saveChannelTriggered(Z());
+    Z().MainWin->saveChannelTriggered();
     EXPECT_EQ(dialogs.Texts(Kind::SaveFile).size(), 4);
 }
 
@@ -227,7 +227,7 @@ TEST_F(SaveChannel, AFileThatCannotBeWrittenIsReported)
 {
     Start();
     dialogs.fileAnswers = {Path("no such dir/x.txt")};
-    saveChannelTriggered(Z());
+    Z().MainWin->saveChannelTriggered();
     EXPECT_EQ(dialogs.Texts(Kind::Warning),
               QStringList{"Cannot create file \"" + Path("no such dir/x.txt") + "\"."});
 }
@@ -237,15 +237,16 @@ using PaneLook = TextFiles;
 TEST_F(PaneLook, ColourCommandsStoreTheChosenColourAndCancelKeepsIt)
 {
     Start();
+    MainWindow& f = *Z().MainWin;
     struct Target {
-        void (*command)(Zelk&);
+        void (MainWindow::*command)();
         qint32* value;
     };
     const Target targets[] = {
-        {receiveColorTriggered, &Z().Cfg.RXWinColor},
-        {typingColorTriggered, &Z().Cfg.TXWinColor},
-        {monitorColorTriggered, &Z().Cfg.MonWinColor},
-        {selectedColorTriggered, &Z().Cfg.SelWinColor},
+        {&MainWindow::receiveColorTriggered, &Z().Cfg.RXWinColor},
+        {&MainWindow::typingColorTriggered, &Z().Cfg.TXWinColor},
+        {&MainWindow::monitorColorTriggered, &Z().Cfg.MonWinColor},
+        {&MainWindow::selectedColorTriggered, &Z().Cfg.SelWinColor},
     };
     for (const Target& t : targets) {
         *t.value = 0x00EEF4F7;
@@ -254,14 +255,14 @@ TEST_F(PaneLook, ColourCommandsStoreTheChosenColourAndCancelKeepsIt)
             offered = c;
             return false;
         };
-        t.command(Z());
+        (f.*t.command)();
         EXPECT_EQ(offered, QColor(0xF7, 0xF4, 0xEE));
         EXPECT_EQ(*t.value, 0x00EEF4F7);
         dialogs.onColor = [](QColor& c) {
             c = QColor(0x12, 0x34, 0x56);
             return true;
         };
-        t.command(Z());
+        (f.*t.command)();
         EXPECT_EQ(*t.value, 0x00563412);
     }
 }
@@ -271,14 +272,14 @@ TEST_F(PaneLook, FontDialogsOfferTheFontThePaneShowsAndStoreTheChosenOne)
     Start();
     MainWindow& f = *Z().MainWin;
     struct Target {
-        void (*command)(Zelk&);
+        void (MainWindow::*command)();
         TPaneFont* font;
         QPlainTextEdit* pane;
     };
     const Target targets[] = {
-        {receiveFontTriggered, &Z().Cfg.RXWinFont, f.receivePane},
-        {typingFontTriggered, &Z().Cfg.TXWinFont, f.typingPane},
-        {monitorFontTriggered, &Z().Cfg.MonWinFont, f.monitorPane},
+        {&MainWindow::receiveFontTriggered, &Z().Cfg.RXWinFont, f.receivePane},
+        {&MainWindow::typingFontTriggered, &Z().Cfg.TXWinFont, f.typingPane},
+        {&MainWindow::monitorFontTriggered, &Z().Cfg.MonWinFont, f.monitorPane},
     };
     for (const Target& t : targets) {
         *t.font = TPaneFont{"Courier New", 10, 0x0000FF, 4};
@@ -291,7 +292,7 @@ TEST_F(PaneLook, FontDialogsOfferTheFontThePaneShowsAndStoreTheChosenOne)
             offered = font;
             return false;
         };
-        t.command(Z());
+        (f.*t.command)();
         EXPECT_EQ(offered.family(), shown);
         EXPECT_EQ(offered.pointSize(), 10);
         EXPECT_TRUE(offered.underline());
@@ -304,7 +305,7 @@ TEST_F(PaneLook, FontDialogsOfferTheFontThePaneShowsAndStoreTheChosenOne)
             font = dialog.currentFont();
             return true;
         };
-        t.command(Z());
+        (f.*t.command)();
         EXPECT_EQ(QFontInfo(t.pane->font()).family(), shown);
         EXPECT_FALSE(QFontInfo(t.pane->font()).italic());
         EXPECT_EQ(t.pane->font().pointSize(), 10);
@@ -318,7 +319,7 @@ TEST_F(PaneLook, FontDialogsOfferTheFontThePaneShowsAndStoreTheChosenOne)
             font.setItalic(true);
             return true;
         };
-        t.command(Z());
+        (f.*t.command)();
         EXPECT_EQ(t.font->Name, "Monospace");
         EXPECT_EQ(t.font->Size, 14);
         EXPECT_EQ(t.font->Style, 3);
@@ -333,15 +334,15 @@ TEST_F(PaneLook, AColourChangeReachesItsPaneAndWritesEverySettingAtOnce)
     Z().Cfg.RXWinFont = TPaneFont{"Monospace", 13, 0x0000FF, 0};
     Z().Cfg.MHLines = 7;
     struct Target {
-        void (*command)(Zelk&);
+        void (MainWindow::*command)();
         QPlainTextEdit* pane; // nullptr: no pane changes at once
         const char* key;
     };
     const Target targets[] = {
-        {receiveColorTriggered, f.receivePane, "RXWinColor"},
-        {typingColorTriggered, f.typingPane, "TXWinColor"},
-        {monitorColorTriggered, f.monitorPane, "MonWinColor"},
-        {selectedColorTriggered, nullptr, "SelWinColor"},
+        {&MainWindow::receiveColorTriggered, f.receivePane, "RXWinColor"},
+        {&MainWindow::typingColorTriggered, f.typingPane, "TXWinColor"},
+        {&MainWindow::monitorColorTriggered, f.monitorPane, "MonWinColor"},
+        {&MainWindow::selectedColorTriggered, nullptr, "SelWinColor"},
     };
     int shade = 0x10;
     for (const Target& t : targets) {
@@ -354,7 +355,7 @@ TEST_F(PaneLook, AColourChangeReachesItsPaneAndWritesEverySettingAtOnce)
             c = chosen;
             return true;
         };
-        t.command(Z());
+        (f.*t.command)();
         if (t.pane)
             EXPECT_EQ(t.pane->palette().color(QPalette::Base), chosen);
         else
@@ -372,7 +373,7 @@ TEST_F(PaneLook, AColourChangeReachesItsPaneAndWritesEverySettingAtOnce)
     const QByteArray ini = ReadFile("zelk.ini");
     Z().Cfg.MHLines = 8;
     dialogs.onColor = [](QColor&) { return false; };
-    receiveColorTriggered(Z());
+    f.receiveColorTriggered();
     EXPECT_EQ(ReadFile("zelk.ini"), ini);
 }
 
@@ -384,18 +385,18 @@ TEST_F(PaneLook, AFontChangeReachesItsPaneKeepsTheOemPageAndWaitsForTheNextSave)
     AddChannelText(Z(), CurrentChannel(Z()), "\x82", false);
     const QByteArray ini = ReadFile("zelk.ini");
     struct Target {
-        void (*command)(Zelk&);
+        void (MainWindow::*command)();
         QPlainTextEdit* pane;
     };
-    const Target targets[] = {{receiveFontTriggered, f.receivePane},
-                              {typingFontTriggered, f.typingPane},
-                              {monitorFontTriggered, f.monitorPane}};
+    const Target targets[] = {{&MainWindow::receiveFontTriggered, f.receivePane},
+                              {&MainWindow::typingFontTriggered, f.typingPane},
+                              {&MainWindow::monitorFontTriggered, f.monitorPane}};
     for (const Target& t : targets) {
         dialogs.onFont = [](QFont& font) {
             font = QFont("Monospace", 17);
             return true;
         };
-        t.command(Z());
+        (f.*t.command)();
         EXPECT_EQ(t.pane->font().family(), "Monospace");
         EXPECT_EQ(t.pane->font().pointSize(), 17);
     }

@@ -412,13 +412,13 @@ TEST_F(YappControl, TheAbortButtonBreaksOffTheShownChannelsTransfer)
     EXPECT_FALSE(AbortEnabled());
 
     // On a channel without a transfer it breaks off nothing.
-    yappAbortButtonClicked(Z());
+    F().yappAbortButtonClicked();
     EXPECT_TRUE(DataSent().isEmpty());
     EXPECT_EQ(Ch(0).ChannelMode, ModeTalk);
 
     // Called on the monitor, nothing happens to it.
     Show(8);
-    yappAbortButtonClicked(Z());
+    F().yappAbortButtonClicked();
     EXPECT_EQ(Ch(8).ChannelMode, ModeMonitor);
     EXPECT_TRUE(Ch(8).TxBuffer.isEmpty());
 }
