@@ -1,6 +1,7 @@
 #include "app/main_window.h"
 
 #include "app/beacon.h"
+#include "app/channel_bar_button.h"
 #include "app/panes.h"
 #include "app/send_pump.h"
 #include "app/start_end.h"
@@ -279,7 +280,7 @@ void MainWindow::BuildPanes()
     channelGroup_ = new QButtonGroup(this);
     channelGroup_->setExclusive(true);
     for (int c = 0; c <= 8; ++c) {
-        auto* b = new QToolButton(channelBar);
+        auto* b = new ChannelBarButton(channelBar);
         b->setObjectName(c == 8 ? QStringLiteral("monitorButton")
                                 : QStringLiteral("channelButton%1").arg(c + 1));
         b->setCheckable(true);
