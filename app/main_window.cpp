@@ -1,5 +1,6 @@
 #include "app/main_window.h"
 
+#include "app/channel_bar_button.h"
 #include "app/zelk.h"
 #include "core/start_end.h"
 #include "dialogs/about_dialog.h"
@@ -319,7 +320,7 @@ void MainWindow::BuildPanes()
     channelGroup_ = new QButtonGroup(this);
     channelGroup_->setExclusive(true);
     for (int c = 0; c <= 8; ++c) {
-        auto* b = new QToolButton(channelBar);
+        auto* b = new ChannelBarButton(channelBar);
         b->setObjectName(c == 8 ? QStringLiteral("monitorButton")
                                 : QStringLiteral("channelButton%1").arg(c + 1));
         b->setCheckable(true);

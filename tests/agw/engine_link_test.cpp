@@ -5,6 +5,9 @@
 #include <QStringList>
 #include <QTcpSocket>
 
+#include <string>
+#include <vector>
+
 using Kind = platform::ScriptedDialogs::Kind;
 using EngineLink = ProgramTest;
 
@@ -132,8 +135,9 @@ TEST_F(EngineLink, WithNoServerItRetriesEverySecondWithoutAMessage)
     EXPECT_TRUE(dialogs.shown.isEmpty());
 }
 
-TEST_F(EngineLink, ServerCloseMakesTheLinkInactiveAndTheNextTickReconnects)
+TEST_F(EngineLink, ServerCloseMakesTheLinkInactiveAndTheNextTickReconnectsAndRegistersAgain)
 {
+    SetIni("[Station setup]\r\nIncomingCall=N0CALL\r\nMbxIncomingCall=N0CALL-7\r\n");
     StartConnected();
     Z().Link.RadioPorts = {"Port1"};
     server.DropClient();
@@ -143,6 +147,19 @@ TEST_F(EngineLink, ServerCloseMakesTheLinkInactiveAndTheNextTickReconnects)
     TickTimerTimeout(Z());
     ASSERT_TRUE(
         WaitUntil([this] { return server.connections == 2 && Z().Link.TncState == TncActive; }));
+
+    // The new connection is a new session of the server: it knows neither
+    // call and sends nothing until asked, so both are registered again,
+    // monitoring is switched on and the ports are asked for, in that order.
+    ASSERT_TRUE(server.WaitForFrames(8));
+    PumpEvents(50);
+    // Kind, the two calls and the data length of each frame.
+    std::vector<std::string> second;
+    for (const ReceivedFrame& f : server.frames)
+        if (f.connection == 2)
+            second.push_back(f.kind + (' ' + f.callFrom + ' ' + f.callTo + ' ').toStdString() +
+                             std::to_string(f.data.size()));
+    EXPECT_EQ(second, (std::vector<std::string>{"X N0CALL  0", "X N0CALL-7  0", "m   0", "G   0"}));
 }
 
 TEST_F(EngineLink, PortListRepliesAddTheirDescriptions)

@@ -574,6 +574,52 @@ TEST_F(Routing, TalkShowsTheLinkItsTextsAndItsEndOnTheChannel)
     }
 }
 
+TEST_F(Routing, TheEndOfALinkGoesToItsOwnChannelAndLogWhicheverChannelIsShown)
+{
+    StartLinked();
+    Z().Options.AutosaveChannels = true;
+    struct Case {
+        int shown; // channel on screen when the link ends
+        int ended; // channel of the link
+        QByteArray remote;
+    } cases[] = {
+        {0, 0, "AB1CD"}, // the channel on screen
+        {0, 5, "EF2GH"}, // another one
+        {8, 3, "IJ3KL"}, // while the monitor is shown
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.remote.constData());
+        Z().MainWin->ChannelButton(k.shown)->click();
+        const QByteArray shownBefore = Z().ChannelTable[k.shown].RxWinText;
+        ConnectChannel(Z(), k.ended, "N0CALL", k.remote, {}, 0);
+        server.SendFrame('C', 0, k.remote, "N0CALL", "*** CONNECTED With Station " + k.remote);
+        server.SendFrame('D', 0, k.remote, "N0CALL", "73\r");
+        server.SendFrame('d', 0, k.remote, "N0CALL");
+        Settle();
+        ASSERT_EQ(Z().ChannelTable[k.ended].LinkState, LinkFree);
+
+        // The whole line, date and time included, ends the channel's text...
+        const QByteArray text = Z().ChannelTable[k.ended].RxWinText;
+        const QByteArray head = "73\r\n*** Disconnected from station " + k.remote + ' ';
+        const qsizetype at = text.indexOf(head);
+        ASSERT_GT(at, 0) << text.constData();
+        EXPECT_TRUE(text.endsWith("\r\n")) << text.constData();
+        EXPECT_EQ(text.count('\n'), 3) << text.constData();
+        EXPECT_GT(text.size() - at, head.size() + 6) << text.constData();
+        // ...the log holds every byte of the link's text, that line last...
+        EXPECT_EQ(ReadFile(QStringLiteral("CHANNELS/channel%1.txt").arg(k.ended + 1)).toStdString(),
+                  text.toStdString());
+        // ...and the pane shows it only when it is the channel on screen.
+        const QByteArray pane = Z().MainWin->PaneText(Z().MainWin->receivePane);
+        if (k.shown == k.ended) {
+            EXPECT_EQ(pane.toStdString(), text.toStdString());
+        } else {
+            EXPECT_EQ(Z().ChannelTable[k.shown].RxWinText, shownBefore);
+            EXPECT_FALSE(pane.contains(k.remote)) << pane.constData();
+        }
+    }
+}
+
 TEST_F(Routing, MonitoredFramesGoToTheMonitorAndValidCallsToTheHeardList)
 {
     StartLinked();

@@ -70,7 +70,7 @@ FakeAgwServer::FakeAgwServer()
             client_ = s;
             pending_.clear();
             ++connections;
-            connect(s, &QTcpSocket::readyRead, this, &FakeAgwServer::OnReadyRead);
+            connect(s, &QTcpSocket::readyRead, this, [this, s] { OnReadyRead(s); });
         }
     });
 }
@@ -135,8 +135,11 @@ QList<ReceivedFrame> FakeAgwServer::FramesOfKind(char kind) const
     return out;
 }
 
-void FakeAgwServer::OnReadyRead()
+void FakeAgwServer::OnReadyRead(QTcpSocket* from)
 {
+    // A dropped client's last bytes are not mixed into the next one's frames.
+    if (from != client_)
+        return;
     pending_ += client_->readAll();
     while (pending_.size() >= 36) {
         const quint32 len = quint8(pending_[28]) | (quint8(pending_[29]) << 8);
@@ -150,6 +153,7 @@ void FakeAgwServer::OnReadyRead()
         f.callFrom = UpToNul(f.raw.mid(8, 10));
         f.callTo = UpToNul(f.raw.mid(18, 10));
         f.data = f.raw.mid(36);
+        f.connection = connections;
         frames << f;
         pending_.remove(0, 36 + len);
     }

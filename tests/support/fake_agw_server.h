@@ -25,6 +25,7 @@ struct ReceivedFrame {
     QByteArray callTo;
     QByteArray data;
     QByteArray raw;
+    int connection = 0; // which of the program's connections brought it, from 1
 };
 
 // Builds a frame as a TNC server sends it (independent of the program's builders).
@@ -61,7 +62,7 @@ public:
     int connections = 0;
 
 private:
-    void OnReadyRead();
+    void OnReadyRead(QTcpSocket* from);
 
     QTcpServer* server_ = nullptr;
     QPointer<QTcpSocket> client_;

@@ -17,15 +17,21 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
+#include <QProxyStyle>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QStatusBar>
+#include <QStyleOptionComplex>
 #include <QTextDocument>
 #include <QToolBar>
 #include <QToolButton>
 
 #include <algorithm>
+#include <map>
 #include <optional>
+#include <set>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -203,6 +209,45 @@ TEST_F(PanesTest, TextOnAHiddenChannelMarksItsButtonUntilItIsShown)
     Show(2);
     EXPECT_EQ(ButtonColor(F().ChannelButton(2)), QColor(0, 0, 0));
     EXPECT_EQ(Pane(F().receivePane), "hi\r\n");
+}
+
+// Writes down the palette that each tool button is painted with.
+class PaletteRecordingStyle : public QProxyStyle {
+public:
+    void drawComplexControl(ComplexControl control, const QStyleOptionComplex* option,
+                            QPainter* painter, const QWidget* widget) const override
+    {
+        if (control == CC_ToolButton)
+            painted.push_back(
+                {option->palette.color(QPalette::ButtonText), option->palette.cacheKey()});
+        QProxyStyle::drawComplexControl(control, option, painter, widget);
+    }
+    mutable std::vector<std::pair<QColor, qint64>> painted;
+};
+
+TEST_F(PanesTest, AChannelButtonMarkedAndUnmarkedAgainIsPaintedWithTheSamePalettes)
+{
+    // The style keeps the pictures it drew under the palette's key: a new
+    // palette for every mark would fill its cache with pictures never used again.
+    PaletteRecordingStyle style;
+    QToolButton* b = F().ChannelButton(2);
+    b->setStyle(&style);
+    Ch(2).RemoteCall = "AB1CD";
+    for (int round = 0; round < 3; ++round) {
+        AddChannelText(Z(), 2, "hi\r", false);
+        b->grab();
+        Show(2);
+        b->grab();
+        Show(0);
+        b->grab();
+    }
+    b->setStyle(nullptr);
+    std::map<QRgb, std::set<qint64>> keys;
+    for (const auto& [colour, key] : style.painted)
+        keys[colour.rgb()].insert(key);
+    ASSERT_EQ(style.painted.size(), 9u);
+    EXPECT_EQ(keys[QColor(255, 0, 0).rgb()].size(), 1u);
+    EXPECT_EQ(keys[QColor(0, 0, 0).rgb()].size(), 1u);
 }
 
 TEST_F(PanesTest, MinimisingAndRestoringTheWindowDriveTheIcon)
