@@ -137,29 +137,6 @@ void QtDialogs::DismissAll()
             d->reject();
 }
 
-void ScriptedDialogs::Warning(const QString& text)
-{
-    if (dismissed)
-        return;
-    shown.append({Kind::Warning, text});
-    if (onWarning)
-        onWarning(text);
-}
-
-void ScriptedDialogs::Information(const QString& text)
-{
-    if (!dismissed)
-        shown.append({Kind::Information, text});
-}
-
-bool ScriptedDialogs::Confirm(const QString& text)
-{
-    if (dismissed)
-        return false;
-    shown.append({Kind::Confirm, text});
-    return confirmAnswers.isEmpty() ? true : confirmAnswers.takeFirst();
-}
-
 int ScriptedDialogs::Exec(QDialog* dialog)
 {
     if (dismissed)
@@ -200,17 +177,6 @@ bool ScriptedDialogs::ChooseColor(QWidget*, QColor& color)
         return false;
     shown.append({Kind::Color, QString()});
     return onColor ? onColor(color) : false;
-}
-
-void ScriptedDialogs::DismissAll() { dismissed = true; }
-
-QStringList ScriptedDialogs::Texts(Kind kind) const
-{
-    QStringList out;
-    for (const Shown& s : shown)
-        if (s.kind == kind)
-            out << s.text;
-    return out;
 }
 
 } // namespace platform

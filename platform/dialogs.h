@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/message_boxes.h"
+
 #include <QList>
 #include <QPointer>
 #include <QString>
@@ -15,18 +17,10 @@ class QWindow;
 
 namespace platform {
 
-// Every message box, modal dialog and common dialog of the program goes
-// through this interface, so that a test can answer it instead of a person.
-class Dialogs {
+// The message boxes, and every modal dialog and common dialog of the
+// windows, so that a test can answer them instead of a person.
+class Dialogs : public virtual MessageBoxes {
 public:
-    virtual ~Dialogs() = default;
-
-    // A warning with one OK button.
-    virtual void Warning(const QString& text) = 0;
-    // An information box with one OK button.
-    virtual void Information(const QString& text) = 0;
-    // A question with Yes and No; true for Yes.
-    virtual bool Confirm(const QString& text) = 0;
     // Runs a dialog modally; returns its result (QDialog::Accepted or Rejected).
     virtual int Exec(QDialog* dialog) = 0;
     // Common dialogs; an empty name or false means cancelled.
@@ -36,11 +30,6 @@ public:
                                  const QString& filter) = 0;
     virtual bool ChooseFont(QWidget* parent, QFont& font) = 0;
     virtual bool ChooseColor(QWidget* parent, QColor& color) = 0;
-
-    // The program is ending and nobody may be there to answer: closes every
-    // box that waits (as No or Cancel would) and answers each later one the
-    // same way at once, without showing it.
-    virtual void DismissAll() = 0;
 };
 
 // The real boxes and dialogs of Qt.
@@ -79,18 +68,10 @@ private:
     QList<QPointer<QWindow>> lowered_;
 };
 
-// Answers every box from a script and records what was shown. Nothing blocks.
-class ScriptedDialogs : public Dialogs {
+// Answers every box and dialog from a script and records what was shown.
+// Nothing blocks.
+class ScriptedDialogs : public Dialogs, public ScriptedBoxes {
 public:
-    enum class Kind { Warning, Information, Confirm, Dialog, OpenFile, SaveFile, Font, Color };
-    struct Shown {
-        Kind kind;
-        QString text; // message text, dialog title, or file dialog caption
-    };
-
-    void Warning(const QString& text) override;
-    void Information(const QString& text) override;
-    bool Confirm(const QString& text) override;
     int Exec(QDialog* dialog) override;
     QString OpenFileName(QWidget* parent, const QString& caption, const QString& dir,
                          const QString& filter) override;
@@ -98,27 +79,16 @@ public:
                          const QString& filter) override;
     bool ChooseFont(QWidget* parent, QFont& font) override;
     bool ChooseColor(QWidget* parent, QColor& color) override;
-    // Records the dismissal; boxes after it are answered as No or Cancel
-    // and not recorded, as none is shown.
-    void DismissAll() override;
-    bool dismissed = false;
 
-    // Answers, taken in order; when a queue is empty the default is used
-    // (Confirm: Yes, Exec: Rejected, file dialogs: cancelled).
-    QList<bool> confirmAnswers;
-    // Called for each warning after it is recorded (a test may run the event
-    // loop inside it, as a real box does).
-    std::function<void(const QString&)> onWarning;
     // Called for each modal dialog with the dialog, before it would be shown:
-    // fill fields, press buttons, and return the dialog result.
+    // fill fields, press buttons, and return the dialog result (without it,
+    // Rejected).
     std::function<int(QDialog*)> onExec;
+    // File names, taken in order; when none is left the dialog is cancelled.
     QStringList fileAnswers;
+    // Called for each font or colour dialog (without them, cancelled).
     std::function<bool(QFont&)> onFont;
     std::function<bool(QColor&)> onColor;
-
-    QList<Shown> shown;
-    QStringList Texts(Kind kind) const;
-    void Clear() { shown.clear(); }
 };
 
 } // namespace platform
