@@ -1,7 +1,7 @@
 #include "app/main_block.h"
 
 #include "app/main_window.h"
-#include "app/zelk.h"
+#include "app/program.h"
 #include "platform/dialogs.h"
 #include "platform/termination.h"
 
@@ -38,15 +38,16 @@ int MainBlock(int argc, char** argv)
         QDir().mkpath(dir);
 
     platform::QtDialogs dialogs;
-    Zelk z(dir, dialogs);
-    z.OnClosed = [&z] { QCoreApplication::exit(z.ExitStatus); };
+    Program program(dir, dialogs);
+    program.onClosed = [&program] { QCoreApplication::exit(program.exitStatus); };
     TerminationSignals termination;
-    QObject::connect(&termination, &TerminationSignals::Received, &app, [&z] { z.Terminate(); });
+    QObject::connect(&termination, &TerminationSignals::Received, &app,
+                     [&program] { program.Terminate(); });
 
-    z.CreateWindows();
+    program.CreateWindows();
     // A signal while a warning of the start waited has ended the program.
-    if (z.Closing)
+    if (program.core.Closing)
         return 0;
-    z.MainWin->show();
+    program.mainWindow->show();
     return app.exec();
 }

@@ -1,7 +1,7 @@
 #include "app/main_window.h"
 
 #include "app/channel_bar_button.h"
-#include "app/zelk.h"
+#include "app/program.h"
 #include "core/start_end.h"
 #include "dialogs/about_dialog.h"
 #include "dialogs/connect_dialog.h"
@@ -182,7 +182,8 @@ QIcon DrawAppIcon(int index)
 
 } // namespace
 
-MainWindow::MainWindow(Zelk& z) : z_(z)
+MainWindow::MainWindow(Program& program)
+    : program_(program), core_(program.core), dialogs_(program.dialogs)
 {
     setObjectName(QStringLiteral("MainWin"));
     // As designed until the settings are loaded.
@@ -195,11 +196,11 @@ MainWindow::MainWindow(Zelk& z) : z_(z)
     BuildStatusBar();
     BuildMenu();
     ShowOptions();
-    setWindowTitle(z_.Panes.Caption());
-    connect(&z_.Panes, &TPaneState::CaptionChanged, this,
-            [this] { setWindowTitle(z_.Panes.Caption()); });
-    connect(&z_.Panes, &TPaneState::AppIconChanged, this,
-            [this] { setWindowIcon(appIcons[z_.Panes.AppIconIndex]); });
+    setWindowTitle(core_.Panes.Caption());
+    connect(&core_.Panes, &TPaneState::CaptionChanged, this,
+            [this] { setWindowTitle(core_.Panes.Caption()); });
+    connect(&core_.Panes, &TPaneState::AppIconChanged, this,
+            [this] { setWindowIcon(appIcons[core_.Panes.AppIconIndex]); });
     // No narrower than nine channel buttons that each show a whole call sign
     // with its SSID.
     const int callWidth =
@@ -214,14 +215,14 @@ MainWindow::MainWindow(Zelk& z) : z_(z)
                         return;
                     appActive_ = active;
                     if (active)
-                        ApplicationActivated(z_);
+                        ApplicationActivated(core_);
                     else
-                        ApplicationDeactivated(z_);
+                        ApplicationDeactivated(core_);
                 });
     }
 
     // The Mailbox tool button counts the station's own unread mail.
-    connect(&z_.Mbx.View, &MailboxView::MailCountChanged, this, [this](int unread) {
+    connect(&core_.Mbx.View, &MailboxView::MailCountChanged, this, [this](int unread) {
         mailboxButton->setText(unread == 0 ? QStringLiteral("Mailbox")
                                            : QStringLiteral("Mailbox (%1)").arg(unread));
     });
@@ -263,11 +264,11 @@ void MainWindow::BuildToolBar()
     disconnectButton = add("disconnectButton", "Disconnect", QStyle::SP_DialogCancelButton,
                            &MainWindow::disconnectButtonClicked);
     const auto showConnectButtons = [this] {
-        connectButton->setEnabled(z_.Panes.ConnectEnabled());
-        disconnectButton->setEnabled(z_.Panes.DisconnectEnabled());
+        connectButton->setEnabled(core_.Panes.ConnectEnabled());
+        disconnectButton->setEnabled(core_.Panes.DisconnectEnabled());
     };
     showConnectButtons();
-    connect(&z_.Panes, &TPaneState::ConnectButtonsChanged, this, showConnectButtons);
+    connect(&core_.Panes, &TPaneState::ConnectButtonsChanged, this, showConnectButtons);
     bar->addSeparator();
     beaconButton = add("beaconButton", "Beacon", QStyle::SP_MessageBoxInformation,
                        &MainWindow::beaconButtonClicked);
@@ -284,12 +285,12 @@ void MainWindow::mailboxButtonClicked()
 {
     // Without a call of its own the mailbox would file the operator's
     // messages under an empty sender.
-    if (MineCall(z_).isEmpty()) {
-        z_.Dlg.Warning(QStringLiteral("You need to set a Mailbox Callsign!"));
+    if (MineCall(core_).isEmpty()) {
+        dialogs_.Warning(QStringLiteral("You need to set a Mailbox Callsign!"));
         return;
     }
-    if (z_.MailboxWin)
-        z_.MailboxWin->OpenWindow();
+    if (program_.mailboxWindow)
+        program_.mailboxWindow->OpenWindow();
 }
 
 void MainWindow::BuildPanes()
@@ -300,11 +301,11 @@ void MainWindow::BuildPanes()
     layout->setSpacing(0);
 
     // What is typed is read through the ANSI page whatever the others show.
-    receivePane = MakePane(central, "receivePane", true, MinReceiveHeight, z_.Panes.OemPanes);
+    receivePane = MakePane(central, "receivePane", true, MinReceiveHeight, core_.Panes.OemPanes);
     receivePane->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     typingPane = MakePane(central, "typingPane", false, MinPaneHeight, false);
     typingPane->setTabChangesFocus(true);
-    monitorPane = MakePane(central, "monitorPane", true, MinPaneHeight, z_.Panes.OemPanes);
+    monitorPane = MakePane(central, "monitorPane", true, MinPaneHeight, core_.Panes.OemPanes);
     // Never taller than asked; lower only when the window has no room.
     for (QPlainTextEdit* pane : {typingPane, monitorPane})
         pane->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Maximum);
@@ -331,8 +332,8 @@ void MainWindow::BuildPanes()
     }
     for (int c = 0; c < LinkChannels; ++c)
         showChannelButton(c);
-    connect(&z_.Panes, &TPaneState::ChannelButtonChanged, this, &MainWindow::showChannelButton);
-    channelButtons_[z_.Panes.ShownChannel]->setChecked(true);
+    connect(&core_.Panes, &TPaneState::ChannelButtonChanged, this, &MainWindow::showChannelButton);
+    channelButtons_[core_.Panes.ShownChannel]->setChecked(true);
     connect(channelGroup_, &QButtonGroup::idClicked, this, &MainWindow::channelButtonClicked);
 
     layout->addWidget(receivePane, 1);
@@ -348,7 +349,7 @@ void MainWindow::BuildPanes()
     receivePane->installEventFilter(this);
     channelBar->installEventFilter(this);
 
-    const TPaneState* panes = &z_.Panes;
+    const TPaneState* panes = &core_.Panes;
     connect(panes, &TPaneState::ChannelSelected, this, &MainWindow::showSelectedChannel);
     connect(panes, &TPaneState::ChannelTextAppended, this, &MainWindow::showChannelText);
     connect(panes, &TPaneState::MonitorTextAppended, this, &MainWindow::showMonitorText);
@@ -364,7 +365,7 @@ void MainWindow::BuildPanes()
 
 void MainWindow::applyPlacement()
 {
-    const WindowPlacement& w = z_.Cfg.Placement;
+    const WindowPlacement& w = core_.Cfg.Placement;
     resize(w.Width, w.Height);
     move(w.Left, w.Top);
     SetTxPaneHeight(w.TypingPaneHeight);
@@ -373,7 +374,7 @@ void MainWindow::applyPlacement()
 
 void MainWindow::keepPlacement()
 {
-    WindowPlacement& w = z_.Cfg.Placement;
+    WindowPlacement& w = core_.Cfg.Placement;
     w.TypingPaneHeight = TxPaneHeight();
     w.MonitorPaneHeight = MonPaneHeight();
     w.Height = height();
@@ -382,28 +383,28 @@ void MainWindow::keepPlacement()
     w.Left = x();
 }
 
-void MainWindow::channelButtonClicked(int c) { SelectChannel(z_, c); }
+void MainWindow::channelButtonClicked(int c) { SelectChannel(core_, c); }
 
 void MainWindow::showSelectedChannel(int left, int c)
 {
     channelButtons_[c]->setChecked(true);
-    z_.ChannelTable[left].TxWinText = typingPane->Bytes();
-    typingPane->setPlainText(PaneString(z_.ChannelTable[c].TxWinText, false));
+    core_.ChannelTable[left].TxWinText = typingPane->Bytes();
+    typingPane->setPlainText(PaneString(core_.ChannelTable[c].TxWinText, false));
     typingPane->moveCursor(QTextCursor::End);
     typingPane->ScrollToEnd();
-    receivePane->Reload(z_.ChannelTable[c].RxWinText);
+    receivePane->Reload(core_.ChannelTable[c].RxWinText);
     if (c == MonitorChannel)
         monitorPane->Clear();
     else if (left == MonitorChannel)
-        monitorPane->Reload(z_.Panes.MonitorText);
+        monitorPane->Reload(core_.Panes.MonitorText);
     monitorPane->ScrollToEnd();
     typingPane->setFocus();
 }
 
 const QByteArray& MainWindow::StoredTextOf(const TextPane* pane) const
 {
-    return pane == monitorPane ? z_.Panes.MonitorText
-                               : z_.ChannelTable[z_.Panes.ShownChannel].RxWinText;
+    return pane == monitorPane ? core_.Panes.MonitorText
+                               : core_.ChannelTable[core_.Panes.ShownChannel].RxWinText;
 }
 
 void MainWindow::FlushPane(TextPane* pane) { pane->Flush(StoredTextOf(pane)); }
@@ -445,13 +446,13 @@ void MainWindow::ShowAppended(TextPane* pane, const QByteArray& text, const QByt
 
 void MainWindow::showChannelText(int c, const QByteArray& text, const QByteArray& cut)
 {
-    if (c == z_.Panes.ShownChannel && !receiveFrozen_)
+    if (c == core_.Panes.ShownChannel && !receiveFrozen_)
         ShowAppended(receivePane, text, cut);
 }
 
 void MainWindow::showMonitorText(const QByteArray& text, const QByteArray& cut)
 {
-    if (!monitorFrozen_ && z_.Panes.ShownChannel != MonitorChannel)
+    if (!monitorFrozen_ && core_.Panes.ShownChannel != MonitorChannel)
         ShowAppended(monitorPane, text, cut);
 }
 
@@ -469,20 +470,20 @@ void MainWindow::showPaneCodePage()
     // page now.
     for (TextPane* pane : {monitorPane, receivePane}) {
         FlushPane(pane);
-        pane->ShowThrough(z_.Panes.OemPanes);
+        pane->ShowThrough(core_.Panes.OemPanes);
     }
 }
 
 void MainWindow::applyPaneFonts()
 {
-    SetPaneFont(typingPane, z_.Cfg.TXWinFont);
-    SetPaneFont(monitorPane, z_.Cfg.MonWinFont);
-    SetPaneFont(receivePane, z_.Cfg.RXWinFont);
+    SetPaneFont(typingPane, core_.Cfg.TXWinFont);
+    SetPaneFont(monitorPane, core_.Cfg.MonWinFont);
+    SetPaneFont(receivePane, core_.Cfg.RXWinFont);
 }
 
 void MainWindow::applyPaneColors()
 {
-    const TSettings& s = z_.Cfg;
+    const TSettings& s = core_.Cfg;
     SetPaneBackground(typingPane, s.TXWinColor);
     SetPaneBackground(monitorPane, monitorFrozen_ ? s.SelWinColor : s.MonWinColor);
     SetPaneBackground(receivePane, receiveFrozen_ ? s.SelWinColor : s.RXWinColor);
@@ -493,7 +494,7 @@ void MainWindow::FreezePane(TextPane* pane, bool& frozen)
 {
     FlushPane(pane);
     frozen = true;
-    SetPaneBackground(pane, z_.Cfg.SelWinColor);
+    SetPaneBackground(pane, core_.Cfg.SelWinColor);
 }
 
 void MainWindow::monitorPaneFocusIn() { FreezePane(monitorPane, monitorFrozen_); }
@@ -501,9 +502,9 @@ void MainWindow::monitorPaneFocusIn() { FreezePane(monitorPane, monitorFrozen_);
 void MainWindow::monitorPaneFocusOut()
 {
     monitorFrozen_ = false;
-    SetPaneBackground(monitorPane, z_.Cfg.MonWinColor);
-    if (z_.Panes.ShownChannel != MonitorChannel)
-        monitorPane->Reload(z_.Panes.MonitorText);
+    SetPaneBackground(monitorPane, core_.Cfg.MonWinColor);
+    if (core_.Panes.ShownChannel != MonitorChannel)
+        monitorPane->Reload(core_.Panes.MonitorText);
 }
 
 void MainWindow::receivePaneFocusIn() { FreezePane(receivePane, receiveFrozen_); }
@@ -511,65 +512,68 @@ void MainWindow::receivePaneFocusIn() { FreezePane(receivePane, receiveFrozen_);
 void MainWindow::receivePaneFocusOut()
 {
     receiveFrozen_ = false;
-    SetPaneBackground(receivePane, z_.Cfg.RXWinColor);
+    SetPaneBackground(receivePane, core_.Cfg.RXWinColor);
     receivePane->Reload(StoredTextOf(receivePane));
 }
 
 void MainWindow::clearReceiveTriggered()
 {
-    const int c = z_.Panes.ShownChannel;
+    const int c = core_.Panes.ShownChannel;
     // The monitor's text goes with "Clear Monitor" only.
     if (c == MonitorChannel)
         return;
     receivePane->Clear();
-    ClearReceiveText(z_, c);
+    ClearReceiveText(core_, c);
 }
 
 void MainWindow::clearTypingTriggered()
 {
-    const int c = z_.Panes.ShownChannel;
+    const int c = core_.Panes.ShownChannel;
     if (c == MonitorChannel)
         return;
     typingPane->clear();
-    ClearTypingText(z_, c);
+    ClearTypingText(core_, c);
 }
 
 void MainWindow::clearMonitorTriggered()
 {
     monitorPane->Clear();
-    if (z_.Panes.ShownChannel == MonitorChannel)
+    if (core_.Panes.ShownChannel == MonitorChannel)
         receivePane->Clear();
-    ClearMonitorText(z_);
+    ClearMonitorText(core_);
 }
 
 void MainWindow::autosaveChannelsTriggered()
 {
-    z_.Options.AutosaveChannels = !z_.Options.AutosaveChannels;
+    core_.Options.AutosaveChannels = !core_.Options.AutosaveChannels;
 }
 
-void MainWindow::chatKeepaliveTriggered() { z_.Options.ChatKeepalive = !z_.Options.ChatKeepalive; }
+void MainWindow::chatKeepaliveTriggered()
+{
+    core_.Options.ChatKeepalive = !core_.Options.ChatKeepalive;
+}
 
 void MainWindow::oemTriggered()
 {
-    z_.Options.Oem = !z_.Options.Oem;
-    ApplyOemCharset(z_);
+    core_.Options.Oem = !core_.Options.Oem;
+    ApplyOemCharset(core_);
 }
 
-void MainWindow::echoTriggered() { z_.Options.Echo = !z_.Options.Echo; }
+void MainWindow::echoTriggered() { core_.Options.Echo = !core_.Options.Echo; }
 
 void MainWindow::EditTextFile(TextFile file)
 {
-    if (!z_.TextEditorWin)
+    if (!program_.textEditorDialog)
         return;
-    TextEditorDialog& f = *z_.TextEditorWin;
+    TextEditorDialog& f = *program_.textEditorDialog;
     f.setWindowTitle(QStringLiteral("Edit \"%1\" file").arg(QLatin1String(TextFileName(file))));
     f.textEdit->clear();
-    const TextForEditor shown = ReadTextForEditor(z_, file);
+    const TextForEditor shown = ReadTextForEditor(core_, file);
     if (shown.read)
         f.textEdit->setPlainText(shown.text);
-    if (z_.Dlg.Exec(&f) != QDialog::Accepted)
+    if (dialogs_.Exec(&f) != QDialog::Accepted)
         return;
-    StoreEditedText(z_, file, f.textEdit->toPlainText(), shown.byteOrderMark);
+    StoreEditedText(core_, file, f.textEdit->toPlainText(), shown.byteOrderMark);
 }
 
 void MainWindow::editWelcomeTriggered() { EditTextFile(TextFile::Welcome); }
@@ -580,15 +584,15 @@ void MainWindow::editByeTriggered() { EditTextFile(TextFile::Bye); }
 void MainWindow::saveChannelTriggered()
 {
     QString path =
-        z_.Dlg.SaveFileName(this, QStringLiteral("Save Channel"), SaveChannelFileName(z_),
-                            QStringLiteral("Text Files (*.txt)"));
+        dialogs_.SaveFileName(this, QStringLiteral("Save Channel"), SaveChannelFileName(core_),
+                              QStringLiteral("Text Files (*.txt)"));
     if (path.isEmpty())
         return;
     if (QFileInfo(path).suffix().isEmpty())
         path += QStringLiteral(".txt");
     // The pane's own bytes, through the code page it shows them in: an OEM
     // text read back through another page would lose its letters.
-    SaveChannelText(z_, path, PaneText(receivePane));
+    SaveChannelText(core_, path, PaneText(receivePane));
 }
 
 void MainWindow::ChoosePaneFont(TPaneFont& stored, const QPlainTextEdit* pane)
@@ -605,7 +609,7 @@ void MainWindow::ChoosePaneFont(TPaneFont& stored, const QPlainTextEdit* pane)
     const QString shown = real.family();
     font.setFamily(shown);
     font.setStyleName(real.styleName());
-    if (!z_.Dlg.ChooseFont(this, font))
+    if (!dialogs_.ChooseFont(this, font))
         return;
     TPaneFont chosen = stored;
     // The family left as it was keeps its stored name: the settings go on
@@ -615,24 +619,24 @@ void MainWindow::ChoosePaneFont(TPaneFont& stored, const QPlainTextEdit* pane)
     if (font.pointSize() > 0)
         chosen.Size = font.pointSize();
     chosen.Style = FontStyleBits(font);
-    StorePaneFont(z_, stored, chosen);
+    StorePaneFont(core_, stored, chosen);
 }
 
-void MainWindow::receiveFontTriggered() { ChoosePaneFont(z_.Cfg.RXWinFont, receivePane); }
-void MainWindow::typingFontTriggered() { ChoosePaneFont(z_.Cfg.TXWinFont, typingPane); }
-void MainWindow::monitorFontTriggered() { ChoosePaneFont(z_.Cfg.MonWinFont, monitorPane); }
+void MainWindow::receiveFontTriggered() { ChoosePaneFont(core_.Cfg.RXWinFont, receivePane); }
+void MainWindow::typingFontTriggered() { ChoosePaneFont(core_.Cfg.TXWinFont, typingPane); }
+void MainWindow::monitorFontTriggered() { ChoosePaneFont(core_.Cfg.MonWinFont, monitorPane); }
 
 void MainWindow::ChoosePaneColor(qint32& stored)
 {
     QColor color = ColorFromValue(stored);
-    if (z_.Dlg.ChooseColor(this, color))
-        StorePaneColor(z_, stored, ColorToValue(color));
+    if (dialogs_.ChooseColor(this, color))
+        StorePaneColor(core_, stored, ColorToValue(color));
 }
 
-void MainWindow::receiveColorTriggered() { ChoosePaneColor(z_.Cfg.RXWinColor); }
-void MainWindow::typingColorTriggered() { ChoosePaneColor(z_.Cfg.TXWinColor); }
-void MainWindow::monitorColorTriggered() { ChoosePaneColor(z_.Cfg.MonWinColor); }
-void MainWindow::selectedColorTriggered() { ChoosePaneColor(z_.Cfg.SelWinColor); }
+void MainWindow::receiveColorTriggered() { ChoosePaneColor(core_.Cfg.RXWinColor); }
+void MainWindow::typingColorTriggered() { ChoosePaneColor(core_.Cfg.TXWinColor); }
+void MainWindow::monitorColorTriggered() { ChoosePaneColor(core_.Cfg.MonWinColor); }
+void MainWindow::selectedColorTriggered() { ChoosePaneColor(core_.Cfg.SelWinColor); }
 
 bool MainWindow::typingPaneKeyPressed(const QKeyEvent& key)
 {
@@ -640,7 +644,7 @@ bool MainWindow::typingPaneKeyPressed(const QKeyEvent& key)
     QByteArray line;
     if ((key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter) && !ctrl) {
         line = typingPane->Bytes();
-        if (z_.Options.Oem)
+        if (core_.Options.Oem)
             line = platform::AnsiToOem(line);
     } else if (ctrl && (key.key() == Qt::Key_T || key.key() == Qt::Key_Z) &&
                typingPane->document()->isEmpty()) {
@@ -649,7 +653,7 @@ bool MainWindow::typingPaneKeyPressed(const QKeyEvent& key)
         return false;
     }
     typingPane->clear();
-    SendTypedLine(z_, line);
+    SendTypedLine(core_, line);
     return true;
 }
 
@@ -682,7 +686,7 @@ void MainWindow::BuildStatusBar()
     connect(yappAbortButton, &QToolButton::clicked, this, &MainWindow::yappAbortButtonClicked);
     yappAbortBox->addWidget(yappAbortButton);
     showYappButtons();
-    connect(&z_.Yapp, &TYappState::ButtonsChanged, this, &MainWindow::showYappButtons);
+    connect(&core_.Yapp, &TYappState::ButtonsChanged, this, &MainWindow::showYappButtons);
 
     QLabel* transferField = statusFields_[int(StatusField::Transfer)];
     transferField->setFixedSize(200, 26);
@@ -692,7 +696,8 @@ void MainWindow::BuildStatusBar()
     transferDisplay->setObjectName(QStringLiteral("transferDisplay"));
     transferDisplay->setFixedSize(198, 22);
     transferBox->addWidget(transferDisplay);
-    connect(&z_.Yapp, &TYappState::TransferDisplayChanged, this, &MainWindow::showTransferDisplay);
+    connect(&core_.Yapp, &TYappState::TransferDisplayChanged, this,
+            &MainWindow::showTransferDisplay);
 
     QLabel* mode = statusFields_[int(StatusField::Mode)];
     mode->setMinimumWidth(100);
@@ -711,7 +716,7 @@ void MainWindow::BuildStatusBar()
     for (const StatusBarText text : {StatusBarText::LinkState, StatusBarText::Buffer,
                                      StatusBarText::ChannelStatus, StatusBarText::Mode})
         showStatusText(text);
-    connect(&z_.Panes, &TPaneState::StatusTextChanged, this, &MainWindow::showStatusText);
+    connect(&core_.Panes, &TPaneState::StatusTextChanged, this, &MainWindow::showStatusText);
 }
 
 void MainWindow::showStatusText(StatusBarText text)
@@ -729,7 +734,7 @@ void MainWindow::showStatusText(StatusBarText text)
         }
         return StatusField::Mode;
     }();
-    SetStatusField(field, z_.Panes.StatusTextOf(text));
+    SetStatusField(field, core_.Panes.StatusTextOf(text));
 }
 
 QAction* MainWindow::AddItem(QMenu* menu, const char* objectName, const char* caption,
@@ -809,7 +814,7 @@ void MainWindow::BuildMenu()
 
 void MainWindow::ShowOptions()
 {
-    const TMenuOptions& o = z_.Options;
+    const TMenuOptions& o = core_.Options;
     yappAutoReceiveAction->setChecked(o.YappAutoReceive);
     autosaveChannelsAction->setChecked(o.AutosaveChannels);
     chatKeepaliveAction->setChecked(o.ChatKeepalive);
@@ -823,7 +828,7 @@ QMenu* MainWindow::createPopupMenu() { return nullptr; }
 
 void MainWindow::showChannelButton(int c)
 {
-    const TPaneState::ChannelButton& state = z_.Panes.ChannelButtonOf(c);
+    const TPaneState::ChannelButton& state = core_.Panes.ChannelButtonOf(c);
     QToolButton* b = channelButtons_[c];
     // A button that already shows it is not restyled: it changes with every
     // text that arrives.
@@ -852,15 +857,15 @@ void MainWindow::StartProgram()
 {
     setAcceptDrops(true);
     PlaceChannelButtons();
-    RunStartProgram(z_);
+    core_.Start();
     // The configuration has set the options (and put the fonts and colours
     // on the panes) by now; the menu's check marks follow.
     ShowOptions();
 }
 
-void MainWindow::ConfirmClose(bool& canClose) { canClose = CloseQuery(z_); }
+void MainWindow::ConfirmClose(bool& canClose) { canClose = CloseQuery(core_); }
 
-void MainWindow::EndProgram() { RunEndProgram(z_); }
+void MainWindow::EndProgram() { RunEndProgram(core_); }
 
 void MainWindow::exitTriggered() { close(); }
 
@@ -876,13 +881,13 @@ QString MainWindow::StatusFieldText(StatusField field) const
 
 void MainWindow::showYappButtons()
 {
-    yappAbortButton->setEnabled(z_.Yapp.AbortEnabled);
-    yappSendButton->setEnabled(z_.Yapp.SendEnabled);
+    yappAbortButton->setEnabled(core_.Yapp.AbortEnabled);
+    yappSendButton->setEnabled(core_.Yapp.SendEnabled);
 }
 
 void MainWindow::showTransferDisplay()
 {
-    const TYappState::TransferDisplay& d = z_.Yapp.Display;
+    const TYappState::TransferDisplay& d = core_.Yapp.Display;
     PaintYappProgress(YappBarWidth(d.Done, d.Total, transferDisplay->width()), d.Text);
 }
 
@@ -915,35 +920,35 @@ void MainWindow::PaintYappProgress(int barWidth, const QString& text)
 
 void MainWindow::beaconButtonClicked()
 {
-    SendUnproto(z_, z_.Beacon.BeaconText);
+    SendUnproto(core_, core_.Beacon.BeaconText);
     typingPane->setFocus();
 }
 
 void MainWindow::sendYappTriggered()
 {
-    const QString path = z_.Dlg.OpenFileName(this, QStringLiteral("Send YAPP file"), QString(),
-                                             QLatin1String(YappOpenFilter));
+    const QString path = dialogs_.OpenFileName(this, QStringLiteral("Send YAPP file"), QString(),
+                                               QLatin1String(YappOpenFilter));
     if (path.isEmpty())
         return;
     // The dialog was modal: the channel shown now, as it stands now.
-    SendYappFile(z_, path);
+    SendYappFile(core_, path);
 }
 
 void MainWindow::yappSendButtonClicked() { sendYappTriggered(); }
 
-void MainWindow::yappAbortButtonClicked() { AbortYappTransfer(z_); }
+void MainWindow::yappAbortButtonClicked() { AbortYappTransfer(core_); }
 
-void MainWindow::openYappDirectoryTriggered() { OpenYappDirectory(z_); }
+void MainWindow::openYappDirectoryTriggered() { OpenYappDirectory(core_); }
 
 void MainWindow::yappAutoReceiveTriggered()
 {
-    z_.Options.YappAutoReceive = !z_.Options.YappAutoReceive;
+    core_.Options.YappAutoReceive = !core_.Options.YappAutoReceive;
 }
 
 void MainWindow::yappFileDropped(const QString& path)
 {
     if (QFileInfo(path).isFile())
-        SendYappFile(z_, path);
+        SendYappFile(core_, path);
 }
 
 void MainWindow::dragEnterEvent(QDragEnterEvent* event)
@@ -973,7 +978,7 @@ void MainWindow::SetMonPaneHeight(int h) { monitorPane->SetWantedHeight(h); }
 
 void MainWindow::closeEvent(QCloseEvent* event)
 {
-    if (!z_.Closing) {
+    if (!core_.Closing) {
         bool canClose = true;
         ConfirmClose(canClose);
         if (!canClose) {
@@ -1001,9 +1006,9 @@ void MainWindow::changeEvent(QEvent* event)
         return;
     wasMinimized_ = minimized;
     if (minimized)
-        ApplicationMinimized(z_);
+        ApplicationMinimized(core_);
     else
-        ApplicationRestored(z_);
+        ApplicationRestored(core_);
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event)
@@ -1039,42 +1044,42 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event)
 
 void MainWindow::stationSetupTriggered()
 {
-    if (z_.StationSetupWin)
-        z_.StationSetupWin->Run();
+    if (program_.stationSetupDialog)
+        program_.stationSetupDialog->Run();
 }
 
 void MainWindow::remoteCommandsTriggered()
 {
-    if (z_.RemoteSettingsWin)
-        z_.RemoteSettingsWin->Run();
+    if (program_.remoteSettingsDialog)
+        program_.remoteSettingsDialog->Run();
 }
 
 void MainWindow::connectButtonClicked()
 {
-    if (!z_.ConnectWin)
+    if (!program_.connectDialog)
         return;
     // A refused connect leaves the keyboard where its warning left it.
-    if (z_.ConnectWin->Run())
+    if (program_.connectDialog->Run())
         typingPane->setFocus();
 }
 
 void MainWindow::disconnectButtonClicked()
 {
-    const int c = CurrentChannel(z_);
+    const int c = CurrentChannel(core_);
     // The monitor has no link to end.
     if (c < LinkChannels)
-        DisconnectChannel(z_, c);
+        DisconnectChannel(core_, c);
     typingPane->setFocus();
 }
 
 void MainWindow::heardListTriggered()
 {
-    if (z_.HeardListWin && z_.HeardListWin->Run() == QDialog::Accepted)
+    if (program_.heardListWindow && program_.heardListWindow->Run() == QDialog::Accepted)
         typingPane->setFocus();
 }
 
 void MainWindow::aboutTriggered()
 {
-    if (z_.AboutWin)
-        z_.AboutWin->Run();
+    if (program_.aboutDialog)
+        program_.aboutDialog->Run();
 }

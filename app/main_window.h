@@ -16,7 +16,11 @@ class QLabel;
 class QKeyEvent;
 class QPlainTextEdit;
 class QToolButton;
-struct Zelk;
+struct Core;
+struct Program;
+namespace platform {
+class Dialogs;
+}
 
 // The fields of the status bar, from the right: the link to the server, the
 // outstanding frames, the shown channel's link and mode, the transfer display
@@ -30,7 +34,7 @@ enum class StatusField { LinkState, Buffer, ChannelStatus, Mode, Transfer, YappA
 class MainWindow : public QMainWindow {
     Q_OBJECT
 public:
-    explicit MainWindow(Zelk& z);
+    explicit MainWindow(Program& program);
     ~MainWindow() override;
 
     // The start of the program, run once right after the window is made.
@@ -148,7 +152,7 @@ public:
     QToolButton* yappAbortButton = nullptr;
     QLabel* transferDisplay = nullptr;
 
-    // The option items; each check mark mirrors its field of Zelk::Options.
+    // The option items; each check mark mirrors its field of Core::Options.
     QAction* yappAutoReceiveAction = nullptr;
     QAction* autosaveChannelsAction = nullptr;
     QAction* chatKeepaliveAction = nullptr;
@@ -214,7 +218,9 @@ private:
     QAction* AddItem(QMenu* menu, const char* objectName, const char* caption, Command handler,
                      bool checkable = false);
 
-    Zelk& z_;
+    Program& program_;
+    Core& core_;
+    platform::Dialogs& dialogs_;
     std::array<QLabel*, 6> statusFields_{};
     std::array<QToolButton*, 9> channelButtons_{};
     QButtonGroup* channelGroup_ = nullptr;

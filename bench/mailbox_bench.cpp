@@ -17,7 +17,7 @@
 // each take under half a second. The stores live under TMPDIR: run it with
 // TMPDIR on the disk that is to be judged.
 
-#include "app/zelk.h"
+#include "app/program.h"
 #include "dialogs/mailbox_window.h"
 #include "mailbox/mail_store.h"
 #include "mailbox/mailbox_dialogue.h"
@@ -114,7 +114,7 @@ struct Store {
         pristine = z.Mbx.Store.MailIndex;
         WriteBodies();
         OpenSession();
-        z.MailboxWin = std::make_unique<MailboxWindow>(z);
+        program.mailboxWindow = std::make_unique<MailboxWindow>(program);
     }
 
     // The caller on session 0 (the start resets the sessions).
@@ -192,13 +192,14 @@ struct Store {
     {
         z.Mbx.View.SetWindowOpen(open);
         if (open)
-            z.MailboxWin->FillList(FilterAll);
+            program.mailboxWindow->FillList(FilterAll);
     }
 
     const int n;
     QTemporaryDir dir;
     platform::ScriptedDialogs dialogs;
-    Zelk z{dir.path(), dialogs};
+    Program program{dir.path(), dialogs};
+    Core& z = program.core;
     TMailIndex pristine;
     QList<int> callersMail;
     double longestStretch = 0; // ms, while the body files of a "KM" went
@@ -281,7 +282,7 @@ void BM_ReadOne(benchmark::State& state, Store* s)
 
 void BM_OpenWindow(benchmark::State& state, Store* s)
 {
-    MailboxWindow& w = *s->z.MailboxWin;
+    MailboxWindow& w = *s->program.mailboxWindow;
     for (auto _ : state) {
         state.PauseTiming();
         w.exitTriggered();

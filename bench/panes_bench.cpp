@@ -4,7 +4,7 @@
 // and cut at its start, never refilled.
 
 #include "app/main_window.h"
-#include "app/zelk.h"
+#include "app/program.h"
 #include "platform/dialogs.h"
 #include "terminal/panes.h"
 
@@ -30,10 +30,10 @@ constexpr int LinesBetweenClears = 50;
 // The window is painted now and then, as the event loop would.
 constexpr int LinesBetweenPaints = 1000;
 
-struct Program {
+struct Bench {
     QTemporaryDir dir;
     platform::ScriptedDialogs dialogs;
-    std::unique_ptr<Zelk> z;
+    std::unique_ptr<Program> program;
 };
 
 QList<QByteArray> MakeLines()
@@ -48,14 +48,15 @@ QList<QByteArray> MakeLines()
     return lines;
 }
 
-void BM_MonitorEmptyPane(benchmark::State& state, Program* p, const QList<QByteArray>* lines)
+void BM_MonitorEmptyPane(benchmark::State& state, Bench* p, const QList<QByteArray>* lines)
 {
-    Zelk& z = *p->z;
+    Core& z = p->program->core;
+    MainWindow& window = *p->program->mainWindow;
     for (auto _ : state) {
         for (int i = 0; i < LinesPerRun; ++i) {
             if (i % LinesBetweenClears == 0) {
                 state.PauseTiming();
-                z.MainWin->clearMonitorTriggered();
+                window.clearMonitorTriggered();
                 state.ResumeTiming();
             }
             AddMonitorText(z, (*lines)[i]);
@@ -66,10 +67,11 @@ void BM_MonitorEmptyPane(benchmark::State& state, Program* p, const QList<QByteA
     state.SetItemsProcessed(state.iterations() * LinesPerRun);
 }
 
-void BM_MonitorFullPane(benchmark::State& state, Program* p, const QList<QByteArray>* lines)
+void BM_MonitorFullPane(benchmark::State& state, Bench* p, const QList<QByteArray>* lines)
 {
-    Zelk& z = *p->z;
-    z.MainWin->clearMonitorTriggered();
+    Core& z = p->program->core;
+    MainWindow& window = *p->program->mainWindow;
+    window.clearMonitorTriggered();
     for (int i = 0; z.Panes.MonitorText.size() < PaneTextLimit - 100; ++i)
         AddMonitorText(z, (*lines)[i % LinesPerRun]);
     for (auto _ : state) {
@@ -80,7 +82,7 @@ void BM_MonitorFullPane(benchmark::State& state, Program* p, const QList<QByteAr
         }
     }
     state.SetItemsProcessed(state.iterations() * LinesPerRun);
-    state.counters["pane_chars"] = double(z.MainWin->monitorPane->document()->characterCount());
+    state.counters["pane_chars"] = double(window.monitorPane->document()->characterCount());
 }
 
 } // namespace
@@ -93,10 +95,10 @@ int main(int argc, char** argv)
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
 
-    Program p;
-    p.z = std::make_unique<Zelk>(p.dir.path(), p.dialogs);
-    p.z->CreateWindows();
-    p.z->MainWin->show();
+    Bench p;
+    p.program = std::make_unique<Program>(p.dir.path(), p.dialogs);
+    p.program->CreateWindows();
+    p.program->mainWindow->show();
     QCoreApplication::processEvents();
     const QList<QByteArray> lines = MakeLines();
 
@@ -117,7 +119,7 @@ int main(int argc, char** argv)
         std::printf("Monitor lines per second: empty pane %.0f, full pane %.0f (full/empty %.2f)\n",
                     empty->second, full->second, full->second / empty->second);
     }
-    p.z->Terminate();
-    p.z.reset();
+    p.program->Terminate();
+    p.program.reset();
     return 0;
 }

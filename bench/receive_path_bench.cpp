@@ -12,7 +12,7 @@
 #include "agw/engine_link.h"
 #include "agw/frames.h"
 #include "app/main_window.h"
-#include "app/zelk.h"
+#include "app/program.h"
 #include "platform/dialogs.h"
 
 #include <QApplication>
@@ -327,29 +327,30 @@ Figures RunScenario(quint16 port, int controlFd, int resultFd, const Scenario& s
         return fig;
 
     platform::ScriptedDialogs dialogs;
-    auto z = std::make_unique<Zelk>(dir.path(), dialogs);
+    auto program = std::make_unique<Program>(dir.path(), dialogs);
+    Core& z = program->core;
     std::vector<double> ticks;
     long peakKb = 0;
-    z->CreateWindows();
-    QObject::connect(&z->TickTimer, &QTimer::timeout, [&] {
+    program->CreateWindows();
+    QObject::connect(&z.TickTimer, &QTimer::timeout, [&] {
         ticks.push_back(Now());
         peakKb = std::max(peakKb, StatusKb("VmRSS:"));
     });
     if (shown)
-        z->MainWin->show();
-    const bool linked = RunUntil([&] { return z->Link.TncState == TncActive; }, 10);
+        program->mainWindow->show();
+    const bool linked = RunUntil([&] { return z.Link.TncState == TncActive; }, 10);
     const long baseKb = StatusKb("VmRSS:");
     const bool peakReset = ResetPeakMemory();
-    const bool drained = linked && RunUntil([&] { return z->Link.RadioPorts.contains("END"); },
-                                            sc.seconds * 20 + 60);
+    const bool drained =
+        linked && RunUntil([&] { return z.Link.RadioPorts.contains("END"); }, sc.seconds * 20 + 60);
     const double end = Now();
     // The greeting is written once the program is back in its event loop.
     RunUntil([] { return false; }, 0.3);
     peakKb = std::max(peakKb, StatusKb("VmRSS:"));
     if (peakReset)
         peakKb = std::max(peakKb, StatusKb("VmHWM:"));
-    z->Terminate();
-    z.reset();
+    program->Terminate();
+    program.reset();
     QCoreApplication::processEvents();
 
     Outcome out;

@@ -1,8 +1,8 @@
 #include "core/link_listener.h"
 
-#include "app/zelk.h"
+#include "core/core.h"
 #include "core/routing.h"
-#include "platform/dialogs.h"
+#include "platform/message_boxes.h"
 #include "terminal/channels.h"
 #include "terminal/panes.h"
 
@@ -32,5 +32,5 @@ void ProgramLinkListener::FrameReceived(const AgwFrame& frame) { RouteAgwFrame(z
 
 void ProgramLinkListener::RegistrationRefused()
 {
-    z_.Dlg.Warning(QStringLiteral("Registered callsign in use by another application!"));
+    z_.Boxes.Warning(QStringLiteral("Registered callsign in use by another application!"));
 }

@@ -2,7 +2,7 @@
 
 #include "agw/engine_link.h"
 
-struct Zelk;
+struct Core;
 
 // What the program does with the link's events: it resets its channels and
 // registers its calls when the link comes up, resets them when it ends,
@@ -10,7 +10,7 @@ struct Zelk;
 // registration.
 class ProgramLinkListener final : public AgwLinkListener {
 public:
-    explicit ProgramLinkListener(Zelk& z) : z_(z) {}
+    explicit ProgramLinkListener(Core& z) : z_(z) {}
 
     bool Closing() const override;
     void LinkStatus(const QString& text) override;
@@ -21,5 +21,5 @@ public:
     void RegistrationRefused() override;
 
 private:
-    Zelk& z_;
+    Core& z_;
 };

@@ -2,7 +2,7 @@
 
 #include "agw/engine_link.h"
 #include "agw/frames.h"
-#include "app/zelk.h"
+#include "core/core.h"
 #include "mailbox/mailbox_sessions.h"
 #include "platform/codepage.h"
 #include "remote/remote.h"
@@ -23,14 +23,14 @@ const QByteArray IncomingConnectText = "*** CONNECTED To";
 
 // Whether our call on a link is the mailbox call. Without a mailbox call
 // nothing belongs to the mailbox, not even a frame with an empty call.
-bool IsMailboxCall(const Zelk& z, const QByteArray& call)
+bool IsMailboxCall(const Core& z, const QByteArray& call)
 {
     return !z.Cfg.MbxCall.isEmpty() && SameCallSign(call, z.Cfg.MbxCall);
 }
 
 // The channel that holds this link. A free channel has empty calls and
 // port 0, so a frame with empty calls would match it: it holds no link.
-int FindLinkChannel(const Zelk& z, const QByteArray& ownCall, const QByteArray& remoteCall,
+int FindLinkChannel(const Core& z, const QByteArray& ownCall, const QByteArray& remoteCall,
                     quint8 port)
 {
     const int c = FindChannel(z, ownCall, remoteCall, port);
@@ -39,7 +39,7 @@ int FindLinkChannel(const Zelk& z, const QByteArray& ownCall, const QByteArray& 
     return c;
 }
 
-void Refuse(Zelk& z, quint8 port, const QByteArray& callFrom, const QByteArray& callTo)
+void Refuse(Core& z, quint8 port, const QByteArray& callFrom, const QByteArray& callTo)
 {
     AgwSend(z.Link, AgwDisconnectFrame(port, callTo, callFrom, PidText));
 }
@@ -77,7 +77,7 @@ int OutstandingCount(const QByteArray& data) { return data.size() == 4 ? quint8(
 
 } // namespace
 
-void RouteAgwFrame(Zelk& z, const AgwFrame& f)
+void RouteAgwFrame(Core& z, const AgwFrame& f)
 {
     switch (f.DataKind) {
     case 'C':
@@ -109,7 +109,7 @@ void RouteAgwFrame(Zelk& z, const AgwFrame& f)
     }
 }
 
-void OnAgwConnected(Zelk& z, quint8 port, const QByteArray& callFrom, const QByteArray& callTo,
+void OnAgwConnected(Core& z, quint8 port, const QByteArray& callFrom, const QByteArray& callTo,
                     const QByteArray& data)
 {
     // A link without both calls cannot be served or ended: there is nothing to hold.
@@ -153,7 +153,7 @@ void OnAgwConnected(Zelk& z, quint8 port, const QByteArray& callFrom, const QByt
     }
 }
 
-void OnAgwData(Zelk& z, quint8 port, const QByteArray& callFrom, const QByteArray& callTo,
+void OnAgwData(Core& z, quint8 port, const QByteArray& callFrom, const QByteArray& callTo,
                const QByteArray& data)
 {
     if (IsMailboxCall(z, callTo)) {
@@ -174,7 +174,7 @@ void OnAgwData(Zelk& z, quint8 port, const QByteArray& callFrom, const QByteArra
     YappInput(z, c, data);
 }
 
-void OnAgwDisconnected(Zelk& z, quint8 port, const QByteArray& callFrom, const QByteArray& callTo)
+void OnAgwDisconnected(Core& z, quint8 port, const QByteArray& callFrom, const QByteArray& callTo)
 {
     if (IsMailboxCall(z, callTo)) {
         const int s = MbxFind(z, callTo, callFrom, port);
@@ -193,7 +193,7 @@ void OnAgwDisconnected(Zelk& z, quint8 port, const QByteArray& callFrom, const Q
     ChannelClosed(z, c);
 }
 
-void OnAgwOutstanding(Zelk& z, quint8 port, const QByteArray& callFrom, const QByteArray& callTo,
+void OnAgwOutstanding(Core& z, quint8 port, const QByteArray& callFrom, const QByteArray& callTo,
                       const QByteArray& data)
 {
     const int count = OutstandingCount(data);
@@ -222,22 +222,22 @@ void OnAgwOutstanding(Zelk& z, quint8 port, const QByteArray& callFrom, const QB
         DisconnectChannel(z, c);
 }
 
-void OnAgwMonitorI(Zelk& z, quint8 port, const QByteArray& callFrom, const QByteArray& data)
+void OnAgwMonitorI(Core& z, quint8 port, const QByteArray& callFrom, const QByteArray& data)
 {
     AddMonitorText(z, data);
     UpdateHeardList(z, port, callFrom, data, HeardI);
 }
 
-void OnAgwMonitorUI(Zelk& z, quint8 port, const QByteArray& callFrom, const QByteArray& data)
+void OnAgwMonitorUI(Core& z, quint8 port, const QByteArray& callFrom, const QByteArray& data)
 {
     AddMonitorText(z, data);
     UpdateHeardList(z, port, callFrom, data, HeardUI);
 }
 
-void OnAgwMonitorS(Zelk& z, quint8 port, const QByteArray& callFrom, const QByteArray& data)
+void OnAgwMonitorS(Core& z, quint8 port, const QByteArray& callFrom, const QByteArray& data)
 {
     AddMonitorText(z, data);
     UpdateHeardList(z, port, callFrom, data, HeardS);
 }
 
-void OnAgwMonitorOwn(Zelk& z, const QByteArray& data) { AddMonitorText(z, data); }
+void OnAgwMonitorOwn(Core& z, const QByteArray& data) { AddMonitorText(z, data); }

@@ -1,8 +1,8 @@
 #include "core/start_end.h"
 
 #include "agw/engine_link.h"
-#include "app/zelk.h"
-#include "platform/dialogs.h"
+#include "core/core.h"
+#include "platform/message_boxes.h"
 #include "terminal/channels.h"
 #include "terminal/panes.h"
 #include "yapp/yapp.h"
@@ -16,28 +16,28 @@
 namespace {
 
 // A start ended while one of its warnings waited goes no further.
-void CreateFileIfMissing(Zelk& z, const QString& path, const QString& name)
+void CreateFileIfMissing(Core& z, const QString& path, const QString& name)
 {
     if (z.Closing || QFileInfo::exists(path))
         return;
     QFile f(path);
     // NewOnly: a file that appears meanwhile is never truncated.
     if (!f.open(QIODevice::WriteOnly | QIODevice::NewOnly))
-        z.Dlg.Warning(QStringLiteral("Can't to create the \"%1\" file").arg(name));
+        z.Boxes.Warning(QStringLiteral("Can't to create the \"%1\" file").arg(name));
 }
 
-void CreateDirIfMissing(Zelk& z, const QString& name)
+void CreateDirIfMissing(Core& z, const QString& name)
 {
     const QString path = z.AppDir + name;
     if (z.Closing || QFileInfo(path).isDir())
         return;
     if (!QDir().mkdir(path))
-        z.Dlg.Warning(QStringLiteral("Can't to create the \"%1\" directory").arg(name));
+        z.Boxes.Warning(QStringLiteral("Can't to create the \"%1\" directory").arg(name));
 }
 
 } // namespace
 
-void CreateMissingFiles(Zelk& z)
+void CreateMissingFiles(Core& z)
 {
     z.AppDir = z.ProgramDir;
     if (!z.AppDir.endsWith(QLatin1Char('/')))
@@ -52,7 +52,7 @@ void CreateMissingFiles(Zelk& z)
     }
 }
 
-void SetMainCaption(Zelk& z)
+void SetMainCaption(Core& z)
 {
     QByteArray caption = "Marvolin by Dravik - Ver 0.41b - Terminal: " + z.Cfg.TerminalCall;
     if (!z.Cfg.MbxCall.isEmpty())
@@ -60,7 +60,7 @@ void SetMainCaption(Zelk& z)
     z.Panes.SetCaption(QString::fromLatin1(caption));
 }
 
-void RunStartProgram(Zelk& z)
+void RunStartProgram(Core& z)
 {
     SetAppIcon(z, 0);
     CreateMissingFiles(z);
@@ -87,26 +87,26 @@ void RunStartProgram(Zelk& z)
     z.Started = true;
 }
 
-bool CloseQuery(const Zelk& z)
+bool CloseQuery(const Core& z)
 {
     bool busyChannel = false;
     for (int c = 0; c < LinkChannels; ++c)
         busyChannel = busyChannel || z.ChannelTable[c].LinkState != LinkFree;
     if (busyChannel &&
-        !z.Dlg.Confirm(QStringLiteral(
+        !z.Boxes.Confirm(QStringLiteral(
             "Some Terminal connections are still active. Do you want to close the program?")))
         return false;
     bool busySession = false;
     for (const TMailBox& m : z.Mbx.MailBoxes)
         busySession = busySession || m.LinkState != 0;
     if (busySession &&
-        !z.Dlg.Confirm(QStringLiteral(
+        !z.Boxes.Confirm(QStringLiteral(
             "Some MailBox connections are still active. Do you want to close the program?")))
         return false;
     return true;
 }
 
-void RunEndProgram(Zelk& z)
+void RunEndProgram(Core& z)
 {
     z.Closing = true;
     QString error;
@@ -118,18 +118,19 @@ void RunEndProgram(Zelk& z)
     MailboxDone(z);
     // At a logout or a kill nobody may be there to answer a box.
     if (!saved && !z.Terminated)
-        z.Dlg.Warning(error);
+        z.Boxes.Warning(error);
     // A signal that closed that box as it waited may have come before
     // anybody saw it: the failure is reported as a signal end reports it.
+    int exitStatus = 0;
     if (!saved && z.Terminated) {
         std::fprintf(stderr, "%s\n", qPrintable(error));
-        z.ExitStatus = 1;
+        exitStatus = 1;
     }
-    if (z.OnClosed)
-        z.OnClosed();
+    if (z.OnEnded)
+        z.OnEnded(exitStatus);
 }
 
-void RunCloseTerminal(Zelk& z)
+void RunCloseTerminal(Core& z)
 {
     for (int c = 0; c < LinkChannels; ++c) {
         YappFlushReceived(z, c);

@@ -1,27 +1,27 @@
 #include "core/tick.h"
 
 #include "agw/engine_link.h"
-#include "app/zelk.h"
+#include "core/core.h"
 #include "mailbox/mailbox_poll.h"
 #include "terminal/beacon.h"
 #include "terminal/send_pump.h"
 #include "yapp/transfer_tick.h"
 
-void StartTickTimer(Zelk& z)
+void StartTickTimer(Core& z)
 {
     z.TickTimer.setInterval(1000);
     QObject::connect(&z.TickTimer, &QTimer::timeout, [&z] { TickTimerTimeout(z); });
     z.TickTimer.start();
 }
 
-void TickTimerTimeout(Zelk& z)
+void TickTimerTimeout(Core& z)
 {
     if (z.Closing || !z.Started)
         return;
     SecondTick(z);
 }
 
-void SecondTick(Zelk& z)
+void SecondTick(Core& z)
 {
     // Only started here; the result arrives later as a socket event, so the
     // rest of this tick still finds the link down.
@@ -35,7 +35,7 @@ void SecondTick(Zelk& z)
     BeaconTick(z);
 }
 
-void SendChatKeepalive(Zelk& z)
+void SendChatKeepalive(Core& z)
 {
     if (!z.Options.ChatKeepalive)
         return;

@@ -1,12 +1,12 @@
 #include "dialogs/about_dialog.h"
 
-#include "app/zelk.h"
 #include "platform/dialogs.h"
 
 #include <QLabel>
 #include <QVBoxLayout>
 
-AboutDialog::AboutDialog(Zelk& z, QWidget* parent) : QDialog(parent), z_(z)
+AboutDialog::AboutDialog(platform::Dialogs& dialogs, QWidget* parent)
+    : QDialog(parent), dialogs_(dialogs)
 {
     setWindowTitle(QStringLiteral("About"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
@@ -29,4 +29,4 @@ void AboutDialog::ShowVersion()
     versionLabel->setText(QStringLiteral("Marvolin by Dravik\nVer 0.41b"));
 }
 
-void AboutDialog::Run() { z_.Dlg.Exec(this); }
+void AboutDialog::Run() { dialogs_.Exec(this); }

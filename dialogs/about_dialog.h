@@ -3,13 +3,15 @@
 #include <QDialog>
 
 class QLabel;
-struct Zelk;
+namespace platform {
+class Dialogs;
+}
 
 // The about box: the program's name and version.
 class AboutDialog : public QDialog {
     Q_OBJECT
 public:
-    AboutDialog(Zelk& z, QWidget* parent);
+    AboutDialog(platform::Dialogs& dialogs, QWidget* parent);
 
     void Run();
 
@@ -18,5 +20,5 @@ public:
     QLabel* versionLabel = nullptr;
 
 private:
-    Zelk& z_;
+    platform::Dialogs& dialogs_;
 };

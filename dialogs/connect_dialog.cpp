@@ -1,6 +1,6 @@
 #include "dialogs/connect_dialog.h"
 
-#include "app/zelk.h"
+#include "core/core.h"
 #include "dialogs/upper_case_field.h"
 #include "platform/codepage.h"
 #include "platform/dialogs.h"
@@ -39,7 +39,8 @@ QToolButton* HistoryButton(QWidget* parent, QStyle::StandardPixmap icon, const c
 
 } // namespace
 
-ConnectDialog::ConnectDialog(Zelk& z, QWidget* parent) : QDialog(parent), z_(z)
+ConnectDialog::ConnectDialog(Core& core, platform::Dialogs& dialogs, QWidget* parent)
+    : QDialog(parent), core_(core), dialogs_(dialogs)
 {
     setWindowTitle(QStringLiteral("Connect"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
@@ -114,7 +115,7 @@ ConnectDialog::ConnectDialog(Zelk& z, QWidget* parent) : QDialog(parent), z_(z)
 
     // At creation: the history of earlier runs. A file that could not be read
     // whole leaves the list to the next change of the history.
-    if (LoadCallToList(z_) && !z_.CallTo.CallToCalls.isEmpty())
+    if (LoadCallToList(core_) && !core_.CallTo.CallToCalls.isEmpty())
         FillCallToCombo();
 }
 
@@ -141,7 +142,7 @@ void ConnectDialog::connectClicked()
 {
     const QString fault = ConnectFieldsFault(Typed());
     if (!fault.isEmpty()) {
-        z_.Dlg.Warning(fault);
+        dialogs_.Warning(fault);
         return;
     }
     accept();
@@ -176,7 +177,7 @@ void ConnectDialog::FillCallToCombo()
     const QString typed = callToBox->currentText();
     const QSignalBlocker block(callToBox);
     callToBox->clear();
-    for (const QByteArray& call : z_.CallTo.CallToCalls)
+    for (const QByteArray& call : core_.CallTo.CallToCalls)
         callToBox->addItem(platform::AnsiToUnicode(call));
     callToBox->setCurrentIndex(-1);
     callToBox->setEditText(typed);
@@ -184,13 +185,13 @@ void ConnectDialog::FillCallToCombo()
 
 void ConnectDialog::addCallClicked()
 {
-    if (AddToCallToHistory(z_, CallToText(), DigisText()))
+    if (AddToCallToHistory(core_, CallToText(), DigisText()))
         FillCallToCombo();
 }
 
 void ConnectDialog::deleteCallClicked()
 {
-    const CallToDeletion deletion = DeleteFromCallToHistory(z_, CallToText());
+    const CallToDeletion deletion = DeleteFromCallToHistory(core_, CallToText());
     if (deletion == CallToDeletion::NothingDone)
         return;
     if (deletion == CallToDeletion::Deleted) {
@@ -202,21 +203,21 @@ void ConnectDialog::deleteCallClicked()
 
 void ConnectDialog::updateRecordClicked()
 {
-    UpdateCallToHistory(z_, callToBox->currentIndex(), DigisText());
+    UpdateCallToHistory(core_, callToBox->currentIndex(), DigisText());
 }
 
 void ConnectDialog::callToChanged()
 {
     const int i = callToBox->currentIndex();
-    if (i >= 0 && i < z_.CallTo.CallToDigis.size())
-        digisField->setText(platform::AnsiToUnicode(z_.CallTo.CallToDigis[i]));
+    if (i >= 0 && i < core_.CallTo.CallToDigis.size())
+        digisField->setText(platform::AnsiToUnicode(core_.CallTo.CallToDigis[i]));
 }
 
 bool ConnectDialog::Run()
 {
-    callFromField->setText(platform::AnsiToUnicode(TrimText(z_.Cfg.LastCallFrom)));
+    callFromField->setText(platform::AnsiToUnicode(TrimText(core_.Cfg.LastCallFrom)));
 
-    const QList<QByteArray>& ports = z_.Link.RadioPorts;
+    const QList<QByteArray>& ports = core_.Link.RadioPorts;
     bool same = portList->count() == ports.size();
     for (int i = 0; same && i < ports.size(); ++i)
         same = portList->item(i)->text() == platform::AnsiToUnicode(ports[i]);
@@ -229,6 +230,6 @@ bool ConnectDialog::Run()
         portList->setCurrentRow(0);
     }
 
-    const bool ok = z_.Dlg.Exec(this) == QDialog::Accepted;
-    return ConnectDialogClosed(z_, Typed(), ok ? ChosenPort() : std::nullopt);
+    const bool ok = dialogs_.Exec(this) == QDialog::Accepted;
+    return ConnectDialogClosed(core_, Typed(), ok ? ChosenPort() : std::nullopt);
 }

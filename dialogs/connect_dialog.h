@@ -13,14 +13,17 @@ class QLineEdit;
 class QListWidget;
 class QPushButton;
 class QToolButton;
-struct Zelk;
+struct Core;
+namespace platform {
+class Dialogs;
+}
 
 // The "Connect" dialog: CallFrom, CallTo with the connect history, the
 // digipeaters and the radio port.
 class ConnectDialog : public QDialog {
     Q_OBJECT
 public:
-    ConnectDialog(Zelk& z, QWidget* parent);
+    ConnectDialog(Core& core, platform::Dialogs& dialogs, QWidget* parent);
 
     // Opens the dialog with the last CallFrom and the server's radio ports,
     // and connects as it closed. False when the connect was refused.
@@ -65,5 +68,6 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    Zelk& z_;
+    Core& core_;
+    platform::Dialogs& dialogs_;
 };

@@ -1,6 +1,6 @@
 #include "dialogs/heard_list_window.h"
 
-#include "app/zelk.h"
+#include "core/core.h"
 #include "platform/codepage.h"
 #include "platform/dialogs.h"
 #include "platform/menu_bar_keys.h"
@@ -47,7 +47,8 @@ QByteArray CellText(const QTableWidget* grid, int row, int column)
 
 } // namespace
 
-HeardListWindow::HeardListWindow(Zelk& z, QWidget* parent) : QDialog(parent), z_(z)
+HeardListWindow::HeardListWindow(Core& core, platform::Dialogs& dialogs, QWidget* parent)
+    : QDialog(parent), core_(core), dialogs_(dialogs)
 {
     setWindowTitle(QStringLiteral("MHeard list"));
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
@@ -122,7 +123,7 @@ void HeardListWindow::EmptyGrid()
 
 void HeardListWindow::FillGrid()
 {
-    const THeardList& h = z_.HeardList;
+    const THeardList& h = core_.HeardList;
     if (h.Count() == 0)
         return;
     heardGrid->clearContents();
@@ -139,7 +140,7 @@ void HeardListWindow::connectTriggered()
     const int row = qMax(heardGrid->currentRow(), 0);
     // A port cell that is no number (a hand-edited file) keeps the window
     // open after its error, so that another row can be chosen.
-    if (!ConnectToHeardStation(z_, CellText(heardGrid, row, 0), CellText(heardGrid, row, 1)))
+    if (!ConnectToHeardStation(core_, CellText(heardGrid, row, 0), CellText(heardGrid, row, 1)))
         return;
     accept();
 }
@@ -147,21 +148,21 @@ void HeardListWindow::connectTriggered()
 void HeardListWindow::copyTriggered()
 {
     QGuiApplication::clipboard()->setText(
-        platform::AnsiToUnicode(HeardListClipboardText(z_.HeardList)));
+        platform::AnsiToUnicode(HeardListClipboardText(core_.HeardList)));
 }
 
 void HeardListWindow::clearListTriggered()
 {
-    if (!z_.Dlg.Confirm(QStringLiteral("Do you want to delete all entries?")))
+    if (!dialogs_.Confirm(QStringLiteral("Do you want to delete all entries?")))
         return;
-    ClearHeardList(z_);
+    ClearHeardList(core_);
     EmptyGrid();
     setWindowTitle(QStringLiteral("MHeard List (0 stns)"));
 }
 
 int HeardListWindow::Run()
 {
-    setWindowTitle(QStringLiteral("MHeard List (%1 stns)").arg(z_.HeardList.Count()));
+    setWindowTitle(QStringLiteral("MHeard List (%1 stns)").arg(core_.HeardList.Count()));
     FillGrid();
-    return z_.Dlg.Exec(this);
+    return dialogs_.Exec(this);
 }

@@ -4,13 +4,16 @@
 
 class QAction;
 class QTableWidget;
-struct Zelk;
+struct Core;
+namespace platform {
+class Dialogs;
+}
 
 // The "MHeard list" window: the heard stations in a grid.
 class HeardListWindow : public QDialog {
     Q_OBJECT
 public:
-    HeardListWindow(Zelk& z, QWidget* parent);
+    HeardListWindow(Core& core, platform::Dialogs& dialogs, QWidget* parent);
 
     // Opens the window on the heard list; its result is Accepted once
     // "Connect to station" closed it (a refused connect does too).
@@ -35,5 +38,6 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    Zelk& z_;
+    Core& core_;
+    platform::Dialogs& dialogs_;
 };

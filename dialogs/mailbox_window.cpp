@@ -1,7 +1,7 @@
 #include "dialogs/mailbox_window.h"
 
 #include "app/main_window.h"
-#include "app/zelk.h"
+#include "app/program.h"
 #include "mailbox/mail_store.h"
 #include "mailbox/mailbox_sessions.h"
 #include "platform/codepage.h"
@@ -150,7 +150,9 @@ bool PassesFilter(const TMailIndex& index, int record, quint8 filter, const QByt
     }
 }
 
-MailboxWindow::MailboxWindow(Zelk& z) : MailboxWindowBase(z.MainWin.get()), z_(z)
+MailboxWindow::MailboxWindow(Program& program)
+    : MailboxWindowBase(program.mainWindow.get()), program_(program), core_(program.core),
+      dialogs_(program.dialogs)
 {
     setWindowTitle(QStringLiteral("Mailbox"));
 
@@ -337,7 +339,7 @@ MailboxWindow::MailboxWindow(Zelk& z) : MailboxWindowBase(z.MainWin.get()), z_(z
 
     // The callers' changes while the window is open, the mail count and the
     // connections.
-    const MailboxView* view = &z_.Mbx.View;
+    const MailboxView* view = &core_.Mbx.View;
     connect(view, &MailboxView::RowAdded, this,
             [this](const QByteArray& number) { UpdateRow(number, RowAdd); });
     connect(view, &MailboxView::RowsRefreshed, this,
@@ -349,7 +351,7 @@ MailboxWindow::MailboxWindow(Zelk& z) : MailboxWindowBase(z.MainWin.get()), z_(z
 
     SelectAllFilter();
     // The start counted the mail and reset the sessions before this window existed.
-    ShowMineCount(z_.Mbx.Store.UnreadCount);
+    ShowMineCount(core_.Mbx.Store.UnreadCount);
     ShowActiveConnections();
 }
 
@@ -384,7 +386,7 @@ void MailboxWindow::SelectAllFilter()
     filterList->setCurrentRow(FilterAll);
 }
 
-void MailboxWindow::WindowClosed() { z_.Mbx.View.SetWindowOpen(false); }
+void MailboxWindow::WindowClosed() { core_.Mbx.View.SetWindowOpen(false); }
 
 bool MailboxWindow::eventFilter(QObject* watched, QEvent* event)
 {
@@ -423,9 +425,9 @@ void MailboxWindow::disconnectTriggered()
         return;
     const QByteArray item = Bytes(chosen.first()->text());
     for (int s = 0; s < MailBoxCount; ++s) {
-        const TMailBox& m = z_.Mbx.MailBoxes[s];
+        const TMailBox& m = core_.Mbx.MailBoxes[s];
         if (m.LinkState != 0 && QByteArray::number(m.Port) + ':' + m.RemoteCall == item) {
-            MbxDisconnect(z_, s);
+            MbxDisconnect(core_, s);
             return;
         }
     }
@@ -459,8 +461,8 @@ void MailboxWindow::FillList(quint8 filter)
     MailView.Clear();
     messageList->setUpdatesEnabled(false);
     messageList->clear();
-    const TMailIndex& m = z_.Mbx.Store.MailIndex;
-    const QByteArray mine = MineCall(z_);
+    const TMailIndex& m = core_.Mbx.Store.MailIndex;
+    const QByteArray mine = MineCall(core_);
     QList<QTreeWidgetItem*> rows;
     for (int i = m.Count() - 1; i >= 0; --i) {
         if (!PassesFilter(m, i, filter, mine))
@@ -485,8 +487,8 @@ void MailboxWindow::FillList(quint8 filter)
 void MailboxWindow::UpdateRow(const QByteArray& number, quint8 mode, bool markRead)
 {
     const quint8 filter = FilterIndex();
-    const TMailIndex& m = z_.Mbx.Store.MailIndex;
-    const QByteArray mine = MineCall(z_);
+    const TMailIndex& m = core_.Mbx.Store.MailIndex;
+    const QByteArray mine = MineCall(core_);
     if (mode == RowAdd && m.Count() > 0) {
         const int last = m.Count() - 1;
         if (PassesFilter(m, last, filter, mine)) {
@@ -522,8 +524,8 @@ void MailboxWindow::UpdateRow(const QByteArray& number, quint8 mode, bool markRe
 void MailboxWindow::RefreshRecords(const QList<int>& records, bool markRead)
 {
     const quint8 filter = FilterIndex();
-    const TMailIndex& m = z_.Mbx.Store.MailIndex;
-    const QByteArray mine = MineCall(z_);
+    const TMailIndex& m = core_.Mbx.Store.MailIndex;
+    const QByteArray mine = MineCall(core_);
     // A record that no longer passes the filter keeps its old row.
     QHash<QByteArray, int> wanted; // number -> record
     wanted.reserve(records.size());
@@ -634,7 +636,7 @@ void MailboxWindow::ShowSelected(int row, bool markRead)
     if (!item || row >= MailView.Count())
         return;
     const QByteArray caption = Bytes(item->text(0));
-    const QByteArray body = ReadMsgFile(z_, caption);
+    const QByteArray body = ReadMsgFile(core_, caption);
     previewText_ = body;
     previewText_.replace('\r', "\r\n");
     QString shown = Screen(previewText_);
@@ -649,10 +651,10 @@ void MailboxWindow::ShowSelected(int row, bool markRead)
 
 void MailboxWindow::MarkReadIfMine(const QByteArray& number, int row)
 {
-    const TMailIndex& m = z_.Mbx.Store.MailIndex;
+    const TMailIndex& m = core_.Mbx.Store.MailIndex;
     if (m.Count() == 0 || row < 0 || row >= MailView.Count())
         return;
-    if (MailView.Status[row] != "PN" || MineCall(z_) != MailView.To[row])
+    if (MailView.Status[row] != "PN" || MineCall(core_) != MailView.To[row])
         return;
     const int record = m.Find(number);
     if (record < 0)
@@ -660,10 +662,10 @@ void MailboxWindow::MarkReadIfMine(const QByteArray& number, int row)
     // Read only once "mailbox.idx" says so: otherwise the message would come
     // back unread at the next start, while this run counted it read. It is
     // marked read again at its next preview.
-    if (!MarkRead(z_, {record}))
+    if (!MarkRead(core_, {record}))
         return;
     UpdateRow(number, RowRefresh);
-    UpdateMailInfo(z_);
+    UpdateMailInfo(core_);
 }
 
 void MailboxWindow::ClearPreview()
@@ -685,7 +687,7 @@ void MailboxWindow::ShowActiveConnections()
     const QList<QListWidgetItem*> chosen = connectionList->selectedItems();
     const QString keep = chosen.isEmpty() ? QString() : chosen.first()->text();
     connectionList->clear();
-    for (const QByteArray& item : z_.Mbx.ActiveConnections)
+    for (const QByteArray& item : core_.Mbx.ActiveConnections)
         connectionList->addItem(Screen(item));
     if (!keep.isEmpty()) {
         const QList<QListWidgetItem*> same = connectionList->findItems(keep, Qt::MatchExactly);
@@ -737,8 +739,8 @@ void MailboxWindow::ShowOnTop()
 
 void MailboxWindow::OpenWindow()
 {
-    z_.Mbx.View.SetWindowOpen(true);
+    core_.Mbx.View.SetWindowOpen(true);
     ShowOnTop();
     FillList(FilterIndex());
-    UpdateMailInfo(z_);
+    UpdateMailInfo(core_);
 }

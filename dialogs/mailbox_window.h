@@ -18,7 +18,11 @@ class QToolButton;
 class QTreeWidget;
 class QWidget;
 struct TMailIndex;
-struct Zelk;
+struct Core;
+struct Program;
+namespace platform {
+class Dialogs;
+}
 
 // Filter items of the message list.
 constexpr quint8 FilterAll = 0;
@@ -56,7 +60,7 @@ bool PassesFilter(const TMailIndex& index, int record, quint8 filter, const QByt
 class MailboxWindow : public MailboxWindowBase {
     Q_OBJECT
 public:
-    explicit MailboxWindow(Zelk& z);
+    explicit MailboxWindow(Program& program);
 
     // Opens the window as the Mailbox tool button does: in front, its list
     // refilled, and open to the callers' changes until it closes.
@@ -142,7 +146,9 @@ private:
     void RemoveMarkedRows(const std::vector<bool>& gone, int count);
     void ScrollToSelected();
 
-    Zelk& z_;
+    Program& program_;
+    Core& core_;
+    platform::Dialogs& dialogs_;
     QByteArray previewText_;
     bool placed_ = false;
     int columnMinimum_[7] = {};

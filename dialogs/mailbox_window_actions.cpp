@@ -1,5 +1,5 @@
 // The operator's work on the messages of the Mailbox window.
-#include "app/zelk.h"
+#include "app/program.h"
 #include "dialogs/mailbox_window.h"
 #include "dialogs/message_editor.h"
 #include "mailbox/mail_store.h"
@@ -25,12 +25,12 @@ QString Screen(const QByteArray& bytes) { return platform::AnsiToUnicode(bytes);
 
 // The checks before an action; the selected row, or -1 when the action stops.
 // Compose needs no row and gets 0 when it may go on.
-int CheckAction(Zelk& z, const MailboxWindow& w, Task task)
+int CheckAction(Program& program, const MailboxWindow& w, Task task)
 {
-    if (!z.MessageEditorWin)
+    if (!program.messageEditor)
         return -1;
-    if (task != Task::Open && z.MessageEditorWin->Busy == 1) {
-        z.Dlg.Warning(QStringLiteral("You must finished your last message"));
+    if (task != Task::Open && program.messageEditor->Busy == 1) {
+        program.dialogs.Warning(QStringLiteral("You must finished your last message"));
         return -1;
     }
     if (task == Task::Compose)
@@ -43,7 +43,7 @@ int CheckAction(Zelk& z, const MailboxWindow& w, Task task)
                                                   "Message for edit is not selected!",
                                                   "Message for delete is not selected!",
                                                   "Message for read is not selected!"};
-        z.Dlg.Warning(QLatin1String(Missing[int(task)]));
+        program.dialogs.Warning(QLatin1String(Missing[int(task)]));
         return -1;
     }
     return row < w.MailView.Count() ? row : -1;
@@ -114,25 +114,25 @@ QString PreviewBody(const MailboxWindow& w)
 
 void MailboxWindow::composeTriggered()
 {
-    if (CheckAction(z_, *this, Task::Compose) < 0)
+    if (CheckAction(program_, *this, Task::Compose) < 0)
         return;
-    ShowEditor(*z_.MessageEditorWin, {QStringLiteral("Message Editor - Compose new message"),
-                                      nullptr,
-                                      0,
-                                      MineCall(z_),
-                                      {},
-                                      {},
-                                      {},
-                                      false,
-                                      true});
-    z_.MessageEditorWin->Busy = 1;
-    z_.MessageEditorWin->EditMode = EditNew;
-    z_.MessageEditorWin->EditKey.clear();
+    ShowEditor(*program_.messageEditor, {QStringLiteral("Message Editor - Compose new message"),
+                                         nullptr,
+                                         0,
+                                         MineCall(core_),
+                                         {},
+                                         {},
+                                         {},
+                                         false,
+                                         true});
+    program_.messageEditor->Busy = 1;
+    program_.messageEditor->EditMode = EditNew;
+    program_.messageEditor->EditKey.clear();
 }
 
 void MailboxWindow::replyTriggered()
 {
-    const int row = CheckAction(z_, *this, Task::Reply);
+    const int row = CheckAction(program_, *this, Task::Reply);
     if (row < 0)
         return;
     const TMailView& v = MailView;
@@ -141,80 +141,80 @@ void MailboxWindow::replyTriggered()
     QString body;
     for (const QString& line : PreviewLines())
         body += QLatin1Char('>') + line + QLatin1Char('\n');
-    ShowEditor(*z_.MessageEditorWin,
-               {QStringLiteral("Message Editor - Reply message"), &NewTypes,
-                NewTypeItem(v.Status[row]), MineCall(z_), v.From[row], title, body, false, true});
-    z_.MessageEditorWin->Busy = 1;
-    z_.MessageEditorWin->EditMode = EditNew;
-    z_.MessageEditorWin->EditKey.clear();
+    ShowEditor(*program_.messageEditor, {QStringLiteral("Message Editor - Reply message"),
+                                         &NewTypes, NewTypeItem(v.Status[row]), MineCall(core_),
+                                         v.From[row], title, body, false, true});
+    program_.messageEditor->Busy = 1;
+    program_.messageEditor->EditMode = EditNew;
+    program_.messageEditor->EditKey.clear();
 }
 
 void MailboxWindow::forwardTriggered()
 {
-    const int row = CheckAction(z_, *this, Task::Forward);
+    const int row = CheckAction(program_, *this, Task::Forward);
     if (row < 0)
         return;
     const TMailView& v = MailView;
     const QString body = QStringLiteral("-- Forward message from ") + Screen(v.From[row]) +
                          QStringLiteral(":\n\n") + PreviewBody(*this);
-    ShowEditor(*z_.MessageEditorWin, {QStringLiteral("Message Editor - Forward message"),
-                                      &NewTypes,
-                                      NewTypeItem(v.Status[row]),
-                                      MineCall(z_),
-                                      {},
-                                      "FW:" + v.Title[row],
-                                      body,
-                                      false,
-                                      true});
-    z_.MessageEditorWin->Busy = 1;
-    z_.MessageEditorWin->EditMode = EditNew;
-    z_.MessageEditorWin->EditKey.clear();
+    ShowEditor(*program_.messageEditor, {QStringLiteral("Message Editor - Forward message"),
+                                         &NewTypes,
+                                         NewTypeItem(v.Status[row]),
+                                         MineCall(core_),
+                                         {},
+                                         "FW:" + v.Title[row],
+                                         body,
+                                         false,
+                                         true});
+    program_.messageEditor->Busy = 1;
+    program_.messageEditor->EditMode = EditNew;
+    program_.messageEditor->EditKey.clear();
 }
 
 void MailboxWindow::editTriggered()
 {
-    const int row = CheckAction(z_, *this, Task::Edit);
+    const int row = CheckAction(program_, *this, Task::Edit);
     if (row < 0)
         return;
     const TMailView& v = MailView;
-    ShowEditor(*z_.MessageEditorWin, {QStringLiteral("Message Editor - Edit message"), &EditTypes,
-                                      EditTypeItem(v.Status[row]), v.From[row], v.To[row],
-                                      v.Title[row], PreviewBody(*this), true, true});
-    z_.MessageEditorWin->Busy = 1;
-    z_.MessageEditorWin->EditMode = EditInPlace;
-    z_.MessageEditorWin->EditKey = v.Number[row];
+    ShowEditor(*program_.messageEditor, {QStringLiteral("Message Editor - Edit message"),
+                                         &EditTypes, EditTypeItem(v.Status[row]), v.From[row],
+                                         v.To[row], v.Title[row], PreviewBody(*this), true, true});
+    program_.messageEditor->Busy = 1;
+    program_.messageEditor->EditMode = EditInPlace;
+    program_.messageEditor->EditKey = v.Number[row];
 }
 
 void MailboxWindow::readTriggered()
 {
-    const int row = CheckAction(z_, *this, Task::Open);
+    const int row = CheckAction(program_, *this, Task::Open);
     if (row < 0)
         return;
     const TMailView& v = MailView;
-    ShowEditor(*z_.MessageEditorWin, {QStringLiteral("Message Editor - Read message"), &NewTypes,
-                                      NewTypeItem(v.Status[row]), v.From[row], v.To[row],
-                                      v.Title[row], PreviewBody(*this), false, false});
-    z_.MessageEditorWin->EditMode = EditReadOnly;
+    ShowEditor(*program_.messageEditor, {QStringLiteral("Message Editor - Read message"), &NewTypes,
+                                         NewTypeItem(v.Status[row]), v.From[row], v.To[row],
+                                         v.Title[row], PreviewBody(*this), false, false});
+    program_.messageEditor->EditMode = EditReadOnly;
 }
 
 void MailboxWindow::deleteTriggered()
 {
-    const int row = CheckAction(z_, *this, Task::Delete);
+    const int row = CheckAction(program_, *this, Task::Delete);
     if (row < 0)
         return;
-    if (!z_.Dlg.Confirm(QStringLiteral("Delete selected message?")))
+    if (!dialogs_.Confirm(QStringLiteral("Delete selected message?")))
         return;
     if (row >= MailView.Count())
         return;
     const QByteArray number = MailView.Number[row];
-    if (!DeleteMessage(z_, number)) {
-        z_.Dlg.Warning(QStringLiteral("Message #%1 could not be deleted!")
-                           .arg(QString::number(NumberValue(number))));
+    if (!DeleteMessage(core_, number)) {
+        dialogs_.Warning(QStringLiteral("Message #%1 could not be deleted!")
+                             .arg(QString::number(NumberValue(number))));
         return;
     }
     UpdateRow(number, RowRemove);
     const int rows = messageList->topLevelItemCount();
     if (rows > 0)
         SelectRow(qMin(row, rows - 1));
-    UpdateMailInfo(z_);
+    UpdateMailInfo(core_);
 }

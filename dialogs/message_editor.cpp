@@ -1,7 +1,7 @@
 #include "dialogs/message_editor.h"
 
 #include "app/main_window.h"
-#include "app/zelk.h"
+#include "app/program.h"
 #include "dialogs/mailbox_window.h"
 #include "dialogs/upper_case_field.h"
 #include "mailbox/mail_store.h"
@@ -31,7 +31,9 @@ QByteArray FieldText(const QLineEdit* edit)
 
 } // namespace
 
-MessageEditor::MessageEditor(Zelk& z) : MailboxWindowBase(z.MainWin.get()), z_(z)
+MessageEditor::MessageEditor(Program& program)
+    : MailboxWindowBase(program.mainWindow.get()), program_(program), core_(program.core),
+      dialogs_(program.dialogs)
 {
     setWindowTitle(QStringLiteral("Message Editor"));
     resize(696, 480);
@@ -123,7 +125,7 @@ void MessageEditor::saveTriggered()
     if (EditMode == EditReadOnly)
         return;
     if (toField->text().isEmpty()) {
-        z_.Dlg.Warning(QStringLiteral("You must fill \"To\" field!"));
+        dialogs_.Warning(QStringLiteral("You must fill \"To\" field!"));
         return;
     }
     SaveMessage();
@@ -134,8 +136,8 @@ void MessageEditor::exitTriggered() { done(QDialog::Rejected); }
 void MessageEditor::WindowClosed()
 {
     Busy = 0;
-    if (z_.MailboxWin)
-        z_.MailboxWin->ShowOnTop();
+    if (program_.mailboxWindow)
+        program_.mailboxWindow->ShowOnTop();
 }
 
 QByteArray MessageType(const QByteArray& typeText)
@@ -164,30 +166,30 @@ bool MessageEditor::SaveMessage()
     // A message whose body or index record could not be written stays in
     // the editor instead of being lost.
     const auto refuse = [&](const QByteArray& number) {
-        z_.Dlg.Warning(QStringLiteral("Message #%1 could not be saved!")
-                           .arg(QString::number(NumberValue(number))));
+        dialogs_.Warning(QStringLiteral("Message #%1 could not be saved!")
+                             .arg(QString::number(NumberValue(number))));
         return false;
     };
 
     if (EditMode == EditNew) {
-        const QByteArray number = NewMsgNumber(z_);
-        if (!AddMessage(z_, number, RawDate(z_.Clock.NowUtc().toLocalTime()), type, title, from, to,
-                        body))
+        const QByteArray number = NewMsgNumber(core_);
+        if (!AddMessage(core_, number, RawDate(core_.Clock.NowUtc().toLocalTime()), type, title,
+                        from, to, body))
             return refuse(number);
-        if (z_.MailboxWin)
-            z_.MailboxWin->UpdateRow(number, RowAdd);
+        if (program_.mailboxWindow)
+            program_.mailboxWindow->UpdateRow(number, RowAdd);
     } else if (EditMode == EditInPlace) {
-        const int record = z_.Mbx.Store.MailIndex.Find(EditKey);
+        const int record = core_.Mbx.Store.MailIndex.Find(EditKey);
         if (record >= 0) {
-            if (!UpdateMessage(z_, record, type, title, from, to, body))
+            if (!UpdateMessage(core_, record, type, title, from, to, body))
                 return refuse(EditKey);
             // A message the operator has just set to unread stays unread,
             // although its row is selected and previewed again.
-            if (z_.MailboxWin)
-                z_.MailboxWin->UpdateRow(EditKey, RowRefresh, false);
+            if (program_.mailboxWindow)
+                program_.mailboxWindow->UpdateRow(EditKey, RowRefresh, false);
         }
     }
-    UpdateMailInfo(z_);
+    UpdateMailInfo(core_);
     done(QDialog::Accepted);
     return true;
 }

@@ -9,7 +9,11 @@ class QComboBox;
 class QLineEdit;
 class QMenuBar;
 class QPlainTextEdit;
-struct Zelk;
+struct Core;
+struct Program;
+namespace platform {
+class Dialogs;
+}
 
 // Tasks of the message editor.
 constexpr quint8 EditNew = 0;      // compose, reply, forward
@@ -21,7 +25,7 @@ constexpr quint8 EditReadOnly = 2; // read: Save does nothing
 class MessageEditor : public MailboxWindowBase {
     Q_OBJECT
 public:
-    explicit MessageEditor(Zelk& z);
+    explicit MessageEditor(Program& program);
 
     void saveTriggered();
     void exitTriggered();
@@ -51,7 +55,9 @@ private:
     // not be written.
     bool SaveMessage();
 
-    Zelk& z_;
+    Program& program_;
+    Core& core_;
+    platform::Dialogs& dialogs_;
 };
 // The stored Type of a type text of the editor's list.
 QByteArray MessageType(const QByteArray& typeText);

@@ -1,6 +1,6 @@
 #include "dialogs/remote_settings_dialog.h"
 
-#include "app/zelk.h"
+#include "core/core.h"
 #include "platform/codepage.h"
 #include "platform/dialogs.h"
 #include "platform/text_fit.h"
@@ -25,7 +25,8 @@ QFont PointFont(const QFont& base, int points)
 
 } // namespace
 
-RemoteSettingsDialog::RemoteSettingsDialog(Zelk& z, QWidget* parent) : QDialog(parent), z_(z)
+RemoteSettingsDialog::RemoteSettingsDialog(Core& core, platform::Dialogs& dialogs, QWidget* parent)
+    : QDialog(parent), core_(core), dialogs_(dialogs)
 {
     setWindowTitle(QStringLiteral("Remote Commands"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
@@ -86,7 +87,7 @@ void RemoteSettingsDialog::okClicked()
 {
     const QString fault = MHLinesFault(platform::UnicodeToAnsi(mhLinesField->text()));
     if (!fault.isEmpty()) {
-        z_.Dlg.Warning(fault);
+        dialogs_.Warning(fault);
         return;
     }
     accept();
@@ -96,12 +97,12 @@ void RemoteSettingsDialog::cancelClicked() { reject(); }
 
 void RemoteSettingsDialog::Run()
 {
-    mhLinesField->setText(QString::number(z_.Cfg.MHLines));
-    outgoingCommandsBox->setChecked(z_.Cfg.RMTOutgoing);
-    if (z_.Dlg.Exec(this) != QDialog::Accepted)
+    mhLinesField->setText(QString::number(core_.Cfg.MHLines));
+    outgoingCommandsBox->setChecked(core_.Cfg.RMTOutgoing);
+    if (dialogs_.Exec(this) != QDialog::Accepted)
         return;
     // The value was checked when OK was pressed; what would not pass keeps
     // the settings as they were.
-    ApplyRemoteSettings(z_, platform::UnicodeToAnsi(mhLinesField->text()),
+    ApplyRemoteSettings(core_, platform::UnicodeToAnsi(mhLinesField->text()),
                         outgoingCommandsBox->isChecked());
 }

@@ -7,14 +7,17 @@ class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-struct Zelk;
+struct Core;
+namespace platform {
+class Dialogs;
+}
 
 // "Remote Commands": how many rows an /MH reply lists, and whether stations
 // on links that we started may use the slash commands too.
 class RemoteSettingsDialog : public QDialog {
     Q_OBJECT
 public:
-    RemoteSettingsDialog(Zelk& z, QWidget* parent);
+    RemoteSettingsDialog(Core& core, platform::Dialogs& dialogs, QWidget* parent);
 
     // Opens the dialog on the settings in effect and takes what OK confirmed.
     void Run();
@@ -36,5 +39,6 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    Zelk& z_;
+    Core& core_;
+    platform::Dialogs& dialogs_;
 };

@@ -1,6 +1,6 @@
 #include "dialogs/station_setup_dialog.h"
 
-#include "app/zelk.h"
+#include "core/core.h"
 #include "dialogs/upper_case_field.h"
 #include "platform/codepage.h"
 #include "platform/dialogs.h"
@@ -33,7 +33,8 @@ QWidget* WithNote(QLineEdit* edit, const QString& note, QWidget* parent)
 
 } // namespace
 
-StationSetupDialog::StationSetupDialog(Zelk& z, QWidget* parent) : QDialog(parent), z_(z)
+StationSetupDialog::StationSetupDialog(Core& core, platform::Dialogs& dialogs, QWidget* parent)
+    : QDialog(parent), core_(core), dialogs_(dialogs)
 {
     setWindowTitle(QStringLiteral("Station Setup"));
     setModal(true);
@@ -124,11 +125,11 @@ void StationSetupDialog::okClicked()
     const StationSetupFields typed = Typed();
     const QString fault = StationSetupFault(typed);
     if (!fault.isEmpty()) {
-        z_.Dlg.Warning(fault);
+        dialogs_.Warning(fault);
         return;
     }
-    if (StationSetupNeedsRestart(z_, typed))
-        z_.Dlg.Information(QStringLiteral("Restart needed for updates to take effect!"));
+    if (StationSetupNeedsRestart(core_, typed))
+        dialogs_.Information(QStringLiteral("Restart needed for updates to take effect!"));
     accept();
 }
 
@@ -136,7 +137,7 @@ void StationSetupDialog::cancelClicked() { reject(); }
 
 void StationSetupDialog::Run()
 {
-    ShowValues(StationSetupValues(z_));
-    if (z_.Dlg.Exec(this) == QDialog::Accepted)
-        ApplyStationSetup(z_, Typed());
+    ShowValues(StationSetupValues(core_));
+    if (dialogs_.Exec(this) == QDialog::Accepted)
+        ApplyStationSetup(core_, Typed());
 }

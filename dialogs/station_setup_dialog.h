@@ -6,14 +6,17 @@
 
 class QLineEdit;
 class QPushButton;
-struct Zelk;
+struct Core;
+namespace platform {
+class Dialogs;
+}
 
 // "Station Setup": the station's call signs, the beacon and the address of
 // the TNC server.
 class StationSetupDialog : public QDialog {
     Q_OBJECT
 public:
-    StationSetupDialog(Zelk& z, QWidget* parent);
+    StationSetupDialog(Core& core, platform::Dialogs& dialogs, QWidget* parent);
 
     // Opens the dialog on the values configured now and takes what OK
     // confirmed.
@@ -42,5 +45,6 @@ public:
 private:
     void ShowValues(const StationSetupFields& values);
 
-    Zelk& z_;
+    Core& core_;
+    platform::Dialogs& dialogs_;
 };

@@ -1,14 +1,13 @@
 #include "dialogs/text_editor_dialog.h"
 
 #include "app/main_window.h"
-#include "app/zelk.h"
 
 #include <QHBoxLayout>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 
-TextEditorDialog::TextEditorDialog(Zelk& z) : QDialog(z.MainWin.get()), z_(z)
+TextEditorDialog::TextEditorDialog(QWidget* parent) : QDialog(parent)
 {
     setWindowTitle(QString());
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |

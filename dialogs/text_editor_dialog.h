@@ -4,13 +4,12 @@
 
 class QPlainTextEdit;
 class QPushButton;
-struct Zelk;
 
 // The text editor of the four text files; its caption is set before every use.
 class TextEditorDialog : public QDialog {
     Q_OBJECT
 public:
-    explicit TextEditorDialog(Zelk& z);
+    explicit TextEditorDialog(QWidget* parent);
 
     void saveClicked();
     void cancelClicked();
@@ -20,5 +19,4 @@ public:
     QPushButton* cancelButton = nullptr;
 
 private:
-    Zelk& z_;
 };

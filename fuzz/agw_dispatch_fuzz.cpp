@@ -1,4 +1,4 @@
-// Frames of the TNC server into the whole program, through the link's cutting
+// Frames of the TNC server into the whole core, through the link's cutting
 // of the stream: connects, data, disconnects and counts for the channels and
 // the mailbox, monitored traffic for the heard list, registration replies
 // and port lists.
@@ -111,7 +111,7 @@ struct State {
     // The heard list's calls, ports and frame counts, row by row.
     std::array<QList<QByteArray>, 5> heard;
 
-    static State Of(const Zelk& z)
+    static State Of(const Core& z)
     {
         State s;
         for (int c = 0; c < LinkChannels; ++c) {
@@ -280,7 +280,7 @@ private:
     // The next n bytes that wait go to the program in one read.
     void Read(qsizetype n)
     {
-        Zelk& z = p.Z();
+        Core& z = p.Z();
         const State before = State::Of(z);
         const auto queues = p.SessionQueues();
         p.Receive(waiting_.left(n));
@@ -307,7 +307,7 @@ private:
         }
     }
 
-    WholeProgram p;
+    WholeCore p;
     QByteArray waiting_;  // built and not yet read
     qsizetype built_ = 0; // bytes of the stream built so far
     qsizetype read_ = 0;  // bytes of the stream read so far

@@ -8,7 +8,7 @@
 
 namespace {
 
-QByteArray LoadAndSave(BareProgram& p)
+QByteArray LoadAndSave(BareCore& p)
 {
     FUZZ_CHECK(LoadCallToList(p.z), "a file that is there is read");
     const TCallToHistory& h = p.z.CallTo;

@@ -24,7 +24,7 @@ QByteArray ValidRecords(const QByteArray& file)
     return out;
 }
 
-QByteArray LoadAndSave(BareProgram& p)
+QByteArray LoadAndSave(BareCore& p)
 {
     p.z.Cfg.MbxCall = FuzzMailboxCall;
     MailboxInit(p.z);

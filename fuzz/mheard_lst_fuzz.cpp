@@ -15,7 +15,7 @@
 
 namespace {
 
-QByteArray LoadAndSave(BareProgram& p)
+QByteArray LoadAndSave(BareCore& p)
 {
     LoadHeardList(p.z);
     const THeardList& h = p.z.HeardList;
@@ -43,7 +43,7 @@ bool SameList(const THeardList& a, const THeardList& b)
 
 // What the program does with the list it loaded: answers "/MH", sends the
 // heard beacon (into no socket) and records the next monitored frame.
-void UseList(Zelk& z)
+void UseList(Core& z)
 {
     z.Link.RadioPorts = {"Port1", "Port2"};
     z.Link.TncState = TncActive;

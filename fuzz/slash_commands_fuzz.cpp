@@ -14,7 +14,7 @@
 
 namespace {
 
-void Link(Zelk& z, int c, const QByteArray& remote)
+void Link(Core& z, int c, const QByteArray& remote)
 {
     TZelkChannel& ch = z.ChannelTable[c];
     ch.LinkState = LinkLinked;
@@ -28,8 +28,8 @@ void Link(Zelk& z, int c, const QByteArray& remote)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    BareProgram p;
-    Zelk& z = p.z;
+    BareCore p;
+    Core& z = p.z;
     Link(z, 0, "AB1CD-3");
     Link(z, 1, "W1AW");
     // The engine never acknowledges: replies stay in the transmit buffer.

@@ -325,8 +325,8 @@ private:
         air.CheckSend(c.TxBuffer, c.YappState, c.YappBytesDone, c.YappFileSize);
     }
 
-    BareProgram p;
-    Zelk& z = p.z;
+    BareCore p;
+    Core& z = p.z;
     const QByteArray outgoing;
     Air air;
     Expected rx;

@@ -17,7 +17,7 @@ QByteArray Font(const TPaneFont& f)
 }
 
 // Everything that loading the file sets, as one text.
-QByteArray Settings(const Zelk& z)
+QByteArray Settings(const Core& z)
 {
     const TSettings& s = z.Cfg;
     const TBeacon& b = z.Beacon;
@@ -50,7 +50,7 @@ QByteArray Settings(const Zelk& z)
     return v.join('\n');
 }
 
-QByteArray LoadAndSave(BareProgram& p)
+QByteArray LoadAndSave(BareCore& p)
 {
     LoadSettings(p.z);
     const TSettings& s = p.z.Cfg;

@@ -1,6 +1,6 @@
 #include "mailbox/mail_store.h"
 
-#include "app/zelk.h"
+#include "core/core.h"
 #include "mailbox/mailbox_sessions.h"
 #include "platform/file_share.h"
 #include "terminal/filters.h"
@@ -206,7 +206,7 @@ QByteArray IncMsgNumber(const QByteArray& raw)
     return RawNumber(qint32(n));
 }
 
-QByteArray MineCall(const Zelk& z)
+QByteArray MineCall(const Core& z)
 {
     for (const QByteArray& piece : z.Cfg.MbxCall.split('-')) {
         const QByteArray t = TrimText(piece);
@@ -216,9 +216,9 @@ QByteArray MineCall(const Zelk& z)
     return {};
 }
 
-QString MailIndexPath(const Zelk& z) { return z.AppDir + QStringLiteral("mailbox.idx"); }
+QString MailIndexPath(const Core& z) { return z.AppDir + QStringLiteral("mailbox.idx"); }
 
-QString MsgFilePath(const Zelk& z, const QByteArray& numberText)
+QString MsgFilePath(const Core& z, const QByteArray& numberText)
 {
     bool ok = false;
     const int n = numberText.toInt(&ok, 10);
@@ -231,7 +231,7 @@ QString MsgFilePath(const Zelk& z, const QByteArray& numberText)
            QStringLiteral(".msg");
 }
 
-void MailboxInit(Zelk& z)
+void MailboxInit(Core& z)
 {
     z.Mbx.BodyDeletions.DeleteAll();
     z.Mbx.Store = TMailStore();
@@ -250,7 +250,7 @@ void MailboxInit(Zelk& z)
         MbxReset(z, s);
 }
 
-void MailboxDone(Zelk& z)
+void MailboxDone(Core& z)
 {
     // Nothing of a message deleted in this run stays behind on a normal end.
     z.Mbx.BodyDeletions.DeleteAll();
@@ -265,7 +265,7 @@ std::unique_ptr<QIODevice> OpenMailIndex(const QString& path)
     return f;
 }
 
-void LoadMailIndex(Zelk& z, const QString& path)
+void LoadMailIndex(Core& z, const QString& path)
 {
     const std::unique_ptr<QIODevice> f = z.Mbx.OpenIndex(path);
     if (!f) {
@@ -298,7 +298,7 @@ void LoadMailIndex(Zelk& z, const QString& path)
     }
 }
 
-void ParseIndexRecord(Zelk& z, const QByteArray& record)
+void ParseIndexRecord(Core& z, const QByteArray& record)
 {
     if (record.size() != MailRecordSize)
         return;
@@ -348,7 +348,7 @@ QByteArray MailIndexBytes(const TMailIndex& m)
     return bytes;
 }
 
-bool SaveMailIndex(Zelk& z, const QString& path)
+bool SaveMailIndex(Core& z, const QString& path)
 {
     // An index that could not be read stays as it is: the store holds little
     // or nothing of it, and the new file would take the place of every
@@ -372,7 +372,7 @@ bool SaveMailIndex(Zelk& z, const QString& path)
     return f.commit();
 }
 
-bool AddMailRecord(Zelk& z, const QString& path, const QByteArray& number, const QByteArray& date,
+bool AddMailRecord(Core& z, const QString& path, const QByteArray& number, const QByteArray& date,
                    const QByteArray& type, const QByteArray& title, const QByteArray& from,
                    const QByteArray& to, const QByteArray& reserved, const QByteArray& size)
 {
@@ -394,7 +394,7 @@ bool AddMailRecord(Zelk& z, const QString& path, const QByteArray& number, const
     return true;
 }
 
-bool SaveMailIndexOrRestore(Zelk& z, const QString& path, const TMailIndex& before)
+bool SaveMailIndexOrRestore(Core& z, const QString& path, const TMailIndex& before)
 {
     if (SaveMailIndex(z, path))
         return true;
@@ -402,13 +402,13 @@ bool SaveMailIndexOrRestore(Zelk& z, const QString& path, const TMailIndex& befo
     return false;
 }
 
-void DeleteMailRecord(Zelk& z, const QByteArray& number)
+void DeleteMailRecord(Core& z, const QByteArray& number)
 {
     TMailIndex& m = z.Mbx.Store.MailIndex;
     m.RemoveAt(m.Find(number));
 }
 
-QByteArray NewMsgNumber(Zelk& z)
+QByteArray NewMsgNumber(Core& z)
 {
     TMailStore& s = z.Mbx.Store;
     // The last record need not hold the highest number (a replaced record
@@ -434,7 +434,7 @@ QByteArray NewMsgNumber(Zelk& z)
     return n;
 }
 
-QByteArray ReadMsgFile(const Zelk& z, const QByteArray& numberText)
+QByteArray ReadMsgFile(const Core& z, const QByteArray& numberText)
 {
     const QString path = MsgFilePath(z, numberText);
     QByteArray body;
@@ -453,7 +453,7 @@ QByteArray ReadMsgFile(const Zelk& z, const QByteArray& numberText)
     return body;
 }
 
-bool WriteMsgFile(const Zelk& z, const QByteArray& numberText, const QByteArray& body)
+bool WriteMsgFile(const Core& z, const QByteArray& numberText, const QByteArray& body)
 {
     const QString path = MsgFilePath(z, numberText);
     if (path.isEmpty())
@@ -465,7 +465,7 @@ bool WriteMsgFile(const Zelk& z, const QByteArray& numberText, const QByteArray&
     return f.write(body) == body.size();
 }
 
-void DeleteMsgFile(const Zelk& z, const QByteArray& numberText)
+void DeleteMsgFile(const Core& z, const QByteArray& numberText)
 {
     // Removing a file that is not there fails, and that failure is swallowed
     // too: no need to look first.
@@ -474,7 +474,7 @@ void DeleteMsgFile(const Zelk& z, const QByteArray& numberText)
         QFile::remove(path);
 }
 
-void DeleteMsgFilesLater(Zelk& z, const QList<QByteArray>& numbers)
+void DeleteMsgFilesLater(Core& z, const QList<QByteArray>& numbers)
 {
     for (const QByteArray& raw : numbers) {
         const qint32 n = NumberValue(raw);
@@ -484,7 +484,7 @@ void DeleteMsgFilesLater(Zelk& z, const QList<QByteArray>& numbers)
     }
 }
 
-bool AddMessage(Zelk& z, const QByteArray& number, const QByteArray& date, const QByteArray& type,
+bool AddMessage(Core& z, const QByteArray& number, const QByteArray& date, const QByteArray& type,
                 const QByteArray& title, const QByteArray& from, const QByteArray& to,
                 const QByteArray& body)
 {
@@ -500,7 +500,7 @@ bool AddMessage(Zelk& z, const QByteArray& number, const QByteArray& date, const
     return false;
 }
 
-bool MarkRead(Zelk& z, const QList<int>& records)
+bool MarkRead(Core& z, const QList<int>& records)
 {
     TMailIndex& m = z.Mbx.Store.MailIndex;
     const TMailIndex before = m; // shares the lists until a record is marked
@@ -514,7 +514,7 @@ bool MarkRead(Zelk& z, const QList<int>& records)
     return marked && SaveMailIndexOrRestore(z, MailIndexPath(z), before);
 }
 
-bool UpdateMessage(Zelk& z, int record, const QByteArray& type, const QByteArray& title,
+bool UpdateMessage(Core& z, int record, const QByteArray& type, const QByteArray& title,
                    const QByteArray& from, const QByteArray& to, const QByteArray& body)
 {
     TMailIndex& m = z.Mbx.Store.MailIndex;
@@ -540,7 +540,7 @@ bool UpdateMessage(Zelk& z, int record, const QByteArray& type, const QByteArray
     return false;
 }
 
-bool DeleteMessage(Zelk& z, const QByteArray& number)
+bool DeleteMessage(Core& z, const QByteArray& number)
 {
     const TMailIndex before = z.Mbx.Store.MailIndex; // shares the lists until the record goes
     DeleteMailRecord(z, number);
@@ -550,7 +550,7 @@ bool DeleteMessage(Zelk& z, const QByteArray& number)
     return true;
 }
 
-bool DeleteMessages(Zelk& z, const std::vector<bool>& gone)
+bool DeleteMessages(Core& z, const std::vector<bool>& gone)
 {
     TMailIndex& m = z.Mbx.Store.MailIndex;
     QList<QByteArray> numbers;
@@ -565,7 +565,7 @@ bool DeleteMessages(Zelk& z, const std::vector<bool>& gone)
     return true;
 }
 
-void UpdateMailInfo(Zelk& z)
+void UpdateMailInfo(Core& z)
 {
     TMailStore& s = z.Mbx.Store;
     const TMailIndex& m = s.MailIndex;

@@ -14,7 +14,7 @@
 #include <utility>
 #include <vector>
 
-struct Zelk;
+struct Core;
 
 // Widths of the fields of one 65-byte record of "mailbox.idx".
 constexpr int MailRecordSize = 65;
@@ -108,17 +108,17 @@ QByteArray StatusText(quint8 type);
 QByteArray IncMsgNumber(const QByteArray& raw);
 
 // The mailbox call without its SSID.
-QByteArray MineCall(const Zelk& z);
+QByteArray MineCall(const Core& z);
 
-QString MailIndexPath(const Zelk& z);
+QString MailIndexPath(const Core& z);
 // The body file of a message number text, or an empty path unless the text
 // is the program's own decimal form of a message number (no sign, no
 // leading zero, 0 to 999999).
-QString MsgFilePath(const Zelk& z, const QByteArray& numberText);
+QString MsgFilePath(const Core& z, const QByteArray& numberText);
 
-void MailboxInit(Zelk& z);
+void MailboxInit(Core& z);
 // Deletes the body files still waiting to be deleted and frees the index.
-void MailboxDone(Zelk& z);
+void MailboxDone(Core& z);
 // Opens "mailbox.idx" for reading; nullptr when it cannot be opened.
 using TIndexOpener = std::function<std::unique_ptr<QIODevice>(const QString& path)>;
 // The file itself, when it is a regular file.
@@ -126,8 +126,8 @@ std::unique_ptr<QIODevice> OpenMailIndex(const QString& path);
 // Appends the records of the file, opened through the mailbox's OpenIndex.
 // A file that is there but cannot be read (not a regular file, no read
 // permission, or a read fails) sets IndexUnreadable.
-void LoadMailIndex(Zelk& z, const QString& path);
-void ParseIndexRecord(Zelk& z, const QByteArray& record);
+void LoadMailIndex(Core& z, const QString& path);
+void ParseIndexRecord(Core& z, const QByteArray& record);
 void BackupMailIndex(const QString& path);
 // The index as the file holds it: the rows' records in their order.
 QByteArray MailIndexBytes(const TMailIndex& index);
@@ -135,31 +135,31 @@ QByteArray MailIndexBytes(const TMailIndex& index);
 // one has been written completely. False when it could not be written, and
 // always while IndexUnreadable is set, or the file in place is not a
 // regular file or has no write permission.
-bool SaveMailIndex(Zelk& z, const QString& path);
+bool SaveMailIndex(Core& z, const QString& path);
 // Saves the index after a change; when the save fails, the index goes back
 // to before, as "mailbox.idx" still holds it, and false is returned. A
 // caller deletes the body file of a removed record only after a save that
 // succeeded: a record still on disk must not lose its body.
-bool SaveMailIndexOrRestore(Zelk& z, const QString& path, const TMailIndex& before);
+bool SaveMailIndexOrRestore(Core& z, const QString& path, const TMailIndex& before);
 // Appends the record and saves; false when the save failed (the index is
 // then as it was).
-bool AddMailRecord(Zelk& z, const QString& path, const QByteArray& number, const QByteArray& date,
+bool AddMailRecord(Core& z, const QString& path, const QByteArray& number, const QByteArray& date,
                    const QByteArray& type, const QByteArray& title, const QByteArray& from,
                    const QByteArray& to, const QByteArray& reserved, const QByteArray& size);
-void DeleteMailRecord(Zelk& z, const QByteArray& number);
+void DeleteMailRecord(Core& z, const QByteArray& number);
 // The number for a new message, stored as LastMsgNumber: the next number
 // after LastMsgNumber that no stored message holds, that names no body file
 // on disk and whose old body file is not waiting to be deleted.
-QByteArray NewMsgNumber(Zelk& z);
+QByteArray NewMsgNumber(Core& z);
 
 // The body files are opened only when they are regular files; anything else
 // counts as a file that cannot be opened.
-QByteArray ReadMsgFile(const Zelk& z, const QByteArray& numberText);
-bool WriteMsgFile(const Zelk& z, const QByteArray& numberText, const QByteArray& body);
-void DeleteMsgFile(const Zelk& z, const QByteArray& numberText);
+QByteArray ReadMsgFile(const Core& z, const QByteArray& numberText);
+bool WriteMsgFile(const Core& z, const QByteArray& numberText, const QByteArray& body);
+void DeleteMsgFile(const Core& z, const QByteArray& numberText);
 // Deletes the body files of these messages (raw Numbers), whose records
 // have left the index, over the next turns of the event loop.
-void DeleteMsgFilesLater(Zelk& z, const QList<QByteArray>& numbers);
+void DeleteMsgFilesLater(Core& z, const QList<QByteArray>& numbers);
 
 // What the dialogue and the windows do to the stored messages. Each saves
 // the index once, through SaveMailIndexOrRestore: false when "mailbox.idx"
@@ -167,24 +167,24 @@ void DeleteMsgFilesLater(Zelk& z, const QList<QByteArray>& numbers);
 
 // Writes the body of a new message, then appends its record (with the
 // body's size); when either cannot be written, neither stays.
-bool AddMessage(Zelk& z, const QByteArray& number, const QByteArray& date, const QByteArray& type,
+bool AddMessage(Core& z, const QByteArray& number, const QByteArray& date, const QByteArray& type,
                 const QByteArray& title, const QByteArray& from, const QByteArray& to,
                 const QByteArray& body);
 // Marks these records (positions in the index) read; false when there is
 // none.
-bool MarkRead(Zelk& z, const QList<int>& records);
+bool MarkRead(Core& z, const QList<int>& records);
 // Gives the record (a position in the index) these fields and its message
 // this body; false when the body or the index could not be written, and the
 // message is then as it was, record and body.
-bool UpdateMessage(Zelk& z, int record, const QByteArray& type, const QByteArray& title,
+bool UpdateMessage(Core& z, int record, const QByteArray& type, const QByteArray& title,
                    const QByteArray& from, const QByteArray& to, const QByteArray& body);
 // Removes the record of the message (raw Number) and, once the index is
 // saved, its body file.
-bool DeleteMessage(Zelk& z, const QByteArray& number);
+bool DeleteMessage(Core& z, const QByteArray& number);
 // Removes the records marked in gone (one flag per record) in one pass and,
 // once the index is saved, their body files over the next turns of the
 // event loop: thousands of them would hold the loop for seconds.
-bool DeleteMessages(Zelk& z, const std::vector<bool>& gone);
+bool DeleteMessages(Core& z, const std::vector<bool>& gone);
 
 // Rebuilds MailForList and the unread count, and tells the count.
-void UpdateMailInfo(Zelk& z);
+void UpdateMailInfo(Core& z);

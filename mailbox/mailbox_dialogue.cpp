@@ -1,6 +1,6 @@
 #include "mailbox/mailbox_dialogue.h"
 
-#include "app/zelk.h"
+#include "core/core.h"
 #include "mailbox/mail_store.h"
 #include "mailbox/mailbox_text.h"
 #include "terminal/filters.h"
@@ -42,7 +42,7 @@ TRange ParseRange(const QByteArray& argument)
     return r;
 }
 
-QByteArray ListMessages(const Zelk& z, int session, const TListOptions& o)
+QByteArray ListMessages(const Core& z, int session, const TListOptions& o)
 {
     const TMailIndex& m = z.Mbx.Store.MailIndex;
     const QByteArray caller = CallerOf(z, session);
@@ -73,7 +73,7 @@ QByteArray ListMessages(const Zelk& z, int session, const TListOptions& o)
     return "MSG#   ST FROM   TO     DATE     TIME  SIZE    TITLE\r" + lines;
 }
 
-QByteArray ListTopics(const Zelk& z)
+QByteArray ListTopics(const Core& z)
 {
     const TMailIndex& m = z.Mbx.Store.MailIndex;
     QList<QByteArray> names; // in the order first met
@@ -106,7 +106,7 @@ QByteArray ListTopics(const Zelk& z)
     return text + '\r';
 }
 
-void Dispatch(Zelk& z, int s, const QByteArray& line)
+void Dispatch(Core& z, int s, const QByteArray& line)
 {
     const char first = line.isEmpty() ? '\0' : line.at(0);
     switch (first) {
@@ -155,12 +155,12 @@ bool IsVisibleTo(const TMailIndex& m, int row, const QByteArray& caller)
     return kind == 0 && (IsCaller(m.From[row], caller) || IsCaller(m.To[row], caller));
 }
 
-QByteArray CallerOf(const Zelk& z, int session)
+QByteArray CallerOf(const Core& z, int session)
 {
     return TrimText(z.Mbx.MailBoxes[session].UserCall);
 }
 
-TMessageCount CountMessages(const Zelk& z, int session)
+TMessageCount CountMessages(const Core& z, int session)
 {
     TMessageCount c;
     const TMailIndex& m = z.Mbx.Store.MailIndex;
@@ -174,7 +174,7 @@ TMessageCount CountMessages(const Zelk& z, int session)
     return c;
 }
 
-void MbxGreeting(Zelk& z, int session)
+void MbxGreeting(Core& z, int session)
 {
     if (!IsSession(session))
         return;
@@ -191,7 +191,7 @@ void MbxGreeting(Zelk& z, int session)
     MbxSendText(z, session, text + MbxPrompt());
 }
 
-void MbxReceive(Zelk& z, int session, const QByteArray& data)
+void MbxReceive(Core& z, int session, const QByteArray& data)
 {
     if (!IsSession(session))
         return;
@@ -230,7 +230,7 @@ void MbxReceive(Zelk& z, int session, const QByteArray& data)
     z.Mbx.MailBoxes[session].RemoteInput.truncate(MaxInputLine);
 }
 
-void CmdList(Zelk& z, int session, const QByteArray& line)
+void CmdList(Core& z, int session, const QByteArray& line)
 {
     const QList<QByteArray> t = SplitStr(line, " ", 2);
     const QByteArray& word = t[0];
@@ -261,14 +261,14 @@ void CmdList(Zelk& z, int session, const QByteArray& line)
     MbxSendText(z, session, text + MbxPrompt());
 }
 
-void CmdBye(Zelk& z, int session)
+void CmdBye(Core& z, int session)
 {
     MbxSendText(z, session, "Bye-Bye!\r");
     if (IsSession(session))
         z.Mbx.MailBoxes[session].DisconnectWhenSent = 1;
 }
 
-void CmdHelp(Zelk& z, int session)
+void CmdHelp(Core& z, int session)
 {
     MbxSendText(z, session,
                 "Logout: B\rHelp commands: H,?\rDelete commands: K,KM\r"
@@ -277,6 +277,6 @@ void CmdHelp(Zelk& z, int session)
                     MbxPrompt());
 }
 
-void CmdInvalid(Zelk& z, int session) { MbxSendText(z, session, "Invalid command!" + MbxPrompt()); }
+void CmdInvalid(Core& z, int session) { MbxSendText(z, session, "Invalid command!" + MbxPrompt()); }
 
-void CmdEmpty(Zelk& z, int session) { MbxSendText(z, session, MbxPrompt()); }
+void CmdEmpty(Core& z, int session) { MbxSendText(z, session, MbxPrompt()); }

@@ -2,7 +2,7 @@
 
 #include <QByteArray>
 
-struct Zelk;
+struct Core;
 struct TMailIndex;
 
 // The dialogue with a station connected to the mailbox call. MbxGreeting
@@ -19,7 +19,7 @@ struct TMessageCount {
     int Available = 0; // messages the caller may see
     int Unread = 0;    // the caller's unread personal messages
 };
-TMessageCount CountMessages(const Zelk& z, int session);
+TMessageCount CountMessages(const Core& z, int session);
 
 // Bulletins and traffic for everyone; personal mail for its sender and recipient.
 bool IsVisibleTo(const TMailIndex& m, int row, const QByteArray& caller);
@@ -27,18 +27,18 @@ bool IsVisibleTo(const TMailIndex& m, int row, const QByteArray& caller);
 // owns nothing, not even records whose field is blank.
 bool IsCaller(const QByteArray& field, const QByteArray& caller);
 // The session's caller as the visibility rules compare it.
-QByteArray CallerOf(const Zelk& z, int session);
+QByteArray CallerOf(const Core& z, int session);
 
-void CmdList(Zelk& z, int session, const QByteArray& line);
-void CmdBye(Zelk& z, int session);
-void CmdHelp(Zelk& z, int session);
-void CmdInvalid(Zelk& z, int session);
-void CmdEmpty(Zelk& z, int session);
+void CmdList(Core& z, int session, const QByteArray& line);
+void CmdBye(Core& z, int session);
+void CmdHelp(Core& z, int session);
+void CmdInvalid(Core& z, int session);
+void CmdEmpty(Core& z, int session);
 
-void CmdRead(Zelk& z, int session, const QByteArray& line);
-void CmdKill(Zelk& z, int session, const QByteArray& line);
-void CmdSend(Zelk& z, int session, const QByteArray& line);
-void TitleLine(Zelk& z, int session, const QByteArray& line);
-void TextLine(Zelk& z, int session, const QByteArray& line);
+void CmdRead(Core& z, int session, const QByteArray& line);
+void CmdKill(Core& z, int session, const QByteArray& line);
+void CmdSend(Core& z, int session, const QByteArray& line);
+void TitleLine(Core& z, int session, const QByteArray& line);
+void TextLine(Core& z, int session, const QByteArray& line);
 // The text of one message as a caller reads it.
-QByteArray FormatMessage(const Zelk& z, int row);
+QByteArray FormatMessage(const Core& z, int row);

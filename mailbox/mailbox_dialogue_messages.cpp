@@ -1,5 +1,5 @@
 // Reading, deleting and writing messages in the mailbox dialogue.
-#include "app/zelk.h"
+#include "core/core.h"
 #include "mailbox/mail_store.h"
 #include "mailbox/mailbox_dialogue.h"
 #include "mailbox/mailbox_text.h"
@@ -42,7 +42,7 @@ bool IsPrintableWord(const QByteArray& text)
     return !text.isEmpty();
 }
 
-QByteArray ReadMessages(Zelk& z, int session, bool mine, const QByteArray& argument)
+QByteArray ReadMessages(Core& z, int session, bool mine, const QByteArray& argument)
 {
     const TMailIndex& m = z.Mbx.Store.MailIndex;
     const QByteArray caller = CallerOf(z, session);
@@ -77,7 +77,7 @@ QByteArray ReadMessages(Zelk& z, int session, bool mine, const QByteArray& argum
     return text.isEmpty() ? QByteArray("Nothing found!\r") : text;
 }
 
-QByteArray KillMessages(Zelk& z, int session, bool mine, const QByteArray& argument)
+QByteArray KillMessages(Core& z, int session, bool mine, const QByteArray& argument)
 {
     const TMailIndex& m = z.Mbx.Store.MailIndex;
     const QByteArray caller = CallerOf(z, session);
@@ -121,7 +121,7 @@ QByteArray KillMessages(Zelk& z, int session, bool mine, const QByteArray& argum
     return text;
 }
 
-QByteArray StartSend(Zelk& z, int session, quint8 kind, const QByteArray& recipient)
+QByteArray StartSend(Core& z, int session, quint8 kind, const QByteArray& recipient)
 {
     TMailBox& b = z.Mbx.MailBoxes[session];
     // Personal mail goes to a station, whose identity carries no SSID:
@@ -141,7 +141,7 @@ QByteArray StartSend(Zelk& z, int session, quint8 kind, const QByteArray& recipi
     return "Enter Title (>30 symbols):\r";
 }
 
-QByteArray StartReply(Zelk& z, int session, const QByteArray& argument)
+QByteArray StartReply(Core& z, int session, const QByteArray& argument)
 {
     const TMailIndex& m = z.Mbx.Store.MailIndex;
     TMailBox& b = z.Mbx.MailBoxes[session];
@@ -168,7 +168,7 @@ QByteArray StartReply(Zelk& z, int session, const QByteArray& argument)
     return TextPrompt;
 }
 
-QByteArray StoreMessage(Zelk& z, int session)
+QByteArray StoreMessage(Core& z, int session)
 {
     TMailBox& b = z.Mbx.MailBoxes[session];
     const QDateTime now = z.Clock.NowUtc().toLocalTime();
@@ -192,7 +192,7 @@ QByteArray StoreMessage(Zelk& z, int session)
 
 } // namespace
 
-QByteArray FormatMessage(const Zelk& z, int row)
+QByteArray FormatMessage(const Core& z, int row)
 {
     const TMailIndex& m = z.Mbx.Store.MailIndex;
     const QByteArray n = NumberText(m.Number[row]);
@@ -202,7 +202,7 @@ QByteArray FormatMessage(const Zelk& z, int row)
            ReadMsgFile(z, n) + "\r--- End of messsage #" + n + "\r";
 }
 
-void CmdRead(Zelk& z, int session, const QByteArray& line)
+void CmdRead(Core& z, int session, const QByteArray& line)
 {
     if (!IsSession(session))
         return;
@@ -213,7 +213,7 @@ void CmdRead(Zelk& z, int session, const QByteArray& line)
     MbxSendText(z, session, text + MbxPrompt());
 }
 
-void CmdKill(Zelk& z, int session, const QByteArray& line)
+void CmdKill(Core& z, int session, const QByteArray& line)
 {
     if (!IsSession(session))
         return;
@@ -224,7 +224,7 @@ void CmdKill(Zelk& z, int session, const QByteArray& line)
     MbxSendText(z, session, text + MbxPrompt());
 }
 
-void CmdSend(Zelk& z, int session, const QByteArray& line)
+void CmdSend(Core& z, int session, const QByteArray& line)
 {
     if (!IsSession(session))
         return;
@@ -243,7 +243,7 @@ void CmdSend(Zelk& z, int session, const QByteArray& line)
     MbxSendText(z, session, text.isEmpty() ? MbxPrompt() : text);
 }
 
-void TitleLine(Zelk& z, int session, const QByteArray& line)
+void TitleLine(Core& z, int session, const QByteArray& line)
 {
     if (!IsSession(session))
         return;
@@ -259,7 +259,7 @@ void TitleLine(Zelk& z, int session, const QByteArray& line)
     MbxSendText(z, session, TextPrompt);
 }
 
-void TextLine(Zelk& z, int session, const QByteArray& line)
+void TextLine(Core& z, int session, const QByteArray& line)
 {
     if (!IsSession(session))
         return;

@@ -2,9 +2,9 @@
 
 #include "agw/engine_link.h"
 #include "agw/frames.h"
-#include "app/zelk.h"
+#include "core/core.h"
 
-void MbxPoll(Zelk& z)
+void MbxPoll(Core& z)
 {
     if (z.Link.TncState != TncActive)
         return;

@@ -1,7 +1,7 @@
 #pragma once
 
-struct Zelk;
+struct Core;
 
 // The outstanding-frame queries of the mailbox sessions, once a second: one
 // for each session with frames out, while the engine link is active.
-void MbxPoll(Zelk& z);
+void MbxPoll(Core& z);

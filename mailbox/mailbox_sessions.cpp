@@ -1,7 +1,7 @@
 #include "mailbox/mailbox_sessions.h"
 
 #include "agw/frames.h"
-#include "app/zelk.h"
+#include "core/core.h"
 #include "terminal/filters.h"
 
 namespace {
@@ -27,7 +27,7 @@ QByteArray BaseCallUpper(const QByteArray& call)
 
 } // namespace
 
-void MbxReset(Zelk& z, int session)
+void MbxReset(Core& z, int session)
 {
     if (!IsSession(session))
         return;
@@ -46,7 +46,7 @@ void MbxReset(Zelk& z, int session)
     m = fresh;
 }
 
-int MbxFind(const Zelk& z, const QByteArray& ownCall, const QByteArray& remoteCall, quint8 port)
+int MbxFind(const Core& z, const QByteArray& ownCall, const QByteArray& remoteCall, quint8 port)
 {
     for (int s = 0; s < MailBoxCount; ++s) {
         const TMailBox& m = z.Mbx.MailBoxes[s];
@@ -56,7 +56,7 @@ int MbxFind(const Zelk& z, const QByteArray& ownCall, const QByteArray& remoteCa
     return -1;
 }
 
-int MbxFindFree(const Zelk& z)
+int MbxFindFree(const Core& z)
 {
     for (int s = 0; s < MailBoxCount; ++s)
         if (z.Mbx.MailBoxes[s].LinkState == 0)
@@ -64,7 +64,7 @@ int MbxFindFree(const Zelk& z)
     return -1;
 }
 
-void MbxOpen(Zelk& z, int session, quint8 port, const QByteArray& ownCall,
+void MbxOpen(Core& z, int session, quint8 port, const QByteArray& ownCall,
              const QByteArray& remoteCall)
 {
     if (!IsSession(session))
@@ -87,9 +87,9 @@ void MbxOpen(Zelk& z, int session, quint8 port, const QByteArray& ownCall,
     }
 }
 
-void MbxClosed(Zelk& z, int session) { MbxReset(z, session); }
+void MbxClosed(Core& z, int session) { MbxReset(z, session); }
 
-void MbxDisconnect(Zelk& z, int session)
+void MbxDisconnect(Core& z, int session)
 {
     if (!IsSession(session) || z.Link.TncState != TncActive)
         return;
@@ -103,7 +103,7 @@ void MbxDisconnect(Zelk& z, int session)
         m.LinkState = 3;
 }
 
-void MbxSendText(Zelk& z, int session, const QByteArray& text)
+void MbxSendText(Core& z, int session, const QByteArray& text)
 {
     if (!IsSession(session))
         return;
@@ -117,7 +117,7 @@ void MbxSendText(Zelk& z, int session, const QByteArray& text)
     MbxPump(z, session);
 }
 
-void MbxPump(Zelk& z, int session)
+void MbxPump(Core& z, int session)
 {
     if (!IsSession(session))
         return;
@@ -138,7 +138,7 @@ void MbxPump(Zelk& z, int session)
     m.TxBuffer.remove(0, sent);
 }
 
-void SendMailForBeacon(Zelk& z)
+void SendMailForBeacon(Core& z)
 {
     const QByteArray& list = z.Mbx.Store.MailForList;
     if (list.isEmpty() || z.Cfg.MbxCall.isEmpty())

@@ -8,7 +8,7 @@
 
 #include <array>
 
-struct Zelk;
+struct Core;
 
 // One session of a station connected to the mailbox call sign.
 struct TMailBox {
@@ -52,26 +52,26 @@ struct TMailboxState {
 };
 
 // Frees the session; its item leaves the active-connections list.
-void MbxReset(Zelk& z, int session);
+void MbxReset(Core& z, int session);
 
 // The session (0..7) of a link, matched exactly on both calls and the port, or -1.
-int MbxFind(const Zelk& z, const QByteArray& ownCall, const QByteArray& remoteCall, quint8 port);
+int MbxFind(const Core& z, const QByteArray& ownCall, const QByteArray& remoteCall, quint8 port);
 // The lowest free session, or -1.
-int MbxFindFree(const Zelk& z);
-void MbxOpen(Zelk& z, int session, quint8 port, const QByteArray& ownCall,
+int MbxFindFree(const Core& z);
+void MbxOpen(Core& z, int session, quint8 port, const QByteArray& ownCall,
              const QByteArray& remoteCall);
 // The engine reported the end of the link.
-void MbxClosed(Zelk& z, int session);
+void MbxClosed(Core& z, int session);
 // Asks the engine to end the link; a second request frees the session at once.
-void MbxDisconnect(Zelk& z, int session);
+void MbxDisconnect(Core& z, int session);
 // Queues the text and sends what the flow control lets go; nothing is
 // queued while MbxReplyBacklog bytes are still unsent.
-void MbxSendText(Zelk& z, int session, const QByteArray& text);
+void MbxSendText(Core& z, int session, const QByteArray& text);
 // Sends the session's pending text within the limit of outstanding frames.
-void MbxPump(Zelk& z, int session);
+void MbxPump(Core& z, int session);
 // The dialogue: the greeting for a caller, and received data.
-void MbxGreeting(Zelk& z, int session);
-void MbxReceive(Zelk& z, int session, const QByteArray& data);
+void MbxGreeting(Core& z, int session);
+void MbxReceive(Core& z, int session, const QByteArray& data);
 // "Mail for:" and the stations with unread personal mail, as unproto frames
 // from the mailbox call to "MBX" on every valid beacon port.
-void SendMailForBeacon(Zelk& z);
+void SendMailForBeacon(Core& z);

@@ -1,6 +1,6 @@
 #include "remote/remote.h"
 
-#include "app/zelk.h"
+#include "core/core.h"
 #include "terminal/channel.h"
 #include "terminal/filters.h"
 #include "terminal/heard_list.h"
@@ -38,7 +38,7 @@ void Gather(QByteArray& input, const QByteArray& text)
 
 // Queues a reply on the channel, sends what the flow control lets go and
 // shows it in the receive pane, so the operator sees what was answered.
-void Deliver(Zelk& z, int c, const QByteArray& reply)
+void Deliver(Core& z, int c, const QByteArray& reply)
 {
     TZelkChannel& ch = z.ChannelTable[c];
     if (ch.TxBuffer.size() >= RemoteReplyBacklog)
@@ -85,7 +85,7 @@ QByteArray TwoDigits(qint64 v) { return QByteArray::number(v).rightJustified(2, 
 
 QByteArray UpperCaseLine(const QByteArray& text) { return UpperCaseText(text); }
 
-void RemoteCommandInput(Zelk& z, int c, const QByteArray& data)
+void RemoteCommandInput(Core& z, int c, const QByteArray& data)
 {
     if (c < 0 || c >= LinkChannels)
         return;
@@ -244,21 +244,21 @@ QByteArray HelpReply()
 
 QByteArray VersionReply() { return "Version of Marvolin: 0.41b\r\r"; }
 
-QByteArray RemoteLinkText(const Zelk& z, int c)
+QByteArray RemoteLinkText(const Core& z, int c)
 {
     if (c < 0 || c >= LinkChannels)
         return {};
     return LinkText(z.ChannelTable[c], z.Clock.NowUtc());
 }
 
-void RemoteHeardList(Zelk& z, int c, const QByteArray& line)
+void RemoteHeardList(Core& z, int c, const QByteArray& line)
 {
     Deliver(z, c, HeardListReply(z.HeardList, z.Link.RadioPorts, z.Cfg.MHLines, line));
 }
 
-void RemotePortList(Zelk& z, int c) { Deliver(z, c, PortListReply(z.Link.RadioPorts)); }
+void RemotePortList(Core& z, int c) { Deliver(z, c, PortListReply(z.Link.RadioPorts)); }
 
-void RemoteLinkList(Zelk& z, int c)
+void RemoteLinkList(Core& z, int c)
 {
     QByteArray reply = "List of current links:\r\r";
     for (int i = 0; i < LinkChannels; ++i) {
@@ -269,19 +269,19 @@ void RemoteLinkList(Zelk& z, int c)
     Deliver(z, c, reply);
 }
 
-void RemoteInfo(Zelk& z, int c) { Deliver(z, c, InfoReply(z.Texts.InfoText)); }
+void RemoteInfo(Core& z, int c) { Deliver(z, c, InfoReply(z.Texts.InfoText)); }
 
-void RemoteVersion(Zelk& z, int c) { Deliver(z, c, VersionReply()); }
+void RemoteVersion(Core& z, int c) { Deliver(z, c, VersionReply()); }
 
-void RemoteBye(Zelk& z, int c)
+void RemoteBye(Core& z, int c)
 {
     Deliver(z, c, ByeReply(z.Texts.ByeText));
     z.ChannelTable[c].DisconnectWhenSent = true;
 }
 
-void RemoteHelp(Zelk& z, int c) { Deliver(z, c, HelpReply()); }
+void RemoteHelp(Core& z, int c) { Deliver(z, c, HelpReply()); }
 
-void RemoteAlertSysop(Zelk& z, int c)
+void RemoteAlertSysop(Core& z, int c)
 {
     emit z.Panes.OperatorCalled();
     Deliver(z, c, "I've called the sysop.\r");

@@ -4,7 +4,7 @@
 #include <QDateTime>
 #include <QList>
 
-struct Zelk;
+struct Core;
 struct THeardList;
 struct TZelkChannel;
 
@@ -17,23 +17,23 @@ constexpr qsizetype RemoteReplyBacklog = 32768;
 
 // Received connected data of a channel (0..7) in talk mode: gathers lines and
 // runs the slash commands among them.
-void RemoteCommandInput(Zelk& z, int c, const QByteArray& data);
+void RemoteCommandInput(Core& z, int c, const QByteArray& data);
 
 // "a" to "z" become capitals; every other byte stays.
 QByteArray UpperCaseLine(const QByteArray& text);
 
 // The commands; line is the upper-cased command line without its slash.
-void RemoteHeardList(Zelk& z, int c, const QByteArray& line);
-void RemotePortList(Zelk& z, int c);
-void RemoteLinkList(Zelk& z, int c);
-void RemoteInfo(Zelk& z, int c);
-void RemoteVersion(Zelk& z, int c);
-void RemoteBye(Zelk& z, int c);
-void RemoteHelp(Zelk& z, int c);
-void RemoteAlertSysop(Zelk& z, int c);
+void RemoteHeardList(Core& z, int c, const QByteArray& line);
+void RemotePortList(Core& z, int c);
+void RemoteLinkList(Core& z, int c);
+void RemoteInfo(Core& z, int c);
+void RemoteVersion(Core& z, int c);
+void RemoteBye(Core& z, int c);
+void RemoteHelp(Core& z, int c);
+void RemoteAlertSysop(Core& z, int c);
 
 // One line of the link list for channel c, empty for a free channel.
-QByteArray RemoteLinkText(const Zelk& z, int c);
+QByteArray RemoteLinkText(const Core& z, int c);
 
 // The replies, built from what they show.
 QByteArray HeardListReply(const THeardList& list, const QList<QByteArray>& radioPorts,

@@ -1,6 +1,6 @@
 #include "remote/remote_settings.h"
 
-#include "app/zelk.h"
+#include "core/core.h"
 #include "terminal/filters.h"
 
 QString MHLinesFault(const QByteArray& typed, qint32* value)
@@ -19,7 +19,7 @@ QString MHLinesFault(const QByteArray& typed, qint32* value)
     return {};
 }
 
-bool ApplyRemoteSettings(Zelk& z, const QByteArray& mhLinesTyped, bool outgoing)
+bool ApplyRemoteSettings(Core& z, const QByteArray& mhLinesTyped, bool outgoing)
 {
     qint32 lines = 0;
     if (!MHLinesFault(mhLinesTyped, &lines).isEmpty())

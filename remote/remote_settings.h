@@ -3,7 +3,7 @@
 #include <QByteArray>
 #include <QString>
 
-struct Zelk;
+struct Core;
 
 // The warning for an MH-lines text as typed, empty when it is valid; *value
 // gets the number then.
@@ -12,4 +12,4 @@ QString MHLinesFault(const QByteArray& typed, qint32* value = nullptr);
 // Takes the settings of the slash commands as confirmed: the rows of an /MH
 // reply and whether stations on links that we started may use the commands.
 // An MH-lines text that does not pass keeps both settings as they were (false).
-bool ApplyRemoteSettings(Zelk& z, const QByteArray& mhLinesTyped, bool outgoing);
+bool ApplyRemoteSettings(Core& z, const QByteArray& mhLinesTyped, bool outgoing);

@@ -2,26 +2,26 @@
 
 #include "agw/engine_link.h"
 #include "agw/frames.h"
-#include "app/zelk.h"
+#include "core/core.h"
 #include "terminal/filters.h"
 #include "terminal/heard_list.h"
 
 #include <algorithm>
 
-void InitBeacon(Zelk& z)
+void InitBeacon(Core& z)
 {
     TBeacon& b = z.Beacon;
     b = TBeacon();
 }
 
-void DoneBeacon(Zelk& z) { z.Beacon.HeardBeaconCalls.clear(); }
+void DoneBeacon(Core& z) { z.Beacon.HeardBeaconCalls.clear(); }
 
 namespace {
 
 constexpr quint8 kPidText = 0xF0;
 constexpr int kUnprotoPiece = 255;
 
-void SendUnprotoFrame(Zelk& z, quint8 port, const QByteArray& from, const QByteArray& to,
+void SendUnprotoFrame(Core& z, quint8 port, const QByteArray& from, const QByteArray& to,
                       const QByteArray& text)
 {
     const QByteArray& digis = z.Beacon.BeaconDigi;
@@ -29,7 +29,7 @@ void SendUnprotoFrame(Zelk& z, quint8 port, const QByteArray& from, const QByteA
                                     : AgwUnprotoViaFrame(port, from, to, digis, kPidText, text));
 }
 
-bool CanSendBeacon(const Zelk& z)
+bool CanSendBeacon(const Core& z)
 {
     return !z.Link.RadioPorts.isEmpty() && z.Link.TncState == TncActive &&
            !z.Beacon.BeaconPorts.isEmpty();
@@ -37,7 +37,7 @@ bool CanSendBeacon(const Zelk& z)
 
 } // namespace
 
-QList<TBeaconPort> BeaconPortList(const Zelk& z)
+QList<TBeaconPort> BeaconPortList(const Core& z)
 {
     QList<TBeaconPort> ports;
     const qsizetype count = z.Link.RadioPorts.size();
@@ -54,7 +54,7 @@ QList<TBeaconPort> BeaconPortList(const Zelk& z)
     return ports;
 }
 
-void SendUnproto(Zelk& z, const QByteArray& text)
+void SendUnproto(Core& z, const QByteArray& text)
 {
     qsizetype pos = 0;
     do {
@@ -74,7 +74,7 @@ QByteArray FormatHeardCall(const QByteArray& call)
     return (base + "      ").left(6);
 }
 
-bool IsNewHeardCall(const Zelk& z, const QByteArray& call)
+bool IsNewHeardCall(const Core& z, const QByteArray& call)
 {
     const QByteArray key = UpperCaseText(call);
     for (const QByteArray& c : z.Beacon.HeardBeaconCalls)
@@ -83,7 +83,7 @@ bool IsNewHeardCall(const Zelk& z, const QByteArray& call)
     return true;
 }
 
-bool IsWithinHeardPeriod(const Zelk& z, const QByteArray& now, const QByteArray& heard)
+bool IsWithinHeardPeriod(const Core& z, const QByteArray& now, const QByteArray& heard)
 {
     const quint16 period = z.Beacon.TimePeriod;
     if (period == 0)
@@ -95,7 +95,7 @@ bool IsWithinHeardPeriod(const Zelk& z, const QByteArray& now, const QByteArray&
     return hours <= period;
 }
 
-void SendHeardBeacon(Zelk& z)
+void SendHeardBeacon(Core& z)
 {
     TBeacon& b = z.Beacon;
     if (!b.BeaconHeard)
@@ -149,7 +149,7 @@ void SendHeardBeacon(Zelk& z)
     }
 }
 
-void BeaconTick(Zelk& z)
+void BeaconTick(Core& z)
 {
     TBeacon& b = z.Beacon;
     if (b.BeaconInterval == 0) {
@@ -166,7 +166,7 @@ void BeaconTick(Zelk& z)
     b.BeaconTicks = 0;
 }
 
-void BeaconCycle(Zelk& z)
+void BeaconCycle(Core& z)
 {
     SendUnproto(z, z.Beacon.BeaconText);
     SendMailForBeacon(z);

@@ -3,7 +3,7 @@
 #include <QByteArray>
 #include <QList>
 
-struct Zelk;
+struct Core;
 
 // The beacon settings and the work list of the heard beacon.
 struct TBeacon {
@@ -28,27 +28,27 @@ struct TBeaconPort {
     QByteArray Digits; // the item's digits, which heard rows of the port match as text
 };
 
-void InitBeacon(Zelk& z);
-void DoneBeacon(Zelk& z);
+void InitBeacon(Core& z);
+void DoneBeacon(Core& z);
 
 // The items of BeaconPorts that name a reported radio port, in list order.
-QList<TBeaconPort> BeaconPortList(const Zelk& z);
+QList<TBeaconPort> BeaconPortList(const Core& z);
 // The text as unproto frames from the terminal call to BeaconCall on every
 // valid beacon port, in pieces of at most 255 bytes; nothing while the link
 // is not active.
-void SendUnproto(Zelk& z, const QByteArray& text);
+void SendUnproto(Core& z, const QByteArray& text);
 // The call signs heard on each beacon port, to "HEARD", when the heard beacon is on.
-void SendHeardBeacon(Zelk& z);
+void SendHeardBeacon(Core& z);
 // The base of the call (no SSID), padded or cut to 6 characters.
 QByteArray FormatHeardCall(const QByteArray& call);
 // The call is not yet in HeardBeaconCalls (letter case ignored).
-bool IsNewHeardCall(const Zelk& z, const QByteArray& call);
+bool IsNewHeardCall(const Core& z, const QByteArray& call);
 // A station heard at "heard" is recent enough at "now" (both in the long
 // heard-time form) for the heard beacon.
-bool IsWithinHeardPeriod(const Zelk& z, const QByteArray& now, const QByteArray& heard);
+bool IsWithinHeardPeriod(const Core& z, const QByteArray& now, const QByteArray& heard);
 
 // The beacon step of the one-second tick: counts, and every BeaconInterval
 // minutes runs BeaconCycle.
-void BeaconTick(Zelk& z);
+void BeaconTick(Core& z);
 // The text beacon, the mailbox's "Mail for:" beacon, then the heard beacon.
-void BeaconCycle(Zelk& z);
+void BeaconCycle(Core& z);

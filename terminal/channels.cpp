@@ -1,7 +1,7 @@
 #include "terminal/channels.h"
 
 #include "agw/frames.h"
-#include "app/zelk.h"
+#include "core/core.h"
 #include "mailbox/mailbox_sessions.h"
 #include "terminal/send_pump.h"
 #include "yapp/yapp.h"
@@ -11,12 +11,12 @@ namespace {
 constexpr quint8 PidText = 0xF0;
 
 // A free channel's button: its number and three dots, no unread text.
-void ShowStartCaption(Zelk& z, int c)
+void ShowStartCaption(Core& z, int c)
 {
     z.Panes.SetChannelButton(c, QStringLiteral("%1 ...").arg(c + 1), false, true);
 }
 
-void RefreshChannelControls(Zelk& z, int c)
+void RefreshChannelControls(Core& z, int c)
 {
     UpdateConnectButtons(z, c);
     UpdateChannelButton(z, c, false);
@@ -29,7 +29,7 @@ bool IsLinkChannel(int c) { return c >= 0 && c < LinkChannels; }
 
 } // namespace
 
-void ResetChannel(Zelk& z, int c)
+void ResetChannel(Core& z, int c)
 {
     if (c < 0 || c > MonitorChannel)
         return;
@@ -47,7 +47,7 @@ void ResetChannel(Zelk& z, int c)
         ShowStartCaption(z, c);
 }
 
-void ResetAllChannels(Zelk& z)
+void ResetAllChannels(Core& z)
 {
     const int shown = CurrentChannel(z);
     // The engine link ending must not lose what was received: the log text
@@ -65,7 +65,7 @@ void ResetAllChannels(Zelk& z)
     ApplyOemCharset(z);
 }
 
-int FindChannel(const Zelk& z, const QByteArray& ownCall, const QByteArray& remoteCall, quint8 port)
+int FindChannel(const Core& z, const QByteArray& ownCall, const QByteArray& remoteCall, quint8 port)
 {
     for (int c = 0; c < LinkChannels; ++c) {
         const TZelkChannel& ch = z.ChannelTable[c];
@@ -76,7 +76,7 @@ int FindChannel(const Zelk& z, const QByteArray& ownCall, const QByteArray& remo
     return -1;
 }
 
-int FindFreeChannel(const Zelk& z)
+int FindFreeChannel(const Core& z)
 {
     for (int c = 0; c < LinkChannels; ++c)
         if (z.ChannelTable[c].LinkState == LinkFree)
@@ -84,9 +84,9 @@ int FindFreeChannel(const Zelk& z)
     return -1;
 }
 
-int CurrentChannel(const Zelk& z) { return z.Panes.ShownChannel; }
+int CurrentChannel(const Core& z) { return z.Panes.ShownChannel; }
 
-void ConnectChannel(Zelk& z, int c, const QByteArray& ownCall, const QByteArray& remoteCall,
+void ConnectChannel(Core& z, int c, const QByteArray& ownCall, const QByteArray& remoteCall,
                     const QByteArray& digipeaters, quint8 port)
 {
     if (!IsLinkChannel(c) || z.Link.TncState != TncActive ||
@@ -104,7 +104,7 @@ void ConnectChannel(Zelk& z, int c, const QByteArray& ownCall, const QByteArray&
     RefreshChannelControls(z, c);
 }
 
-void DisconnectChannel(Zelk& z, int c)
+void DisconnectChannel(Core& z, int c)
 {
     if (!IsLinkChannel(c) || z.Link.TncState != TncActive ||
         z.ChannelTable[c].LinkState == LinkFree)
@@ -122,7 +122,7 @@ void DisconnectChannel(Zelk& z, int c)
     RefreshChannelControls(z, c);
 }
 
-void ChannelLinked(Zelk& z, int c, quint8 port, const QByteArray& ownCall,
+void ChannelLinked(Core& z, int c, quint8 port, const QByteArray& ownCall,
                    const QByteArray& remoteCall)
 {
     if (!IsLinkChannel(c))
@@ -139,7 +139,7 @@ void ChannelLinked(Zelk& z, int c, quint8 port, const QByteArray& ownCall,
     UpdateChannelButton(z, c, c != CurrentChannel(z));
 }
 
-void ChannelClosed(Zelk& z, int c)
+void ChannelClosed(Core& z, int c)
 {
     if (!IsLinkChannel(c))
         return;

@@ -4,17 +4,17 @@
 
 #include <QByteArray>
 
-struct Zelk;
+struct Core;
 
-void ResetChannel(Zelk& z, int c);
-void ResetAllChannels(Zelk& z);
-int FindChannel(const Zelk& z, const QByteArray& ownCall, const QByteArray& remoteCall,
+void ResetChannel(Core& z, int c);
+void ResetAllChannels(Core& z);
+int FindChannel(const Core& z, const QByteArray& ownCall, const QByteArray& remoteCall,
                 quint8 port);
-int FindFreeChannel(const Zelk& z);
-int CurrentChannel(const Zelk& z);
-void ConnectChannel(Zelk& z, int c, const QByteArray& ownCall, const QByteArray& remoteCall,
+int FindFreeChannel(const Core& z);
+int CurrentChannel(const Core& z);
+void ConnectChannel(Core& z, int c, const QByteArray& ownCall, const QByteArray& remoteCall,
                     const QByteArray& digipeaters, quint8 port);
-void DisconnectChannel(Zelk& z, int c);
-void ChannelLinked(Zelk& z, int c, quint8 port, const QByteArray& ownCall,
+void DisconnectChannel(Core& z, int c);
+void ChannelLinked(Core& z, int c, quint8 port, const QByteArray& ownCall,
                    const QByteArray& remoteCall);
-void ChannelClosed(Zelk& z, int c);
+void ChannelClosed(Core& z, int c);

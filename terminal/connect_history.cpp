@@ -1,6 +1,6 @@
 #include "terminal/connect_history.h"
 
-#include "app/zelk.h"
+#include "core/core.h"
 #include "platform/codepage.h"
 #include "platform/file_share.h"
 #include "terminal/filters.h"
@@ -8,16 +8,16 @@
 
 #include <QFile>
 
-void CreateCallToLists(Zelk& z)
+void CreateCallToLists(Core& z)
 {
     z.CallTo.CallToCalls.clear();
     z.CallTo.CallToDigis.clear();
 }
 
-void FreeCallToLists(Zelk& z) { CreateCallToLists(z); }
+void FreeCallToLists(Core& z) { CreateCallToLists(z); }
 
 namespace {
-QString CallToPath(const Zelk& z) { return z.AppDir + QStringLiteral("callto.lst"); }
+QString CallToPath(const Core& z) { return z.AppDir + QStringLiteral("callto.lst"); }
 } // namespace
 
 bool ParseCallToLine(const QByteArray& line, QByteArray& call, QByteArray& digis)
@@ -35,7 +35,7 @@ bool ParseCallToLine(const QByteArray& line, QByteArray& call, QByteArray& digis
     return !call.isEmpty();
 }
 
-bool LoadCallToList(Zelk& z)
+bool LoadCallToList(Core& z)
 {
     QFile f(CallToPath(z));
     if (!platform::OpenShared(f, QIODevice::ReadOnly, platform::FileShare::Shared))
@@ -53,7 +53,7 @@ bool LoadCallToList(Zelk& z)
     return whole;
 }
 
-bool SaveCallToList(Zelk& z)
+bool SaveCallToList(Core& z)
 {
     if (z.AppDir.isEmpty())
         return false;
@@ -102,7 +102,7 @@ bool UpdateCallToDigis(TCallToHistory& h, int i, const QByteArray& digis)
     return true;
 }
 
-bool AddToCallToHistory(Zelk& z, const QByteArray& call, const QByteArray& digis)
+bool AddToCallToHistory(Core& z, const QByteArray& call, const QByteArray& digis)
 {
     if (call.isEmpty())
         return false;
@@ -111,7 +111,7 @@ bool AddToCallToHistory(Zelk& z, const QByteArray& call, const QByteArray& digis
     return true;
 }
 
-CallToDeletion DeleteFromCallToHistory(Zelk& z, const QByteArray& call)
+CallToDeletion DeleteFromCallToHistory(Core& z, const QByteArray& call)
 {
     if (z.CallTo.CallToCalls.isEmpty() || call.isEmpty())
         return CallToDeletion::NothingDone;
@@ -120,7 +120,7 @@ CallToDeletion DeleteFromCallToHistory(Zelk& z, const QByteArray& call)
     return deleted ? CallToDeletion::Deleted : CallToDeletion::NotFound;
 }
 
-bool UpdateCallToHistory(Zelk& z, int i, const QByteArray& digis)
+bool UpdateCallToHistory(Core& z, int i, const QByteArray& digis)
 {
     if (!UpdateCallToDigis(z.CallTo, i, digis))
         return false;

@@ -3,7 +3,7 @@
 #include <QByteArray>
 #include <QList>
 
-struct Zelk;
+struct Core;
 
 // The connect history: call signs and their digipeater paths, one pair a line.
 struct TCallToHistory {
@@ -11,14 +11,14 @@ struct TCallToHistory {
     QList<QByteArray> CallToDigis; // item i belongs to CallToCalls item i
 };
 
-void CreateCallToLists(Zelk& z);
-void FreeCallToLists(Zelk& z);
+void CreateCallToLists(Core& z);
+void FreeCallToLists(Core& z);
 
 // Reads "callto.lst" into the history; false when the file could not be read
 // (the entries read so far stay).
-bool LoadCallToList(Zelk& z);
+bool LoadCallToList(Core& z);
 // Rewrites "callto.lst" from the history; a failed write keeps the old file.
-bool SaveCallToList(Zelk& z);
+bool SaveCallToList(Core& z);
 // One line of "callto.lst"; false when it gives no entry.
 bool ParseCallToLine(const QByteArray& line, QByteArray& call, QByteArray& digis);
 
@@ -37,12 +37,12 @@ bool UpdateCallToDigis(TCallToHistory& h, int i, const QByteArray& digis);
 // as it was (the file then loses the lines that held no entry).
 
 // Nothing happens for an empty call sign: false then.
-bool AddToCallToHistory(Zelk& z, const QByteArray& call, const QByteArray& digis);
+bool AddToCallToHistory(Core& z, const QByteArray& call, const QByteArray& digis);
 enum class CallToDeletion {
     NothingDone, // an empty call sign or an empty history: no file written
     NotFound,
     Deleted,
 };
-CallToDeletion DeleteFromCallToHistory(Zelk& z, const QByteArray& call);
+CallToDeletion DeleteFromCallToHistory(Core& z, const QByteArray& call);
 // false, and nothing written, when there is no entry i.
-bool UpdateCallToHistory(Zelk& z, int i, const QByteArray& digis);
+bool UpdateCallToHistory(Core& z, int i, const QByteArray& digis);

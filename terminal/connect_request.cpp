@@ -1,9 +1,9 @@
 #include "terminal/connect_request.h"
 
 #include "agw/frames.h"
-#include "app/zelk.h"
+#include "core/core.h"
 #include "platform/codepage.h"
-#include "platform/dialogs.h"
+#include "platform/message_boxes.h"
 #include "terminal/channels.h"
 #include "terminal/filters.h"
 
@@ -18,7 +18,7 @@ std::optional<int> HeardPort(const QByteArray& portText)
     return ok ? std::optional<int>(port) : std::nullopt;
 }
 
-void Connect(Zelk& z, const ConnectRequest& r)
+void Connect(Core& z, const ConnectRequest& r)
 {
     ConnectChannel(z, r.channel, r.ownCall, r.remoteCall, r.digipeaters, r.port);
 }
@@ -48,14 +48,14 @@ QString ConnectFieldsFault(const ConnectFields& typed)
     return fault ? QString::fromLatin1(fault) : QString();
 }
 
-std::optional<ConnectRequest> ConnectDialogRequest(Zelk& z, const ConnectFields& typed, quint8 port)
+std::optional<ConnectRequest> ConnectDialogRequest(Core& z, const ConnectFields& typed, quint8 port)
 {
     ConnectRequest r;
     r.channel = CurrentChannel(z);
     if (r.channel == MonitorChannel)
         r.channel = FindFreeChannel(z);
     if (r.channel < 0) {
-        z.Dlg.Warning(QStringLiteral("There are no free channels!"));
+        z.Boxes.Warning(QStringLiteral("There are no free channels!"));
         return std::nullopt;
     }
     z.Cfg.LastCallFrom = StripSsidZero(TrimText(typed.callFrom));
@@ -71,13 +71,13 @@ std::optional<ConnectRequest> ConnectDialogRequest(Zelk& z, const ConnectFields&
     else if (FindChannel(z, r.ownCall, r.remoteCall, r.port) >= 0)
         refusal = "Station is already connected!";
     if (refusal) {
-        z.Dlg.Warning(QString::fromLatin1(refusal));
+        z.Boxes.Warning(QString::fromLatin1(refusal));
         return std::nullopt;
     }
     return r;
 }
 
-bool ConnectDialogClosed(Zelk& z, const ConnectFields& typed, std::optional<quint8> port)
+bool ConnectDialogClosed(Core& z, const ConnectFields& typed, std::optional<quint8> port)
 {
     if (port) {
         const std::optional<ConnectRequest> r = ConnectDialogRequest(z, typed, *port);
@@ -90,15 +90,15 @@ bool ConnectDialogClosed(Zelk& z, const ConnectFields& typed, std::optional<quin
     return true;
 }
 
-std::optional<ConnectRequest> HeardConnectRequest(Zelk& z, const QByteArray& portText,
+std::optional<ConnectRequest> HeardConnectRequest(Core& z, const QByteArray& portText,
                                                   const QByteArray& callText)
 {
     if (portText.isEmpty())
         return std::nullopt;
     const std::optional<int> heardPort = HeardPort(portText);
     if (!heardPort) {
-        z.Dlg.Warning(QStringLiteral("'%1' is not a valid integer value")
-                          .arg(platform::AnsiToUnicode(portText)));
+        z.Boxes.Warning(QStringLiteral("'%1' is not a valid integer value")
+                            .arg(platform::AnsiToUnicode(portText)));
         return std::nullopt;
     }
     const int port = *heardPort;
@@ -120,14 +120,14 @@ std::optional<ConnectRequest> HeardConnectRequest(Zelk& z, const QByteArray& por
     else if ((channel = FindFreeChannel(z)) < 0)
         refusal = "There are no free channels!";
     if (refusal) {
-        z.Dlg.Warning(QString::fromLatin1(refusal));
+        z.Boxes.Warning(QString::fromLatin1(refusal));
         return std::nullopt;
     }
     // The row may name a port that the server does not have (a hand-edited
     // file, or a port list that changed since the frame was heard): such a
     // connect would go to a port that does not exist.
     if (z.Link.TncState == TncActive && (port < 0 || port >= z.Link.RadioPorts.size())) {
-        z.Dlg.Warning(
+        z.Boxes.Warning(
             QStringLiteral("Radio port %1 does not exist!").arg(platform::AnsiToUnicode(portText)));
         return std::nullopt;
     }
@@ -139,7 +139,7 @@ std::optional<ConnectRequest> HeardConnectRequest(Zelk& z, const QByteArray& por
     return r;
 }
 
-bool ConnectToHeardStation(Zelk& z, const QByteArray& portText, const QByteArray& callText)
+bool ConnectToHeardStation(Core& z, const QByteArray& portText, const QByteArray& callText)
 {
     if (const std::optional<ConnectRequest> r = HeardConnectRequest(z, portText, callText))
         Connect(z, *r);

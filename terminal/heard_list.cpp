@@ -1,6 +1,6 @@
 #include "terminal/heard_list.h"
 
-#include "app/zelk.h"
+#include "core/core.h"
 #include "platform/codepage.h"
 #include "platform/file_share.h"
 #include "terminal/filters.h"
@@ -24,12 +24,12 @@ void THeardList::RemoveRow(int i)
         column->removeAt(i);
 }
 
-void CreateHeardList(Zelk& z) { z.HeardList.Clear(); }
-void FreeHeardList(Zelk& z) { z.HeardList.Clear(); }
+void CreateHeardList(Core& z) { z.HeardList.Clear(); }
+void FreeHeardList(Core& z) { z.HeardList.Clear(); }
 
 namespace {
 
-QString HeardFilePath(const Zelk& z) { return z.AppDir + QStringLiteral("mheard.lst"); }
+QString HeardFilePath(const Core& z) { return z.AppDir + QStringLiteral("mheard.lst"); }
 
 QByteArray TwoDigits(quint16 v)
 {
@@ -52,7 +52,7 @@ QByteArray CountUp(const QByteArray& counter)
 
 } // namespace
 
-void UpdateHeardList(Zelk& z, quint8 port, const QByteArray& callFrom, const QByteArray& data,
+void UpdateHeardList(Core& z, quint8 port, const QByteArray& callFrom, const QByteArray& data,
                      quint8 kind)
 {
     if (!IsValidCallsign(callFrom))
@@ -117,7 +117,7 @@ void UpdateHeardList(Zelk& z, quint8 port, const QByteArray& callFrom, const QBy
     TrimHeardList(z, portText);
 }
 
-void TrimHeardList(Zelk& z, const QByteArray& port)
+void TrimHeardList(Core& z, const QByteArray& port)
 {
     THeardList& h = z.HeardList;
     int seen = 0;
@@ -187,7 +187,7 @@ QDateTime ParseHeardTime(const QByteArray& text)
     return QDateTime(date, time, Qt::UTC);
 }
 
-void ParseHeardLine(Zelk& z, const QByteArray& line)
+void ParseHeardLine(Core& z, const QByteArray& line)
 {
     QList<QByteArray> fields;
     qsizetype start = 0;
@@ -213,7 +213,7 @@ void ParseHeardLine(Zelk& z, const QByteArray& line)
     h.SCount.append(field(9, "0"));
 }
 
-void LoadHeardList(Zelk& z)
+void LoadHeardList(Core& z)
 {
     QFile f(HeardFilePath(z));
     if (!platform::OpenShared(f, QIODevice::ReadOnly, platform::FileShare::Shared))
@@ -234,7 +234,7 @@ QByteArray HeardLine(const THeardList& h, int i)
     return line + "\r\n";
 }
 
-void SaveHeardList(Zelk& z)
+void SaveHeardList(Core& z)
 {
     if (z.AppDir.isEmpty())
         return;
@@ -244,7 +244,7 @@ void SaveHeardList(Zelk& z)
     WriteFileAtomically(HeardFilePath(z), platform::WithByteOrderMark(text, false));
 }
 
-void ClearHeardList(Zelk& z)
+void ClearHeardList(Core& z)
 {
     z.HeardList.Clear();
     SaveHeardList(z);

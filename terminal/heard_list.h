@@ -4,7 +4,7 @@
 #include <QDateTime>
 #include <QList>
 
-struct Zelk;
+struct Core;
 
 // Kinds of monitored frames that the heard list counts.
 enum : quint8 {
@@ -34,25 +34,25 @@ struct THeardList {
     void RemoveRow(int i);
 };
 
-void CreateHeardList(Zelk& z);
-void FreeHeardList(Zelk& z);
+void CreateHeardList(Core& z);
+void FreeHeardList(Core& z);
 // Reads "mheard.lst" into the (empty) list; a damaged file loads what it can.
-void LoadHeardList(Zelk& z);
+void LoadHeardList(Core& z);
 // Rewrites "mheard.lst" from the list; a failed write keeps the old file.
-void SaveHeardList(Zelk& z);
+void SaveHeardList(Core& z);
 // Empties the list and its file.
-void ClearHeardList(Zelk& z);
+void ClearHeardList(Core& z);
 // One line of "mheard.lst", appended as the bottom row without any test.
-void ParseHeardLine(Zelk& z, const QByteArray& line);
+void ParseHeardLine(Core& z, const QByteArray& line);
 // The line of "mheard.lst" for row i, with its CR LF.
 QByteArray HeardLine(const THeardList& list, int i);
 
 // Records one monitored frame: port is the engine's 0-based port (the list
 // keeps port + 1), kind HeardUI, HeardI or HeardS, data the monitor text.
-void UpdateHeardList(Zelk& z, quint8 port, const QByteArray& callFrom, const QByteArray& data,
+void UpdateHeardList(Core& z, quint8 port, const QByteArray& callFrom, const QByteArray& data,
                      quint8 kind);
 // Keeps the first HeardRowsPerPort rows of the port (1-based decimal text).
-void TrimHeardList(Zelk& z, const QByteArray& port);
+void TrimHeardList(Core& z, const QByteArray& port);
 
 // kind 0: "dd.mm.yyyy hh:mm:ss"; kind 1: "dd.mm hh:mm".
 QByteArray FormatHeardTime(quint8 kind, quint16 year, quint16 month, quint16 day, quint16 hour,

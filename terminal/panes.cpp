@@ -1,6 +1,6 @@
 #include "terminal/panes.h"
 
-#include "app/zelk.h"
+#include "core/core.h"
 #include "platform/codepage.h"
 #include "platform/file_routines.h"
 #include "terminal/channels.h"
@@ -67,14 +67,14 @@ void TPaneState::SetCaption(const QString& caption)
     emit CaptionChanged();
 }
 
-PaneBatch::PaneBatch(Zelk& z) : z_(z) { emit z_.Panes.ReadTurnStarted(); }
+PaneBatch::PaneBatch(Core& z) : z_(z) { emit z_.Panes.ReadTurnStarted(); }
 
 PaneBatch::~PaneBatch() { emit z_.Panes.ReadTurnEnded(); }
 
 namespace {
 
 // AddChannelText of a text that the screen filter has been applied to.
-void AddScreenText(Zelk& z, int c, QByteArray t, bool notice)
+void AddScreenText(Core& z, int c, QByteArray t, bool notice)
 {
     TZelkChannel& ch = z.ChannelTable[c];
     if (notice) {
@@ -108,14 +108,14 @@ void AddScreenText(Zelk& z, int c, QByteArray t, bool notice)
 
 } // namespace
 
-void AddChannelText(Zelk& z, int c, const QByteArray& text, bool notice)
+void AddChannelText(Core& z, int c, const QByteArray& text, bool notice)
 {
     if (c < 0 || c > MonitorChannel)
         return;
     AddScreenText(z, c, FilterScreenText(text), notice);
 }
 
-void AddMonitorText(Zelk& z, const QByteArray& text)
+void AddMonitorText(Core& z, const QByteArray& text)
 {
     const QByteArray t = FilterScreenText(text);
     AddScreenText(z, MonitorChannel, t, false);
@@ -123,7 +123,7 @@ void AddMonitorText(Zelk& z, const QByteArray& text)
     emit z.Panes.MonitorTextAppended(t, cut);
 }
 
-void FlushChannelLog(Zelk& z, int c)
+void FlushChannelLog(Core& z, int c)
 {
     if (!IsLinkChannel(c))
         return;
@@ -138,7 +138,7 @@ void FlushChannelLog(Zelk& z, int c)
     ch.AutosaveText.clear();
 }
 
-void SelectChannel(Zelk& z, int c)
+void SelectChannel(Core& z, int c)
 {
     if (c < 0 || c > MonitorChannel)
         return;
@@ -156,7 +156,7 @@ void SelectChannel(Zelk& z, int c)
     ShowChannelMode(z);
 }
 
-void ShowChannelStatus(Zelk& z)
+void ShowChannelStatus(Core& z)
 {
     const TZelkChannel& ch = z.ChannelTable[CurrentChannel(z)];
     const QString link =
@@ -184,7 +184,7 @@ void ShowChannelStatus(Zelk& z)
     z.Panes.SetStatusText(StatusBarText::ChannelStatus, text);
 }
 
-void ShowChannelMode(Zelk& z)
+void ShowChannelMode(Core& z)
 {
     static constexpr const char* YappStates[] = {"YAPP: ID", "YAPP: WH", "YAPP: DR",
                                                  "YAPP: HA", "YAPP: DT", "YAPP: EA"};
@@ -199,7 +199,7 @@ void ShowChannelMode(Zelk& z)
     z.Panes.SetStatusText(StatusBarText::Mode, text);
 }
 
-void UpdateConnectButtons(Zelk& z, int c)
+void UpdateConnectButtons(Core& z, int c)
 {
     if (c != CurrentChannel(z))
         return;
@@ -218,7 +218,7 @@ void UpdateConnectButtons(Zelk& z, int c)
     }
 }
 
-void UpdateChannelButton(Zelk& z, int c, bool unread)
+void UpdateChannelButton(Core& z, int c, bool unread)
 {
     if (!IsLinkChannel(c) || z.ChannelTable[c].RemoteCall.isEmpty())
         return;
@@ -228,7 +228,7 @@ void UpdateChannelButton(Zelk& z, int c, bool unread)
                              false);
 }
 
-void SetAppIcon(Zelk& z, int icon)
+void SetAppIcon(Core& z, int icon)
 {
     if (icon < 0 || icon > 1 || icon == z.Panes.AppIconIndex)
         return;
@@ -236,39 +236,39 @@ void SetAppIcon(Zelk& z, int icon)
     emit z.Panes.AppIconChanged();
 }
 
-void ApplyPaneColors(Zelk& z) { emit z.Panes.PaneColorsChanged(); }
+void ApplyPaneColors(Core& z) { emit z.Panes.PaneColorsChanged(); }
 
-void ApplyPaneFonts(Zelk& z) { emit z.Panes.PaneFontsChanged(); }
+void ApplyPaneFonts(Core& z) { emit z.Panes.PaneFontsChanged(); }
 
-void ApplicationActivated(Zelk& z)
+void ApplicationActivated(Core& z)
 {
     z.Panes.AppInactive = false;
     SetAppIcon(z, 0);
 }
 
-void ApplicationDeactivated(Zelk& z) { z.Panes.AppInactive = true; }
+void ApplicationDeactivated(Core& z) { z.Panes.AppInactive = true; }
 
-void ApplicationMinimized(Zelk& z) { z.Panes.AppMinimized = true; }
+void ApplicationMinimized(Core& z) { z.Panes.AppMinimized = true; }
 
-void ApplicationRestored(Zelk& z)
+void ApplicationRestored(Core& z)
 {
     z.Panes.AppMinimized = false;
     SetAppIcon(z, 0);
 }
 
-void ClearReceiveText(Zelk& z, int c)
+void ClearReceiveText(Core& z, int c)
 {
     if (IsLinkChannel(c))
         z.ChannelTable[c].RxWinText.clear();
 }
 
-void ClearTypingText(Zelk& z, int c)
+void ClearTypingText(Core& z, int c)
 {
     if (IsLinkChannel(c))
         z.ChannelTable[c].TxWinText.clear();
 }
 
-void ClearMonitorText(Zelk& z)
+void ClearMonitorText(Core& z)
 {
     z.ChannelTable[MonitorChannel].RxWinText.clear();
     z.Panes.MonitorText.clear();

@@ -6,7 +6,7 @@
 
 #include <array>
 
-struct Zelk;
+struct Core;
 
 // Stored texts are capped: above this many characters the oldest CutSize go.
 constexpr qsizetype PaneTextLimit = 32768;
@@ -107,39 +107,39 @@ private:
 // end, so that the panes may take what it appends in one insert.
 class PaneBatch {
 public:
-    explicit PaneBatch(Zelk& z);
+    explicit PaneBatch(Core& z);
     ~PaneBatch();
     PaneBatch(const PaneBatch&) = delete;
     PaneBatch& operator=(const PaneBatch&) = delete;
 
 private:
-    Zelk& z_;
+    Core& z_;
 };
 
-void AddChannelText(Zelk& z, int c, const QByteArray& text, bool notice);
-void AddMonitorText(Zelk& z, const QByteArray& text);
-void FlushChannelLog(Zelk& z, int c);
+void AddChannelText(Core& z, int c, const QByteArray& text, bool notice);
+void AddMonitorText(Core& z, const QByteArray& text);
+void FlushChannelLog(Core& z, int c);
 // The receive and typing panes show channel c (0..8) now; the status texts
 // and buttons follow it.
-void SelectChannel(Zelk& z, int c);
-void ShowChannelStatus(Zelk& z);
-void ShowChannelMode(Zelk& z);
-void UpdateConnectButtons(Zelk& z, int c);
-void UpdateChannelButton(Zelk& z, int c, bool unread);
-void SetAppIcon(Zelk& z, int icon);
+void SelectChannel(Core& z, int c);
+void ShowChannelStatus(Core& z);
+void ShowChannelMode(Core& z);
+void UpdateConnectButtons(Core& z, int c);
+void UpdateChannelButton(Core& z, int c, bool unread);
+void SetAppIcon(Core& z, int icon);
 // The panes take the background colours (the focused pane keeps the
 // selection colour) or the fonts of the settings.
-void ApplyPaneColors(Zelk& z);
-void ApplyPaneFonts(Zelk& z);
+void ApplyPaneColors(Core& z);
+void ApplyPaneFonts(Core& z);
 
 // The application becomes active or inactive, is minimised or restored.
-void ApplicationActivated(Zelk& z);
-void ApplicationDeactivated(Zelk& z);
-void ApplicationMinimized(Zelk& z);
-void ApplicationRestored(Zelk& z);
+void ApplicationActivated(Core& z);
+void ApplicationDeactivated(Core& z);
+void ApplicationMinimized(Core& z);
+void ApplicationRestored(Core& z);
 
 // The Clear commands' part in the stored texts: the receive text or the
 // kept typing text of a connected-mode channel (0..7), the monitor's texts.
-void ClearReceiveText(Zelk& z, int c);
-void ClearTypingText(Zelk& z, int c);
-void ClearMonitorText(Zelk& z);
+void ClearReceiveText(Core& z, int c);
+void ClearTypingText(Core& z, int c);
+void ClearMonitorText(Core& z);

@@ -2,8 +2,8 @@
 
 #include "agw/engine_link.h"
 #include "agw/frames.h"
-#include "app/zelk.h"
-#include "platform/dialogs.h"
+#include "core/core.h"
+#include "platform/message_boxes.h"
 #include "terminal/beacon.h"
 #include "terminal/channels.h"
 #include "terminal/panes.h"
@@ -11,7 +11,7 @@
 
 #include <algorithm>
 
-void SendQueuedData(Zelk& z, int c)
+void SendQueuedData(Core& z, int c)
 {
     if (c < 0 || c >= LinkChannels)
         return;
@@ -46,7 +46,7 @@ void SendQueuedData(Zelk& z, int c)
     } while (ch.Outstanding < MaxOutstanding && !ch.TxBuffer.isEmpty());
 }
 
-void PollOutstandingFrames(Zelk& z)
+void PollOutstandingFrames(Core& z)
 {
     const int shown = CurrentChannel(z);
     if (z.Link.TncState != TncActive)
@@ -65,7 +65,7 @@ void PollOutstandingFrames(Zelk& z)
     }
 }
 
-void ApplyOemCharset(Zelk& z)
+void ApplyOemCharset(Core& z)
 {
     const bool oem = z.Options.Oem;
     if (z.Panes.OemPanes == oem)
@@ -74,12 +74,12 @@ void ApplyOemCharset(Zelk& z)
     emit z.Panes.PaneCodePageChanged();
 }
 
-void SendTypedLine(Zelk& z, const QByteArray& line)
+void SendTypedLine(Core& z, const QByteArray& line)
 {
     const int c = CurrentChannel(z);
     TZelkChannel& ch = z.ChannelTable[c];
     if (ch.ChannelMode == ModeYapp) {
-        z.Dlg.Warning(QStringLiteral("The terminal operates in the YAPP mode!"));
+        z.Boxes.Warning(QStringLiteral("The terminal operates in the YAPP mode!"));
         return;
     }
     if (z.Link.TncState != TncActive)

@@ -1,6 +1,6 @@
 #include "terminal/settings.h"
 
-#include "app/zelk.h"
+#include "core/core.h"
 #include "platform/ini_file.h"
 #include "terminal/filters.h"
 #include "terminal/panes.h"
@@ -47,11 +47,11 @@ void WritePaneFont(IniFile& ini, const QByteArray& prefix, const TPaneFont& font
     ini.WriteInteger(FontsSection, prefix + "Style", font.Style);
 }
 
-QString IniPath(const Zelk& z) { return z.AppDir + QStringLiteral("zelk.ini"); }
+QString IniPath(const Core& z) { return z.AppDir + QStringLiteral("zelk.ini"); }
 
 } // namespace
 
-void LoadSettings(Zelk& z)
+void LoadSettings(Core& z)
 {
     IniFile ini;
     // A file that cannot be read gives the defaults, as a missing one does.
@@ -125,7 +125,7 @@ void LoadSettings(Zelk& z)
         s.MHLines = 1;
 }
 
-bool SaveSettings(Zelk& z, QString* error)
+bool SaveSettings(Core& z, QString* error)
 {
     emit z.Panes.SettingsSaving();
     IniFile ini;

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-struct Zelk;
+struct Core;
 
 // Colour values as "zelk.ini" stores them: 0x00BBGGRR for a plain colour,
 // the top bit set for a system colour whose index is in the low byte.
@@ -65,7 +65,7 @@ struct TMenuOptions {
 
 // Reads "zelk.ini" into the settings, the beacon record, the menu options,
 // the fonts, colours and window geometry.
-void LoadSettings(Zelk& z);
+void LoadSettings(Core& z);
 // Writes every key back; false (with the reason in *error) when the file
 // could not be written.
-bool SaveSettings(Zelk& z, QString* error = nullptr);
+bool SaveSettings(Core& z, QString* error = nullptr);

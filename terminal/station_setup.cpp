@@ -2,8 +2,8 @@
 
 #include "agw/engine_link.h"
 #include "agw/frames.h"
-#include "app/zelk.h"
-#include "platform/dialogs.h"
+#include "core/core.h"
+#include "platform/message_boxes.h"
 #include "terminal/filters.h"
 #include "terminal/settings.h"
 
@@ -36,7 +36,7 @@ quint32 ValueOrZero(const QByteArray& text, quint32 highest)
 
 } // namespace
 
-StationSetupFields StationSetupValues(const Zelk& z)
+StationSetupFields StationSetupValues(const Core& z)
 {
     const TSettings& s = z.Cfg;
     const TBeacon& b = z.Beacon;
@@ -115,12 +115,12 @@ QString StationSetupFault(const StationSetupFields& typed)
     return {};
 }
 
-bool StationSetupNeedsRestart(const Zelk& z, const StationSetupFields& typed)
+bool StationSetupNeedsRestart(const Core& z, const StationSetupFields& typed)
 {
     return typed.terminalCall != z.Cfg.TerminalCall || typed.mailboxCall != z.Cfg.MbxCall;
 }
 
-void ApplyStationSetup(Zelk& z, const StationSetupFields& typed)
+void ApplyStationSetup(Core& z, const StationSetupFields& typed)
 {
     TSettings& s = z.Cfg;
     TBeacon& b = z.Beacon;
@@ -139,7 +139,7 @@ void ApplyStationSetup(Zelk& z, const StationSetupFields& typed)
     s.TncHost = TrimText(typed.tncHost);
     QString error;
     if (!SaveSettings(z, &error))
-        z.Dlg.Warning(error);
+        z.Boxes.Warning(error);
     // The new address is in effect for this run even when it could not be
     // kept in the file, so the link follows it.
     if (reopen)

@@ -3,7 +3,7 @@
 #include <QByteArray>
 #include <QString>
 
-struct Zelk;
+struct Core;
 
 // The station setup as its dialog shows it: every value as text.
 struct StationSetupFields {
@@ -19,7 +19,7 @@ struct StationSetupFields {
 };
 
 // The values configured now.
-StationSetupFields StationSetupValues(const Zelk& z);
+StationSetupFields StationSetupValues(const Core& z);
 
 // OK pressed: the checks in their order; the warning of the first that
 // fails, empty when all pass.
@@ -27,10 +27,10 @@ QString StationSetupFault(const StationSetupFields& typed);
 
 // The typed call signs differ from the ones in use (compared as typed),
 // which keep working until the next start.
-bool StationSetupNeedsRestart(const Zelk& z, const StationSetupFields& typed);
+bool StationSetupNeedsRestart(const Core& z, const StationSetupFields& typed);
 
 // Takes the checked values (trimmed) into the settings and the beacon and
 // writes "zelk.ini", warning when it could not be written. A host or port
 // other than before closes the link to the server, which the tick opens
 // again at the new address.
-void ApplyStationSetup(Zelk& z, const StationSetupFields& typed);
+void ApplyStationSetup(Core& z, const StationSetupFields& typed);

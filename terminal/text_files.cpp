@@ -1,10 +1,10 @@
 #include "terminal/text_files.h"
 
-#include "app/zelk.h"
+#include "core/core.h"
 #include "platform/codepage.h"
-#include "platform/dialogs.h"
 #include "platform/file_routines.h"
 #include "platform/file_share.h"
+#include "platform/message_boxes.h"
 #include "terminal/channels.h"
 #include "terminal/filters.h"
 #include "terminal/panes.h"
@@ -15,7 +15,7 @@
 
 namespace {
 
-QByteArray ReadTextFile(const Zelk& z, const char* name, bool* ok = nullptr)
+QByteArray ReadTextFile(const Core& z, const char* name, bool* ok = nullptr)
 {
     QFile f(z.AppDir + QLatin1String(name));
     const bool opened = platform::OpenShared(f, QIODevice::ReadOnly, platform::FileShare::Shared);
@@ -59,7 +59,7 @@ const char* TextFileName(TextFile file)
 
 namespace {
 
-QByteArray& TextOf(Zelk& z, TextFile file)
+QByteArray& TextOf(Core& z, TextFile file)
 {
     switch (file) {
     case TextFile::Welcome:
@@ -76,7 +76,7 @@ QByteArray& TextOf(Zelk& z, TextFile file)
 
 } // namespace
 
-TextForEditor ReadTextForEditor(const Zelk& z, TextFile file)
+TextForEditor ReadTextForEditor(const Core& z, TextFile file)
 {
     TextForEditor shown;
     const QByteArray bytes = ReadTextFile(z, TextFileName(file), &shown.read);
@@ -89,7 +89,7 @@ TextForEditor ReadTextForEditor(const Zelk& z, TextFile file)
     return shown;
 }
 
-void StoreEditedText(Zelk& z, TextFile file, const QString& edited, bool byteOrderMark)
+void StoreEditedText(Core& z, TextFile file, const QString& edited, bool byteOrderMark)
 {
     QByteArray whole = platform::UnicodeToAnsi(edited);
     whole.replace("\n", "\r\n");
@@ -98,25 +98,25 @@ void StoreEditedText(Zelk& z, TextFile file, const QString& edited, bool byteOrd
     const QLatin1String name(TextFileName(file));
     if (!WriteFileAtomically(z.AppDir + name,
                              platform::WithByteOrderMark(EditorFileBytes(edited), byteOrderMark)))
-        z.Dlg.Warning(QStringLiteral("Can't write the \"%1\" file!").arg(name));
+        z.Boxes.Warning(QStringLiteral("Can't write the \"%1\" file!").arg(name));
 }
 
-void SaveChannelText(Zelk& z, const QString& path, QByteArray lines)
+void SaveChannelText(Core& z, const QString& path, QByteArray lines)
 {
     if (!lines.isEmpty() && !lines.endsWith("\r\n"))
         lines += "\r\n";
     if (!WriteFileAtomically(path, lines))
-        z.Dlg.Warning(QStringLiteral("Cannot create file \"%1\".").arg(path));
+        z.Boxes.Warning(QStringLiteral("Cannot create file \"%1\".").arg(path));
 }
 
-void StorePaneFont(Zelk& z, TPaneFont& stored, const TPaneFont& chosen)
+void StorePaneFont(Core& z, TPaneFont& stored, const TPaneFont& chosen)
 {
     stored = chosen;
     ApplyPaneFonts(z);
     ApplyOemCharset(z);
 }
 
-void StorePaneColor(Zelk& z, qint32& stored, qint32 chosen)
+void StorePaneColor(Core& z, qint32& stored, qint32 chosen)
 {
     stored = chosen;
     // The selection colour shows at the next change of focus.
@@ -124,7 +124,7 @@ void StorePaneColor(Zelk& z, qint32& stored, qint32 chosen)
         ApplyPaneColors(z);
     QString error;
     if (!SaveSettings(z, &error))
-        z.Dlg.Warning(error);
+        z.Boxes.Warning(error);
 }
 
 QString EditorTextFromFile(const QByteArray& bytes)
@@ -141,7 +141,7 @@ namespace {
 
 // Appends a text file to text chunk by chunk; a file that is missing or
 // cannot be read adds what was read before the failure.
-void LoadTextFile(const Zelk& z, const char* name, QByteArray& text, bool filter)
+void LoadTextFile(const Core& z, const char* name, QByteArray& text, bool filter)
 {
     const QString path = z.AppDir + QLatin1String(name);
     qint64 offset = 0;
@@ -157,12 +157,12 @@ void LoadTextFile(const Zelk& z, const char* name, QByteArray& text, bool filter
 
 } // namespace
 
-void LoadBeaconText(Zelk& z) { LoadTextFile(z, "beacon.txt", z.Beacon.BeaconText, true); }
-void LoadWelcomeText(Zelk& z) { LoadTextFile(z, "welcome.txt", z.Texts.WelcomeText, true); }
-void LoadByeText(Zelk& z) { LoadTextFile(z, "bye.txt", z.Texts.ByeText, false); }
-void LoadInfoText(Zelk& z) { LoadTextFile(z, "info.txt", z.Texts.InfoText, false); }
+void LoadBeaconText(Core& z) { LoadTextFile(z, "beacon.txt", z.Beacon.BeaconText, true); }
+void LoadWelcomeText(Core& z) { LoadTextFile(z, "welcome.txt", z.Texts.WelcomeText, true); }
+void LoadByeText(Core& z) { LoadTextFile(z, "bye.txt", z.Texts.ByeText, false); }
+void LoadInfoText(Core& z) { LoadTextFile(z, "info.txt", z.Texts.InfoText, false); }
 
-QString SaveChannelFileName(const Zelk& z)
+QString SaveChannelFileName(const Core& z)
 {
     const int c = CurrentChannel(z);
     return c == MonitorChannel ? QStringLiteral("Monitor.txt")

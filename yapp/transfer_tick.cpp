@@ -1,13 +1,13 @@
 #include "yapp/transfer_tick.h"
 
-#include "app/zelk.h"
+#include "core/core.h"
 #include "terminal/channels.h"
 #include "terminal/panes.h"
 #include "yapp/yapp.h"
 #include "yapp/yapp_control.h"
 #include "yapp/yapp_frames.h"
 
-void CheckTransferTimeouts(Zelk& z)
+void CheckTransferTimeouts(Core& z)
 {
     DrawYappProgress(z, CurrentChannel(z));
     ShowChannelMode(z);

@@ -1,7 +1,7 @@
 #pragma once
 
-struct Zelk;
+struct Core;
 
 // Once a second: the transfer display of the shown channel, then the YAPP
 // time-out of every transferring channel while the link is active.
-void CheckTransferTimeouts(Zelk& z);
+void CheckTransferTimeouts(Core& z);

@@ -1,9 +1,9 @@
 #include "yapp/yapp.h"
 
-#include "app/zelk.h"
+#include "core/core.h"
 #include "terminal/channel.h"
 
-void YappFlushReceived(Zelk& z, int c)
+void YappFlushReceived(Core& z, int c)
 {
     if (c >= 0 && c < LinkChannels)
         YappFlushReceived(z.ChannelTable[c]);

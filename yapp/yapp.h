@@ -10,7 +10,7 @@
 #include <array>
 #include <memory>
 
-struct Zelk;
+struct Core;
 
 // What the file transfers keep beyond the channel records, and what the
 // main window shows of them; the window is told of each change by the
@@ -44,21 +44,21 @@ signals:
 };
 
 // Writes a channel's received file data that is still buffered to its file.
-void YappFlushReceived(Zelk& z, int c);
+void YappFlushReceived(Core& z, int c);
 // Every connected data frame of a terminal channel, in every mode: the
 // transfer's state machine takes the frames that the channel's state allows.
-void YappInput(Zelk& z, int c, const QByteArray& data);
+void YappInput(Core& z, int c, const QByteArray& data);
 // Tops up a channel's transmit buffer from the file being sent; the first
 // step of every run of the channel's send pump.
-void YappPumpSend(Zelk& z, int c);
+void YappPumpSend(Core& z, int c);
 // The YAPP buttons of the tool bar and the status bar for the shown channel.
-void UpdateYappButtons(Zelk& z);
+void UpdateYappButtons(Core& z);
 // The transfer display of the status bar for a channel.
-void DrawYappProgress(Zelk& z, int c);
+void DrawYappProgress(Core& z, int c);
 // Sends the file on the shown channel, when it is a linked talk channel.
-void SendYappFile(Zelk& z, const QString& path);
+void SendYappFile(Core& z, const QString& path);
 // Breaks off the transfer of the shown channel; the monitor and a talk
 // channel have none.
-void AbortYappTransfer(Zelk& z);
+void AbortYappTransfer(Core& z);
 // Shows the directory of received files.
-void OpenYappDirectory(Zelk& z);
+void OpenYappDirectory(Core& z);

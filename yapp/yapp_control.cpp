@@ -1,6 +1,6 @@
 #include "yapp/yapp_control.h"
 
-#include "app/zelk.h"
+#include "core/core.h"
 #include "terminal/channels.h"
 #include "yapp/yapp.h"
 #include "yapp/yapp_receiver.h"
@@ -23,7 +23,7 @@ namespace {
 bool IsLinkChannel(int c) { return c >= 0 && c < LinkChannels; }
 
 // The shown channel, when it is a linked talk channel that may start a send.
-int SendingChannel(Zelk& z)
+int SendingChannel(Core& z)
 {
     const int c = CurrentChannel(z);
     if (!IsLinkChannel(c))
@@ -59,7 +59,7 @@ int YappBarWidth(qint64 done, qint64 total, int width)
     return int(std::clamp<long>(bar, 0, width));
 }
 
-void UpdateYappButtons(Zelk& z)
+void UpdateYappButtons(Core& z)
 {
     const quint8 mode = z.ChannelTable[CurrentChannel(z)].ChannelMode;
     const bool transfer = mode == ModeYapp;
@@ -68,7 +68,7 @@ void UpdateYappButtons(Zelk& z)
     emit z.Yapp.ButtonsChanged();
 }
 
-void DrawYappProgress(Zelk& z, int c)
+void DrawYappProgress(Core& z, int c)
 {
     if (c < 0 || c > MonitorChannel)
         return;
@@ -82,7 +82,7 @@ void DrawYappProgress(Zelk& z, int c)
     emit z.Yapp.TransferDisplayChanged();
 }
 
-void SendYappFile(Zelk& z, const QString& path)
+void SendYappFile(Core& z, const QString& path)
 {
     const int c = SendingChannel(z);
     if (c < 0)
@@ -91,14 +91,14 @@ void SendYappFile(Zelk& z, const QString& path)
     YappStartSend(z, c);
 }
 
-void AbortYappTransfer(Zelk& z)
+void AbortYappTransfer(Core& z)
 {
     const int c = CurrentChannel(z);
     if (IsLinkChannel(c) && z.ChannelTable[c].ChannelMode == ModeYapp)
         YappAbort(z, c);
 }
 
-void OpenYappDirectory(Zelk& z)
+void OpenYappDirectory(Core& z)
 {
     if (z.Yapp.Folders)
         z.Yapp.Folders->Open(z.AppDir + QStringLiteral("YAPP"));

@@ -1,6 +1,6 @@
 #include "yapp/yapp_frames.h"
 
-#include "app/zelk.h"
+#include "core/core.h"
 #include "terminal/panes.h"
 #include "terminal/send_pump.h"
 #include "yapp/yapp.h"
@@ -13,7 +13,7 @@ namespace {
 
 bool IsLinkChannel(int c) { return c >= 0 && c < LinkChannels; }
 
-void Queue(Zelk& z, int c, const QByteArray& frame)
+void Queue(Core& z, int c, const QByteArray& frame)
 {
     if (!IsLinkChannel(c))
         return;
@@ -21,7 +21,7 @@ void Queue(Zelk& z, int c, const QByteArray& frame)
     SendQueuedData(z, c);
 }
 
-void QueueWithNotice(Zelk& z, int c, const QByteArray& frame, const QByteArray& reason)
+void QueueWithNotice(Core& z, int c, const QByteArray& frame, const QByteArray& reason)
 {
     if (!IsLinkChannel(c))
         return;
@@ -52,7 +52,7 @@ bool TakeLengthFrame(QByteArray& buffer, bool dataBlock, QByteArray& payload)
 }
 
 // A whole cancel ends the transfer; a part of one waits for the rest.
-void CheckCancel(Zelk& z, int c, QByteArray& buffer)
+void CheckCancel(Core& z, int c, QByteArray& buffer)
 {
     QByteArray payload;
     if (TakeLengthFrame(buffer, false, payload))
@@ -62,7 +62,7 @@ void CheckCancel(Zelk& z, int c, QByteArray& buffer)
 // Each state's checks on the buffer (at least two bytes); true asks for
 // another pass.
 
-bool IdleChecks(Zelk& z, int c, QByteArray& buffer)
+bool IdleChecks(Core& z, int c, QByteArray& buffer)
 {
     if (buffer.contains(Pair(YappEnq, 0x01))) {
         if (z.Options.YappAutoReceive)
@@ -79,7 +79,7 @@ bool IdleChecks(Zelk& z, int c, QByteArray& buffer)
     return false;
 }
 
-bool WaitHeaderChecks(Zelk& z, int c, QByteArray& buffer)
+bool WaitHeaderChecks(Core& z, int c, QByteArray& buffer)
 {
     if (StartsWith(buffer, YappEnq, 0x01)) {
         buffer.remove(0, 2);
@@ -106,7 +106,7 @@ bool WaitHeaderChecks(Zelk& z, int c, QByteArray& buffer)
     return false;
 }
 
-bool ReceivingChecks(Zelk& z, int c, QByteArray& buffer)
+bool ReceivingChecks(Core& z, int c, QByteArray& buffer)
 {
     if (buffer.at(0) == YappStx) {
         QByteArray payload;
@@ -138,7 +138,7 @@ bool AnswerAt(const QByteArray& buffer, qsizetype i)
     return kind == YappAck && (code == 0x01 || code == 0x02 || code == 0x04);
 }
 
-bool WaitAnswerChecks(Zelk& z, int c, QByteArray& buffer)
+bool WaitAnswerChecks(Core& z, int c, QByteArray& buffer)
 {
     if (StartsWith(buffer, YappAck, 0x01)) {
         buffer.remove(0, 2);
@@ -177,7 +177,7 @@ bool WaitAnswerChecks(Zelk& z, int c, QByteArray& buffer)
     return true;
 }
 
-bool SendingChecks(Zelk& z, int c, QByteArray& buffer)
+bool SendingChecks(Core& z, int c, QByteArray& buffer)
 {
     if (buffer.at(0) == YappCan) {
         CheckCancel(z, c, buffer);
@@ -187,7 +187,7 @@ bool SendingChecks(Zelk& z, int c, QByteArray& buffer)
     return false;
 }
 
-bool WaitFileAckChecks(Zelk& z, int c, QByteArray& buffer)
+bool WaitFileAckChecks(Core& z, int c, QByteArray& buffer)
 {
     if (StartsWith(buffer, YappAck, 0x03)) {
         buffer.remove(0, 2);
@@ -242,16 +242,16 @@ qint32 YappNumber(const QByteArray& text)
     return qint32(value);
 }
 
-void YappSendSI(Zelk& z, int c) { Queue(z, c, Pair(YappEnq, 0x01)); }
-void YappSendRR(Zelk& z, int c) { Queue(z, c, Pair(YappAck, 0x01)); }
-void YappSendRF(Zelk& z, int c) { Queue(z, c, Pair(YappAck, 0x02)); }
-void YappSendAF(Zelk& z, int c) { Queue(z, c, Pair(YappAck, 0x03)); }
-void YappSendAT(Zelk& z, int c) { Queue(z, c, Pair(YappAck, 0x04)); }
-void YappSendCA(Zelk& z, int c) { Queue(z, c, Pair(YappAck, 0x05)); }
-void YappSendEF(Zelk& z, int c) { Queue(z, c, Pair(YappEtx, 0x01)); }
-void YappSendET(Zelk& z, int c) { Queue(z, c, Pair(YappEot, 0x01)); }
+void YappSendSI(Core& z, int c) { Queue(z, c, Pair(YappEnq, 0x01)); }
+void YappSendRR(Core& z, int c) { Queue(z, c, Pair(YappAck, 0x01)); }
+void YappSendRF(Core& z, int c) { Queue(z, c, Pair(YappAck, 0x02)); }
+void YappSendAF(Core& z, int c) { Queue(z, c, Pair(YappAck, 0x03)); }
+void YappSendAT(Core& z, int c) { Queue(z, c, Pair(YappAck, 0x04)); }
+void YappSendCA(Core& z, int c) { Queue(z, c, Pair(YappAck, 0x05)); }
+void YappSendEF(Core& z, int c) { Queue(z, c, Pair(YappEtx, 0x01)); }
+void YappSendET(Core& z, int c) { Queue(z, c, Pair(YappEot, 0x01)); }
 
-void YappSendHD(Zelk& z, int c)
+void YappSendHD(Core& z, int c)
 {
     if (!IsLinkChannel(c))
         return;
@@ -261,27 +261,27 @@ void YappSendHD(Zelk& z, int c)
                           ch.YappFileName + '\0' + QByteArray::number(ch.YappFileSize) + '\0'));
 }
 
-void YappSendDT(Zelk& z, int c, const QByteArray& data)
+void YappSendDT(Core& z, int c, const QByteArray& data)
 {
     Queue(z, c, YappLengthFrame(YappStx, data));
 }
 
-void YappSendRE(Zelk& z, int c, qint64 offset)
+void YappSendRE(Core& z, int c, qint64 offset)
 {
     Queue(z, c, YappLengthFrame(YappNak, QByteArray("R\0", 2) + QByteArray::number(offset) + '\0'));
 }
 
-void YappSendNR(Zelk& z, int c, const QByteArray& reason)
+void YappSendNR(Core& z, int c, const QByteArray& reason)
 {
     QueueWithNotice(z, c, YappLengthFrame(YappNak, reason), reason);
 }
 
-void YappSendCN(Zelk& z, int c, const QByteArray& reason)
+void YappSendCN(Core& z, int c, const QByteArray& reason)
 {
     QueueWithNotice(z, c, YappLengthFrame(YappCan, reason), reason);
 }
 
-void YappInput(Zelk& z, int c, const QByteArray& data)
+void YappInput(Core& z, int c, const QByteArray& data)
 {
     if (!IsLinkChannel(c))
         return;

@@ -2,7 +2,7 @@
 
 #include <QByteArray>
 
-struct Zelk;
+struct Core;
 
 // Control bytes of the YAPP frames.
 constexpr char YappSoh = 0x01; // HD header
@@ -42,18 +42,18 @@ qint32 YappNumber(const QByteArray& text);
 // The frame builders: each appends its frame to the channel's transmit
 // buffer and runs the channel's send pump. NR and CN also show their reason
 // on the channel as a local notice.
-void YappSendSI(Zelk& z, int c);
-void YappSendRR(Zelk& z, int c);
-void YappSendRF(Zelk& z, int c);
-void YappSendAF(Zelk& z, int c);
-void YappSendAT(Zelk& z, int c);
-void YappSendCA(Zelk& z, int c);
+void YappSendSI(Core& z, int c);
+void YappSendRR(Core& z, int c);
+void YappSendRF(Core& z, int c);
+void YappSendAF(Core& z, int c);
+void YappSendAT(Core& z, int c);
+void YappSendCA(Core& z, int c);
 // The channel's YappFileName and YappFileSize.
-void YappSendHD(Zelk& z, int c);
+void YappSendHD(Core& z, int c);
 // 1 to 256 bytes.
-void YappSendDT(Zelk& z, int c, const QByteArray& data);
-void YappSendEF(Zelk& z, int c);
-void YappSendET(Zelk& z, int c);
-void YappSendRE(Zelk& z, int c, qint64 offset);
-void YappSendNR(Zelk& z, int c, const QByteArray& reason);
-void YappSendCN(Zelk& z, int c, const QByteArray& reason);
+void YappSendDT(Core& z, int c, const QByteArray& data);
+void YappSendEF(Core& z, int c);
+void YappSendET(Core& z, int c);
+void YappSendRE(Core& z, int c, qint64 offset);
+void YappSendNR(Core& z, int c, const QByteArray& reason);
+void YappSendCN(Core& z, int c, const QByteArray& reason);

@@ -1,6 +1,6 @@
 #include "yapp/yapp_receiver.h"
 
-#include "app/zelk.h"
+#include "core/core.h"
 #include "platform/codepage.h"
 #include "platform/file_routines.h"
 #include "terminal/panes.h"
@@ -12,7 +12,7 @@ namespace {
 bool IsLinkChannel(int c) { return c >= 0 && c < LinkChannels; }
 
 // Back to talk mode with a refusal of the header.
-void RefuseHeader(Zelk& z, int c, const QByteArray& reason)
+void RefuseHeader(Core& z, int c, const QByteArray& reason)
 {
     TZelkChannel& ch = z.ChannelTable[c];
     ch.YappState = YappIdle;
@@ -23,7 +23,7 @@ void RefuseHeader(Zelk& z, int c, const QByteArray& reason)
 
 // A failed write ends the receive: the file keeps what reached it, and a
 // later transfer of the same file goes on from there.
-void FailWrite(Zelk& z, int c)
+void FailWrite(Core& z, int c)
 {
     TZelkChannel& ch = z.ChannelTable[c];
     ch.YappState = YappIdle;
@@ -46,7 +46,7 @@ bool WriteReceived(TZelkChannel& ch)
 // The end of a transfer: the state goes to idle before the last frame is
 // queued (queuing runs the send pump, which would top a send up once more),
 // talk mode after it.
-void EndTransfer(Zelk& z, int c, void (*sendLast)(Zelk&, int))
+void EndTransfer(Core& z, int c, void (*sendLast)(Core&, int))
 {
     TZelkChannel& ch = z.ChannelTable[c];
     ch.YappState = YappIdle;
@@ -57,7 +57,7 @@ void EndTransfer(Zelk& z, int c, void (*sendLast)(Zelk&, int))
 
 // Another channel taking data into the same file: two receives appending
 // to one file would mix their data.
-bool ReceivedElsewhere(const Zelk& z, int c, const QString& path)
+bool ReceivedElsewhere(const Core& z, int c, const QString& path)
 {
     for (int other = 0; other < LinkChannels; ++other) {
         const TZelkChannel& ch = z.ChannelTable[other];
@@ -88,7 +88,7 @@ QByteArray YappReceivedFileName(const QByteArray& sentName)
     return name;
 }
 
-void YappStartReceive(Zelk& z, int c)
+void YappStartReceive(Core& z, int c)
 {
     if (!IsLinkChannel(c))
         return;
@@ -109,7 +109,7 @@ void YappStartReceive(Zelk& z, int c)
     UpdateYappButtons(z);
 }
 
-void YappOnHeader(Zelk& z, int c, const QByteArray& payload)
+void YappOnHeader(Core& z, int c, const QByteArray& payload)
 {
     if (!IsLinkChannel(c))
         return;
@@ -154,7 +154,7 @@ void YappOnHeader(Zelk& z, int c, const QByteArray& payload)
     }
 }
 
-void YappOnData(Zelk& z, int c, const QByteArray& payload)
+void YappOnData(Core& z, int c, const QByteArray& payload)
 {
     if (!IsLinkChannel(c))
         return;
@@ -172,7 +172,7 @@ void YappOnData(Zelk& z, int c, const QByteArray& payload)
     ch.YappBytesDone += payload.size();
 }
 
-void YappOnEndOfFile(Zelk& z, int c)
+void YappOnEndOfFile(Core& z, int c)
 {
     if (!IsLinkChannel(c))
         return;
@@ -188,7 +188,7 @@ void YappOnEndOfFile(Zelk& z, int c)
     YappSendAF(z, c);
 }
 
-void YappOnEndOfTransfer(Zelk& z, int c)
+void YappOnEndOfTransfer(Core& z, int c)
 {
     if (!IsLinkChannel(c))
         return;
@@ -196,7 +196,7 @@ void YappOnEndOfTransfer(Zelk& z, int c)
     EndTransfer(z, c, YappSendAT);
 }
 
-void YappOnCancel(Zelk& z, int c, const QByteArray&)
+void YappOnCancel(Core& z, int c, const QByteArray&)
 {
     if (!IsLinkChannel(c))
         return;
@@ -205,11 +205,11 @@ void YappOnCancel(Zelk& z, int c, const QByteArray&)
     EndTransfer(z, c, YappSendCA);
 }
 
-void YappAbort(Zelk& z, int c)
+void YappAbort(Core& z, int c)
 {
     if (!IsLinkChannel(c))
         return;
     z.ChannelTable[c].YappRxBuffer.clear();
     YappFlushReceived(z, c);
-    EndTransfer(z, c, [](Zelk& zz, int cc) { YappSendCN(zz, cc, "Aborted!"); });
+    EndTransfer(z, c, [](Core& zz, int cc) { YappSendCN(zz, cc, "Aborted!"); });
 }

@@ -2,7 +2,7 @@
 
 #include <QByteArray>
 
-struct Zelk;
+struct Core;
 
 // Received data is written to the file once this much is gathered.
 constexpr qsizetype YappWriteThreshold = 4000;
@@ -15,12 +15,12 @@ QByteArray YappReceivedFileName(const QByteArray& sentName);
 
 // The handlers of the receiving side, called by the input state machine
 // when it has recognised a frame (channel 0 to 7).
-void YappStartReceive(Zelk& z, int c);
-void YappOnHeader(Zelk& z, int c, const QByteArray& payload);
-void YappOnData(Zelk& z, int c, const QByteArray& payload);
-void YappOnEndOfFile(Zelk& z, int c);
-void YappOnEndOfTransfer(Zelk& z, int c);
+void YappStartReceive(Core& z, int c);
+void YappOnHeader(Core& z, int c, const QByteArray& payload);
+void YappOnData(Core& z, int c, const QByteArray& payload);
+void YappOnEndOfFile(Core& z, int c);
+void YappOnEndOfTransfer(Core& z, int c);
 // A cancel ends any transfer, sending or receiving.
-void YappOnCancel(Zelk& z, int c, const QByteArray& payload);
+void YappOnCancel(Core& z, int c, const QByteArray& payload);
 // Breaks any transfer off with CN "Aborted!".
-void YappAbort(Zelk& z, int c);
+void YappAbort(Core& z, int c);

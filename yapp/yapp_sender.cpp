@@ -1,6 +1,6 @@
 #include "yapp/yapp_sender.h"
 
-#include "app/zelk.h"
+#include "core/core.h"
 #include "platform/codepage.h"
 #include "platform/file_routines.h"
 #include "terminal/panes.h"
@@ -64,7 +64,7 @@ QByteArray YappHeaderName(const QByteArray& fileName, qint64 size)
     return fileName.left(head) + "~1" + ext;
 }
 
-void YappStartSend(Zelk& z, int c)
+void YappStartSend(Core& z, int c)
 {
     if (!IsLinkChannel(c))
         return;
@@ -86,7 +86,7 @@ void YappStartSend(Zelk& z, int c)
     UpdateYappButtons(z);
 }
 
-void YappOnReceiveReady(Zelk& z, int c)
+void YappOnReceiveReady(Core& z, int c)
 {
     if (!IsLinkChannel(c))
         return;
@@ -98,7 +98,7 @@ void YappOnReceiveReady(Zelk& z, int c)
     YappSendHD(z, c);
 }
 
-void YappOnReceiveFile(Zelk& z, int c)
+void YappOnReceiveFile(Core& z, int c)
 {
     if (!IsLinkChannel(c))
         return;
@@ -111,7 +111,7 @@ void YappOnReceiveFile(Zelk& z, int c)
     AddChannelText(z, c, "Start sending the " + ch.YappFileName + " file.", true);
 }
 
-void YappOnNak(Zelk& z, int c, const QByteArray& payload)
+void YappOnNak(Core& z, int c, const QByteArray& payload)
 {
     if (!IsLinkChannel(c))
         return;
@@ -144,7 +144,7 @@ void YappOnNak(Zelk& z, int c, const QByteArray& payload)
     UpdateYappButtons(z);
 }
 
-void YappOnAckEndOfFile(Zelk& z, int c)
+void YappOnAckEndOfFile(Core& z, int c)
 {
     if (!IsLinkChannel(c))
         return;
@@ -154,7 +154,7 @@ void YappOnAckEndOfFile(Zelk& z, int c)
     AddChannelText(z, c, "File " + ch.YappFileName + " sent!", true);
 }
 
-void YappOnAckEndOfTransfer(Zelk& z, int c)
+void YappOnAckEndOfTransfer(Core& z, int c)
 {
     if (!IsLinkChannel(c))
         return;
@@ -164,7 +164,7 @@ void YappOnAckEndOfTransfer(Zelk& z, int c)
     UpdateYappButtons(z);
 }
 
-void YappPumpSend(Zelk& z, int c)
+void YappPumpSend(Core& z, int c)
 {
     // Each block queued below runs the send pump, which comes back here: the
     // top-up under way goes on in its own loop instead of nesting one run

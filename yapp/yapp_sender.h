@@ -2,7 +2,7 @@
 
 #include <QByteArray>
 
-struct Zelk;
+struct Core;
 
 // Data blocks of a send, and the transmit buffer's level up to which the
 // send pump tops it up.
@@ -19,11 +19,11 @@ QByteArray YappHeaderName(const QByteArray& fileName, qint64 size);
 // Offers the file named by the channel's YappFilePath (SI); does nothing
 // when it cannot be opened for reading. The caller has found the channel
 // linked and in talk mode.
-void YappStartSend(Zelk& z, int c);
+void YappStartSend(Core& z, int c);
 
 // The handlers of the sending side, called by the input state machine.
-void YappOnReceiveReady(Zelk& z, int c);
-void YappOnReceiveFile(Zelk& z, int c);
-void YappOnNak(Zelk& z, int c, const QByteArray& payload);
-void YappOnAckEndOfFile(Zelk& z, int c);
-void YappOnAckEndOfTransfer(Zelk& z, int c);
+void YappOnReceiveReady(Core& z, int c);
+void YappOnReceiveFile(Core& z, int c);
+void YappOnNak(Core& z, int c, const QByteArray& payload);
+void YappOnAckEndOfFile(Core& z, int c);
+void YappOnAckEndOfTransfer(Core& z, int c);

@@ -6,7 +6,7 @@
 #include "remote/remote.h"
 #include "yapp/yapp_frames.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -22,8 +22,8 @@ const QByteArray FuzzMailboxCall = "N0MBX-1";
 
 namespace {
 
-// Qt's own warnings (a font that the offscreen platform lacks, say) would
-// drown libFuzzer's report; they tell nothing about the input.
+// Qt's own warnings would drown libFuzzer's report; they tell nothing about
+// the input.
 void QuietMessages(QtMsgType type, const QMessageLogContext&, const QString& text)
 {
     if (type == QtFatalMsg) {
@@ -36,26 +36,21 @@ void QuietMessages(QtMsgType type, const QMessageLogContext&, const QString& tex
 
 // The sanitizers' settings are built into every target, so that a target
 // run by hand (a finding replayed) reports exactly what scripts/fuzz.sh
-// reports. Fontconfig keeps parts of the configuration it parses when Qt
-// first looks for a font and never frees them: that is no leak of the
-// program's.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+// reports.
 extern "C" const char* __lsan_default_options() { return "print_suppressions=0"; }
 extern "C" const char* __ubsan_default_options() { return "print_stacktrace=1:halt_on_error=1"; }
 
-// One application for the whole process, as in the tests: the program's
-// windows and sockets need one, and each input gets a fresh program. It
-// stays to the end of the process: destroyed at exit, it would leave Qt's
-// font caches unreachable, and the leak check at exit would report them.
+// One application for the whole process, as in the tests: the core's timers
+// and sockets need one, and each input gets a fresh core. It stays to the
+// end of the process.
 extern "C" int LLVMFuzzerInitialize(int*, char*** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
     qInstallMessageHandler(QuietMessages);
     // Only the program's name: the options are libFuzzer's, not Qt's.
     static int qtArgc = 1;
     static char* qtArgv[] = {(*argv)[0], nullptr};
-    static QApplication* const app = new QApplication(qtArgc, qtArgv);
-    app->setQuitOnLastWindowClosed(false);
+    static QCoreApplication* const app = new QCoreApplication(qtArgc, qtArgv);
+    (void)app;
     return 0;
 }
 
@@ -169,12 +164,12 @@ void CheckHeardColumns(const THeardList& h)
         FUZZ_CHECK(column->size() == rows, "every column of the heard list has every row");
 }
 
-BareProgram::BareProgram() : z(dir.Path(), dialogs) { z.AppDir = dir.Path(); }
+BareCore::BareCore() : z(dir.Path(), boxes) { z.AppDir = dir.Path(); }
 
 Reloaded LoadSaveLoad(const QString& name, const uint8_t* data, size_t size,
-                      const std::function<QByteArray(BareProgram&)>& loadAndSave)
+                      const std::function<QByteArray(BareCore&)>& loadAndSave)
 {
-    Reloaded r{std::make_unique<BareProgram>(), std::make_unique<BareProgram>()};
+    Reloaded r{std::make_unique<BareCore>(), std::make_unique<BareCore>()};
     r.first->dir.Write(name, QByteArray(reinterpret_cast<const char*>(data), qsizetype(size)));
     const QByteArray saved = loadAndSave(*r.first);
     r.second->dir.Write(name, saved);
@@ -182,8 +177,8 @@ Reloaded LoadSaveLoad(const QString& name, const uint8_t* data, size_t size,
     return r;
 }
 
-WholeProgram::WholeProgram(const QByteArray& stationLines,
-                           const std::function<void(const ProgramDir&)>& prepare)
+WholeCore::WholeCore(const QByteArray& stationLines,
+                     const std::function<void(const ProgramDir&)>& prepare)
 {
     // No host: the attempt at the start fails without a name lookup or a
     // packet, and is dropped below before it reports.
@@ -195,40 +190,40 @@ WholeProgram::WholeProgram(const QByteArray& stationLines,
     dir.Write(QStringLiteral("bye.txt"), "73!\r");
     if (prepare)
         prepare(dir);
-    z = std::make_unique<Zelk>(dir.Path(), dialogs);
-    z->CreateWindows();
+    z = std::make_unique<Core>(dir.Path(), boxes);
+    z->Start();
     z->Link.Socket->abort();
     socketConnected(z->Link);
     QCoreApplication::processEvents();
     FUZZ_CHECK(z->Link.TncState == TncActive, "the link is up");
 }
 
-WholeProgram::~WholeProgram()
+WholeCore::~WholeCore()
 {
     z.reset();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
-void WholeProgram::Receive(const QByteArray& bytes)
+void WholeCore::Receive(const QByteArray& bytes)
 {
     AgwReceive(z->Link, bytes);
     QCoreApplication::processEvents();
 }
 
-void WholeProgram::CheckNothingSent() const
+void WholeCore::CheckNothingSent() const
 {
     const QTcpSocket* s = z->Link.Socket;
     FUZZ_CHECK(s->state() == QAbstractSocket::UnconnectedState && s->bytesToWrite() == 0,
                "a frame sent without a socket is dropped");
 }
 
-void WholeProgram::CheckIndexOnDisk() const
+void WholeCore::CheckIndexOnDisk() const
 {
     FUZZ_CHECK(MailIndexBytes(z->Mbx.Store.MailIndex) == dir.Read(QStringLiteral("mailbox.idx")),
                "the index in memory is the one in mailbox.idx");
 }
 
-std::array<qsizetype, MailBoxCount> WholeProgram::SessionQueues() const
+std::array<qsizetype, MailBoxCount> WholeCore::SessionQueues() const
 {
     std::array<qsizetype, MailBoxCount> out{};
     for (int s = 0; s < MailBoxCount; ++s)
@@ -236,7 +231,7 @@ std::array<qsizetype, MailBoxCount> WholeProgram::SessionQueues() const
     return out;
 }
 
-void WholeProgram::CheckSessionBuffers(const std::array<qsizetype, MailBoxCount>& txBefore) const
+void WholeCore::CheckSessionBuffers(const std::array<qsizetype, MailBoxCount>& txBefore) const
 {
     for (int s = 0; s < MailBoxCount; ++s) {
         const TMailBox& m = z->Mbx.MailBoxes[s];
@@ -247,7 +242,7 @@ void WholeProgram::CheckSessionBuffers(const std::array<qsizetype, MailBoxCount>
     }
 }
 
-void WholeProgram::End()
+void WholeCore::End()
 {
     z->Terminate();
     CheckNothingSent();

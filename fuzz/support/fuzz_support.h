@@ -1,11 +1,11 @@
 #pragma once
 
-// What every fuzz target shares: one QApplication for the process, a fresh
-// program directory and program body per input, a reader of the input's
+// What every fuzz target shares: one QCoreApplication for the process, a
+// fresh program directory and core per input, a reader of the input's
 // bytes and the check that stops the run when an invariant breaks.
 
-#include "app/zelk.h"
-#include "platform/dialogs.h"
+#include "core/core.h"
+#include "platform/message_boxes.h"
 
 #include <QByteArray>
 #include <QString>
@@ -77,14 +77,14 @@ void CheckChannel(const TZelkChannel& ch);
 // Fails unless the nine columns of the heard list hold one item per row.
 void CheckHeardColumns(const THeardList& h);
 
-// A program body without windows and without a start, for the routines
-// that need only the program's state.
-struct BareProgram {
-    BareProgram();
+// A core without a start, for the routines that need only the program's
+// state.
+struct BareCore {
+    BareCore();
 
     ProgramDir dir;
-    platform::ScriptedDialogs dialogs;
-    Zelk z;
+    platform::ScriptedBoxes boxes;
+    Core z;
 };
 
 // A file of the program loaded and saved twice: the input, as the file of
@@ -93,31 +93,31 @@ struct BareProgram {
 // which must write the same. Both programs stay for the checks of what they
 // loaded.
 struct Reloaded {
-    std::unique_ptr<BareProgram> first, second;
+    std::unique_ptr<BareCore> first, second;
 };
 Reloaded LoadSaveLoad(const QString& name, const uint8_t* data, size_t size,
-                      const std::function<QByteArray(BareProgram&)>& loadAndSave);
+                      const std::function<QByteArray(BareCore&)>& loadAndSave);
 
-// The call signs of the whole program below.
+// The call signs of the whole core below.
 extern const QByteArray FuzzTerminalCall;
 extern const QByteArray FuzzMailboxCall;
 
-// The whole program, all windows and the start, in a fresh directory, with
-// its link to the TNC server taken up without a server: the attempt that the
-// start makes is dropped and the link's connected event runs, so the
-// program registers and resets as on a real connection. Frames it sends go
-// nowhere, as when no socket is up.
-class WholeProgram {
+// The whole core after its start, in a fresh directory, with its link to
+// the TNC server taken up without a server: the attempt that the start makes
+// is dropped and the link's connected event runs, so the program registers
+// and resets as on a real connection. Frames it sends go nowhere, as when no
+// socket is up.
+class WholeCore {
 public:
     // Extra lines for the "Station setup" section of "zelk.ini"; prepare
     // writes what else the directory holds before the start.
-    explicit WholeProgram(const QByteArray& stationLines = {},
-                          const std::function<void(const ProgramDir&)>& prepare = {});
-    ~WholeProgram();
-    WholeProgram(const WholeProgram&) = delete;
-    WholeProgram& operator=(const WholeProgram&) = delete;
+    explicit WholeCore(const QByteArray& stationLines = {},
+                       const std::function<void(const ProgramDir&)>& prepare = {});
+    ~WholeCore();
+    WholeCore(const WholeCore&) = delete;
+    WholeCore& operator=(const WholeCore&) = delete;
 
-    Zelk& Z() { return *z; }
+    Core& Z() { return *z; }
     // Received bytes from the engine, through the link's stream cutter and
     // dispatch; then what the program posted to its event loop runs.
     void Receive(const QByteArray& bytes);
@@ -135,8 +135,8 @@ public:
     void End();
 
     ProgramDir dir;
-    platform::ScriptedDialogs dialogs;
+    platform::ScriptedBoxes boxes;
 
 private:
-    std::unique_ptr<Zelk> z;
+    std::unique_ptr<Core> z;
 };

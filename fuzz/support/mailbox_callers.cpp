@@ -1,6 +1,5 @@
 #include "support/mailbox_callers.h"
 
-#include "app/main_window.h"
 #include "mailbox/mail_store.h"
 #include "support/fake_agw_server.h"
 
@@ -58,8 +57,11 @@ MailboxCallers::MailboxCallers(bool windowOpen)
           WriteStore(dir);
       })
 {
-    if (windowOpen)
-        p.Z().MainWin->mailboxButton->click();
+    // What the Mailbox tool button does in the core.
+    if (windowOpen) {
+        p.Z().Mbx.View.SetWindowOpen(true);
+        UpdateMailInfo(p.Z());
+    }
 }
 
 int MailboxCallers::Session(int caller)

@@ -4,7 +4,7 @@
 
 #include <QByteArray>
 
-// Stations connected to the mailbox call of a whole program whose store
+// Stations connected to the mailbox call of a whole core whose store
 // already holds a few messages, with the engine played by the harness: it
 // reports each caller's link, carries the caller's data, reports every reply
 // as delivered, and ends a link that the mailbox asks to end.
@@ -14,7 +14,8 @@
 // program ends as a logout does and leaves only its own files.
 class MailboxCallers {
 public:
-    // With the operator's Mailbox window open, the callers' changes reach it too.
+    // With the operator's Mailbox window open, the callers' changes are
+    // signalled to it too.
     explicit MailboxCallers(bool windowOpen);
 
     static constexpr int Count = 2;
@@ -28,5 +29,5 @@ private:
     int Session(int caller);
     void Receive(char kind, int caller, const QByteArray& data = {});
 
-    WholeProgram p;
+    WholeCore p;
 };

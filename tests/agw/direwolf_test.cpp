@@ -79,7 +79,7 @@ TEST_F(DirewolfLink, LinkComesUpRegistersAndLearnsTheRadioPorts)
     Start();
     Z().Cfg.TerminalCall = "N0CALL-3";
     ASSERT_TRUE(WaitUntil([this] { return Z().Link.TncState == TncActive; }, 5000));
-    EXPECT_EQ(Z().MainWin->StatusFieldText(StatusField::LinkState), "TNC Active");
+    EXPECT_EQ(P().mainWindow->StatusFieldText(StatusField::LinkState), "TNC Active");
     // direwolf answers "G" with its port list: one radio port on channel 0,
     // then descriptions of the channels it does not serve.
     ASSERT_TRUE(WaitUntil([this] { return !Z().Link.RadioPorts.isEmpty(); }, 5000));

@@ -111,7 +111,7 @@ TEST_F(EngineLink, RegistersTerminalCallThenMonitorThenPortList)
     SetIni("[Station setup]\r\nIncomingCall=N0CALL\r\n");
     StartConnected();
     EXPECT_EQ(server.Kinds(), (QList<char>{'X', 'm', 'G'}));
-    EXPECT_EQ(Z().MainWin->StatusFieldText(StatusField::LinkState), "TNC Active");
+    EXPECT_EQ(P().mainWindow->StatusFieldText(StatusField::LinkState), "TNC Active");
 }
 
 TEST_F(EngineLink, RegistersTheMailboxCallSecondWhenOneIsSet)
@@ -125,12 +125,13 @@ TEST_F(EngineLink, WithNoServerItRetriesEverySecondWithoutAMessage)
 {
     server.Stop();
     Start();
-    EXPECT_EQ(Z().MainWin->StatusFieldText(StatusField::LinkState), "TNC Resync");
-    ASSERT_TRUE(WaitUntil(
-        [this] { return Z().MainWin->StatusFieldText(StatusField::LinkState) == "TNC Inactive"; }));
+    EXPECT_EQ(P().mainWindow->StatusFieldText(StatusField::LinkState), "TNC Resync");
+    ASSERT_TRUE(WaitUntil([this] {
+        return P().mainWindow->StatusFieldText(StatusField::LinkState) == "TNC Inactive";
+    }));
     EXPECT_EQ(Z().Link.TncState, TncInactive);
     TickTimerTimeout(Z());
-    EXPECT_EQ(Z().MainWin->StatusFieldText(StatusField::LinkState), "TNC Resync");
+    EXPECT_EQ(P().mainWindow->StatusFieldText(StatusField::LinkState), "TNC Resync");
     EXPECT_EQ(Z().Link.TncState, TncConnecting);
     EXPECT_TRUE(dialogs.shown.isEmpty());
 }
@@ -142,7 +143,7 @@ TEST_F(EngineLink, ServerCloseMakesTheLinkInactiveAndTheNextTickReconnectsAndReg
     Z().Link.RadioPorts = {"Port1"};
     server.DropClient();
     ASSERT_TRUE(WaitUntil([this] { return Z().Link.TncState == TncInactive; }));
-    EXPECT_EQ(Z().MainWin->StatusFieldText(StatusField::LinkState), "TNC Inactive");
+    EXPECT_EQ(P().mainWindow->StatusFieldText(StatusField::LinkState), "TNC Inactive");
     EXPECT_TRUE(Z().Link.RadioPorts.isEmpty());
     TickTimerTimeout(Z());
     ASSERT_TRUE(
@@ -339,10 +340,10 @@ TEST_F(EngineLink, TicksDuringAStartWarningDoNotConnect)
     dialogs.onWarning = [&](const QString&) {
         // The timer keeps running while a real box waits; a server listens
         // where the link would go.
-        program->Cfg.TncPort = server.Port();
-        TickTimerTimeout(*program);
+        program->core.Cfg.TncPort = server.Port();
+        TickTimerTimeout(program->core);
         PumpEvents(50);
-        stateDuringWarning = program->Link.TncState;
+        stateDuringWarning = program->core.Link.TncState;
     };
     Start();
     EXPECT_EQ(stateDuringWarning, TncInactive);

@@ -100,8 +100,8 @@ protected:
     void NestOnceInTheReceivePane(const std::function<void()>& inside)
     {
         auto done = std::make_shared<bool>(false);
-        QObject::connect(Z().MainWin->receivePane->document(), &QTextDocument::contentsChanged,
-                         Z().MainWin.get(), [done, inside] {
+        QObject::connect(P().mainWindow->receivePane->document(), &QTextDocument::contentsChanged,
+                         P().mainWindow.get(), [done, inside] {
                              if (*done)
                                  return;
                              *done = true;
@@ -114,8 +114,8 @@ protected:
 
 TEST_F(ReceivePath, AFloodArrivesWholeAndInOrderWithPanesLogsAndMarksAsFrameByFrame)
 {
-    Z().MainWin->resize(800, 600);
-    Z().MainWin->show();
+    P().mainWindow->resize(800, 600);
+    P().mainWindow->show();
     const Flood flood = MakeFlood(12 * AgwReadPerTurn);
     server.Send(Connect("AB1CD") + Connect("AB2CD") + flood.stream + EndMarker);
     ASSERT_TRUE(WaitUntil([this] { return Ended(); }, 20000));
@@ -126,7 +126,7 @@ TEST_F(ReceivePath, AFloodArrivesWholeAndInOrderWithPanesLogsAndMarksAsFrameByFr
     EXPECT_TRUE(FilterScreenText(flood.monitored).endsWith(Z().Panes.MonitorText));
     EXPECT_EQ(Ch(8).RxWinText, Z().Panes.MonitorText);
 
-    MainWindow& f = *Z().MainWin;
+    MainWindow& f = *P().mainWindow;
     EXPECT_EQ(f.PaneText(f.receivePane), AsShown(Ch(0).RxWinText));
     EXPECT_EQ(f.PaneText(f.monitorPane), AsShown(Z().Panes.MonitorText));
     EXPECT_EQ(f.receivePane->verticalScrollBar()->value(),
@@ -172,7 +172,7 @@ TEST_F(ReceivePath, TheLinksEndInTheMiddleOfABacklogComesAfterEveryFrameSentBefo
     ASSERT_TRUE(WaitUntil([this] { return server.Unsent() == 0; }, 20000));
     server.DropClient();
     ASSERT_TRUE(WaitUntil([this] { return Z().Link.TncState == TncInactive; }, 20000));
-    EXPECT_EQ(Z().MainWin->StatusFieldText(StatusField::LinkState), "TNC Inactive");
+    EXPECT_EQ(P().mainWindow->StatusFieldText(StatusField::LinkState), "TNC Inactive");
     // The last frame reached its channel before the end freed it.
     const QByteArray shown = FilterScreenText(flood.toShown);
     EXPECT_TRUE(shown.endsWith(Ch(0).RxWinText));
@@ -246,7 +246,7 @@ TEST_F(ReceivePath, AProgramEndedInTheMiddleOfAFloodLeavesNothingToRun)
     // of the panes; the program is gone before either runs.
     socketReadyRead(Z().Link);
     ASSERT_TRUE(Z().Link.ReadOnQueued);
-    ASSERT_TRUE(Z().MainWin->PaneDrawingQueued());
+    ASSERT_TRUE(P().mainWindow->PaneDrawingQueued());
     program.reset();
     PumpEvents(50);
     SUCCEED();

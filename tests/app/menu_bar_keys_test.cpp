@@ -25,20 +25,20 @@ namespace {
 // focus when the operator reaches for the bar, and the bar's first title.
 struct BarWindow {
     const char* name;
-    std::function<QWidget*(Zelk&)> window;
-    std::function<QWidget*(Zelk&)> focus;
+    std::function<QWidget*(Program&)> window;
+    std::function<QWidget*(Program&)> focus;
     const char* firstTitle;
 };
 
 const BarWindow Windows[] = {
-    {"main window", [](Zelk& z) -> QWidget* { return z.MainWin.get(); },
-     [](Zelk& z) -> QWidget* { return z.MainWin->typingPane; }, "File"},
-    {"Mailbox", [](Zelk& z) -> QWidget* { return z.MailboxWin.get(); },
-     [](Zelk& z) -> QWidget* { return z.MailboxWin->messageList; }, "File"},
-    {"Message Editor", [](Zelk& z) -> QWidget* { return z.MessageEditorWin.get(); },
-     [](Zelk& z) -> QWidget* { return z.MessageEditorWin->bodyEdit; }, "File"},
-    {"MHeard list", [](Zelk& z) -> QWidget* { return z.HeardListWin.get(); },
-     [](Zelk& z) -> QWidget* { return z.HeardListWin->heardGrid; }, "Copy to Clipboard"},
+    {"main window", [](Program& p) -> QWidget* { return p.mainWindow.get(); },
+     [](Program& p) -> QWidget* { return p.mainWindow->typingPane; }, "File"},
+    {"Mailbox", [](Program& p) -> QWidget* { return p.mailboxWindow.get(); },
+     [](Program& p) -> QWidget* { return p.mailboxWindow->messageList; }, "File"},
+    {"Message Editor", [](Program& p) -> QWidget* { return p.messageEditor.get(); },
+     [](Program& p) -> QWidget* { return p.messageEditor->bodyEdit; }, "File"},
+    {"MHeard list", [](Program& p) -> QWidget* { return p.heardListWindow.get(); },
+     [](Program& p) -> QWidget* { return p.heardListWindow->heardGrid; }, "Copy to Clipboard"},
 };
 
 // The keys that take the keyboard into the bar, pressed in the given widget.
@@ -86,12 +86,12 @@ protected:
     // working widget.
     QMenuBar* Show(const BarWindow& w)
     {
-        QWidget* window = w.window(Z());
+        QWidget* window = w.window(P());
         window->show();
         // What showing the other windows asked of the window system first.
         QCoreApplication::processEvents();
         QApplication::setActiveWindow(window);
-        w.focus(Z())->setFocus();
+        w.focus(P())->setFocus();
         return window->findChild<QMenuBar*>();
     }
 
@@ -119,7 +119,7 @@ TEST_F(MenuBarKeys, F10AndALoneAltHighlightTheFirstTitleAndEscapeGivesTheFocusBa
             SCOPED_TRACE(std::string(w.name) + ", " + opener.name);
             QMenuBar* bar = Show(w);
             ASSERT_NE(bar, nullptr);
-            QWidget* start = w.focus(Z());
+            QWidget* start = w.focus(P());
             ASSERT_EQ(QApplication::focusWidget(), start);
             QAction* first = bar->actions().first();
             const QImage idle = TitleImage(bar, first);
@@ -142,14 +142,14 @@ TEST_F(MenuBarKeys, F10AndALoneAltHighlightTheFirstTitleAndEscapeGivesTheFocusBa
             opener.open(bar);
             EXPECT_EQ(ActiveTitle(bar), "");
             EXPECT_EQ(QApplication::focusWidget(), start);
-            w.window(Z())->hide();
+            w.window(P())->hide();
         }
 }
 
 TEST_F(MenuBarKeys, ArrowsMoveAlongTheBarAndEscapeClosesAMenuBeforeTheBar)
 {
     QMenuBar* bar = Show(Windows[0]);
-    PressF10(Z().MainWin->typingPane);
+    PressF10(P().mainWindow->typingPane);
     Press(Qt::Key_Right);
     EXPECT_EQ(ActiveTitle(bar), "Settings");
     Press(Qt::Key_Left);
@@ -169,16 +169,16 @@ TEST_F(MenuBarKeys, ArrowsMoveAlongTheBarAndEscapeClosesAMenuBeforeTheBar)
     EXPECT_EQ(ActiveTitle(bar), "View");
     Press(Qt::Key_Escape);
     EXPECT_EQ(ActiveTitle(bar), "");
-    EXPECT_EQ(QApplication::focusWidget(), Z().MainWin->typingPane);
+    EXPECT_EQ(QApplication::focusWidget(), P().mainWindow->typingPane);
 }
 
 TEST_F(MenuBarKeys, DownAndEnterChooseAnEntryInEachWindow)
 {
-    Z().MailboxWin->composeTriggered();
-    Z().MessageEditorWin->toField->setText("DL2XYZ");
-    Z().MessageEditorWin->titleField->setText("Keys");
-    Z().MessageEditorWin->bodyEdit->setPlainText("Saved from the keyboard");
-    Z().MainWin->mailboxButtonClicked();
+    P().mailboxWindow->composeTriggered();
+    P().messageEditor->toField->setText("DL2XYZ");
+    P().messageEditor->titleField->setText("Keys");
+    P().messageEditor->bodyEdit->setPlainText("Saved from the keyboard");
+    P().mainWindow->mailboxButtonClicked();
 
     const struct {
         const BarWindow& window;
@@ -198,13 +198,11 @@ TEST_F(MenuBarKeys, DownAndEnterChooseAnEntryInEachWindow)
         {Windows[2],
          PressF10,
          {Qt::Key_Right, Qt::Key_Return},
-         [&] {
-             return Z().Mbx.Store.MailIndex.Count() == 1 && !Z().MessageEditorWin->isVisible();
-         }},
+         [&] { return Z().Mbx.Store.MailIndex.Count() == 1 && !P().messageEditor->isVisible(); }},
         {Windows[1],
          TapAlt,
          {Qt::Key_Down, Qt::Key_Return},
-         [&] { return !Z().MailboxWin->isVisible(); }},
+         [&] { return !P().mailboxWindow->isVisible(); }},
         {Windows[3],
          PressF10,
          {Qt::Key_Right, Qt::Key_Return},
@@ -216,7 +214,7 @@ TEST_F(MenuBarKeys, DownAndEnterChooseAnEntryInEachWindow)
         SCOPED_TRACE(c.window.name);
         QMenuBar* bar = Show(c.window);
         dialogs.Clear();
-        c.open(c.window.focus(Z()));
+        c.open(c.window.focus(P()));
         for (Qt::Key key : c.keys)
             Press(key);
         EXPECT_TRUE(c.chosen());
@@ -230,8 +228,8 @@ TEST_F(MenuBarKeys, DownAndEnterChooseAnEntryInEachWindow)
 // before, not to the bar, where typing would go nowhere.
 TEST_F(MenuBarKeys, ABoxFromATitleWithoutAMenuLeavesTheFocusWhereTheOperatorWas)
 {
-    Z().MailboxWin->composeTriggered();
-    MessageEditor& editor = *Z().MessageEditorWin;
+    P().mailboxWindow->composeTriggered();
+    MessageEditor& editor = *P().messageEditor;
     editor.toField->clear();
     QWidget box;
     dialogs.onWarning = [&](const QString&) {
@@ -259,14 +257,14 @@ TEST_F(MenuBarKeys, AltWithAnotherKeyLeavesTheBarAlone)
         std::function<QString()> typed;
         const char* expected;
     } cases[] = {
-        {Windows[0], [&] { return Z().MainWin->typingPane->toPlainText(); }, "f"},
-        {Windows[2], [&] { return Z().MessageEditorWin->bodyEdit->toPlainText(); }, "f"},
+        {Windows[0], [&] { return P().mainWindow->typingPane->toPlainText(); }, "f"},
+        {Windows[2], [&] { return P().messageEditor->bodyEdit->toPlainText(); }, "f"},
     };
-    Z().MailboxWin->composeTriggered();
+    P().mailboxWindow->composeTriggered();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.window.name);
         QMenuBar* bar = Show(c.window);
-        QWidget* start = c.window.focus(Z());
+        QWidget* start = c.window.focus(P());
         QTest::keyPress(start, Qt::Key_Alt, Qt::AltModifier);
         QTest::keyClick(start, Qt::Key_F, Qt::AltModifier);
         QTest::keyRelease(start, Qt::Key_Alt, Qt::NoModifier);

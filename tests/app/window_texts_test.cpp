@@ -267,29 +267,29 @@ private:
 
 namespace {
 
-template <auto Window> QWidget* WindowOf(Zelk& z) { return (z.*Window).get(); }
+template <auto Window> QWidget* WindowOf(Program& p) { return (p.*Window).get(); }
 // Opens a window as its menu item or button of the main window does.
-template <auto Handler> void Through(Zelk& z) { (z.MainWin.get()->*Handler)(); }
+template <auto Handler> void Through(Program& p) { (p.mainWindow.get()->*Handler)(); }
 
 // The main window with a call of nine characters on every channel button and
 // the longest texts of the status bar.
-void ShowMainWindow(Zelk& z)
+void ShowMainWindow(Program& p)
 {
     for (int c = 0; c < 8; ++c)
-        z.MainWin->ChannelButton(c)->setText(QLatin1String(WindowTexts::GetParam().channelCall));
-    z.MainWin->SetStatusField(StatusField::LinkState, QStringLiteral("TNC Inactive"));
-    z.MainWin->SetStatusField(StatusField::Buffer, QStringLiteral("Buffer: 20"));
-    z.MainWin->SetStatusField(StatusField::ChannelStatus,
-                              QStringLiteral("Disconnecting from 10:WW0WWW-15"));
-    z.MainWin->SetStatusField(StatusField::Mode, QStringLiteral("YAPP: DT"));
-    z.MainWin->show();
+        p.mainWindow->ChannelButton(c)->setText(QLatin1String(WindowTexts::GetParam().channelCall));
+    p.mainWindow->SetStatusField(StatusField::LinkState, QStringLiteral("TNC Inactive"));
+    p.mainWindow->SetStatusField(StatusField::Buffer, QStringLiteral("Buffer: 20"));
+    p.mainWindow->SetStatusField(StatusField::ChannelStatus,
+                                 QStringLiteral("Disconnecting from 10:WW0WWW-15"));
+    p.mainWindow->SetStatusField(StatusField::Mode, QStringLiteral("YAPP: DT"));
+    p.mainWindow->show();
 }
 
 // The Mailbox window with its first message previewed, for the preview header.
-void ShowMailbox(Zelk& z)
+void ShowMailbox(Program& p)
 {
-    z.MainWin->mailboxButtonClicked();
-    z.MailboxWin->SelectRow(0);
+    p.mainWindow->mailboxButtonClicked();
+    p.mailboxWindow->SelectRow(0);
 }
 
 } // namespace
@@ -302,52 +302,52 @@ TEST_P(WindowTexts, EveryWindowShowsItsTextsWholeAtItsStartingSize)
         // Then it starts at its design size, wider only where its texts need
         // it; else at least at its design size.
         bool resizable;
-        void (*open)(Zelk&);
-        QWidget* (*widget)(Zelk&);
+        void (*open)(Program&);
+        QWidget* (*widget)(Program&);
     };
     const Window windows[] = {
-        {"main window", {879, 532}, true, ShowMainWindow, WindowOf<&Zelk::MainWin>},
+        {"main window", {879, 532}, true, ShowMainWindow, WindowOf<&Program::mainWindow>},
         {"Station Setup",
          {269, 344},
          false,
          Through<&MainWindow::stationSetupTriggered>,
-         WindowOf<&Zelk::StationSetupWin>},
+         WindowOf<&Program::stationSetupDialog>},
         {"Connect",
          {},
          false,
          Through<&MainWindow::connectButtonClicked>,
-         WindowOf<&Zelk::ConnectWin>},
+         WindowOf<&Program::connectDialog>},
         {"MHeard list",
          {534, 212},
          true,
          Through<&MainWindow::heardListTriggered>,
-         WindowOf<&Zelk::HeardListWin>},
+         WindowOf<&Program::heardListWindow>},
         {"About",
          {311, 121},
          false,
          Through<&MainWindow::aboutTriggered>,
-         WindowOf<&Zelk::AboutWin>},
+         WindowOf<&Program::aboutDialog>},
         {"text editor",
          {467, 253},
          false,
          Through<&MainWindow::editWelcomeTriggered>,
-         WindowOf<&Zelk::TextEditorWin>},
-        {"Mailbox", {777, 525}, true, ShowMailbox, WindowOf<&Zelk::MailboxWin>},
+         WindowOf<&Program::textEditorDialog>},
+        {"Mailbox", {777, 525}, true, ShowMailbox, WindowOf<&Program::mailboxWindow>},
         {"Message Editor",
          {696, 480},
          true,
-         [](Zelk& z) { z.MailboxWin->composeTriggered(); },
-         WindowOf<&Zelk::MessageEditorWin>},
+         [](Program& p) { p.mailboxWindow->composeTriggered(); },
+         WindowOf<&Program::messageEditor>},
         {"Remote Commands",
          {336, 114},
          false,
          Through<&MainWindow::remoteCommandsTriggered>,
-         WindowOf<&Zelk::RemoteSettingsWin>},
+         WindowOf<&Program::remoteSettingsDialog>},
     };
     bool mailboxScrolls = false;
     for (const Window& w : windows) {
         SCOPED_TRACE(w.name);
-        QWidget* window = w.widget(Z());
+        QWidget* window = w.widget(P());
         bool checked = false;
         const auto check = [&] {
             PumpEvents();
@@ -360,8 +360,8 @@ TEST_P(WindowTexts, EveryWindowShowsItsTextsWholeAtItsStartingSize)
             TextRoom room;
             room.Check(window);
             EXPECT_EQ(room.faults.join(QLatin1Char('\n')).toStdString(), "");
-            if (window == Z().MailboxWin.get())
-                mailboxScrolls = Z().MailboxWin->messageList->verticalScrollBar()->isVisible();
+            if (window == P().mailboxWindow.get())
+                mailboxScrolls = P().mailboxWindow->messageList->verticalScrollBar()->isVisible();
             // A window that starts wider than its design would cut a text at
             // its design size, where it may be made that small.
             const QSize start = window->size();
@@ -383,7 +383,7 @@ TEST_P(WindowTexts, EveryWindowShowsItsTextsWholeAtItsStartingSize)
             dialog->hide();
             return int(QDialog::Rejected);
         };
-        w.open(Z());
+        w.open(P());
         if (!checked)
             check();
         window->hide();
@@ -391,11 +391,11 @@ TEST_P(WindowTexts, EveryWindowShowsItsTextsWholeAtItsStartingSize)
     }
 
     // The rows that were measured hold the values in question.
-    const QTableWidget* heard = Z().HeardListWin->heardGrid;
+    const QTableWidget* heard = P().heardListWindow->heardGrid;
     EXPECT_EQ(heard->item(0, 1)->text(), "WW0WWW-15*");
     EXPECT_EQ(heard->item(0, 2)->text(), "26.12.2026 23:59:59");
     EXPECT_EQ(heard->item(2, 3)->text(), ThreeDigipeaters);
-    const QTreeWidget* list = Z().MailboxWin->messageList;
+    const QTreeWidget* list = P().mailboxWindow->messageList;
     EXPECT_EQ(list->topLevelItem(0)->text(4), "26-12-26 23:59");
     EXPECT_EQ(list->topLevelItem(0)->text(6), CapitalsTitle);
     EXPECT_EQ(list->topLevelItem(22)->text(6), "ADDRESS CHANGE WB9WWW KD2MMM Q");

@@ -75,7 +75,7 @@ protected:
         for (const ReceivedFrame& f : server.frames.mid(from))
             if (f.kind == 'D')
                 out += f.data;
-        return out + program->ChannelTable[c].TxBuffer;
+        return out + program->core.ChannelTable[c].TxBuffer;
     }
 };
 
@@ -118,7 +118,7 @@ TEST_P(RoutingConnect, TakesTheHolderElseTheLowestFreeChannel)
     EXPECT_EQ(WelcomeGoingOut(k.channel, before),
               k.outgoing ? QByteArray() : QByteArray("Welcome to N0CALL\r"));
     // The button shows the caller, in red unless its channel is on screen.
-    const QToolButton* button = Z().MainWin->ChannelButton(k.channel);
+    const QToolButton* button = P().mainWindow->ChannelButton(k.channel);
     EXPECT_EQ(button->text(), "AB1CD");
     EXPECT_EQ(button->palette().color(QPalette::ButtonText),
               k.channel == CurrentChannel(Z()) ? QColor(Qt::black) : QColor(Qt::red));
@@ -290,7 +290,7 @@ TEST_F(Routing, ADisconnectFreesTheChannelThatHoldsTheLink)
     Settle();
     EXPECT_EQ(Z().ChannelTable[2].LinkState, LinkFree);
     EXPECT_TRUE(Z().ChannelTable[2].RemoteCall.isEmpty());
-    EXPECT_EQ(Z().MainWin->ChannelButton(2)->text(), "3 ...");
+    EXPECT_EQ(P().mainWindow->ChannelButton(2)->text(), "3 ...");
     EXPECT_TRUE(Z().ChannelTable[2].RxWinText.startsWith("conversation"));
     EXPECT_EQ(Z().ChannelTable[4].LinkState, LinkLinked);
 }
@@ -589,7 +589,7 @@ TEST_F(Routing, TheEndOfALinkGoesToItsOwnChannelAndLogWhicheverChannelIsShown)
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.remote.constData());
-        Z().MainWin->ChannelButton(k.shown)->click();
+        P().mainWindow->ChannelButton(k.shown)->click();
         const QByteArray shownBefore = Z().ChannelTable[k.shown].RxWinText;
         ConnectChannel(Z(), k.ended, "N0CALL", k.remote, {}, 0);
         server.SendFrame('C', 0, k.remote, "N0CALL", "*** CONNECTED With Station " + k.remote);
@@ -610,7 +610,7 @@ TEST_F(Routing, TheEndOfALinkGoesToItsOwnChannelAndLogWhicheverChannelIsShown)
         EXPECT_EQ(ReadFile(QStringLiteral("CHANNELS/channel%1.txt").arg(k.ended + 1)).toStdString(),
                   text.toStdString());
         // ...and the pane shows it only when it is the channel on screen.
-        const QByteArray pane = Z().MainWin->PaneText(Z().MainWin->receivePane);
+        const QByteArray pane = P().mainWindow->PaneText(P().mainWindow->receivePane);
         if (k.shown == k.ended) {
             EXPECT_EQ(pane.toStdString(), text.toStdString());
         } else {

@@ -81,7 +81,7 @@ TEST_F(ProgramStart, ASignalDuringAStartWarningEndsTheStartAndWritesNothing)
     EXPECT_TRUE(Z().Closing);
     EXPECT_FALSE(Z().Started);
     EXPECT_FALSE(QFileInfo::exists(Path("CHANNELS")));
-    EXPECT_FALSE(Z().StationSetupWin);
+    EXPECT_FALSE(P().stationSetupDialog);
     TickTimerTimeout(Z());
     PumpEvents(50);
     EXPECT_EQ(server.connections, 0);
@@ -125,16 +125,17 @@ TEST_F(ProgramStart, FilesThatCannotBeCreatedWarnOnceEach)
 
 TEST_F(ProgramStart, CaptionNamesTheCallsInUse)
 {
-    program = std::make_unique<Zelk>(dir.path(), dialogs);
-    program->Cfg.TerminalCall = "N0CALL";
-    program->MainWin = std::make_unique<MainWindow>(*program);
-    SetMainCaption(*program);
-    EXPECT_EQ(program->MainWin->windowTitle(), "Marvolin by Dravik - Ver 0.41b - Terminal: N0CALL");
-    program->Cfg.MbxCall = "N0CALL-7";
-    SetMainCaption(*program);
-    EXPECT_EQ(program->MainWin->windowTitle(),
+    program = std::make_unique<Program>(dir.path(), dialogs);
+    program->core.Cfg.TerminalCall = "N0CALL";
+    program->mainWindow = std::make_unique<MainWindow>(*program);
+    SetMainCaption(program->core);
+    EXPECT_EQ(program->mainWindow->windowTitle(),
+              "Marvolin by Dravik - Ver 0.41b - Terminal: N0CALL");
+    program->core.Cfg.MbxCall = "N0CALL-7";
+    SetMainCaption(program->core);
+    EXPECT_EQ(program->mainWindow->windowTitle(),
               "Marvolin by Dravik - Ver 0.41b - Terminal: N0CALL - MBX: N0CALL-7");
-    program->MainWin.reset();
+    program->mainWindow.reset();
     program.reset();
 }
 
@@ -153,15 +154,16 @@ TEST(ApplicationName, AddsNothingToTheCaptionsThatTheWindowSystemShows)
 TEST_F(ProgramStart, CreatesTheNineWindowsWithTheirCaptions)
 {
     Start();
-    ASSERT_TRUE(Z().StationSetupWin && Z().TextEditorWin && Z().ConnectWin && Z().HeardListWin &&
-                Z().AboutWin && Z().MailboxWin && Z().MessageEditorWin && Z().RemoteSettingsWin);
-    EXPECT_EQ(Z().StationSetupWin->windowTitle(), "Station Setup");
-    EXPECT_EQ(Z().ConnectWin->windowTitle(), "Connect");
-    EXPECT_EQ(Z().HeardListWin->windowTitle(), "MHeard list");
-    EXPECT_EQ(Z().AboutWin->windowTitle(), "About");
-    EXPECT_EQ(Z().MailboxWin->windowTitle(), "Mailbox");
-    EXPECT_EQ(Z().MessageEditorWin->windowTitle(), "Message Editor");
-    EXPECT_EQ(Z().RemoteSettingsWin->windowTitle(), "Remote Commands");
+    ASSERT_TRUE(P().stationSetupDialog && P().textEditorDialog && P().connectDialog &&
+                P().heardListWindow && P().aboutDialog && P().mailboxWindow && P().messageEditor &&
+                P().remoteSettingsDialog);
+    EXPECT_EQ(P().stationSetupDialog->windowTitle(), "Station Setup");
+    EXPECT_EQ(P().connectDialog->windowTitle(), "Connect");
+    EXPECT_EQ(P().heardListWindow->windowTitle(), "MHeard list");
+    EXPECT_EQ(P().aboutDialog->windowTitle(), "About");
+    EXPECT_EQ(P().mailboxWindow->windowTitle(), "Mailbox");
+    EXPECT_EQ(P().messageEditor->windowTitle(), "Message Editor");
+    EXPECT_EQ(P().remoteSettingsDialog->windowTitle(), "Remote Commands");
 }
 
 using ProgramEnd = ProgramTest;
@@ -211,7 +213,7 @@ TEST_F(ProgramEnd, ExitTakesTheSamePathAsClosingTheWindow)
     Start();
     Z().ChannelTable[0].LinkState = 2;
     dialogs.confirmAnswers = {false};
-    Z().MainWin->exitTriggered();
+    P().mainWindow->exitTriggered();
     EXPECT_EQ(dialogs.Texts(Kind::Confirm), QStringList{kTerminalQ});
     EXPECT_FALSE(Z().Closing);
 }
@@ -244,7 +246,7 @@ TEST_F(ProgramEnd, ASignalReportsAFailedSettingsWriteOnStandardErrorAndEnds)
     EXPECT_NE(errors.find(("Unable to write to " + Path("zelk.ini")).toStdString()),
               std::string::npos)
         << errors;
-    EXPECT_EQ(Z().ExitStatus, 1);
+    EXPECT_EQ(P().exitStatus, 1);
     EXPECT_TRUE(ReadFile("mheard.lst").contains("K1ABC"));
     EXPECT_TRUE(WaitUntil(
         [this] { return Z().Link.Socket->state() == QAbstractSocket::UnconnectedState; }));
@@ -287,11 +289,11 @@ TEST_F(ProgramEndWithRealBoxes, ASignalWhileTheUnwritableSettingsBoxWaitsClosesI
 {
     WriteFile("zelk.ini", "[TNC setup]\r\nHost=127.0.0.1\r\nPort=" +
                               QByteArray::number(server.Port()) + "\r\n");
-    program = std::make_unique<Zelk>(dir.path(), boxes);
+    program = std::make_unique<Program>(dir.path(), boxes);
     bool ended = false;
-    program->OnClosed = [&ended] { ended = true; };
+    program->onClosed = [&ended] { ended = true; };
     program->CreateWindows();
-    program->MainWin->show();
+    program->mainWindow->show();
     ASSERT_TRUE(server.WaitForFrames(3));
     // Without any write permission the file counts as read-only, for root too.
     ASSERT_TRUE(QFile::setPermissions(Path("zelk.ini"), QFileDevice::ReadOwner));
@@ -304,7 +306,7 @@ TEST_F(ProgramEndWithRealBoxes, ASignalWhileTheUnwritableSettingsBoxWaitsClosesI
             return;
         if (boxText.isEmpty()) {
             boxText = box->text();
-            program->Terminate(); // as the program body passes the signal on
+            program->Terminate(); // as the program passes the signal on
         } else if (++ticksAfterTheSignal == 100) {
             box->done(QMessageBox::Ok); // the test fails, and does not hang
         }
@@ -316,8 +318,8 @@ TEST_F(ProgramEndWithRealBoxes, ASignalWhileTheUnwritableSettingsBoxWaitsClosesI
     EXPECT_EQ(boxText, "Unable to write to " + Path("zelk.ini"));
     EXPECT_EQ(ticksAfterTheSignal, 0) << "the box stayed after the signal";
     EXPECT_TRUE(ended);
-    EXPECT_FALSE(program->MainWin->isVisible());
+    EXPECT_FALSE(program->mainWindow->isVisible());
     // Nobody may have read the box: the status tells as a signal end's does.
-    EXPECT_EQ(program->ExitStatus, 1);
+    EXPECT_EQ(program->exitStatus, 1);
     program.reset();
 }

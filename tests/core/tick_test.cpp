@@ -50,7 +50,7 @@ TEST_F(Tick, ConnectsOnlyWhileTheLinkIsInactive)
     // Active: no attempt.
     Ticks(3);
     EXPECT_EQ(server.connections, 1);
-    EXPECT_EQ(Z().MainWin->StatusFieldText(StatusField::LinkState), "TNC Active");
+    EXPECT_EQ(P().mainWindow->StatusFieldText(StatusField::LinkState), "TNC Active");
 
     server.DropClient();
     ASSERT_TRUE(WaitUntil([this] { return Z().Link.TncState == TncInactive; }));
@@ -59,9 +59,9 @@ TEST_F(Tick, ConnectsOnlyWhileTheLinkIsInactive)
     SecondTick(Z());
     EXPECT_EQ(Z().Link.TncState, TncConnecting);
     // Connecting: no second attempt.
-    Z().MainWin->SetStatusField(StatusField::LinkState, "unchanged");
+    P().mainWindow->SetStatusField(StatusField::LinkState, "unchanged");
     SecondTick(Z());
-    EXPECT_EQ(Z().MainWin->StatusFieldText(StatusField::LinkState), "unchanged");
+    EXPECT_EQ(P().mainWindow->StatusFieldText(StatusField::LinkState), "unchanged");
     ASSERT_TRUE(WaitUntil([this] { return Z().Link.TncState == TncActive; }));
     EXPECT_EQ(server.connections, 2);
 }

@@ -46,7 +46,7 @@ protected:
         Z().Cfg.MbxCall = "N0CALL-7";
         Z().Cfg.LastCallFrom = "N0CALL";
     }
-    ConnectDialog& Dialog() { return *Z().ConnectWin; }
+    ConnectDialog& Dialog() { return *P().connectDialog; }
     void Show(int c) { SelectChannel(Z(), c); }
 };
 
@@ -138,7 +138,7 @@ TEST_F(ConnectDialogTest, CallFromOfferedNextTimeDependsOnHowTheDialogEnded)
             Fill(*f, c.fields);
             return c.ok ? PressConnect(*f) : int(QDialog::Rejected);
         };
-        Z().MainWin->connectButtonClicked();
+        P().mainWindow->connectButtonClicked();
         EXPECT_EQ(offered, "N0CALL");
         EXPECT_EQ(Z().Cfg.LastCallFrom, c.lastCallFrom);
     }
@@ -155,7 +155,7 @@ TEST_F(ConnectDialogTest, NoFreeChannelKeepsTheCallFromOfBefore)
         Fill(*f, {"XY9ZZ-0", "AB1CD", ""});
         return PressConnect(*f);
     };
-    Z().MainWin->connectButtonClicked();
+    P().mainWindow->connectButtonClicked();
     EXPECT_EQ(dialogs.Texts(Kind::Warning), QStringList{"There are no free channels!"});
     EXPECT_EQ(Z().Cfg.LastCallFrom, "N0CALL");
 }
@@ -177,18 +177,18 @@ TEST_F(ConnectDialogTest, PortListFollowsTheEngineAndKeepsTheChoiceWhileItIsUnch
     };
     Z().Link.RadioPorts = {"P1 first", "P2 second"};
     pick = 1;
-    Z().MainWin->connectButtonClicked();
+    P().mainWindow->connectButtonClicked();
     EXPECT_EQ(shownPorts, (QStringList{"P1 first", "P2 second"}));
     EXPECT_EQ(selected, 0);
     pick = -1;
-    Z().MainWin->connectButtonClicked();
+    P().mainWindow->connectButtonClicked();
     EXPECT_EQ(selected, 1);
     Z().Link.RadioPorts = {"P1 first", "P3"};
-    Z().MainWin->connectButtonClicked();
+    P().mainWindow->connectButtonClicked();
     EXPECT_EQ(shownPorts, (QStringList{"P1 first", "P3"}));
     EXPECT_EQ(selected, 0);
     Z().Link.RadioPorts.clear();
-    Z().MainWin->connectButtonClicked();
+    P().mainWindow->connectButtonClicked();
     EXPECT_TRUE(shownPorts.isEmpty());
 }
 
@@ -200,7 +200,7 @@ TEST_F(ConnectDialogTest, OkWithoutAnyPortDoesNothingElse)
         Fill(*f, {"XY9ZZ", "N0CALL", ""});
         return PressConnect(*f);
     };
-    Z().MainWin->connectButtonClicked();
+    P().mainWindow->connectButtonClicked();
     // Not even the refusal of the own call: no port, no connect.
     EXPECT_EQ(dialogs.Texts(Kind::Warning), QStringList{});
     EXPECT_EQ(Z().Cfg.LastCallFrom, "XY9ZZ");
@@ -214,7 +214,7 @@ protected:
         WriteFile("callto.lst", "AB1CD-5;RELAY1,RELAY2;\r\nXY9ZZ;;\r\nno entry\r\n");
         Start();
     }
-    ConnectDialog& Dialog() { return *Z().ConnectWin; }
+    ConnectDialog& Dialog() { return *P().connectDialog; }
     QStringList Items()
     {
         QStringList out;
@@ -318,7 +318,7 @@ TEST_F(ConnectOnTheAir, ConnectButtonSendsTheConnectFrameForTheShownChannel)
             f->portList->setCurrentRow(1);
             return PressConnect(*f);
         };
-        Z().MainWin->connectButtonClicked();
+        P().mainWindow->connectButtonClicked();
         ASSERT_TRUE(server.WaitForFrames(before + 1));
         const ReceivedFrame& f = server.frames[before];
         EXPECT_EQ(f.kind, c.kind);
@@ -333,7 +333,7 @@ TEST_F(ConnectOnTheAir, ConnectButtonSendsTheConnectFrameForTheShownChannel)
     }
     // Disconnect on the shown channel asks the server to end that link.
     const int before = server.frames.size();
-    Z().MainWin->disconnectButtonClicked();
+    P().mainWindow->disconnectButtonClicked();
     ASSERT_TRUE(server.WaitForFrames(before + 1));
     EXPECT_EQ(server.frames[before].kind, 'd');
     EXPECT_EQ(server.frames[before].callTo, "AB2CD");

@@ -33,7 +33,7 @@ protected:
         Z().Cfg.MbxCall = "N0CALL-7";
         Z().Link.RadioPorts = {"P1", "P2"};
     }
-    HeardListWindow& Window() { return *Z().HeardListWin; }
+    HeardListWindow& Window() { return *P().heardListWindow; }
 };
 
 TEST_F(HeardWindow, OpensWithTheCountInTheCaptionAndOneGridRowPerStation)
@@ -45,7 +45,7 @@ TEST_F(HeardWindow, OpensWithTheCountInTheCaptionAndOneGridRowPerStation)
             header << grid->horizontalHeaderItem(c)->text();
         return int(QDialog::Rejected);
     };
-    Z().MainWin->heardListTriggered();
+    P().mainWindow->heardListTriggered();
     EXPECT_EQ(dialogs.Texts(Kind::Dialog), QStringList{"MHeard List (2 stns)"});
     EXPECT_EQ(header, (QStringList{"Port", "Callsign", "Date/Time (UTC)", "Digipeaters"}));
     ASSERT_EQ(Window().heardGrid->rowCount(), 2);
@@ -72,7 +72,7 @@ TEST_F(HeardWindow, CopyPutsTheListTextOnTheClipboardByteForByte)
 
 TEST_F(HeardWindow, ClearListAsksFirstThenEmptiesListGridAndFile)
 {
-    Z().MainWin->heardListTriggered();
+    P().mainWindow->heardListTriggered();
     dialogs.confirmAnswers = {false};
     Window().clearListAction->trigger();
     EXPECT_EQ(dialogs.Texts(Kind::Confirm), QStringList{"Do you want to delete all entries?"});
@@ -90,7 +90,7 @@ TEST_F(HeardWindow, ClearListAsksFirstThenEmptiesListGridAndFile)
     Window().copyAction->trigger();
     EXPECT_EQ(QGuiApplication::clipboard()->text(), "");
     dialogs.Clear();
-    Z().MainWin->heardListTriggered();
+    P().mainWindow->heardListTriggered();
     EXPECT_EQ(dialogs.Texts(Kind::Dialog), QStringList{"MHeard List (0 stns)"});
     EXPECT_EQ(Window().heardGrid->rowCount(), 1);
 }
@@ -98,7 +98,7 @@ TEST_F(HeardWindow, ClearListAsksFirstThenEmptiesListGridAndFile)
 TEST_F(HeardWindow, ConnectToStationClosesTheWindowAfterARefusalToo)
 {
     Z().HeardList.Port[1] = "7";
-    Z().MainWin->heardListTriggered();
+    P().mainWindow->heardListTriggered();
     Window().heardGrid->setCurrentCell(1, 0);
     Window().setResult(QDialog::Rejected);
     Window().connectAction->trigger();
@@ -109,7 +109,7 @@ TEST_F(HeardWindow, ConnectToStationClosesTheWindowAfterARefusalToo)
 TEST_F(HeardWindow, APortThatIsNoNumberKeepsTheWindowOpen)
 {
     Z().HeardList.Port[0] = "x";
-    Z().MainWin->heardListTriggered();
+    P().mainWindow->heardListTriggered();
     Window().heardGrid->setCurrentCell(0, 0);
     Window().setResult(QDialog::Rejected);
     Window().connectAction->trigger();
@@ -122,7 +122,7 @@ TEST_F(HeardWindow, ConnectToStationSendsTheConnectFrameToTheServer)
     // The monitor is shown: the heard station still gets the first free channel.
     SelectChannel(Z(), MonitorChannel);
     Z().ChannelTable[0].LinkState = LinkLinked;
-    Z().MainWin->heardListTriggered();
+    P().mainWindow->heardListTriggered();
     Window().heardGrid->setCurrentCell(0, 1);
     server.frames.clear();
     Window().connectAction->trigger();

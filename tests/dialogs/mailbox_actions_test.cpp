@@ -24,8 +24,8 @@ protected:
     QStringList TypeItems() const
     {
         QStringList out;
-        for (int i = 0; i < z.MessageEditorWin->typeBox->count(); ++i)
-            out << z.MessageEditorWin->typeBox->itemText(i);
+        for (int i = 0; i < program.messageEditor->typeBox->count(); ++i)
+            out << program.messageEditor->typeBox->itemText(i);
         return out;
     }
     // One message, opened and selected.

@@ -21,12 +21,12 @@ protected:
     {
         MailboxInit(z);
         z.Cfg.MbxCall = "DL9MB-8";
-        z.MailboxWin = std::make_unique<MailboxWindow>(z);
-        z.MessageEditorWin = std::make_unique<MessageEditor>(z);
+        program.mailboxWindow = std::make_unique<MailboxWindow>(program);
+        program.messageEditor = std::make_unique<MessageEditor>(program);
     }
 
-    MailboxWindow& W() { return *z.MailboxWin; }
-    MessageEditor& E() { return *z.MessageEditorWin; }
+    MailboxWindow& W() { return *program.mailboxWindow; }
+    MessageEditor& E() { return *program.messageEditor; }
     const TMailIndex& Index() const { return z.Mbx.Store.MailIndex; }
     int Record(qint32 n) const { return Index().Find(RawNumber(n)); }
 
@@ -50,19 +50,19 @@ protected:
     QList<int> Rows() const
     {
         QList<int> out;
-        for (int i = 0; i < z.MailboxWin->messageList->topLevelItemCount(); ++i)
-            out << z.MailboxWin->messageList->topLevelItem(i)->text(0).toInt();
+        for (int i = 0; i < program.mailboxWindow->messageList->topLevelItemCount(); ++i)
+            out << program.mailboxWindow->messageList->topLevelItem(i)->text(0).toInt();
         return out;
     }
     QString Cell(int row, int column) const
     {
-        return z.MailboxWin->messageList->topLevelItem(row)->text(column);
+        return program.mailboxWindow->messageList->topLevelItem(row)->text(column);
     }
-    void Select(int row) { z.MailboxWin->SelectRow(row); }
+    void Select(int row) { program.mailboxWindow->SelectRow(row); }
     void ClickFilter(int item)
     {
-        z.MailboxWin->filterList->setCurrentRow(item);
-        z.MailboxWin->filterListClicked();
+        program.mailboxWindow->filterList->setCurrentRow(item);
+        program.mailboxWindow->filterListClicked();
     }
 
     QStringList Warnings() const { return dialogs.Texts(platform::ScriptedDialogs::Kind::Warning); }

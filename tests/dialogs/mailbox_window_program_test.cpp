@@ -14,15 +14,15 @@ TEST_F(MailWindowInProgram, MailboxToolButtonOpensTheWindowAndShowsTheCount)
     Z().Cfg.MbxCall = "DL9MB";
     AddMailRecord(Z(), MailIndexPath(Z()), RawNumber(1), RawDate(QDateTime::currentDateTime()),
                   QByteArray(1, '\0'), "Hello", "DL1ABC", "DL9MB", "", RawNumber(0));
-    Z().MainWin->mailboxButton->click();
-    ASSERT_TRUE(Z().MailboxWin->isVisible());
+    P().mainWindow->mailboxButton->click();
+    ASSERT_TRUE(P().mailboxWindow->isVisible());
     EXPECT_TRUE(Z().Mbx.View.WindowOpen());
-    EXPECT_EQ(Z().MailboxWin->messageList->topLevelItemCount(), 1);
-    EXPECT_EQ(Z().MainWin->mailboxButton->text(), "Mailbox (1)");
-    EXPECT_EQ(Z().MailboxWin->filterList->item(1)->text(), "Mine (1)");
+    EXPECT_EQ(P().mailboxWindow->messageList->topLevelItemCount(), 1);
+    EXPECT_EQ(P().mainWindow->mailboxButton->text(), "Mailbox (1)");
+    EXPECT_EQ(P().mailboxWindow->filterList->item(1)->text(), "Mine (1)");
 
-    Z().MailboxWin->SelectRow(0); // previewing own mail reads it
-    EXPECT_EQ(Z().MainWin->mailboxButton->text(), "Mailbox");
+    P().mailboxWindow->SelectRow(0); // previewing own mail reads it
+    EXPECT_EQ(P().mainWindow->mailboxButton->text(), "Mailbox");
 }
 
 TEST_F(MailWindowInProgram, MailboxToolButtonRefusesWithoutAMailboxCall)
@@ -31,10 +31,10 @@ TEST_F(MailWindowInProgram, MailboxToolButtonRefusesWithoutAMailboxCall)
     for (const QByteArray call : {QByteArray(), QByteArray("   ")}) {
         dialogs.Clear();
         Z().Cfg.MbxCall = call;
-        Z().MainWin->mailboxButtonClicked();
+        P().mainWindow->mailboxButtonClicked();
         EXPECT_EQ(dialogs.Texts(platform::ScriptedDialogs::Kind::Warning),
                   QStringList{"You need to set a Mailbox Callsign!"});
         EXPECT_FALSE(Z().Mbx.View.WindowOpen());
-        EXPECT_FALSE(Z().MailboxWin->isVisible());
+        EXPECT_FALSE(P().mailboxWindow->isVisible());
     }
 }

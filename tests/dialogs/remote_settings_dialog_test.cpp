@@ -36,7 +36,7 @@ protected:
             f->okClicked();
             return f->result();
         };
-        Z().MainWin->remoteCommandsTriggered();
+        P().mainWindow->remoteCommandsTriggered();
     }
 
     QString shownLines;
@@ -70,7 +70,7 @@ TEST_F(RemoteSettings, AFaultKeepsTheDialogOpenAndTheSettings)
               QStringList{"MH-lines value must be in range of [1..100] bytes!"});
     EXPECT_EQ(Z().Cfg.MHLines, 37);
     EXPECT_FALSE(Z().Cfg.RMTOutgoing);
-    EXPECT_EQ(Z().RemoteSettingsWin->mhLinesField->text(), "101");
+    EXPECT_EQ(P().remoteSettingsDialog->mhLinesField->text(), "101");
 }
 
 TEST_F(RemoteSettings, CancelAfterEditingChangesNothing)
@@ -87,7 +87,7 @@ TEST_F(RemoteSettings, CancelAfterEditingChangesNothing)
 
 TEST_F(RemoteSettings, NeitherEscapeNorEnterClosesTheDialog)
 {
-    RemoteSettingsDialog& f = *Z().RemoteSettingsWin;
+    RemoteSettingsDialog& f = *P().remoteSettingsDialog;
     EXPECT_EQ(f.windowTitle(), "Remote Commands");
     // The design size, grown where the fonts need more room.
     EXPECT_EQ(f.size().expandedTo(QSize(336, 114)), f.size());

@@ -105,14 +105,14 @@ TEST(StationSetupChecks, FirstFailingCheckNamesItsFaultAndKeepsTheDialogOpen)
     };
     QTemporaryDir dir;
     platform::ScriptedDialogs dialogs;
-    Zelk z(dir.path(), dialogs);
+    Core z(dir.path(), dialogs);
     z.Cfg.TerminalCall = "TEST1";
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.typed.terminal) + "|" + c.typed.mailbox + "|" +
                      c.typed.destination + "|" + c.typed.digis + "|" + c.typed.interval + "|" +
                      c.typed.ports + "|" + c.typed.host + "|" + c.typed.port + "|" +
                      c.typed.paclen);
-        StationSetupDialog f(z, nullptr);
+        StationSetupDialog f(z, dialogs, nullptr);
         dialogs.Clear();
         Fill(f, c.typed);
         f.okClicked();
@@ -131,8 +131,8 @@ TEST(StationSetupChecks, CallFieldsTakeCapitals)
 {
     QTemporaryDir dir;
     platform::ScriptedDialogs dialogs;
-    Zelk z(dir.path(), dialogs);
-    StationSetupDialog f(z, nullptr);
+    Core z(dir.path(), dialogs);
+    StationSetupDialog f(z, dialogs, nullptr);
     Fill(f, {.terminal = "dl1abc",
              .mailbox = "dl1abc-7",
              .destination = "beacon",
@@ -162,12 +162,12 @@ TEST(StationSetupChecks, RestartNoticeWhileTheTypedCallsDifferFromTheOnesInUse)
     };
     QTemporaryDir dir;
     platform::ScriptedDialogs dialogs;
-    Zelk z(dir.path(), dialogs);
+    Core z(dir.path(), dialogs);
     z.Cfg.TerminalCall = "TEST1";
     z.Cfg.MbxCall = "TEST1-7";
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.terminal) + "|" + c.mailbox);
-        StationSetupDialog f(z, nullptr);
+        StationSetupDialog f(z, dialogs, nullptr);
         dialogs.Clear();
         Fill(f, {.terminal = c.terminal, .mailbox = c.mailbox});
         f.okClicked();
@@ -195,7 +195,7 @@ protected:
             f->okClicked();
             return f->result();
         };
-        Z().MainWin->stationSetupTriggered();
+        P().mainWindow->stationSetupTriggered();
     }
 };
 
@@ -288,7 +288,7 @@ TEST_F(StationSetup, OkStoresTrimmedValuesAndWritesTheFileAtOnce)
     // calls stay, and the unchanged address keeps the link.
     EXPECT_EQ(s.TerminalCall, "N0CALL");
     EXPECT_TRUE(s.MbxCall.isEmpty());
-    EXPECT_TRUE(Z().MainWin->windowTitle().endsWith("Terminal: N0CALL"));
+    EXPECT_TRUE(P().mainWindow->windowTitle().endsWith("Terminal: N0CALL"));
     PumpEvents(50);
     EXPECT_EQ(Z().Link.TncState, TncActive);
     EXPECT_EQ(server.FramesOfKind('X').size(), 1);

@@ -18,7 +18,7 @@ protected:
     {
         a.Start();
         b.Start();
-        a.z->Cfg.MbxCall = MailboxCall;
+        a.Z().Cfg.MbxCall = MailboxCall;
         Link(b, a, MailboxCall);
         ASSERT_TRUE(Relay([this] { return B().endsWith(Prompt); }));
     }
@@ -40,7 +40,7 @@ protected:
     }
     bool AllSessionsFree()
     {
-        for (const TMailBox& m : a.z->Mbx.MailBoxes)
+        for (const TMailBox& m : a.Z().Mbx.MailBoxes)
             if (m.LinkState != 0)
                 return false;
         return true;
@@ -58,8 +58,8 @@ TEST_F(MailboxVisit, AMessageLeftForTheOperatorReachesHisWindowAndTheCallerReads
     ASSERT_TRUE(Ask("L", "Nothing found!\r"));
 
     a.F().mailboxButton->click(); // the operator watches his mailbox
-    ASSERT_TRUE(a.z->MailboxWin && a.z->MailboxWin->isVisible());
-    EXPECT_EQ(a.z->MailboxWin->messageList->topLevelItemCount(), 0);
+    ASSERT_TRUE(a.program->mailboxWindow && a.program->mailboxWindow->isVisible());
+    EXPECT_EQ(a.program->mailboxWindow->messageList->topLevelItemCount(), 0);
     EXPECT_EQ(a.F().mailboxButton->text(), "Mailbox");
 
     ASSERT_TRUE(Ask("S AA1AA", "Enter Title (>30 symbols):\r"));
@@ -70,8 +70,8 @@ TEST_F(MailboxVisit, AMessageLeftForTheOperatorReachesHisWindowAndTheCallerReads
     EXPECT_TRUE(B().contains("Message #1 Size: "));
 
     EXPECT_EQ(a.F().mailboxButton->text(), "Mailbox (1)");
-    ASSERT_EQ(a.z->MailboxWin->messageList->topLevelItemCount(), 1);
-    const QTreeWidgetItem* row = a.z->MailboxWin->messageList->topLevelItem(0);
+    ASSERT_EQ(a.program->mailboxWindow->messageList->topLevelItemCount(), 1);
+    const QTreeWidgetItem* row = a.program->mailboxWindow->messageList->topLevelItem(0);
     QStringList cells;
     for (int i = 0; i < row->columnCount(); ++i)
         cells << row->text(i);
@@ -109,7 +109,7 @@ TEST_F(MailboxVisit, ALinkLostWhileWritingStoresNothingAndTheNextVisitStartsAtTh
     Relay([] { return false; }, true, 50);
     b.F().disconnectButton->click(); // b's operator ends the link
     ASSERT_TRUE(Relay([this] { return b.Ch().LinkState == LinkFree && AllSessionsFree(); }));
-    EXPECT_EQ(a.z->Mbx.Store.MailIndex.Count(), 0);
+    EXPECT_EQ(a.Z().Mbx.Store.MailIndex.Count(), 0);
     EXPECT_EQ(a.F().mailboxButton->text(), "Mailbox");
 
     const qsizetype before = B().size();
@@ -122,7 +122,7 @@ TEST_F(MailboxVisit, ALinkLostWhileWritingStoresNothingAndTheNextVisitStartsAtTh
 
 TEST_F(MailboxVisit, TheMailboxAndTheTerminalServeTheSameCallerAtOnce)
 {
-    a.z->Texts.WelcomeText = "Welcome to AA1AA.\r";
+    a.Z().Texts.WelcomeText = "Welcome to AA1AA.\r";
     Link(b, a, a.call); // b's channel 2 to a's terminal call
     ASSERT_TRUE(WaitUntil([this] { return b.Ch(1).LinkState == LinkLinked; }));
     ASSERT_TRUE(Relay([this] { return B().endsWith("Welcome to AA1AA.\r"); }));
@@ -160,10 +160,10 @@ TEST_F(MailboxVisit, MailACallerLeftForHimselfIsAnnouncedOnHisNextVisitAndReadIn
     ASSERT_TRUE(Ask("\x1A", " saved!\r"));
     // Not the operator's mail: his count stays as it was.
     EXPECT_EQ(a.F().mailboxButton->text(), "Mailbox");
-    ASSERT_EQ(a.z->MailboxWin->messageList->topLevelItemCount(), 1);
+    ASSERT_EQ(a.program->mailboxWindow->messageList->topLevelItemCount(), 1);
     const auto cells = [this] {
         QStringList out;
-        const QTreeWidgetItem* row = a.z->MailboxWin->messageList->topLevelItem(0);
+        const QTreeWidgetItem* row = a.program->mailboxWindow->messageList->topLevelItem(0);
         for (int i = 0; i < row->columnCount(); ++i)
             out << row->text(i);
         return out;
@@ -190,8 +190,8 @@ TEST_F(MailboxVisit, MailACallerLeftForHimselfIsAnnouncedOnHisNextVisitAndReadIn
 
 TEST_F(MailboxVisit, ShortFramesBothWaysKeepTheDialogueWholeAndTheEngineNeverOverfilled)
 {
-    a.z->Cfg.Paclen = 8;
-    b.z->Cfg.Paclen = 8;
+    a.Z().Cfg.Paclen = 8;
+    b.Z().Cfg.Paclen = 8;
     a.acknowledges = false;
     const qsizetype framesBefore = a.dataSent.size();
     const qsizetype before = B().size();
@@ -222,7 +222,7 @@ TEST_F(MailboxVisit, ShortFramesBothWaysKeepTheDialogueWholeAndTheEngineNeverOve
 
 TEST_F(MailboxVisit, ACallerWhoLeavesBeforeTheGoodbyeIsDeliveredIsServedAnewNextTime)
 {
-    a.z->Cfg.Paclen = 8;
+    a.Z().Cfg.Paclen = 8;
     a.acknowledges = false;
     b.Type("H");
     b.Type("B");
@@ -231,7 +231,7 @@ TEST_F(MailboxVisit, ACallerWhoLeavesBeforeTheGoodbyeIsDeliveredIsServedAnewNext
     b.F().disconnectButton->click();
     ASSERT_TRUE(Relay([this] { return b.Ch().LinkState == LinkFree && AllSessionsFree(); }));
     a.acknowledges = true;
-    a.z->Cfg.Paclen = 80;
+    a.Z().Cfg.Paclen = 80;
 
     const qsizetype before = B().size();
     Link(b, a, MailboxCall);
@@ -249,16 +249,16 @@ TEST_F(MailboxVisit, AMessageTheCallerDeletesLeavesTheOperatorsWindowAndCount)
     ASSERT_TRUE(Ask("S AA1AA", "Enter Title (>30 symbols):\r"));
     ASSERT_TRUE(Ask("Never mind", "(end with /EX or CTRL+Z):\r"));
     ASSERT_TRUE(Ask("/EX", " saved!\r"));
-    ASSERT_EQ(a.z->MailboxWin->messageList->topLevelItemCount(), 1);
+    ASSERT_EQ(a.program->mailboxWindow->messageList->topLevelItemCount(), 1);
     ASSERT_EQ(a.F().mailboxButton->text(), "Mailbox (1)");
-    ASSERT_TRUE(QFile::exists(MsgFilePath(*a.z, "1")));
+    ASSERT_TRUE(QFile::exists(MsgFilePath(a.Z(), "1")));
 
     ASSERT_TRUE(Ask("K 1", Prompt));
     EXPECT_TRUE(B().contains("Message #1 deleted!\r"));
-    EXPECT_EQ(a.z->MailboxWin->messageList->topLevelItemCount(), 0);
+    EXPECT_EQ(a.program->mailboxWindow->messageList->topLevelItemCount(), 0);
     EXPECT_EQ(a.F().mailboxButton->text(), "Mailbox");
-    EXPECT_EQ(a.z->Mbx.Store.MailIndex.Count(), 0);
-    EXPECT_FALSE(QFile::exists(MsgFilePath(*a.z, "1")));
+    EXPECT_EQ(a.Z().Mbx.Store.MailIndex.Count(), 0);
+    EXPECT_FALSE(QFile::exists(MsgFilePath(a.Z(), "1")));
 }
 
 TEST_F(MailboxVisit, ASecondCallerAtTheSameTimeHasHisOwnSessionAndSeesNoneOfTheFirstsMail)

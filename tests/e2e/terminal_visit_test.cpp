@@ -12,8 +12,8 @@ protected:
     {
         a.Start();
         b.Start();
-        a.z->Texts.WelcomeText = "Welcome to AA1AA, type /H for help.\r";
-        a.z->Texts.ByeText = "73 de AA1AA";
+        a.Z().Texts.WelcomeText = "Welcome to AA1AA, type /H for help.\r";
+        a.Z().Texts.ByeText = "73 de AA1AA";
         Link(b, a, a.call);
         ASSERT_TRUE(WaitUntil(
             [this] { return a.Ch().LinkState == LinkLinked && b.Ch().LinkState == LinkLinked; }));
@@ -73,7 +73,7 @@ TEST_F(TerminalVisit, TheCallerIsWelcomedAnsweredAndLetGoOnceTheGoodbyeIsDeliver
 
 TEST_F(TerminalVisit, ALineTheOperatorTypesOnChannelOneReachesTheCallerAndIsEchoed)
 {
-    a.z->Options.Echo = true;
+    a.Z().Options.Echo = true;
     a.F().ChannelButton(0)->click();
     const qsizetype before = Received().size();
     a.Type("Hello Bob, good signal here.");
@@ -102,7 +102,7 @@ TEST_F(TerminalVisit, ALineTheOperatorTypesOnChannelOneReachesTheCallerAndIsEcho
 TEST_F(TerminalVisit, ALinkEndedByTheCallerLeavesNothingForTheNextOne)
 {
     // The help waits, mostly undelivered, and a goodbye is asked for behind it.
-    a.z->Cfg.Paclen = 8;
+    a.Z().Cfg.Paclen = 8;
     a.acknowledges = false;
     b.Type("/H");
     b.Type("/B");
@@ -112,7 +112,7 @@ TEST_F(TerminalVisit, ALinkEndedByTheCallerLeavesNothingForTheNextOne)
     ASSERT_TRUE(
         Relay([this] { return a.Ch().LinkState == LinkFree && b.Ch().LinkState == LinkFree; }));
     a.acknowledges = true;
-    a.z->Cfg.Paclen = 80;
+    a.Z().Cfg.Paclen = 80;
 
     const qsizetype before = Received().size();
     Link(b, a, a.call);
@@ -133,7 +133,7 @@ TEST_F(TerminalVisit, AfterAFileFromTheCallerHisCommandsAreAnsweredAgain)
         content += char("/B\r\x05\x01 x"[i % 8]); // command-like bytes inside the file
     b.Write("notes.txt", content);
     b.Ch().YappFilePath = b.Path("notes.txt");
-    YappStartSend(*b.z, 0);
+    YappStartSend(b.Z(), 0);
     ASSERT_TRUE(Relay([this] {
         return b.Ch().ChannelMode == ModeTalk && a.Ch().ChannelMode == ModeTalk &&
                b.Ch().RxWinText.contains(":>File notes.txt sent!");
@@ -147,7 +147,7 @@ TEST_F(TerminalVisit, AfterAFileFromTheCallerHisCommandsAreAnsweredAgain)
 
 TEST_F(TerminalVisit, CommandsCutIntoTinyFramesAreAnsweredOnce)
 {
-    b.z->Cfg.Paclen = 2;
+    b.Z().Cfg.Paclen = 2;
     const qsizetype framesBefore = b.dataSent.size();
     EXPECT_EQ(AnswerTo("/MH", "list\r"),
               "Heard stations on all ports:\r\rNo stations in the list\r");
@@ -168,8 +168,8 @@ TEST_F(TerminalVisit, TheOperatorEndsTheLinkAndBothSidesAreFreeAgain)
     EXPECT_FALSE(a.F().disconnectButton->isEnabled());
     // A line typed now goes out unproto on the beacon port, not to the old link.
     a.server.SendFrame('G', 0, "", "", QByteArray("1;Port1 test radio;\0", 21));
-    ASSERT_TRUE(WaitUntil([this] { return !a.z->Link.RadioPorts.isEmpty(); }));
-    a.z->Beacon.BeaconPorts = "1";
+    ASSERT_TRUE(WaitUntil([this] { return !a.Z().Link.RadioPorts.isEmpty(); }));
+    a.Z().Beacon.BeaconPorts = "1";
     const qsizetype before = Received().size();
     a.Type("CQ");
     Relay([] { return false; }, true, 100);

@@ -1,5 +1,5 @@
 #include "mailbox/mail_store.h"
-#include "support/bare_program.h"
+#include "support/bare_core.h"
 #include "support/fake_agw_server.h"
 
 #include <QDir>
@@ -62,7 +62,7 @@ private:
 
 } // namespace
 
-class MailStore : public BareProgram {
+class MailStore : public BareCore {
 protected:
     void SetUp() override { MailboxInit(z); }
     const TMailIndex& Index() const { return z.Mbx.Store.MailIndex; }

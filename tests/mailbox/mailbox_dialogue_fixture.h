@@ -3,12 +3,12 @@
 #include "mailbox/mail_store.h"
 #include "mailbox/mailbox_dialogue.h"
 #include "mailbox/mailbox_text.h"
-#include "support/bare_program.h"
+#include "support/bare_core.h"
 
 // A store in a fresh program directory and one caller on session 0, whose
 // replies are held in its send buffer (as many frames out as the engine
 // takes) so that a test reads them whole.
-class MailboxDialogue : public BareProgram {
+class MailboxDialogue : public BareCore {
 protected:
     void SetUp() override
     {

@@ -246,7 +246,7 @@ TEST_F(MbxKill, BodiesLeftByACrashBelongToNoMessageAndAreNeverOverwritten)
     ASSERT_EQ(z.Mbx.BodyDeletions.Count(), 2);
 
     // The program ends before the event loop turns again, without its end.
-    Zelk next{dir.path(), dialogs};
+    Core next{dir.path(), boxes};
     next.AppDir = z.AppDir;
     MailboxInit(next);
     ASSERT_EQ(next.Mbx.Store.MailIndex.Count(), 1);

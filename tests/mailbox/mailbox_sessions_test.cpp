@@ -1,7 +1,7 @@
 #include "agw/frames.h"
 #include "mailbox/mail_store.h"
 #include "mailbox/mailbox_text.h"
-#include "support/bare_program.h"
+#include "support/bare_core.h"
 #include "support/program_fixture.h"
 #include "terminal/beacon.h"
 
@@ -23,7 +23,7 @@ QByteArray Record(qint32 number, quint8 type, const QByteArray& from, const QByt
 
 } // namespace
 
-using MbxSessionTable = BareProgram;
+using MbxSessionTable = BareCore;
 
 TEST_F(MbxSessionTable, FreeSessionsAndExactLookups)
 {
@@ -177,11 +177,11 @@ TEST_F(MbxLink, TheStartLoadsTheStoreAndShowsTheStationsUnreadMail)
     StartConnected();
     EXPECT_EQ(Z().Mbx.Store.MailIndex.Count(), 4);
     EXPECT_EQ(Z().Mbx.Store.MailForList, " N0CALL");
-    EXPECT_EQ(Z().MainWin->mailboxButton->text(), "Mailbox (2)");
+    EXPECT_EQ(P().mainWindow->mailboxButton->text(), "Mailbox (2)");
     Z().Mbx.Store.MailIndex.Type[0] = QByteArray(1, '\x04');
     Z().Mbx.Store.MailIndex.Type[1] = QByteArray(1, '\x04');
     UpdateMailInfo(Z());
-    EXPECT_EQ(Z().MainWin->mailboxButton->text(), "Mailbox");
+    EXPECT_EQ(P().mainWindow->mailboxButton->text(), "Mailbox");
 }
 
 TEST_F(MbxLink, APipeInPlaceOfTheIndexNeitherHoldsTheStartNorIsReplaced)

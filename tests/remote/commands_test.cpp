@@ -1,6 +1,6 @@
 #include "dialogs/remote_settings_dialog.h"
 #include "remote/remote.h"
-#include "support/bare_program.h"
+#include "support/bare_core.h"
 #include "support/program_fixture.h"
 #include "terminal/heard_list.h"
 #include "terminal/send_pump.h"
@@ -14,7 +14,7 @@ namespace {
 
 // A station linked on channel 1 whose engine window is full, so every reply
 // waits in the channel's transmit buffer where the test reads it.
-class RemoteInput : public BareProgram {
+class RemoteInput : public BareCore {
 protected:
     RemoteInput()
     {
@@ -239,7 +239,7 @@ TEST_F(RemoteOnTheAir, LinksWeStartedTakeCommandsOnlyOnceThatIsPermitted)
         f->okClicked();
         return f->result();
     };
-    Z().MainWin->remoteCommandsTriggered();
+    P().mainWindow->remoteCommandsTriggered();
     ASSERT_TRUE(Z().Cfg.RMTOutgoing);
     server.SendFrame('D', 0, "EF2GH", "N0CALL", "/V\r");
     ASSERT_TRUE(WaitUntil([&] { return DataSent() == VersionReply(); }));

@@ -13,7 +13,7 @@ void ProgramTest::Start()
                           "\r\n" + ini_;
         WriteFile("zelk.ini", text);
     }
-    program = std::make_unique<Zelk>(dir.path(), dialogs);
+    program = std::make_unique<Program>(dir.path(), dialogs);
     program->CreateWindows();
 }
 
@@ -28,8 +28,8 @@ void ProgramTest::StartConnected()
 
 void ProgramTest::CloseMainWindow()
 {
-    if (program && program->MainWin)
-        program->MainWin->close();
+    if (program && program->mainWindow)
+        program->mainWindow->close();
 }
 
 void ProgramTest::Stop()

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/main_window.h"
-#include "app/zelk.h"
+#include "app/program.h"
 #include "platform/dialogs.h"
 #include "support/fake_agw_server.h"
 
@@ -36,12 +36,13 @@ protected:
     QString Path(const QString& name) const { return dir.path() + QLatin1Char('/') + name; }
     QByteArray ReadFile(const QString& name) const;
     void WriteFile(const QString& name, const QByteArray& bytes) const;
-    Zelk& Z() { return *program; }
+    Core& Z() { return program->core; }
+    Program& P() { return *program; }
 
     QTemporaryDir dir;
     FakeAgwServer server;
     platform::ScriptedDialogs dialogs;
-    std::unique_ptr<Zelk> program;
+    std::unique_ptr<Program> program;
 
 private:
     QByteArray ini_;

@@ -5,50 +5,50 @@
 #include <QKeyEvent>
 #include <QPlainTextEdit>
 
-TwoPrograms::Program::~Program()
+TwoPrograms::Station::~Station()
 {
-    if (z) {
-        z->Terminate();
-        z.reset();
+    if (program) {
+        program->Terminate();
+        program.reset();
         PumpEvents(5);
     }
 }
 
-void TwoPrograms::Program::Start()
+void TwoPrograms::Station::Start()
 {
     QFile ini(dir.path() + QStringLiteral("/zelk.ini"));
     ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
     ini.write("[TNC setup]\r\nHost=127.0.0.1\r\nPort=" + QByteArray::number(server.Port()) +
               "\r\n");
     ini.close();
-    z = std::make_unique<Zelk>(dir.path(), dialogs);
-    z->CreateWindows();
+    program = std::make_unique<Program>(dir.path(), dialogs);
+    program->CreateWindows();
     ASSERT_TRUE(server.WaitForClient());
-    ASSERT_TRUE(WaitUntil([this] { return z->Link.TncState == TncActive; }));
-    z->Cfg.TerminalCall = call;
+    ASSERT_TRUE(WaitUntil([this] { return Z().Link.TncState == TncActive; }));
+    Z().Cfg.TerminalCall = call;
 }
 
-QByteArray TwoPrograms::Program::Read(const QString& name) const
+QByteArray TwoPrograms::Station::Read(const QString& name) const
 {
     QFile f(Path(name));
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-void TwoPrograms::Program::Write(const QString& name, const QByteArray& bytes) const
+void TwoPrograms::Station::Write(const QString& name, const QByteArray& bytes) const
 {
     QFile f(Path(name));
     ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
     f.write(bytes);
 }
 
-void TwoPrograms::Program::Type(const QByteArray& line)
+void TwoPrograms::Station::Type(const QByteArray& line)
 {
     F().typingPane->setPlainText(QString::fromLatin1(line));
     QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
     QCoreApplication::sendEvent(F().typingPane, &press);
 }
 
-QByteArray TwoPrograms::Program::SentText() const
+QByteArray TwoPrograms::Station::SentText() const
 {
     QByteArray out;
     for (const ReceivedFrame& f : dataSent)
@@ -56,7 +56,7 @@ QByteArray TwoPrograms::Program::SentText() const
     return out;
 }
 
-void TwoPrograms::Link(Program& caller, Program& callee, const QByteArray& calleeCall)
+void TwoPrograms::Link(Station& caller, Station& callee, const QByteArray& calleeCall)
 {
     caller.server.SendFrame('C', 0, calleeCall, caller.call,
                             "*** CONNECTED With Station " + calleeCall + "\r" +

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/main_window.h"
-#include "app/zelk.h"
+#include "app/program.h"
 #include "platform/dialogs.h"
 #include "support/fake_agw_server.h"
 #include "terminal/channel.h"
@@ -20,13 +20,14 @@
 // its engine to.
 class TwoPrograms : public ::testing::Test {
 protected:
-    struct Program {
-        explicit Program(QByteArray c) : call(std::move(c)) {}
-        ~Program();
+    struct Station {
+        explicit Station(QByteArray c) : call(std::move(c)) {}
+        ~Station();
         // Starts the program against its server and waits until it is registered.
         void Start();
-        TZelkChannel& Ch(int c = 0) { return z->ChannelTable[c]; }
-        MainWindow& F() { return *z->MainWin; }
+        Core& Z() { return program->core; }
+        TZelkChannel& Ch(int c = 0) { return Z().ChannelTable[c]; }
+        MainWindow& F() { return *program->mainWindow; }
         QString Path(const QString& name) const { return dir.path() + QLatin1Char('/') + name; }
         QByteArray Read(const QString& name) const;
         void Write(const QString& name, const QByteArray& bytes) const;
@@ -39,7 +40,7 @@ protected:
         QTemporaryDir dir;
         FakeAgwServer server;
         platform::ScriptedDialogs dialogs;
-        std::unique_ptr<Zelk> z;
+        std::unique_ptr<Program> program;
         qsizetype relayed = 0;         // frames of this program's server already looked at
         QList<ReceivedFrame> dataSent; // the data frames it handed to its engine
         // Whether the engine reports the carried frames as delivered; while it
@@ -52,14 +53,14 @@ protected:
 
     // The engines report a link that caller started to callee's call
     // calleeCall (its terminal call or another of its calls).
-    void Link(Program& caller, Program& callee, const QByteArray& calleeCall);
+    void Link(Station& caller, Station& callee, const QByteArray& calleeCall);
 
     // Carries the frames both ways until done() holds (then, when settle is
     // set, a little longer, for what is still on its way) or the time is up.
     bool Relay(const std::function<bool()>& done, bool settle = true, int timeoutMs = 10000);
 
-    Program a{"AA1AA"};
-    Program b{"BB2BB-3"};
+    Station a{"AA1AA"};
+    Station b{"BB2BB-3"};
 
 private:
     void Step();

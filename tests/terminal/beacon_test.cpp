@@ -1,4 +1,4 @@
-#include "support/bare_program.h"
+#include "support/bare_core.h"
 #include "support/program_fixture.h"
 #include "terminal/beacon.h"
 #include "terminal/heard_list.h"
@@ -20,7 +20,7 @@ QByteArray Calls(int from, int to) // the padded calls C00.. joined as a beacon 
 
 } // namespace
 
-using BeaconPorts = BareProgram;
+using BeaconPorts = BareCore;
 
 TEST_F(BeaconPorts, ItemsAreDigitsOfAByteWithinTheReportedPorts)
 {
@@ -68,7 +68,7 @@ TEST(HeardCall, BaseWithoutSsidPaddedOrCutToSix)
     EXPECT_EQ(FormatHeardCall("-1"), "      ");
 }
 
-using HeardPeriod = BareProgram;
+using HeardPeriod = BareCore;
 
 TEST_F(HeardPeriod, OnlyStationsHeardWithinTheHoursPass)
 {
@@ -382,10 +382,10 @@ TEST_F(Beacons, TheBeaconButtonSendsAtOnceAndLeavesTheCount)
 {
     Z().Beacon.BeaconText = "Now\r";
     Z().Beacon.BeaconTicks = 17;
-    Z().MainWin->beaconButtonClicked();
+    P().mainWindow->beaconButtonClicked();
     EXPECT_EQ(Sent(1).value(0).data, "Now\r");
     EXPECT_EQ(Z().Beacon.BeaconTicks, 17);
     Z().Beacon.BeaconText.clear();
-    Z().MainWin->beaconButtonClicked();
+    P().mainWindow->beaconButtonClicked();
     ExpectNothingSent();
 }

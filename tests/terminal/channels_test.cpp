@@ -23,12 +23,12 @@ TEST_F(Channels, AtStartEveryLinkChannelIsFreeAndTheMonitorMonitors)
 {
     Start();
     for (int c = 0; c < LinkChannels; ++c) {
-        const QToolButton* b = Z().MainWin->ChannelButton(c);
+        const QToolButton* b = P().mainWindow->ChannelButton(c);
         EXPECT_EQ(b->text(), QString("%1 ...").arg(c + 1));
         EXPECT_EQ(b->palette().color(QPalette::ButtonText), QColor(Qt::black)) << c;
         EXPECT_EQ(Z().ChannelTable[c].LinkState, LinkFree);
     }
-    EXPECT_EQ(Z().MainWin->ChannelButton(MonitorChannel)->text(), "Monitor");
+    EXPECT_EQ(P().mainWindow->ChannelButton(MonitorChannel)->text(), "Monitor");
     EXPECT_EQ(Z().ChannelTable[MonitorChannel].LinkState, LinkMonitoring);
     EXPECT_EQ(Z().ChannelTable[MonitorChannel].ChannelMode, ModeMonitor);
 }
@@ -62,7 +62,7 @@ TEST_F(Channels, ResetKeepsOnlyThePaneTextsAndTheConnectTime)
     ch.YappIdleTicks = 12;
     ch.RemoteInput = "/h";
     ch.DisconnectWhenSent = true;
-    QToolButton* button = Z().MainWin->ChannelButton(2);
+    QToolButton* button = P().mainWindow->ChannelButton(2);
     button->setText("AB1CD");
     QPalette red = button->palette();
     red.setColor(QPalette::ButtonText, Qt::red);
@@ -105,7 +105,7 @@ TEST_F(Channels, ResetKeepsOnlyThePaneTextsAndTheConnectTime)
     ResetChannel(Z(), MonitorChannel);
     EXPECT_EQ(Z().ChannelTable[MonitorChannel].LinkState, LinkMonitoring);
     EXPECT_EQ(Z().ChannelTable[MonitorChannel].ChannelMode, ModeMonitor);
-    EXPECT_EQ(Z().MainWin->ChannelButton(MonitorChannel)->text(), "Monitor");
+    EXPECT_EQ(P().mainWindow->ChannelButton(MonitorChannel)->text(), "Monitor");
 }
 
 TEST_F(Channels, FindChannelMatchesBothCallsInTheirRegisteredFormAndThePort)
@@ -154,13 +154,13 @@ TEST_F(Channels, CurrentChannelIsTheSelectedOneWhoseButtonIsDown)
 {
     Start();
     EXPECT_EQ(CurrentChannel(Z()), 0);
-    EXPECT_TRUE(Z().MainWin->ChannelButton(0)->isChecked());
-    Z().MainWin->ChannelButton(MonitorChannel)->click();
+    EXPECT_TRUE(P().mainWindow->ChannelButton(0)->isChecked());
+    P().mainWindow->ChannelButton(MonitorChannel)->click();
     EXPECT_EQ(CurrentChannel(Z()), MonitorChannel);
     SelectChannel(Z(), 4);
     EXPECT_EQ(CurrentChannel(Z()), 4);
-    EXPECT_TRUE(Z().MainWin->ChannelButton(4)->isChecked());
-    EXPECT_FALSE(Z().MainWin->ChannelButton(MonitorChannel)->isChecked());
+    EXPECT_TRUE(P().mainWindow->ChannelButton(4)->isChecked());
+    EXPECT_FALSE(P().mainWindow->ChannelButton(MonitorChannel)->isChecked());
 }
 
 TEST_F(Channels, ConnectSendsOneConnectFrameDirectOrThroughDigipeaters)
@@ -220,13 +220,13 @@ TEST_F(Channels, ALinkedChannelShowsTheRemoteCallInRedUnlessOnScreen)
         QColor colour;
     } cases[] = {{3, "AB1CD", Qt::red}, {0, "EF2GH", Qt::black}};
     for (const auto& k : cases) {
-        const QToolButton* b = Z().MainWin->ChannelButton(k.c);
+        const QToolButton* b = P().mainWindow->ChannelButton(k.c);
         EXPECT_EQ(b->text(), k.caption);
         EXPECT_EQ(b->palette().color(QPalette::ButtonText), k.colour) << k.c;
         EXPECT_EQ(Z().ChannelTable[k.c].LinkState, LinkLinked);
     }
     EXPECT_EQ(Z().ChannelTable[3].Port, 1);
-    EXPECT_EQ(Z().MainWin->StatusFieldText(StatusField::ChannelStatus), "Link with 1:EF2GH");
+    EXPECT_EQ(P().mainWindow->StatusFieldText(StatusField::ChannelStatus), "Link with 1:EF2GH");
 }
 
 TEST_F(Channels, DisconnectTwiceSendsTwoFramesAndFreesAfterTheSecond)
@@ -258,7 +258,7 @@ TEST_F(Channels, LosingTheServerFreesEveryChannelAndSessionAndForgetsThePorts)
     Z().Mbx.MailBoxes[3].LinkState = 2;
     Z().Mbx.MailBoxes[3].RemoteCall = "XY9ZZ";
     ShowChannelStatus(Z());
-    ASSERT_EQ(Z().MainWin->StatusFieldText(StatusField::ChannelStatus), "Link with 1:AB1CD");
+    ASSERT_EQ(P().mainWindow->StatusFieldText(StatusField::ChannelStatus), "Link with 1:AB1CD");
     // The panes follow the option at the reset.
     Z().Options.Oem = !Z().Panes.OemPanes;
     server.DropClient();
@@ -271,7 +271,7 @@ TEST_F(Channels, LosingTheServerFreesEveryChannelAndSessionAndForgetsThePorts)
     for (const TMailBox& m : Z().Mbx.MailBoxes)
         EXPECT_EQ(m.LinkState, 0);
     EXPECT_TRUE(Z().Link.RadioPorts.isEmpty());
-    EXPECT_EQ(Z().MainWin->StatusFieldText(StatusField::ChannelStatus), "Not connected");
+    EXPECT_EQ(P().mainWindow->StatusFieldText(StatusField::ChannelStatus), "Not connected");
     EXPECT_EQ(Z().Panes.OemPanes, Z().Options.Oem);
 }
 

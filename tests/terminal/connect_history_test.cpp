@@ -1,4 +1,4 @@
-#include "support/bare_program.h"
+#include "support/bare_core.h"
 #include "terminal/connect_history.h"
 
 #include <QDir>
@@ -31,7 +31,7 @@ TEST(CallToLine, CallBeforeTheFirstSemicolonAndPathBeforeTheSecond)
     }
 }
 
-using CallToFile = BareProgram;
+using CallToFile = BareCore;
 
 TEST_F(CallToFile, SaveWritesOneLinePerEntryAndLoadReadsItBack)
 {
@@ -40,8 +40,8 @@ TEST_F(CallToFile, SaveWritesOneLinePerEntryAndLoadReadsItBack)
     ASSERT_TRUE(SaveCallToList(z));
     EXPECT_EQ(ReadFile("callto.lst"), "AB1CD-5;RELAY1,RELAY2;\r\nXY9ZZ;;\r\n");
 
-    platform::ScriptedDialogs d2;
-    Zelk other(dir.path(), d2);
+    platform::ScriptedBoxes d2;
+    Core other(dir.path(), d2);
     other.AppDir = z.AppDir;
     EXPECT_TRUE(LoadCallToList(other));
     EXPECT_EQ(other.CallTo.CallToCalls, z.CallTo.CallToCalls);

@@ -1,4 +1,4 @@
-#include "support/bare_program.h"
+#include "support/bare_core.h"
 #include "terminal/heard_list.h"
 
 #include <QDir>
@@ -54,7 +54,7 @@ TEST(HeardTime, ReadsTheLongFormBackAndNothingElse)
         EXPECT_FALSE(ParseHeardTime(bad).isValid()) << bad;
 }
 
-using HeardUpdate = BareProgram;
+using HeardUpdate = BareCore;
 
 struct OneFrameCase {
     const char* name;
@@ -175,7 +175,7 @@ TEST_F(HeardUpdate, EnginePortGoesInAsItsNumberPlusOne)
     EXPECT_EQ(z.HeardList.Port[0], "256");
 }
 
-using HeardFile = BareProgram;
+using HeardFile = BareCore;
 
 TEST_F(HeardFile, LinesLoadFieldByField)
 {
@@ -229,8 +229,8 @@ TEST_F(HeardFile, SaveAndLoadGiveTheListBackRowForRow)
     ParseHeardLine(z, "3;odd;;;;;x;;;");
     SaveHeardList(z);
 
-    platform::ScriptedDialogs d2;
-    Zelk other(dir.path(), d2);
+    platform::ScriptedBoxes d2;
+    Core other(dir.path(), d2);
     other.AppDir = z.AppDir;
     LoadHeardList(other);
     const THeardList& a = z.HeardList;

@@ -1,6 +1,6 @@
 #include "platform/colors.h"
 #include "remote/remote.h"
-#include "support/bare_program.h"
+#include "support/bare_core.h"
 #include "support/program_fixture.h"
 #include "terminal/channels.h"
 #include "terminal/filters.h"
@@ -77,7 +77,7 @@ TEST(PaneCodePage, CarriageReturnsBreakLinesAndLineFeedsAreNotShown)
     EXPECT_EQ(PaneBytes(QString("a\nb") + QChar::ParagraphSeparator + "c", false), "a\r\nb\r\nc");
 }
 
-using PaneStateWithoutWindows = BareProgram;
+using PaneStateWithoutWindows = BareCore;
 
 TEST_F(PaneStateWithoutWindows, TheShownChannelItsMarksAndTheStatusTextsAreKept)
 {
@@ -115,7 +115,7 @@ protected:
         ProgramTest::SetUp();
         StartConnected();
     }
-    MainWindow& F() { return *Z().MainWin; }
+    MainWindow& F() { return *P().mainWindow; }
     TZelkChannel& Ch(int c) { return Z().ChannelTable[c]; }
     QByteArray Pane(QPlainTextEdit* p) { return F().PaneText(p); }
     void Show(int c) { F().ChannelButton(c)->click(); }

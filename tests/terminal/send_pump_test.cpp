@@ -35,7 +35,7 @@ protected:
         Z().Cfg.TerminalCall = "N0CALL";
         Link(0);
     }
-    MainWindow& F() { return *Z().MainWin; }
+    MainWindow& F() { return *P().mainWindow; }
     TZelkChannel& Ch(int c) { return Z().ChannelTable[c]; }
     void Link(int c, quint8 port = 1)
     {

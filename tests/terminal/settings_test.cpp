@@ -1,6 +1,6 @@
-#include "app/zelk.h"
+#include "app/program.h"
 #include "platform/dialogs.h"
-#include "support/bare_program.h"
+#include "support/bare_core.h"
 #include "support/program_fixture.h"
 #include "terminal/settings.h"
 
@@ -28,7 +28,7 @@ QByteArray Fixture(const char* name)
     return ReadAll(QStringLiteral(MARVOLIN_TEST_DATA "/ini/") + name);
 }
 
-// A program body with its main window, without the rest of the start: the
+// A program with its main window, without the rest of the start: the
 // settings are read and written on their own.
 class Settings : public ::testing::Test {
 protected:
@@ -41,9 +41,9 @@ protected:
     void Fresh()
     {
         program.reset();
-        program = std::make_unique<Zelk>(dir.path(), dialogs);
-        program->AppDir = dir.path() + '/';
-        program->MainWin = std::make_unique<MainWindow>(*program);
+        program = std::make_unique<Program>(dir.path(), dialogs);
+        program->core.AppDir = dir.path() + '/';
+        program->mainWindow = std::make_unique<MainWindow>(*program);
     }
 
     QString IniPath() const { return dir.path() + "/zelk.ini"; }
@@ -68,11 +68,12 @@ protected:
         return ReadAll(IniPath());
     }
 
-    Zelk& Z() { return *program; }
+    Core& Z() { return program->core; }
+    Program& P() { return *program; }
 
     QTemporaryDir dir;
     platform::ScriptedDialogs dialogs;
-    std::unique_ptr<Zelk> program;
+    std::unique_ptr<Program> program;
 };
 
 } // namespace
@@ -115,10 +116,10 @@ TEST_F(Settings, MissingFileGivesTheDefaultsAndTheFirstSaveWritesEveryKey)
     EXPECT_EQ(s.RXWinFont.Name, "Courier New");
     EXPECT_EQ(s.RXWinFont.Size, 10);
     EXPECT_TRUE(s.DoubleBuffered);
-    EXPECT_EQ(Z().MainWin->width(), 879);
-    EXPECT_EQ(Z().MainWin->height(), 532);
-    EXPECT_EQ(Z().MainWin->x(), 142);
-    EXPECT_EQ(Z().MainWin->y(), 109);
+    EXPECT_EQ(P().mainWindow->width(), 879);
+    EXPECT_EQ(P().mainWindow->height(), 532);
+    EXPECT_EQ(P().mainWindow->x(), 142);
+    EXPECT_EQ(P().mainWindow->y(), 109);
     EXPECT_FALSE(QFile::exists(IniPath()));
 
     EXPECT_EQ(Saved(), Fixture("settings_new.ini"));
@@ -144,8 +145,8 @@ TEST_F(Settings, HandWrittenFileKeepsItsLinesAndTakesTheLoadRules)
     EXPECT_EQ(s.MonWinFont.Color, 255);
     EXPECT_EQ(s.MonWinFont.Style, 3);
     EXPECT_EQ(s.RXWinColor, 0x00FFFF);
-    EXPECT_EQ(Z().MainWin->height(), 600);
-    EXPECT_EQ(Z().MainWin->TxPaneHeight(), 120);
+    EXPECT_EQ(P().mainWindow->height(), 600);
+    EXPECT_EQ(P().mainWindow->TxPaneHeight(), 120);
 
     // Comments, unknown keys and sections, lines without "=" and the order
     // of the file stay; known keys are replaced where they stand, the
@@ -166,18 +167,18 @@ TEST_F(Settings, AFileBeginningWithAByteOrderMarkKeepsItsFirstSectionAndTheMark)
 
 TEST_F(Settings, NumbersOutsideTheRulesLoadAsTheRulesSay)
 {
-    using Get = qint64 (*)(const Zelk&);
+    using Get = qint64 (*)(const Program&);
     struct Case {
         const char* section;
         const char* line;
         Get get;
         qint64 expected;
     };
-    const Get mhLines = [](const Zelk& z) -> qint64 { return z.Cfg.MHLines; };
-    const Get nrCalls = [](const Zelk& z) -> qint64 { return z.Beacon.NrCallsInBcn; };
-    const Get interval = [](const Zelk& z) -> qint64 { return z.Beacon.BeaconInterval; };
-    const Get paclen = [](const Zelk& z) -> qint64 { return z.Cfg.Paclen; };
-    const Get port = [](const Zelk& z) -> qint64 { return z.Cfg.TncPort; };
+    const Get mhLines = [](const Program& p) -> qint64 { return p.core.Cfg.MHLines; };
+    const Get nrCalls = [](const Program& p) -> qint64 { return p.core.Beacon.NrCallsInBcn; };
+    const Get interval = [](const Program& p) -> qint64 { return p.core.Beacon.BeaconInterval; };
+    const Get paclen = [](const Program& p) -> qint64 { return p.core.Cfg.Paclen; };
+    const Get port = [](const Program& p) -> qint64 { return p.core.Cfg.TncPort; };
     const Case cases[] = {
         {"Station setup", "MHLines=0", mhLines, 1},
         {"Station setup", "MHLines=-7", mhLines, 1},
@@ -190,7 +191,7 @@ TEST_F(Settings, NumbersOutsideTheRulesLoadAsTheRulesSay)
         {"HEARD Beacon", "NrCallsInBcn=255", nrCalls, 255},
         {"HEARD Beacon", "NrCallsInBcn=300", nrCalls, 44},
         {"HEARD Beacon", "TimePeriod=65560",
-         [](const Zelk& z) -> qint64 { return z.Beacon.TimePeriod; }, 24},
+         [](const Program& p) -> qint64 { return p.core.Beacon.TimePeriod; }, 24},
         {"Station setup", "BeaconInterval=0x1E", interval, 30},
         {"Station setup", "BeaconInterval=70000", interval, 4464},
         {"Station setup", "BeaconInterval=1e3", interval, 10},
@@ -201,32 +202,32 @@ TEST_F(Settings, NumbersOutsideTheRulesLoadAsTheRulesSay)
         {"TNC setup", "Port=65537", port, 1},
         {"TNC setup", "Port=-1", port, 65535},
         {"Station setup", "YAPPAuto=2",
-         [](const Zelk& z) -> qint64 { return z.Options.YappAutoReceive; }, 1},
+         [](const Program& p) -> qint64 { return p.core.Options.YappAutoReceive; }, 1},
         {"Station setup", "AutosaveChannels=yes",
-         [](const Zelk& z) -> qint64 { return z.Options.AutosaveChannels; }, 1},
-        {"Fonts", "Echo=0", [](const Zelk& z) -> qint64 { return z.Options.Echo; }, 0},
-        {"Fonts", "TXWinFontSize=0", [](const Zelk& z) -> qint64 { return z.Cfg.TXWinFont.Size; },
-         10},
+         [](const Program& p) -> qint64 { return p.core.Options.AutosaveChannels; }, 1},
+        {"Fonts", "Echo=0", [](const Program& p) -> qint64 { return p.core.Options.Echo; }, 0},
+        {"Fonts", "TXWinFontSize=0",
+         [](const Program& p) -> qint64 { return p.core.Cfg.TXWinFont.Size; }, 10},
         {"Fonts", "TXWinFontSize=2000000000",
-         [](const Zelk& z) -> qint64 { return z.Cfg.TXWinFont.Size; }, 10},
+         [](const Program& p) -> qint64 { return p.core.Cfg.TXWinFont.Size; }, 10},
         {"Fonts", "TXWinFontStyle=257",
-         [](const Zelk& z) -> qint64 { return z.Cfg.TXWinFont.Style; }, 1},
+         [](const Program& p) -> qint64 { return p.core.Cfg.TXWinFont.Style; }, 1},
         {"View", "MainFormHeight=99999999",
-         [](const Zelk& z) -> qint64 { return z.MainWin->height(); }, 532},
-        {"View", "MainFormWidth=-5", [](const Zelk& z) -> qint64 { return z.MainWin->width(); },
-         879},
+         [](const Program& p) -> qint64 { return p.mainWindow->height(); }, 532},
+        {"View", "MainFormWidth=-5",
+         [](const Program& p) -> qint64 { return p.mainWindow->width(); }, 879},
         {"View", "TXWindowHeight=-1",
-         [](const Zelk& z) -> qint64 { return z.MainWin->TxPaneHeight(); }, 89},
-        {"View", "SelWinColor=0xF7F4EF", [](const Zelk& z) -> qint64 { return z.Cfg.SelWinColor; },
-         0xF7F4EF},
-        {"View", "TXWinColor=0x80000008", [](const Zelk& z) -> qint64 { return z.Cfg.TXWinColor; },
-         clWindowText},
+         [](const Program& p) -> qint64 { return p.mainWindow->TxPaneHeight(); }, 89},
+        {"View", "SelWinColor=0xF7F4EF",
+         [](const Program& p) -> qint64 { return p.core.Cfg.SelWinColor; }, 0xF7F4EF},
+        {"View", "TXWinColor=0x80000008",
+         [](const Program& p) -> qint64 { return p.core.Cfg.TXWinColor; }, clWindowText},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
         Fresh();
         Load(QByteArray("[") + c.section + "]\r\n" + c.line + "\r\n");
-        EXPECT_EQ(c.get(Z()), c.expected);
+        EXPECT_EQ(c.get(*program), c.expected);
     }
 }
 
@@ -260,10 +261,10 @@ TEST_F(Settings, DamagedFileStartsWithTheDefaultsAndLosesNothing)
 TEST_F(Settings, WindowPanesFontsAndColoursAreWrittenAsTheyNowStand)
 {
     LoadSettings(Z());
-    Z().MainWin->resize(800, 450);
-    Z().MainWin->move(10, 20);
-    Z().MainWin->SetTxPaneHeight(60);
-    Z().MainWin->SetMonPaneHeight(70);
+    P().mainWindow->resize(800, 450);
+    P().mainWindow->move(10, 20);
+    P().mainWindow->SetTxPaneHeight(60);
+    P().mainWindow->SetMonPaneHeight(70);
     Z().Cfg.RXWinFont = {"Monospace", 14, 0x0000FF, 8};
     Z().Cfg.TXWinColor = 0x123456;
     Z().Options.ChatKeepalive = true;
@@ -272,12 +273,12 @@ TEST_F(Settings, WindowPanesFontsAndColoursAreWrittenAsTheyNowStand)
 
     Fresh();
     LoadSettings(Z());
-    EXPECT_EQ(Z().MainWin->width(), 800);
-    EXPECT_EQ(Z().MainWin->height(), 450);
-    EXPECT_EQ(Z().MainWin->x(), 10);
-    EXPECT_EQ(Z().MainWin->y(), 20);
-    EXPECT_EQ(Z().MainWin->TxPaneHeight(), 60);
-    EXPECT_EQ(Z().MainWin->MonPaneHeight(), 70);
+    EXPECT_EQ(P().mainWindow->width(), 800);
+    EXPECT_EQ(P().mainWindow->height(), 450);
+    EXPECT_EQ(P().mainWindow->x(), 10);
+    EXPECT_EQ(P().mainWindow->y(), 20);
+    EXPECT_EQ(P().mainWindow->TxPaneHeight(), 60);
+    EXPECT_EQ(P().mainWindow->MonPaneHeight(), 70);
     EXPECT_EQ(Z().Cfg.RXWinFont.Name, "Monospace");
     EXPECT_EQ(Z().Cfg.RXWinFont.Size, 14);
     EXPECT_EQ(Z().Cfg.RXWinFont.Color, 0x0000FF);
@@ -287,7 +288,7 @@ TEST_F(Settings, WindowPanesFontsAndColoursAreWrittenAsTheyNowStand)
     EXPECT_EQ(Z().Cfg.MHLines, 7);
 }
 
-using SettingsWithoutWindows = BareProgram;
+using SettingsWithoutWindows = BareCore;
 
 TEST_F(SettingsWithoutWindows, TheWindowPlacementGoesFromTheLoadToTheSave)
 {
@@ -363,7 +364,7 @@ TEST_F(SettingsAtExit, AFailedWriteWarnsOnceAndTheEndGoesOn)
     EXPECT_EQ(dialogs.Texts(Kind::Warning), QStringList{"Unable to write to " + Path("zelk.ini")});
     EXPECT_TRUE(Z().Closing);
     // The box has told the operator; the exit status stays that of an end.
-    EXPECT_EQ(Z().ExitStatus, 0);
+    EXPECT_EQ(P().exitStatus, 0);
     EXPECT_TRUE(WaitUntil(
         [this] { return Z().Link.Socket->state() == QAbstractSocket::UnconnectedState; }));
 }

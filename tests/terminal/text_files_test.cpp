@@ -83,7 +83,7 @@ protected:
                 f->cancelClicked();
             return f->result();
         };
-        (Z().MainWin.get()->*command)();
+        (P().mainWindow.get()->*command)();
         return loaded;
     }
 };
@@ -203,23 +203,23 @@ TEST_F(SaveChannel, OffersTheShownChannelsNameAndWritesThePaneWithCrLf)
     for (const bool oem : {true, false}) {
         SCOPED_TRACE(oem);
         if (Z().Options.Oem != oem)
-            Z().MainWin->oemAction->trigger();
+            P().mainWindow->oemAction->trigger();
         ASSERT_EQ(Z().Panes.OemPanes, oem);
         dialogs.fileAnswers = {Path("saved")};
         QFile::remove(Path("saved.txt"));
-        Z().MainWin->saveChannelTriggered();
+        P().mainWindow->saveChannelTriggered();
         EXPECT_EQ(ReadFile("saved.txt"), "first\r\nsecond \x82\xe9\r\n");
     }
 
     WriteFile("old.txt", "much older and longer text");
     AddChannelText(Z(), 2, "\r", false);
     dialogs.fileAnswers = {Path("old.txt")};
-    Z().MainWin->saveChannelTriggered();
+    P().mainWindow->saveChannelTriggered();
     EXPECT_EQ(ReadFile("old.txt"), "first\r\nsecond \x82\xe9\r\n");
     EXPECT_TRUE(dialogs.Texts(Kind::Warning).isEmpty());
 
     dialogs.fileAnswers.clear();
-    Z().MainWin->saveChannelTriggered();
+    P().mainWindow->saveChannelTriggered();
     EXPECT_EQ(dialogs.Texts(Kind::SaveFile).size(), 4);
 }
 
@@ -227,7 +227,7 @@ TEST_F(SaveChannel, AFileThatCannotBeWrittenIsReported)
 {
     Start();
     dialogs.fileAnswers = {Path("no such dir/x.txt")};
-    Z().MainWin->saveChannelTriggered();
+    P().mainWindow->saveChannelTriggered();
     EXPECT_EQ(dialogs.Texts(Kind::Warning),
               QStringList{"Cannot create file \"" + Path("no such dir/x.txt") + "\"."});
 }
@@ -237,7 +237,7 @@ using PaneLook = TextFiles;
 TEST_F(PaneLook, ColourCommandsStoreTheChosenColourAndCancelKeepsIt)
 {
     Start();
-    MainWindow& f = *Z().MainWin;
+    MainWindow& f = *P().mainWindow;
     struct Target {
         void (MainWindow::*command)();
         qint32* value;
@@ -270,7 +270,7 @@ TEST_F(PaneLook, ColourCommandsStoreTheChosenColourAndCancelKeepsIt)
 TEST_F(PaneLook, FontDialogsOfferTheFontThePaneShowsAndStoreTheChosenOne)
 {
     Start();
-    MainWindow& f = *Z().MainWin;
+    MainWindow& f = *P().mainWindow;
     struct Target {
         void (MainWindow::*command)();
         TPaneFont* font;
@@ -330,7 +330,7 @@ TEST_F(PaneLook, FontDialogsOfferTheFontThePaneShowsAndStoreTheChosenOne)
 TEST_F(PaneLook, AColourChangeReachesItsPaneAndWritesEverySettingAtOnce)
 {
     Start();
-    MainWindow& f = *Z().MainWin;
+    MainWindow& f = *P().mainWindow;
     Z().Cfg.RXWinFont = TPaneFont{"Monospace", 13, 0x0000FF, 0};
     Z().Cfg.MHLines = 7;
     struct Target {
@@ -380,7 +380,7 @@ TEST_F(PaneLook, AColourChangeReachesItsPaneAndWritesEverySettingAtOnce)
 TEST_F(PaneLook, AFontChangeReachesItsPaneKeepsTheOemPageAndWaitsForTheNextSave)
 {
     Start();
-    MainWindow& f = *Z().MainWin;
+    MainWindow& f = *P().mainWindow;
     ASSERT_TRUE(Z().Options.Oem);
     AddChannelText(Z(), CurrentChannel(Z()), "\x82", false);
     const QByteArray ini = ReadFile("zelk.ini");
@@ -409,7 +409,7 @@ TEST_F(PaneLook, AFontChangeReachesItsPaneKeepsTheOemPageAndWaitsForTheNextSave)
 TEST_F(PaneLook, AboutBoxShowsTheProgramAndItsVersion)
 {
     Start();
-    Z().MainWin->aboutTriggered();
+    P().mainWindow->aboutTriggered();
     EXPECT_EQ(dialogs.Texts(Kind::Dialog), QStringList{"About"});
-    EXPECT_EQ(Z().AboutWin->versionLabel->text(), "Marvolin by Dravik\nVer 0.41b");
+    EXPECT_EQ(P().aboutDialog->versionLabel->text(), "Marvolin by Dravik\nVer 0.41b");
 }

@@ -86,7 +86,7 @@ protected:
         Z().Yapp.Folders.reset(folders);
         server.frames.clear();
     }
-    MainWindow& F() { return *Z().MainWin; }
+    MainWindow& F() { return *P().mainWindow; }
     TZelkChannel& Ch(int c) { return Z().ChannelTable[c]; }
     void Link(int c)
     {

@@ -21,39 +21,39 @@ TEST_F(YappFrames, EachBuilderQueuesItsBytesAndOnlyRefusalsShowTheirReason)
     Ch().YappFileSize = 12345;
     struct Case {
         const char* name;
-        std::function<void(Zelk&)> build;
+        std::function<void(Core&)> build;
         QByteArray bytes;
         QByteArray notice;
     };
     const Case cases[] = {
-        {"SI", [](Zelk& z) { YappSendSI(z, 0); }, B("\x05\x01", 2), {}},
-        {"RR", [](Zelk& z) { YappSendRR(z, 0); }, B("\x06\x01", 2), {}},
-        {"RF", [](Zelk& z) { YappSendRF(z, 0); }, B("\x06\x02", 2), {}},
-        {"AF", [](Zelk& z) { YappSendAF(z, 0); }, B("\x06\x03", 2), {}},
-        {"AT", [](Zelk& z) { YappSendAT(z, 0); }, B("\x06\x04", 2), {}},
-        {"CA", [](Zelk& z) { YappSendCA(z, 0); }, B("\x06\x05", 2), {}},
-        {"EF", [](Zelk& z) { YappSendEF(z, 0); }, B("\x03\x01", 2), {}},
-        {"ET", [](Zelk& z) { YappSendET(z, 0); }, B("\x04\x01", 2), {}},
+        {"SI", [](Core& z) { YappSendSI(z, 0); }, B("\x05\x01", 2), {}},
+        {"RR", [](Core& z) { YappSendRR(z, 0); }, B("\x06\x01", 2), {}},
+        {"RF", [](Core& z) { YappSendRF(z, 0); }, B("\x06\x02", 2), {}},
+        {"AF", [](Core& z) { YappSendAF(z, 0); }, B("\x06\x03", 2), {}},
+        {"AT", [](Core& z) { YappSendAT(z, 0); }, B("\x06\x04", 2), {}},
+        {"CA", [](Core& z) { YappSendCA(z, 0); }, B("\x06\x05", 2), {}},
+        {"EF", [](Core& z) { YappSendEF(z, 0); }, B("\x03\x01", 2), {}},
+        {"ET", [](Core& z) { YappSendET(z, 0); }, B("\x04\x01", 2), {}},
         {"HD",
-         [](Zelk& z) { YappSendHD(z, 0); },
+         [](Core& z) { YappSendHD(z, 0); },
          B("\x01\x11report.txt\x00"
            "12345\x00",
            19),
          {}},
         {"DT",
-         [](Zelk& z) { YappSendDT(z, 0, "abc"); },
+         [](Core& z) { YappSendDT(z, 0, "abc"); },
          B("\x02\x03"
            "abc",
            5),
          {}},
         {"RE",
-         [](Zelk& z) { YappSendRE(z, 0, 5000); },
+         [](Core& z) { YappSendRE(z, 0, 5000); },
          B("\x15\x07R\x00"
            "5000\x00",
            9),
          {}},
-        {"NR", [](Zelk& z) { YappSendNR(z, 0, "No!"); }, B("\x15\x03No!", 5), "No!"},
-        {"CN", [](Zelk& z) { YappSendCN(z, 0, "Aborted!"); },
+        {"NR", [](Core& z) { YappSendNR(z, 0, "No!"); }, B("\x15\x03No!", 5), "No!"},
+        {"CN", [](Core& z) { YappSendCN(z, 0, "Aborted!"); },
          B("\x18\x08"
            "Aborted!",
            10),

@@ -1,17 +1,17 @@
 #pragma once
 
-#include "app/zelk.h"
-#include "support/bare_program.h"
+#include "core/core.h"
+#include "support/bare_core.h"
 #include "yapp/yapp.h"
 #include "yapp/yapp_frames.h"
 
 #include <QDir>
 
-// A program body without windows whose channel 0 is a linked talk channel.
+// A core whose channel 0 is a linked talk channel.
 // Twenty frames count as outstanding, so the send pump hands nothing to the
 // engine: what the transfer queues stays in the channel's transmit buffer,
 // where Sent() takes it.
-class YappChannel : public BareProgram {
+class YappChannel : public BareCore {
 protected:
     YappChannel()
     {

@@ -1,6 +1,6 @@
 #include "agw/engine_link.h"
 #include "app/main_window.h"
-#include "app/zelk.h"
+#include "core/core.h"
 #include "platform/dialogs.h"
 #include "support/fake_agw_server.h"
 #include "support/two_programs.h"
@@ -52,7 +52,7 @@ protected:
         }
         TZelkChannel& Ch() { return z.ChannelTable[0]; }
         QTemporaryDir dir;
-        Zelk z;
+        Core z;
     };
 
     // Carries the queued bytes both ways until neither side has anything more.
@@ -145,13 +145,13 @@ protected:
         return a.Ch().ChannelMode == ModeTalk && a.Ch().YappState == YappIdle &&
                b.Ch().ChannelMode == ModeTalk && b.Ch().YappState == YappIdle;
     }
-    static QString Display(Program& p)
+    static QString Display(Station& p)
     {
-        DrawYappProgress(*p.z, 0);
+        DrawYappProgress(p.Z(), 0);
         return p.F().transferDisplay->accessibleName();
     }
-    static bool AbortEnabled(Program& p) { return p.F().yappAbortButton->isEnabled(); }
-    static bool SendEnabled(Program& p) { return p.F().yappSendButton->isEnabled(); }
+    static bool AbortEnabled(Station& p) { return p.F().yappAbortButton->isEnabled(); }
+    static bool SendEnabled(Station& p) { return p.F().yappSendButton->isEnabled(); }
 };
 
 TEST_F(YappBetweenPrograms, AFileChosenInTheDialogArrivesWholeThroughTheEngines)
@@ -179,7 +179,7 @@ TEST_F(YappBetweenPrograms, AFileChosenInTheDialogArrivesWholeThroughTheEngines)
         EXPECT_EQ(f.callFrom, "AA1AA");
         EXPECT_EQ(f.callTo, "BB2BB-3");
         EXPECT_EQ(f.pid, 0xF0);
-        EXPECT_LE(f.data.size(), a.z->Cfg.Paclen);
+        EXPECT_LE(f.data.size(), a.Z().Cfg.Paclen);
     }
     // a offered, announced, sent the data in blocks and ended the file and
     // the transfer; b answered RR, RF, AF and AT.
@@ -196,7 +196,7 @@ TEST_F(YappBetweenPrograms, AFileChosenInTheDialogArrivesWholeThroughTheEngines)
         answers += f.data;
     EXPECT_TRUE(answers.endsWith(QByteArray("\x06\x01\x06\x02\x06\x03\x06\x04", 8)));
 
-    for (Program* p : {&a, &b}) {
+    for (Station* p : {&a, &b}) {
         EXPECT_EQ(Display(*p), FormatByteSize(23456) + " / " + FormatByteSize(23456));
         EXPECT_FALSE(AbortEnabled(*p));
         EXPECT_TRUE(SendEnabled(*p));
@@ -213,7 +213,7 @@ TEST_F(YappBetweenPrograms, AnAbortedTransferIsTakenUpWhereTheReceivedFileEnds)
     const QByteArray content = Pattern(30000, 4);
     a.Write("big.bin", content);
     a.Ch().YappFilePath = a.Path("big.bin");
-    YappStartSend(*a.z, 0);
+    YappStartSend(a.Z(), 0);
     // The relay stops part of the way; a breaks the send off there.
     ASSERT_TRUE(Relay([this] { return a.Ch().YappBytesDone >= 9000; }, false));
     ASSERT_EQ(a.Ch().YappState, YappSending);

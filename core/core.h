@@ -1,0 +1,73 @@
+#pragma once
+
+#include "agw/engine_link.h"
+#include "core/link_listener.h"
+#include "mailbox/mailbox_sessions.h"
+#include "platform/clock.h"
+#include "terminal/beacon.h"
+#include "terminal/channel.h"
+#include "terminal/connect_history.h"
+#include "terminal/heard_list.h"
+#include "terminal/panes.h"
+#include "terminal/settings.h"
+#include "terminal/text_files.h"
+#include "yapp/yapp.h"
+
+#include <QString>
+#include <QTimer>
+
+#include <functional>
+
+namespace platform {
+class MessageBoxes;
+}
+
+// Everything one run of the program keeps, without its windows: they show
+// it and hand it what the operator does. A test creates one, drives it and
+// throws it away.
+struct Core {
+    Core(const QString& programDir, platform::MessageBoxes& boxes);
+    Core(const Core&) = delete;
+    Core& operator=(const Core&) = delete;
+
+    // The start, in its order: arms the tick's timer, whose ticks do nothing
+    // until the start has run to its end, then runs the start.
+    void Start();
+    // Ends the program as a logout or a kill signal does: no questions and
+    // no boxes, everything written that the orderly end writes. During the
+    // start it only stops the start: nothing is written, and Closing is set
+    // without Started. During the end it closes the box the end waits on,
+    // if any.
+    void Terminate();
+
+    // The warnings and questions of the program.
+    platform::MessageBoxes& Boxes;
+    QString ProgramDir; // where the data files live (--dir, else the executable's directory)
+    QString AppDir;     // ProgramDir with a trailing separator, set at start
+    bool Closing = false;
+    // Set once the start has run to its end; until then timer ticks do nothing.
+    bool Started = false;
+    // Runs once the end has written everything, with the process's exit
+    // status: 1 once an end without the operator (a signal, also one that
+    // closed the box of the failure) could not write the settings, as no
+    // box may have told anybody.
+    std::function<void(int exitStatus)> OnEnded;
+    // A termination signal has arrived (it may have closed a box unseen).
+    bool Terminated = false;
+
+    // The one-second timer of the tick.
+    QTimer TickTimer;
+    platform::Clock Clock; // the UTC time of the heard list and the heard beacon
+    TSettings Cfg;
+    TMenuOptions Options;
+    ProgramLinkListener LinkListener{*this};
+    TEngineLink Link{LinkListener};
+    TChannelTable ChannelTable;
+    TPaneState Panes;
+    THeardList HeardList;
+    TBeacon Beacon;
+    TCallToHistory CallTo;
+    TTextFiles Texts;
+    TMailboxState Mbx;
+    TYappState Yapp;
+};
