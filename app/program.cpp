@@ -10,10 +10,12 @@
 #include "dialogs/station_setup_dialog.h"
 #include "dialogs/text_editor_dialog.h"
 #include "platform/dialogs.h"
+#include "platform/open_folder.h"
 
 Program::Program(const QString& programDir, platform::Dialogs& dialogs)
     : dialogs(dialogs), core(programDir, dialogs)
 {
+    core.Yapp.Folders = platform::MakeDesktopFolderOpener();
     core.OnEnded = [this](int status) {
         exitStatus = status;
         if (onClosed)

@@ -7,9 +7,9 @@
 
 namespace platform {
 
-// Shows a directory in the desktop's file manager. The program holds one
-// through its body, so that a test can look at what would be shown instead
-// of starting a file manager.
+// Shows a directory in the desktop's file manager. The core holds one that
+// the program hands it, so that a test can look at what would be shown
+// instead of starting a file manager.
 class FolderOpener {
 public:
     virtual ~FolderOpener() = default;
@@ -17,7 +17,7 @@ public:
     virtual void Open(const QString& dir) = 0;
 };
 
-// The desktop's own file manager.
+// The desktop's own file manager (a service of the windows' side).
 std::unique_ptr<FolderOpener> MakeDesktopFolderOpener();
 
 // Records the directories instead of showing them.

@@ -18,8 +18,10 @@ struct Core;
 class TYappState : public QObject {
     Q_OBJECT
 public:
-    // Shows the directory of received files ("Open YAPP directory").
-    std::unique_ptr<platform::FolderOpener> Folders = platform::MakeDesktopFolderOpener();
+    // Shows the directory of received files ("Open YAPP directory"): the
+    // desktop's file manager, which the program hands in; without one the
+    // directory is not shown.
+    std::unique_ptr<platform::FolderOpener> Folders;
     // A channel whose transmit buffer is being topped up from its file: the
     // send pump that each queued block runs leaves the top-up to the run
     // already under way instead of starting one inside it.
