@@ -1,4 +1,5 @@
 #include "mailbox_window_fixture.h"
+#include "support/full_disk.h"
 
 #include <QAction>
 #include <QApplication>

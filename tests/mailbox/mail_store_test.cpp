@@ -1,6 +1,7 @@
 #include "mailbox/mail_store.h"
 #include "support/bare_core.h"
 #include "support/fake_agw_server.h"
+#include "support/full_disk.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,5 +1,6 @@
 #include "mailbox_dialogue_fixture.h"
 #include "support/fake_agw_server.h"
+#include "support/full_disk.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>

@@ -2,7 +2,7 @@
 
 #include "app/program.h"
 #include "platform/dialogs.h"
-#include "support/bare_core.h"
+#include "support/program_directory.h"
 
 // The program without its windows and without a start, in a fresh program
 // directory: a test creates the windows it needs over its core.

@@ -1,4 +1,5 @@
 #include "support/bare_core.h"
+#include "support/full_disk.h"
 #include "terminal/connect_history.h"
 
 #include <QDir>

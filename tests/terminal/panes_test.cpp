@@ -1,6 +1,7 @@
 #include "platform/colors.h"
 #include "remote/remote.h"
 #include "support/bare_core.h"
+#include "support/full_disk.h"
 #include "support/program_fixture.h"
 #include "terminal/channels.h"
 #include "terminal/filters.h"

@@ -1,6 +1,7 @@
 #include "yapp/yapp_receiver.h"
 
 #include "platform/file_share.h"
+#include "support/full_disk.h"
 #include "yapp/yapp_test_support.h"
 
 #include <QDirIterator>

@@ -1,0 +1,41 @@
+#include "support/core_fixture.h"
+
+#include <QFile>
+
+void ServedTest::WriteIni() const
+{
+    if (QFile::exists(Path("zelk.ini")) && ini_.isEmpty())
+        return;
+    WriteFile("zelk.ini", "[TNC setup]\r\nHost=127.0.0.1\r\nPort=" + QByteArray::number(TncPort()) +
+                              "\r\n" + ini_);
+}
+
+void ServedTest::WaitForRegistration(const Core& core)
+{
+    ASSERT_TRUE(server.WaitForClient());
+    const int expected = core.Cfg.MbxCall.isEmpty() ? 3 : 4;
+    ASSERT_TRUE(server.WaitForFrames(expected));
+    ASSERT_TRUE(WaitUntil([&core] { return core.Link.TncState == TncActive; }));
+}
+
+void CoreTest::Start()
+{
+    WriteIni();
+    core = std::make_unique<Core>(dir.path(), boxes);
+    core->Start();
+}
+
+void CoreTest::StartConnected()
+{
+    Start();
+    WaitForRegistration(*core);
+}
+
+void CoreTest::Stop()
+{
+    if (!core)
+        return;
+    core->Terminate();
+    core.reset();
+    PumpEvents(5);
+}
