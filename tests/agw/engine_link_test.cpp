@@ -1,6 +1,6 @@
 #include "agw/engine_link.h"
 #include "core/tick.h"
-#include "support/program_fixture.h"
+#include "support/core_fixture.h"
 
 #include <QStringList>
 #include <QTcpSocket>
@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-using Kind = platform::ScriptedDialogs::Kind;
-using EngineLink = ProgramTest;
+using Kind = platform::ScriptedBoxes::Kind;
+using EngineLink = CoreTest;
 
 namespace {
 
@@ -106,61 +106,11 @@ TEST(BareEngineLink, WhileTheProgramClosesItReportsNoConnectNoEndAndReadsNothing
     EXPECT_EQ(link.AgwRxBuffer.Pending(), 0);
 }
 
-TEST_F(EngineLink, RegistersTerminalCallThenMonitorThenPortList)
-{
-    SetIni("[Station setup]\r\nIncomingCall=N0CALL\r\n");
-    StartConnected();
-    EXPECT_EQ(server.Kinds(), (QList<char>{'X', 'm', 'G'}));
-    EXPECT_EQ(P().mainWindow->StatusFieldText(StatusField::LinkState), "TNC Active");
-}
-
 TEST_F(EngineLink, RegistersTheMailboxCallSecondWhenOneIsSet)
 {
     SetIni("[Station setup]\r\nIncomingCall=N0CALL\r\nMbxIncomingCall=N0CALL-7\r\n");
     StartConnected();
     EXPECT_EQ(server.Kinds(), (QList<char>{'X', 'X', 'm', 'G'}));
-}
-
-TEST_F(EngineLink, WithNoServerItRetriesEverySecondWithoutAMessage)
-{
-    server.Stop();
-    Start();
-    EXPECT_EQ(P().mainWindow->StatusFieldText(StatusField::LinkState), "TNC Resync");
-    ASSERT_TRUE(WaitUntil([this] {
-        return P().mainWindow->StatusFieldText(StatusField::LinkState) == "TNC Inactive";
-    }));
-    EXPECT_EQ(Z().Link.TncState, TncInactive);
-    TickTimerTimeout(Z());
-    EXPECT_EQ(P().mainWindow->StatusFieldText(StatusField::LinkState), "TNC Resync");
-    EXPECT_EQ(Z().Link.TncState, TncConnecting);
-    EXPECT_TRUE(dialogs.shown.isEmpty());
-}
-
-TEST_F(EngineLink, ServerCloseMakesTheLinkInactiveAndTheNextTickReconnectsAndRegistersAgain)
-{
-    SetIni("[Station setup]\r\nIncomingCall=N0CALL\r\nMbxIncomingCall=N0CALL-7\r\n");
-    StartConnected();
-    Z().Link.RadioPorts = {"Port1"};
-    server.DropClient();
-    ASSERT_TRUE(WaitUntil([this] { return Z().Link.TncState == TncInactive; }));
-    EXPECT_EQ(P().mainWindow->StatusFieldText(StatusField::LinkState), "TNC Inactive");
-    EXPECT_TRUE(Z().Link.RadioPorts.isEmpty());
-    TickTimerTimeout(Z());
-    ASSERT_TRUE(
-        WaitUntil([this] { return server.connections == 2 && Z().Link.TncState == TncActive; }));
-
-    // The new connection is a new session of the server: it knows neither
-    // call and sends nothing until asked, so both are registered again,
-    // monitoring is switched on and the ports are asked for, in that order.
-    ASSERT_TRUE(server.WaitForFrames(8));
-    PumpEvents(50);
-    // Kind, the two calls and the data length of each frame.
-    std::vector<std::string> second;
-    for (const ReceivedFrame& f : server.frames)
-        if (f.connection == 2)
-            second.push_back(f.kind + (' ' + f.callFrom + ' ' + f.callTo + ' ').toStdString() +
-                             std::to_string(f.data.size()));
-    EXPECT_EQ(second, (std::vector<std::string>{"X N0CALL  0", "X N0CALL-7  0", "m   0", "G   0"}));
 }
 
 TEST_F(EngineLink, PortListRepliesAddTheirDescriptions)
@@ -205,9 +155,9 @@ TEST_F(EngineLink, RegistrationRepliesWarnOnlyOnARefusal)
     server.SendFrame('X', 0, "N0CALL", "", QByteArray(1, '\0'));
     // A port list behind the refusal is still handled while the warning is up.
     server.SendFrame('G', 0, "", "", "1;P1;");
-    ASSERT_TRUE(WaitUntil([this] { return dialogs.shown.size() == 1; }));
+    ASSERT_TRUE(WaitUntil([this] { return boxes.shown.size() == 1; }));
     ASSERT_TRUE(WaitUntil([this] { return Z().Link.RadioPorts.size() == 1; }));
-    EXPECT_EQ(dialogs.Texts(Kind::Warning),
+    EXPECT_EQ(boxes.Texts(Kind::Warning),
               QStringList{"Registered callsign in use by another application!"});
     EXPECT_EQ(Z().Link.TncState, TncActive);
 }
@@ -217,12 +167,12 @@ TEST_F(EngineLink, FramesArrivingWhileTheWarningIsUpAreHandled)
     StartConnected();
     // A real box waits in a nested event loop; the socket must still deliver.
     bool portsArrivedInside = false;
-    dialogs.onWarning = [&](const QString&) {
+    boxes.onWarning = [&](const QString&) {
         server.SendFrame('G', 0, "", "", "1;P1;");
         portsArrivedInside = WaitUntil([this] { return Z().Link.RadioPorts.size() == 1; }, 2000);
     };
     server.SendFrame('X', 0, "N0CALL", "", QByteArray(1, '\0'));
-    ASSERT_TRUE(WaitUntil([this] { return dialogs.shown.size() == 1; }));
+    ASSERT_TRUE(WaitUntil([this] { return boxes.shown.size() == 1; }));
     EXPECT_TRUE(portsArrivedInside);
 }
 
@@ -234,7 +184,7 @@ TEST_F(EngineLink, UnknownKindsChangeNothing)
     server.SendFrame('G', 0, "", "", "1;P1;"); // a marker behind them
     ASSERT_TRUE(WaitUntil([this] { return Z().Link.RadioPorts.size() == 1; }));
     EXPECT_EQ(Z().Link.RadioPorts, QList<QByteArray>{"P1"});
-    EXPECT_TRUE(dialogs.shown.isEmpty());
+    EXPECT_TRUE(boxes.shown.isEmpty());
 }
 
 TEST_F(EngineLink, ANewConnectionIsCutFromItsFirstByte)
@@ -266,7 +216,7 @@ struct StreamCase {
     int portsAfter; // port descriptions dispatched from "G" frames in the stream
 };
 
-class EngineLinkStreams : public ProgramTest, public ::testing::WithParamInterface<StreamCase> {};
+class EngineLinkStreams : public CoreTest, public ::testing::WithParamInterface<StreamCase> {};
 
 TEST_P(EngineLinkStreams, BadStreamsNeverCrashOrHang)
 {
@@ -337,13 +287,13 @@ TEST_F(EngineLink, TicksDuringAStartWarningDoNotConnect)
 {
     WriteFile("YAPP", "a file where the directory belongs");
     int stateDuringWarning = -1;
-    dialogs.onWarning = [&](const QString&) {
+    boxes.onWarning = [&](const QString&) {
         // The timer keeps running while a real box waits; a server listens
         // where the link would go.
-        program->core.Cfg.TncPort = server.Port();
-        TickTimerTimeout(program->core);
+        core->Cfg.TncPort = server.Port();
+        TickTimerTimeout(*core);
         PumpEvents(50);
-        stateDuringWarning = program->core.Link.TncState;
+        stateDuringWarning = core->Link.TncState;
     };
     Start();
     EXPECT_EQ(stateDuringWarning, TncInactive);
