@@ -1,19 +1,15 @@
 #include "agw/frames.h"
 #include "core/routing.h"
-#include "support/program_fixture.h"
+#include "support/core_fixture.h"
+#include "support/routing_fixture.h"
 #include "terminal/channels.h"
 #include "terminal/heard_list.h"
 
 #include <QLocale>
-#include <QPalette>
-#include <QToolButton>
 
 #include <ostream>
 
 namespace {
-
-const QByteArray kIncoming = "*** CONNECTED To Station N0CALL\r";
-const QByteArray kOutgoing = "*** CONNECTED With Station AB1CD\r";
 
 QByteArray Count(quint8 b0, quint8 b1 = 0, quint8 b2 = 0, quint8 b3 = 0)
 {
@@ -27,133 +23,7 @@ QByteArray Count(quint8 b0, quint8 b1 = 0, quint8 b2 = 0, quint8 b3 = 0)
 
 } // namespace
 
-// The program against the fake server, with a terminal call and, where a
-// test sets it, a mailbox call.
-class Routing : public ProgramTest {
-protected:
-    void StartLinked(const QByteArray& mbxCall = {})
-    {
-        StartConnected();
-        Z().Cfg.TerminalCall = "N0CALL";
-        Z().Cfg.MbxCall = mbxCall;
-    }
-
-    void Hold(int c, quint8 state, const QByteArray& remote, quint8 port = 0,
-              const QByteArray& own = "N0CALL")
-    {
-        TZelkChannel& ch = Z().ChannelTable[c];
-        ch.LinkState = state;
-        ch.OwnCall = own;
-        ch.RemoteCall = remote;
-        ch.Port = port;
-    }
-
-    void OpenSession(int s, const QByteArray& remote, quint8 port = 0)
-    {
-        TMailBox& m = Z().Mbx.MailBoxes[s];
-        m.LinkState = 2;
-        m.OwnCall = Z().Cfg.MbxCall;
-        m.RemoteCall = remote;
-        m.Port = port;
-    }
-
-    // Every frame the server sent before this has been handled once it returns.
-    void Settle()
-    {
-        const qsizetype ports = Z().Link.RadioPorts.size();
-        server.SendFrame('G', 0, "", "", "1;MARK;");
-        ASSERT_TRUE(WaitUntil([&] { return Z().Link.RadioPorts.size() == ports + 1; }));
-    }
-
-    // Frames the program sent from index `from` on.
-    QList<ReceivedFrame> SentSince(int from) const { return server.frames.mid(from); }
-
-    // The welcome text that went out or waits to go: the pump may have sent it already.
-    QByteArray WelcomeGoingOut(int c, int from) const
-    {
-        QByteArray out;
-        for (const ReceivedFrame& f : server.frames.mid(from))
-            if (f.kind == 'D')
-                out += f.data;
-        return out + program->core.ChannelTable[c].TxBuffer;
-    }
-};
-
-struct ConnectCase {
-    const char* name;
-    quint8 states[LinkChannels]; // link state of each channel before the frame
-    int holder;                  // channel that already holds the link, or -1
-    quint8 port;
-    QByteArray connectText;
-    int channel; // the channel that takes the link
-    bool outgoing;
-};
-
-void PrintTo(const ConnectCase& k, std::ostream* os) { *os << k.name; }
-
-class RoutingConnect : public Routing, public ::testing::WithParamInterface<ConnectCase> {};
-
-TEST_P(RoutingConnect, TakesTheHolderElseTheLowestFreeChannel)
-{
-    const ConnectCase& k = GetParam();
-    StartLinked();
-    Z().Texts.WelcomeText = "Welcome to N0CALL\r";
-    for (int c = 0; c < LinkChannels; ++c)
-        if (k.states[c] != LinkFree)
-            Hold(c, k.states[c], "OTHER" + QByteArray::number(c));
-    if (k.holder >= 0)
-        Hold(k.holder, k.states[k.holder], "AB1CD", k.port);
-    const int before = server.frames.size();
-
-    server.SendFrame('C', k.port, "AB1CD", "N0CALL", k.connectText);
-    Settle();
-
-    const TZelkChannel& ch = Z().ChannelTable[k.channel];
-    EXPECT_EQ(ch.LinkState, LinkLinked);
-    EXPECT_EQ(ch.OwnCall, "N0CALL");
-    EXPECT_EQ(ch.RemoteCall, "AB1CD");
-    EXPECT_EQ(ch.Port, k.port);
-    EXPECT_EQ(ch.Outgoing, k.outgoing);
-    EXPECT_TRUE(ch.ConnectTime.isValid());
-    EXPECT_EQ(WelcomeGoingOut(k.channel, before),
-              k.outgoing ? QByteArray() : QByteArray("Welcome to N0CALL\r"));
-    // The button shows the caller, in red unless its channel is on screen.
-    const QToolButton* button = P().mainWindow->ChannelButton(k.channel);
-    EXPECT_EQ(button->text(), "AB1CD");
-    EXPECT_EQ(button->palette().color(QPalette::ButtonText),
-              k.channel == CurrentChannel(Z()) ? QColor(Qt::black) : QColor(Qt::red));
-    for (int c = 0; c < LinkChannels; ++c)
-        if (c != k.channel)
-            EXPECT_EQ(Z().ChannelTable[c].LinkState, k.states[c]) << c;
-    for (const ReceivedFrame& f : SentSince(before))
-        EXPECT_NE(f.kind, 'd');
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Cases, RoutingConnect,
-    ::testing::Values(
-        ConnectCase{"LowestFreeIncoming", {2, 0, 2, 0, 0, 0, 0, 0}, -1, 0, kIncoming, 1, false},
-        ConnectCase{"LowestFreeOutgoing", {0, 0, 0, 0, 0, 0, 0, 0}, -1, 2, kOutgoing, 0, true},
-        ConnectCase{"ShownChannelIncoming", {0, 0, 0, 0, 0, 0, 0, 0}, -1, 0, kIncoming, 0, false},
-        ConnectCase{"HolderConnecting", {0, 0, 0, 0, 0, 1, 0, 0}, 5, 1, kOutgoing, 5, true},
-        ConnectCase{"HolderLinked", {0, 0, 0, 2, 0, 0, 0, 0}, 3, 0, kIncoming, 3, false},
-        ConnectCase{"HolderDisconnecting", {2, 2, 2, 2, 2, 2, 2, 3}, 7, 0, kOutgoing, 7, true},
-        ConnectCase{"CaseOfTheTextCounts",
-                    {0, 0, 0, 0, 0, 0, 0, 0},
-                    -1,
-                    0,
-                    "*** connected To Station N0CALL\r",
-                    0,
-                    true},
-        ConnectCase{"EmptyTextIsOutgoing", {0, 0, 0, 0, 0, 0, 0, 0}, -1, 0, "", 0, true},
-        ConnectCase{"BinaryTextIsOutgoing",
-                    {0, 0, 0, 0, 0, 0, 0, 0},
-                    -1,
-                    0,
-                    QByteArray("\0\xff*** CONNECTED To", 18),
-                    0,
-                    true}),
-    [](const auto& info) { return std::string(info.param.name); });
+using Routing = RoutingOf<CoreTest>;
 
 TEST_F(Routing, AnEmptyWelcomeTextQueuesNothing)
 {
@@ -278,21 +148,6 @@ TEST_F(Routing, ANinthMailboxCallerGetsOnlyADisconnect)
     for (int c = 0; c < LinkChannels; ++c)
         EXPECT_EQ(Z().ChannelTable[c].LinkState, LinkFree);
     EXPECT_EQ(Z().Mbx.ActiveConnections.size(), 0);
-}
-
-TEST_F(Routing, ADisconnectFreesTheChannelThatHoldsTheLink)
-{
-    StartLinked();
-    Hold(2, LinkLinked, "AB1CD", 1);
-    Hold(4, LinkLinked, "AB1CD", 0);
-    Z().ChannelTable[2].RxWinText = "conversation";
-    server.SendFrame('d', 1, "AB1CD", "N0CALL");
-    Settle();
-    EXPECT_EQ(Z().ChannelTable[2].LinkState, LinkFree);
-    EXPECT_TRUE(Z().ChannelTable[2].RemoteCall.isEmpty());
-    EXPECT_EQ(P().mainWindow->ChannelButton(2)->text(), "3 ...");
-    EXPECT_TRUE(Z().ChannelTable[2].RxWinText.startsWith("conversation"));
-    EXPECT_EQ(Z().ChannelTable[4].LinkState, LinkLinked);
 }
 
 // Connected data: shown and taken for slash commands in talk mode (commands
@@ -571,52 +426,6 @@ TEST_F(Routing, TalkShowsTheLinkItsTextsAndItsEndOnTheChannel)
         EXPECT_GT(when.size(), today.size() + 4) << when.constData();
         if (!zone.isEmpty())
             EXPECT_FALSE(when.contains(zone)) << when.constData();
-    }
-}
-
-TEST_F(Routing, TheEndOfALinkGoesToItsOwnChannelAndLogWhicheverChannelIsShown)
-{
-    StartLinked();
-    Z().Options.AutosaveChannels = true;
-    struct Case {
-        int shown; // channel on screen when the link ends
-        int ended; // channel of the link
-        QByteArray remote;
-    } cases[] = {
-        {0, 0, "AB1CD"}, // the channel on screen
-        {0, 5, "EF2GH"}, // another one
-        {8, 3, "IJ3KL"}, // while the monitor is shown
-    };
-    for (const Case& k : cases) {
-        SCOPED_TRACE(k.remote.constData());
-        P().mainWindow->ChannelButton(k.shown)->click();
-        const QByteArray shownBefore = Z().ChannelTable[k.shown].RxWinText;
-        ConnectChannel(Z(), k.ended, "N0CALL", k.remote, {}, 0);
-        server.SendFrame('C', 0, k.remote, "N0CALL", "*** CONNECTED With Station " + k.remote);
-        server.SendFrame('D', 0, k.remote, "N0CALL", "73\r");
-        server.SendFrame('d', 0, k.remote, "N0CALL");
-        Settle();
-        ASSERT_EQ(Z().ChannelTable[k.ended].LinkState, LinkFree);
-
-        // The whole line, date and time included, ends the channel's text...
-        const QByteArray text = Z().ChannelTable[k.ended].RxWinText;
-        const QByteArray head = "73\r\n*** Disconnected from station " + k.remote + ' ';
-        const qsizetype at = text.indexOf(head);
-        ASSERT_GT(at, 0) << text.constData();
-        EXPECT_TRUE(text.endsWith("\r\n")) << text.constData();
-        EXPECT_EQ(text.count('\n'), 3) << text.constData();
-        EXPECT_GT(text.size() - at, head.size() + 6) << text.constData();
-        // ...the log holds every byte of the link's text, that line last...
-        EXPECT_EQ(ReadFile(QStringLiteral("CHANNELS/channel%1.txt").arg(k.ended + 1)).toStdString(),
-                  text.toStdString());
-        // ...and the pane shows it only when it is the channel on screen.
-        const QByteArray pane = P().mainWindow->PaneText(P().mainWindow->receivePane);
-        if (k.shown == k.ended) {
-            EXPECT_EQ(pane.toStdString(), text.toStdString());
-        } else {
-            EXPECT_EQ(Z().ChannelTable[k.shown].RxWinText, shownBefore);
-            EXPECT_FALSE(pane.contains(k.remote)) << pane.constData();
-        }
     }
 }
 

@@ -1,12 +1,12 @@
 #include "core/tick.h"
 #include "mailbox/mailbox_poll.h"
-#include "support/program_fixture.h"
+#include "support/core_fixture.h"
 
 #include <QTcpSocket>
 
 namespace {
 
-class Tick : public ProgramTest {
+class Tick : public CoreTest {
 protected:
     void Ticks(int n)
     {
@@ -43,28 +43,6 @@ protected:
 };
 
 } // namespace
-
-TEST_F(Tick, ConnectsOnlyWhileTheLinkIsInactive)
-{
-    StartConnected();
-    // Active: no attempt.
-    Ticks(3);
-    EXPECT_EQ(server.connections, 1);
-    EXPECT_EQ(P().mainWindow->StatusFieldText(StatusField::LinkState), "TNC Active");
-
-    server.DropClient();
-    ASSERT_TRUE(WaitUntil([this] { return Z().Link.TncState == TncInactive; }));
-    // Inactive: the tick starts one attempt, and the rest of the tick still
-    // finds the link down.
-    SecondTick(Z());
-    EXPECT_EQ(Z().Link.TncState, TncConnecting);
-    // Connecting: no second attempt.
-    P().mainWindow->SetStatusField(StatusField::LinkState, "unchanged");
-    SecondTick(Z());
-    EXPECT_EQ(P().mainWindow->StatusFieldText(StatusField::LinkState), "unchanged");
-    ASSERT_TRUE(WaitUntil([this] { return Z().Link.TncState == TncActive; }));
-    EXPECT_EQ(server.connections, 2);
-}
 
 TEST_F(Tick, NothingRunsOnceTheProgramIsClosing)
 {

@@ -1,0 +1,38 @@
+// The one-second tick as the main window's status bar shows it.
+#include "core/tick.h"
+#include "support/program_fixture.h"
+
+namespace {
+
+class Tick : public ProgramTest {
+protected:
+    void Ticks(int n)
+    {
+        for (int i = 0; i < n; ++i)
+            SecondTick(Z());
+    }
+};
+
+} // namespace
+
+TEST_F(Tick, ConnectsOnlyWhileTheLinkIsInactive)
+{
+    StartConnected();
+    // Active: no attempt.
+    Ticks(3);
+    EXPECT_EQ(server.connections, 1);
+    EXPECT_EQ(P().mainWindow->StatusFieldText(StatusField::LinkState), "TNC Active");
+
+    server.DropClient();
+    ASSERT_TRUE(WaitUntil([this] { return Z().Link.TncState == TncInactive; }));
+    // Inactive: the tick starts one attempt, and the rest of the tick still
+    // finds the link down.
+    SecondTick(Z());
+    EXPECT_EQ(Z().Link.TncState, TncConnecting);
+    // Connecting: no second attempt.
+    P().mainWindow->SetStatusField(StatusField::LinkState, "unchanged");
+    SecondTick(Z());
+    EXPECT_EQ(P().mainWindow->StatusFieldText(StatusField::LinkState), "unchanged");
+    ASSERT_TRUE(WaitUntil([this] { return Z().Link.TncState == TncActive; }));
+    EXPECT_EQ(server.connections, 2);
+}

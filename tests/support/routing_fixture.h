@@ -1,0 +1,65 @@
+#pragma once
+
+#include "core/core.h"
+#include "support/fake_agw_server.h"
+
+#include <QByteArray>
+#include <QList>
+
+#include <gtest/gtest.h>
+
+inline const QByteArray kIncoming = "*** CONNECTED To Station N0CALL\r";
+inline const QByteArray kOutgoing = "*** CONNECTED With Station AB1CD\r";
+
+// The core or the whole program (Started: CoreTest or ProgramTest) against
+// the fake server, with a terminal call and, where a test sets it, a mailbox
+// call.
+template <typename Started> class RoutingOf : public Started {
+protected:
+    void StartLinked(const QByteArray& mbxCall = {})
+    {
+        this->StartConnected();
+        this->Z().Cfg.TerminalCall = "N0CALL";
+        this->Z().Cfg.MbxCall = mbxCall;
+    }
+
+    void Hold(int c, quint8 state, const QByteArray& remote, quint8 port = 0,
+              const QByteArray& own = "N0CALL")
+    {
+        TZelkChannel& ch = this->Z().ChannelTable[c];
+        ch.LinkState = state;
+        ch.OwnCall = own;
+        ch.RemoteCall = remote;
+        ch.Port = port;
+    }
+
+    void OpenSession(int s, const QByteArray& remote, quint8 port = 0)
+    {
+        TMailBox& m = this->Z().Mbx.MailBoxes[s];
+        m.LinkState = 2;
+        m.OwnCall = this->Z().Cfg.MbxCall;
+        m.RemoteCall = remote;
+        m.Port = port;
+    }
+
+    // Every frame the server sent before this has been handled once it returns.
+    void Settle()
+    {
+        const qsizetype ports = this->Z().Link.RadioPorts.size();
+        this->server.SendFrame('G', 0, "", "", "1;MARK;");
+        ASSERT_TRUE(WaitUntil([&] { return this->Z().Link.RadioPorts.size() == ports + 1; }));
+    }
+
+    // Frames the program sent from index `from` on.
+    QList<ReceivedFrame> SentSince(int from) const { return this->server.frames.mid(from); }
+
+    // The welcome text that went out or waits to go: the pump may have sent it already.
+    QByteArray WelcomeGoingOut(int c, int from)
+    {
+        QByteArray out;
+        for (const ReceivedFrame& f : this->server.frames.mid(from))
+            if (f.kind == 'D')
+                out += f.data;
+        return out + this->Z().ChannelTable[c].TxBuffer;
+    }
+};
