@@ -2,12 +2,11 @@
 #include "mailbox/mail_store.h"
 #include "mailbox/mailbox_text.h"
 #include "support/bare_core.h"
-#include "support/program_fixture.h"
+#include "support/core_fixture.h"
 #include "terminal/beacon.h"
 
 #include <QDir>
 #include <QFile>
-#include <QToolButton>
 
 #include <sys/stat.h>
 
@@ -55,12 +54,12 @@ TEST_F(MbxSessionTable, FreeSessionsAndExactLookups)
     EXPECT_EQ(z.Mbx.ActiveConnections.size(), 7);
 }
 
-// The program with a mailbox call against the fake server.
-class MbxLink : public ProgramTest {
+// The core with a mailbox call against the fake server.
+class MbxLink : public CoreTest {
 protected:
     void SetUp() override
     {
-        ProgramTest::SetUp();
+        CoreTest::SetUp();
         SetIni("[Station setup]\r\nIncomingCall=N0CALL\r\nMbxIncomingCall=N0CALL-7\r\n");
     }
 
@@ -170,20 +169,6 @@ TEST_F(MbxLink, ASecondDisconnectFreesTheSessionAtOnce)
     EXPECT_TRUE(Z().Mbx.ActiveConnections.isEmpty());
 }
 
-TEST_F(MbxLink, TheStartLoadsTheStoreAndShowsTheStationsUnreadMail)
-{
-    WriteFile("mailbox.idx", Record(1, 0, "A", "N0CALL") + Record(2, 0, "A", "N0CALL") +
-                                 Record(3, 0, "A", "n0call") + Record(4, 4, "A", "N0CALL"));
-    StartConnected();
-    EXPECT_EQ(Z().Mbx.Store.MailIndex.Count(), 4);
-    EXPECT_EQ(Z().Mbx.Store.MailForList, " N0CALL");
-    EXPECT_EQ(P().mainWindow->mailboxButton->text(), "Mailbox (2)");
-    Z().Mbx.Store.MailIndex.Type[0] = QByteArray(1, '\x04');
-    Z().Mbx.Store.MailIndex.Type[1] = QByteArray(1, '\x04');
-    UpdateMailInfo(Z());
-    EXPECT_EQ(P().mainWindow->mailboxButton->text(), "Mailbox");
-}
-
 TEST_F(MbxLink, APipeInPlaceOfTheIndexNeitherHoldsTheStartNorIsReplaced)
 {
     const QByteArray index = QFile::encodeName(Path("mailbox.idx"));
@@ -200,26 +185,6 @@ TEST_F(MbxLink, APipeInPlaceOfTheIndexNeitherHoldsTheStartNorIsReplaced)
     ASSERT_EQ(stat(index.constData(), &st), 0);
     EXPECT_TRUE(S_ISFIFO(st.st_mode)) << "the index in place stays";
     EXPECT_FALSE(QFile::exists(Path("MAIL/1/1.msg")));
-}
-
-TEST_F(MbxLink, AnEndWithBodiesStillToDeleteLeavesNoneOfThemBehind)
-{
-    QByteArray index;
-    for (qint32 n = 1; n <= 4; ++n) {
-        index += Record(n, 0, "DL2CD", n == 4 ? "DL3EF" : "DL1ABC");
-        QDir().mkpath(Path(QStringLiteral("MAIL/%1").arg(n)));
-        WriteFile(QStringLiteral("MAIL/%1/%1.msg").arg(n), "Body\r");
-    }
-    WriteFile("mailbox.idx", index);
-    Start();
-    Open(0, "DL1ABC");
-    MbxReceive(Z(), 0, "KM\r");
-    ASSERT_EQ(Z().Mbx.BodyDeletions.Count(), 3) << "still waiting for the event loop";
-    CloseMainWindow();
-    for (qint32 n = 1; n <= 3; ++n)
-        EXPECT_FALSE(QFile::exists(Path(QStringLiteral("MAIL/%1/%1.msg").arg(n)))) << n;
-    EXPECT_TRUE(QFile::exists(Path("MAIL/4/4.msg")));
-    EXPECT_EQ(ReadFile("mailbox.idx"), Record(4, 0, "DL2CD", "DL3EF"));
 }
 
 class MailForBeacon : public MbxLink {

@@ -1,11 +1,10 @@
-#include "dialogs/remote_settings_dialog.h"
 #include "remote/remote.h"
 #include "support/bare_core.h"
-#include "support/program_fixture.h"
+#include "support/core_fixture.h"
+#include "support/remote_on_the_air.h"
 #include "terminal/heard_list.h"
 #include "terminal/send_pump.h"
 
-#include <QCheckBox>
 #include <QSignalSpy>
 
 #include <ostream>
@@ -165,31 +164,7 @@ TEST_F(RemoteInput, HeardListHonoursTheLineLimit)
     EXPECT_TRUE(Replies().endsWith("\rThe last 2 stns\r"));
 }
 
-// The same through the engine link: a station's frames in, data frames out.
-class RemoteOnTheAir : public ProgramTest {
-protected:
-    void SetUp() override
-    {
-        ProgramTest::SetUp();
-        StartConnected();
-        Z().Cfg.TerminalCall = "N0CALL";
-        Z().Cfg.MHLines = 20;
-        server.SendFrame('C', 0, "AB1CD", "N0CALL", "*** CONNECTED To Station N0CALL\r");
-        ASSERT_TRUE(WaitUntil([&] { return Z().ChannelTable[0].LinkState == LinkLinked; }));
-        before = server.frames.size();
-    }
-
-    QByteArray DataSent() const
-    {
-        QByteArray out;
-        for (const ReceivedFrame& f : server.frames.mid(before))
-            if (f.kind == 'D')
-                out += f.data;
-        return out;
-    }
-
-    int before = 0;
-};
+using RemoteOnTheAir = RemoteOnTheAirOf<CoreTest>;
 
 TEST_F(RemoteOnTheAir, ReplyGoesOutInPaclenPiecesToTheStation)
 {
@@ -220,30 +195,6 @@ TEST_F(RemoteOnTheAir, ByeIsDeliveredBeforeTheLinkEnds)
     const ReceivedFrame d = server.FramesOfKind('d').first();
     EXPECT_EQ(d.callFrom, "N0CALL");
     EXPECT_EQ(d.callTo, "AB1CD");
-}
-
-TEST_F(RemoteOnTheAir, LinksWeStartedTakeCommandsOnlyOnceThatIsPermitted)
-{
-    server.SendFrame('C', 0, "EF2GH", "N0CALL", "*** CONNECTED With Station EF2GH\r");
-    ASSERT_TRUE(WaitUntil([&] { return Z().ChannelTable[1].LinkState == LinkLinked; }));
-    const TZelkChannel& ch = Z().ChannelTable[1];
-    ASSERT_TRUE(ch.Outgoing);
-    server.SendFrame('D', 0, "EF2GH", "N0CALL", "/V\r");
-    ASSERT_TRUE(WaitUntil([&] { return ch.RxWinText.contains("/V"); }));
-    EXPECT_EQ(ch.Outstanding, 0);
-    EXPECT_FALSE(ch.RxWinText.contains("Version of"));
-
-    dialogs.onExec = [](QDialog* d) {
-        auto* f = static_cast<RemoteSettingsDialog*>(d);
-        f->outgoingCommandsBox->setChecked(true);
-        f->okClicked();
-        return f->result();
-    };
-    P().mainWindow->remoteCommandsTriggered();
-    ASSERT_TRUE(Z().Cfg.RMTOutgoing);
-    server.SendFrame('D', 0, "EF2GH", "N0CALL", "/V\r");
-    ASSERT_TRUE(WaitUntil([&] { return DataSent() == VersionReply(); }));
-    EXPECT_EQ(server.FramesOfKind('D').last().callTo, "EF2GH");
 }
 
 } // namespace

@@ -1,0 +1,68 @@
+// The mailbox in the whole program: the Mailbox tool button counts the
+// station's unread mail, and closing the main window ends the mailbox.
+#include "mailbox/mail_store.h"
+#include "mailbox/mailbox_sessions.h"
+#include "support/program_fixture.h"
+
+#include <QDir>
+#include <QFile>
+#include <QToolButton>
+
+namespace {
+
+QByteArray Record(qint32 number, quint8 type, const QByteArray& from, const QByteArray& to)
+{
+    return RawNumber(number) + RawNumber(0) + QByteArray(8, '\0') + char(type) +
+           from.leftJustified(6) + to.leftJustified(6) + "      " + QByteArray(30, ' ');
+}
+
+// The program with a mailbox call against the fake server.
+class MbxLink : public ProgramTest {
+protected:
+    void SetUp() override
+    {
+        ProgramTest::SetUp();
+        SetIni("[Station setup]\r\nIncomingCall=N0CALL\r\nMbxIncomingCall=N0CALL-7\r\n");
+    }
+
+    void Open(int s, const QByteArray& remote, quint8 port = 0)
+    {
+        MbxOpen(Z(), s, port, "N0CALL-7", remote);
+    }
+};
+
+} // namespace
+
+TEST_F(MbxLink, TheStartLoadsTheStoreAndShowsTheStationsUnreadMail)
+{
+    WriteFile("mailbox.idx", Record(1, 0, "A", "N0CALL") + Record(2, 0, "A", "N0CALL") +
+                                 Record(3, 0, "A", "n0call") + Record(4, 4, "A", "N0CALL"));
+    StartConnected();
+    EXPECT_EQ(Z().Mbx.Store.MailIndex.Count(), 4);
+    EXPECT_EQ(Z().Mbx.Store.MailForList, " N0CALL");
+    EXPECT_EQ(P().mainWindow->mailboxButton->text(), "Mailbox (2)");
+    Z().Mbx.Store.MailIndex.Type[0] = QByteArray(1, '\x04');
+    Z().Mbx.Store.MailIndex.Type[1] = QByteArray(1, '\x04');
+    UpdateMailInfo(Z());
+    EXPECT_EQ(P().mainWindow->mailboxButton->text(), "Mailbox");
+}
+
+TEST_F(MbxLink, AnEndWithBodiesStillToDeleteLeavesNoneOfThemBehind)
+{
+    QByteArray index;
+    for (qint32 n = 1; n <= 4; ++n) {
+        index += Record(n, 0, "DL2CD", n == 4 ? "DL3EF" : "DL1ABC");
+        QDir().mkpath(Path(QStringLiteral("MAIL/%1").arg(n)));
+        WriteFile(QStringLiteral("MAIL/%1/%1.msg").arg(n), "Body\r");
+    }
+    WriteFile("mailbox.idx", index);
+    Start();
+    Open(0, "DL1ABC");
+    MbxReceive(Z(), 0, "KM\r");
+    ASSERT_EQ(Z().Mbx.BodyDeletions.Count(), 3) << "still waiting for the event loop";
+    CloseMainWindow();
+    for (qint32 n = 1; n <= 3; ++n)
+        EXPECT_FALSE(QFile::exists(Path(QStringLiteral("MAIL/%1/%1.msg").arg(n)))) << n;
+    EXPECT_TRUE(QFile::exists(Path("MAIL/4/4.msg")));
+    EXPECT_EQ(ReadFile("mailbox.idx"), Record(4, 0, "DL2CD", "DL3EF"));
+}

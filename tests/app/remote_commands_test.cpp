@@ -1,0 +1,37 @@
+// The slash commands with the Remote Commands window that permits them.
+#include "dialogs/remote_settings_dialog.h"
+#include "remote/remote.h"
+#include "support/program_fixture.h"
+#include "support/remote_on_the_air.h"
+
+#include <QCheckBox>
+
+namespace {
+
+using RemoteOnTheAir = RemoteOnTheAirOf<ProgramTest>;
+
+TEST_F(RemoteOnTheAir, LinksWeStartedTakeCommandsOnlyOnceThatIsPermitted)
+{
+    server.SendFrame('C', 0, "EF2GH", "N0CALL", "*** CONNECTED With Station EF2GH\r");
+    ASSERT_TRUE(WaitUntil([&] { return Z().ChannelTable[1].LinkState == LinkLinked; }));
+    const TZelkChannel& ch = Z().ChannelTable[1];
+    ASSERT_TRUE(ch.Outgoing);
+    server.SendFrame('D', 0, "EF2GH", "N0CALL", "/V\r");
+    ASSERT_TRUE(WaitUntil([&] { return ch.RxWinText.contains("/V"); }));
+    EXPECT_EQ(ch.Outstanding, 0);
+    EXPECT_FALSE(ch.RxWinText.contains("Version of"));
+
+    dialogs.onExec = [](QDialog* d) {
+        auto* f = static_cast<RemoteSettingsDialog*>(d);
+        f->outgoingCommandsBox->setChecked(true);
+        f->okClicked();
+        return f->result();
+    };
+    P().mainWindow->remoteCommandsTriggered();
+    ASSERT_TRUE(Z().Cfg.RMTOutgoing);
+    server.SendFrame('D', 0, "EF2GH", "N0CALL", "/V\r");
+    ASSERT_TRUE(WaitUntil([&] { return DataSent() == VersionReply(); }));
+    EXPECT_EQ(server.FramesOfKind('D').last().callTo, "EF2GH");
+}
+
+} // namespace
