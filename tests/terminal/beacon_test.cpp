@@ -1,11 +1,10 @@
 #include "support/bare_core.h"
-#include "support/program_fixture.h"
+#include "support/beacons_fixture.h"
+#include "support/core_fixture.h"
 #include "terminal/beacon.h"
 #include "terminal/heard_list.h"
 
 namespace {
-
-const QDateTime kNow = QDateTime(QDate(2024, 3, 5), QTime(12, 0, 0), Qt::UTC);
 
 QByteArray Calls(int from, int to) // the padded calls C00.. joined as a beacon line does
 {
@@ -94,64 +93,7 @@ TEST_F(HeardPeriod, OnlyStationsHeardWithinTheHoursPass)
     EXPECT_TRUE(IsWithinHeardPeriod(z, "garbage", "01.01.2000 00:00:00"));
 }
 
-class Beacons : public ProgramTest {
-protected:
-    void SetUp() override
-    {
-        ProgramTest::SetUp();
-        StartConnected();
-        Z().Cfg.TerminalCall = "N0CALL";
-        Z().Link.RadioPorts = {"P1", "P2"};
-        TBeacon& b = Z().Beacon;
-        b.BeaconCall = "BEACON";
-        b.BeaconPorts = "1";
-        b.NrCallsInBcn = 33;
-        b.LimCallsHrd = 99;
-        b.TimePeriod = 24;
-        b.BeaconHeard = true;
-        Z().Clock.SetUtc(kNow);
-        server.frames.clear();
-    }
-
-    // The frames sent since the last call; n of them are expected, and no more.
-    QList<ReceivedFrame> Sent(int n)
-    {
-        EXPECT_TRUE(server.WaitForFrames(n));
-        PumpEvents(30);
-        QList<ReceivedFrame> got = server.frames;
-        EXPECT_EQ(got.size(), n);
-        server.frames.clear();
-        return got;
-    }
-    // Nothing was sent: a marker beacon is the first frame to arrive.
-    void ExpectNothingSent()
-    {
-        Z().Beacon.BeaconPorts = "1";
-        Z().Beacon.BeaconDigi.clear();
-        SendUnproto(Z(), "marker");
-        const QList<ReceivedFrame> got = Sent(1);
-        ASSERT_EQ(got.size(), 1);
-        EXPECT_EQ(got[0].data, "marker");
-    }
-    // Heard rows of a port, newest first, all heard at kNow unless told.
-    void HeardRows(const QByteArray& port, int count, const QByteArray& time = {})
-    {
-        const QByteArray t = time.isEmpty() ? FormatHeardTime(0, kNow) : time;
-        for (int n = 0; n < count; ++n)
-            ParseHeardLine(Z(), port + ";C" + QByteArray::number(n).rightJustified(2, '0') + ";" +
-                                    t + ";");
-    }
-    QList<QByteArray> HeardTexts(const QList<ReceivedFrame>& frames)
-    {
-        QList<QByteArray> out;
-        for (const ReceivedFrame& f : frames) {
-            EXPECT_EQ(f.kind, 'M');
-            EXPECT_EQ(f.callTo, "HEARD");
-            out << f.data;
-        }
-        return out;
-    }
-};
+using Beacons = BeaconsOf<CoreTest>;
 
 TEST_F(Beacons, TextGoesInPiecesOf255OnEveryValidPortInOrder)
 {
@@ -375,17 +317,5 @@ TEST_F(Beacons, TheCycleRunsEveryIntervalMinutesOfTicks)
     EXPECT_EQ(b.BeaconTicks, 0);
     BeaconTick(Z());
     EXPECT_EQ(b.BeaconTicks, 0);
-    ExpectNothingSent();
-}
-
-TEST_F(Beacons, TheBeaconButtonSendsAtOnceAndLeavesTheCount)
-{
-    Z().Beacon.BeaconText = "Now\r";
-    Z().Beacon.BeaconTicks = 17;
-    P().mainWindow->beaconButtonClicked();
-    EXPECT_EQ(Sent(1).value(0).data, "Now\r");
-    EXPECT_EQ(Z().Beacon.BeaconTicks, 17);
-    Z().Beacon.BeaconText.clear();
-    P().mainWindow->beaconButtonClicked();
     ExpectNothingSent();
 }

@@ -1,16 +1,16 @@
-#include "support/program_fixture.h"
+#include "support/core_fixture.h"
 #include "terminal/channels.h"
 #include "terminal/connect_request.h"
 
-using Kind = platform::ScriptedDialogs::Kind;
+using Kind = platform::ScriptedBoxes::Kind;
 
 // The checks of a connect asked for in the Connect dialog or the heard list,
 // with the link to the server up.
-class ConnectRequests : public ProgramTest {
+class ConnectRequests : public CoreTest {
 protected:
     void SetUp() override
     {
-        ProgramTest::SetUp();
+        CoreTest::SetUp();
         StartConnected();
         Z().Cfg.TerminalCall = "N0CALL";
         Z().Cfg.MbxCall = "N0CALL-7";
@@ -80,7 +80,7 @@ TEST_F(ConnectRequests, FromTheDialogPickTheChannelAndRefuseOwnCallsAndDuplicate
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        dialogs.Clear();
+        boxes.Clear();
         for (int ch = 0; ch < LinkChannels; ++ch)
             Z().ChannelTable[ch].LinkState = ch < c.busy ? LinkLinked : LinkFree;
         Show(c.shown);
@@ -88,11 +88,11 @@ TEST_F(ConnectRequests, FromTheDialogPickTheChannelAndRefuseOwnCallsAndDuplicate
         const std::optional<ConnectRequest> r = ConnectDialogRequest(Z(), c.fields, 1);
         if (c.warning) {
             EXPECT_FALSE(r);
-            EXPECT_EQ(dialogs.Texts(Kind::Warning), QStringList{c.warning});
+            EXPECT_EQ(boxes.Texts(Kind::Warning), QStringList{c.warning});
             continue;
         }
         ASSERT_TRUE(r);
-        EXPECT_TRUE(dialogs.shown.isEmpty());
+        EXPECT_TRUE(boxes.shown.isEmpty());
         EXPECT_EQ(r->channel, c.want.channel);
         EXPECT_EQ(r->ownCall, c.want.ownCall);
         EXPECT_EQ(r->remoteCall, c.want.remoteCall);
@@ -118,9 +118,9 @@ TEST_F(ConnectRequests, FromTheDialogRefuseOwnCallsInEveryFormOfTheirSsid)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE((c.fields.callFrom + "|" + c.fields.callTo).constData());
-        dialogs.Clear();
+        boxes.Clear();
         EXPECT_FALSE(ConnectDialogRequest(Z(), c.fields, 0));
-        EXPECT_EQ(dialogs.Texts(Kind::Warning), QStringList{c.warning});
+        EXPECT_EQ(boxes.Texts(Kind::Warning), QStringList{c.warning});
     }
 }
 
@@ -130,7 +130,7 @@ TEST_F(ConnectRequests, FromTheDialogRefuseAStationAlreadyConnectedOnThatPort)
     const ConnectFields typed{"N0CALL", "AB1CD", ""};
     EXPECT_TRUE(ConnectDialogRequest(Z(), typed, 0));
     EXPECT_FALSE(ConnectDialogRequest(Z(), typed, 1));
-    EXPECT_EQ(dialogs.Texts(Kind::Warning), QStringList{"Station is already connected!"});
+    EXPECT_EQ(boxes.Texts(Kind::Warning), QStringList{"Station is already connected!"});
 }
 
 TEST_F(ConnectRequests, ToAHeardStationAreCheckedThenDirectFromTheTerminalCall)
@@ -157,11 +157,11 @@ TEST_F(ConnectRequests, ToAHeardStationAreCheckedThenDirectFromTheTerminalCall)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        dialogs.Clear();
+        boxes.Clear();
         for (int ch = 0; ch < LinkChannels; ++ch)
             Z().ChannelTable[ch].LinkState = ch < c.busy ? LinkLinked : LinkFree;
         const std::optional<ConnectRequest> r = HeardConnectRequest(Z(), c.port, c.call);
-        EXPECT_EQ(dialogs.Texts(Kind::Warning), c.warning ? QStringList{c.warning} : QStringList{});
+        EXPECT_EQ(boxes.Texts(Kind::Warning), c.warning ? QStringList{c.warning} : QStringList{});
         ASSERT_EQ(r.has_value(), c.connect);
         if (!r)
             continue;
@@ -178,7 +178,7 @@ TEST_F(ConnectRequests, ToAHeardStationRefuseAStationAlreadyConnectedOnThatPort)
     Linked(5, "N0CALL", "AB1CD-5", 0);
     EXPECT_TRUE(HeardConnectRequest(Z(), "2", "AB1CD-5"));
     EXPECT_FALSE(HeardConnectRequest(Z(), "1", "AB1CD-5*"));
-    EXPECT_EQ(dialogs.Texts(Kind::Warning), QStringList{"Station is already connected!"});
+    EXPECT_EQ(boxes.Texts(Kind::Warning), QStringList{"Station is already connected!"});
 }
 
 TEST_F(ConnectRequests, ToAHeardStationKnowOwnCallsAndLinksInTheFormThatTheEngineReports)
@@ -189,7 +189,7 @@ TEST_F(ConnectRequests, ToAHeardStationKnowOwnCallsAndLinksInTheFormThatTheEngin
     EXPECT_FALSE(HeardConnectRequest(Z(), "1", "N0CALL-3"));
     EXPECT_FALSE(HeardConnectRequest(Z(), "1", "N0CALL-7"));
     EXPECT_FALSE(HeardConnectRequest(Z(), "1", "AB1CD-5"));
-    EXPECT_EQ(dialogs.Texts(Kind::Warning),
+    EXPECT_EQ(boxes.Texts(Kind::Warning),
               (QStringList{"You can't connect to your own callsign!",
                            "You can't connect to your own MBX callsign!",
                            "Station is already connected!"}));
@@ -199,5 +199,5 @@ TEST_F(ConnectRequests, ToAHeardStationWithoutATerminalCallDoNothingSilently)
 {
     Z().Cfg.TerminalCall.clear();
     EXPECT_FALSE(HeardConnectRequest(Z(), "1", "AB1CD"));
-    EXPECT_TRUE(dialogs.shown.isEmpty());
+    EXPECT_TRUE(boxes.shown.isEmpty());
 }
