@@ -1,0 +1,62 @@
+#pragma once
+
+#include "agw/engine_link.h"
+#include "agw/frames.h"
+#include "core/core.h"
+#include "support/fake_agw_server.h"
+
+#include <QByteArray>
+#include <QList>
+
+#include <gtest/gtest.h>
+
+// n bytes of digits, each telling its position.
+inline QByteArray Bytes(qsizetype n)
+{
+    QByteArray b(n, Qt::Uninitialized);
+    for (qsizetype i = 0; i < n; ++i)
+        b[i] = char('0' + i % 10);
+    return b;
+}
+
+// The core or the whole program (Started: CoreTest or ProgramTest) linked to
+// the fake server, channel 0 linked to AB1CD-1 on port 1.
+template <typename Started> class SendPumpOf : public Started {
+protected:
+    void SetUp() override
+    {
+        Started::SetUp();
+        this->StartConnected();
+        this->server.frames.clear();
+        this->Z().Cfg.TerminalCall = "N0CALL";
+        Link(0);
+    }
+    TZelkChannel& Ch(int c) { return this->Z().ChannelTable[c]; }
+    void Link(int c, quint8 port = 1)
+    {
+        Ch(c).LinkState = 2;
+        Ch(c).Port = port;
+        Ch(c).OwnCall = "N0CALL";
+        Ch(c).RemoteCall = "AB1CD-" + QByteArray::number(c + 1);
+    }
+    // Everything sent before this has reached the server once it returns.
+    void Sync()
+    {
+        const auto marks = this->server.FramesOfKind('G').size();
+        AgwSend(this->Z().Link, AgwPortInfoFrame());
+        ASSERT_TRUE(WaitUntil([&] { return this->server.FramesOfKind('G').size() > marks; }));
+    }
+    QList<QByteArray> DataSent()
+    {
+        QList<QByteArray> out;
+        for (const ReceivedFrame& f : this->server.FramesOfKind('D'))
+            out << f.data;
+        return out;
+    }
+    void LinkDown()
+    {
+        this->server.DropClient();
+        ASSERT_TRUE(WaitUntil([this] { return this->Z().Link.TncState == TncInactive; }));
+        Link(0);
+    }
+};
