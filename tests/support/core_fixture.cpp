@@ -1,5 +1,7 @@
 #include "support/core_fixture.h"
 
+#include "agw/frames.h"
+
 #include <QFile>
 
 void ServedTest::WriteIni() const
@@ -16,6 +18,13 @@ void ServedTest::WaitForRegistration(const Core& core)
     const int expected = core.Cfg.MbxCall.isEmpty() ? 3 : 4;
     ASSERT_TRUE(server.WaitForFrames(expected));
     ASSERT_TRUE(WaitUntil([&core] { return core.Link.TncState == TncActive; }));
+}
+
+void ServedTest::WaitUntilSent(Core& core)
+{
+    const auto marks = server.FramesOfKind('G').size();
+    AgwSend(core.Link, AgwPortInfoFrame());
+    ASSERT_TRUE(WaitUntil([&] { return server.FramesOfKind('G').size() > marks; }));
 }
 
 void CoreTest::Start()

@@ -25,6 +25,9 @@ protected:
     void WriteIni() const;
     // Waits for the link of a started core and its registration frames.
     void WaitForRegistration(const Core& core);
+    // Everything the core sent before this has reached the server once it
+    // returns.
+    void WaitUntilSent(Core& core);
 
     FakeAgwServer server;
 

@@ -40,12 +40,7 @@ protected:
         Ch(c).RemoteCall = "AB1CD-" + QByteArray::number(c + 1);
     }
     // Everything sent before this has reached the server once it returns.
-    void Sync()
-    {
-        const auto marks = this->server.FramesOfKind('G').size();
-        AgwSend(this->Z().Link, AgwPortInfoFrame());
-        ASSERT_TRUE(WaitUntil([&] { return this->server.FramesOfKind('G').size() > marks; }));
-    }
+    void Sync() { this->WaitUntilSent(this->Z()); }
     QList<QByteArray> DataSent()
     {
         QList<QByteArray> out;
