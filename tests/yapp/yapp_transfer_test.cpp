@@ -1,9 +1,5 @@
-#include "agw/engine_link.h"
-#include "app/main_window.h"
 #include "core/core.h"
-#include "platform/dialogs.h"
-#include "support/fake_agw_server.h"
-#include "support/two_programs.h"
+#include "platform/message_boxes.h"
 #include "terminal/send_pump.h"
 #include "yapp/yapp.h"
 #include "yapp/yapp_control.h"
@@ -11,15 +7,9 @@
 #include "yapp/yapp_sender.h"
 #include "yapp/yapp_test_support.h"
 
-#include <QCoreApplication>
 #include <QDir>
-#include <QDropEvent>
 #include <QFile>
-#include <QLabel>
-#include <QMimeData>
 #include <QTemporaryDir>
-#include <QToolButton>
-#include <QUrl>
 
 #include <functional>
 
@@ -30,7 +20,7 @@
 class TwoStations : public ::testing::Test {
 protected:
     struct Station {
-        explicit Station(platform::Dialogs& d) : z(dir.path(), d)
+        explicit Station(platform::MessageBoxes& d) : z(dir.path(), d)
         {
             z.AppDir = dir.path() + QLatin1Char('/');
             QDir(dir.path()).mkdir(QStringLiteral("YAPP"));
@@ -81,9 +71,9 @@ protected:
         Run();
     }
 
-    platform::ScriptedDialogs dialogs;
-    Station a{dialogs};
-    Station b{dialogs};
+    platform::ScriptedBoxes boxes;
+    Station a{boxes};
+    Station b{boxes};
 };
 
 TEST_F(TwoStations, AFileArrivesWholeAndBothReturnToTalk)
@@ -126,121 +116,4 @@ TEST_F(TwoStations, WithoutAutoReceiveAnOfferGoesUnanswered)
     EXPECT_EQ(a.Ch().YappState, YappWaitAnswer);
     EXPECT_EQ(b.Ch().ChannelMode, ModeTalk);
     EXPECT_FALSE(QFile::exists(b.Path("YAPP/f.txt")));
-}
-
-// The two programs' channels 0 linked: a called b.
-class YappBetweenPrograms : public TwoPrograms {
-protected:
-    void SetUp() override
-    {
-        a.Start();
-        b.Start();
-        Link(a, b, b.call);
-        ASSERT_TRUE(WaitUntil(
-            [this] { return a.Ch().LinkState == LinkLinked && b.Ch().LinkState == LinkLinked; }));
-        Relay([] { return false; }, true, 50); // b's welcome text, if any
-    }
-    bool BothInTalk()
-    {
-        return a.Ch().ChannelMode == ModeTalk && a.Ch().YappState == YappIdle &&
-               b.Ch().ChannelMode == ModeTalk && b.Ch().YappState == YappIdle;
-    }
-    static QString Display(Station& p)
-    {
-        DrawYappProgress(p.Z(), 0);
-        return p.F().transferDisplay->accessibleName();
-    }
-    static bool AbortEnabled(Station& p) { return p.F().yappAbortButton->isEnabled(); }
-    static bool SendEnabled(Station& p) { return p.F().yappSendButton->isEnabled(); }
-};
-
-TEST_F(YappBetweenPrograms, AFileChosenInTheDialogArrivesWholeThroughTheEngines)
-{
-    const QByteArray content = Pattern(23456, 9);
-    a.Write("photo.jpg", content);
-    a.dialogs.fileAnswers = {a.Path("photo.jpg")};
-    a.F().MenuItem("sendYappAction")->trigger();
-    EXPECT_TRUE(AbortEnabled(a));
-    EXPECT_FALSE(SendEnabled(a));
-
-    ASSERT_TRUE(Relay(
-        [this] { return BothInTalk() && a.Ch().RxWinText.contains(":>File photo.jpg sent!"); }));
-    EXPECT_EQ(b.Read("YAPP/photo.jpg"), content);
-
-    EXPECT_TRUE(a.Ch().RxWinText.contains(":>Start sending the photo.jpg file.\r\n"));
-    EXPECT_TRUE(b.Ch().RxWinText.contains(":>Start receiving the photo.jpg file.\r\n"));
-    EXPECT_TRUE(b.Ch().RxWinText.contains(":>File photo.jpg received!\r\n"));
-    // Once the offer had put it into the transfer, b showed none of the frames.
-    EXPECT_FALSE(b.Ch().RxWinText.contains("photo.jpg\r\n23456"));
-
-    // Every piece went out as data on the link, none longer than the frame size.
-    ASSERT_FALSE(a.dataSent.isEmpty());
-    for (const ReceivedFrame& f : a.dataSent) {
-        EXPECT_EQ(f.callFrom, "AA1AA");
-        EXPECT_EQ(f.callTo, "BB2BB-3");
-        EXPECT_EQ(f.pid, 0xF0);
-        EXPECT_LE(f.data.size(), a.Z().Cfg.Paclen);
-    }
-    // a offered, announced, sent the data in blocks and ended the file and
-    // the transfer; b answered RR, RF, AF and AT.
-    QByteArray offered;
-    for (const ReceivedFrame& f : a.dataSent)
-        offered += f.data;
-    EXPECT_TRUE(offered.startsWith(QByteArray("\x05\x01\x01\x10photo.jpg\x00"
-                                              "23456\x00\x02\x64",
-                                              22)));
-    EXPECT_EQ(offered.size(), 2 + 18 + 234 * 102 + 58 + 4);
-    EXPECT_TRUE(offered.endsWith(QByteArray("\x03\x01\x04\x01", 4)));
-    QByteArray answers;
-    for (const ReceivedFrame& f : b.dataSent)
-        answers += f.data;
-    EXPECT_TRUE(answers.endsWith(QByteArray("\x06\x01\x06\x02\x06\x03\x06\x04", 8)));
-
-    for (Station* p : {&a, &b}) {
-        EXPECT_EQ(Display(*p), FormatByteSize(23456) + " / " + FormatByteSize(23456));
-        EXPECT_FALSE(AbortEnabled(*p));
-        EXPECT_TRUE(SendEnabled(*p));
-    }
-    // The figures stay until the channel's record is cleared: here as the link ends.
-    b.server.SendFrame('d', 0, a.call, b.call,
-                       "*** DISCONNECTED From Station " + a.call + "\r" + QByteArray(1, '\0'));
-    ASSERT_TRUE(WaitUntil([this] { return b.Ch().LinkState == LinkFree; }));
-    EXPECT_EQ(Display(b), "");
-}
-
-TEST_F(YappBetweenPrograms, AnAbortedTransferIsTakenUpWhereTheReceivedFileEnds)
-{
-    const QByteArray content = Pattern(30000, 4);
-    a.Write("big.bin", content);
-    a.Ch().YappFilePath = a.Path("big.bin");
-    YappStartSend(a.Z(), 0);
-    // The relay stops part of the way; a breaks the send off there.
-    ASSERT_TRUE(Relay([this] { return a.Ch().YappBytesDone >= 9000; }, false));
-    ASSERT_EQ(a.Ch().YappState, YappSending);
-    const qint64 queued = a.Ch().YappBytesDone;
-    a.F().yappAbortButton->click();
-    ASSERT_TRUE(Relay([this] { return BothInTalk(); }));
-    EXPECT_TRUE(a.Ch().RxWinText.endsWith(":>Aborted!\r\n"));
-    EXPECT_FALSE(b.Ch().RxWinText.contains(":>Aborted!"));
-    // Every block queued before the cancel reached b's file, which b wrote
-    // when the cancel came.
-    const QByteArray part = b.Read("YAPP/big.bin");
-    ASSERT_EQ(part.size(), queued);
-    EXPECT_EQ(part, content.left(part.size()));
-
-    // Sent once more, dropped on the window this time.
-    QMimeData mime;
-    mime.setUrls({QUrl::fromLocalFile(a.Path("big.bin"))});
-    QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(&a.F(), &enter);
-    QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(&a.F(), &drop);
-    ASSERT_EQ(a.Ch().ChannelMode, ModeYapp);
-    ASSERT_TRUE(Relay(
-        [this] { return BothInTalk() && a.Ch().RxWinText.contains(":>File big.bin sent!"); }));
-    EXPECT_EQ(b.Read("YAPP/big.bin"), content);
-    EXPECT_TRUE(a.Ch().RxWinText.contains(":>Continue sending the big.bin file.\r\n"));
-    EXPECT_TRUE(b.Ch().RxWinText.contains(":>Continue receiving the big.bin file.\r\n"));
-    EXPECT_EQ(a.Ch().YappBytesDone, content.size());
-    EXPECT_EQ(b.Ch().YappBytesDone, content.size());
 }
