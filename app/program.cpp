@@ -37,8 +37,8 @@ void Program::CreateWindows()
     heardListWindow = std::make_unique<HeardListWindow>(core, dialogs, main);
     aboutDialog = std::make_unique<AboutDialog>(dialogs, main);
     textEditorDialog = std::make_unique<TextEditorDialog>(main);
-    mailboxWindow = std::make_unique<MailboxWindow>(*this);
-    messageEditor = std::make_unique<MessageEditor>(*this);
+    mailboxWindow = std::make_unique<MailboxWindow>(*this, main);
+    messageEditor = std::make_unique<MessageEditor>(*this, main);
     remoteSettingsDialog = std::make_unique<RemoteSettingsDialog>(core, dialogs, main);
 }
 

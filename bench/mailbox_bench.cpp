@@ -114,7 +114,7 @@ struct Store {
         pristine = z.Mbx.Store.MailIndex;
         WriteBodies();
         OpenSession();
-        program.mailboxWindow = std::make_unique<MailboxWindow>(program);
+        program.mailboxWindow = std::make_unique<MailboxWindow>(program, nullptr);
     }
 
     // The caller on session 0 (the start resets the sessions).

@@ -1,6 +1,5 @@
 #include "dialogs/mailbox_window.h"
 
-#include "app/main_window.h"
 #include "app/program.h"
 #include "mailbox/mail_store.h"
 #include "mailbox/mailbox_sessions.h"
@@ -150,9 +149,8 @@ bool PassesFilter(const TMailIndex& index, int record, quint8 filter, const QByt
     }
 }
 
-MailboxWindow::MailboxWindow(Program& program)
-    : MailboxWindowBase(program.mainWindow.get()), program_(program), core_(program.core),
-      dialogs_(program.dialogs)
+MailboxWindow::MailboxWindow(Program& program, QWidget* parent)
+    : MailboxWindowBase(parent), program_(program), core_(program.core), dialogs_(program.dialogs)
 {
     setWindowTitle(QStringLiteral("Mailbox"));
 

@@ -60,7 +60,7 @@ bool PassesFilter(const TMailIndex& index, int record, quint8 filter, const QByt
 class MailboxWindow : public MailboxWindowBase {
     Q_OBJECT
 public:
-    explicit MailboxWindow(Program& program);
+    MailboxWindow(Program& program, QWidget* parent);
 
     // Opens the window as the Mailbox tool button does: in front, its list
     // refilled, and open to the callers' changes until it closes.

@@ -1,6 +1,5 @@
 #include "dialogs/message_editor.h"
 
-#include "app/main_window.h"
 #include "app/program.h"
 #include "dialogs/mailbox_window.h"
 #include "dialogs/upper_case_field.h"
@@ -31,9 +30,8 @@ QByteArray FieldText(const QLineEdit* edit)
 
 } // namespace
 
-MessageEditor::MessageEditor(Program& program)
-    : MailboxWindowBase(program.mainWindow.get()), program_(program), core_(program.core),
-      dialogs_(program.dialogs)
+MessageEditor::MessageEditor(Program& program, QWidget* parent)
+    : MailboxWindowBase(parent), program_(program), core_(program.core), dialogs_(program.dialogs)
 {
     setWindowTitle(QStringLiteral("Message Editor"));
     resize(696, 480);

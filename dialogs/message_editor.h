@@ -25,7 +25,7 @@ constexpr quint8 EditReadOnly = 2; // read: Save does nothing
 class MessageEditor : public MailboxWindowBase {
     Q_OBJECT
 public:
-    explicit MessageEditor(Program& program);
+    MessageEditor(Program& program, QWidget* parent);
 
     void saveTriggered();
     void exitTriggered();

@@ -1,7 +1,5 @@
 #include "dialogs/text_editor_dialog.h"
 
-#include "app/main_window.h"
-
 #include <QHBoxLayout>
 #include <QPlainTextEdit>
 #include <QPushButton>

@@ -5,7 +5,6 @@
 
 #include <QDateTime>
 #include <QDir>
-#include <QToolButton>
 
 namespace {
 

@@ -21,8 +21,8 @@ protected:
     {
         MailboxInit(z);
         z.Cfg.MbxCall = "DL9MB-8";
-        program.mailboxWindow = std::make_unique<MailboxWindow>(program);
-        program.messageEditor = std::make_unique<MessageEditor>(program);
+        program.mailboxWindow = std::make_unique<MailboxWindow>(program, nullptr);
+        program.messageEditor = std::make_unique<MessageEditor>(program, nullptr);
     }
 
     MailboxWindow& W() { return *program.mailboxWindow; }
