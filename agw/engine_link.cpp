@@ -3,155 +3,144 @@
 #include <QTcpSocket>
 #include <QTimer>
 
-TEngineLink::TEngineLink(AgwLinkListener& listener) : Listener(listener)
+EngineLink::EngineLink(AgwLinkListener& listener) : listener_(listener)
 {
-    Socket = new QTcpSocket(this);
-    Socket->setReadBufferSize(AgwReadPerTurn);
-    connect(Socket, &QTcpSocket::connected, this, [this] { socketConnected(*this); });
-    connect(Socket, &QTcpSocket::disconnected, this, [this] { socketDisconnected(*this); });
-    connect(Socket, &QTcpSocket::errorOccurred, this,
-            [this](QAbstractSocket::SocketError e) { socketErrorOccurred(*this, int(e)); });
-    connect(Socket, &QTcpSocket::readyRead, this, [this] { socketReadyRead(*this); });
+    socket_ = new QTcpSocket(this);
+    socket_->setReadBufferSize(AgwReadPerTurn);
+    connect(socket_, &QTcpSocket::connected, this, &EngineLink::socketConnected);
+    connect(socket_, &QTcpSocket::disconnected, this, &EngineLink::socketDisconnected);
+    connect(socket_, &QTcpSocket::errorOccurred, this, &EngineLink::socketErrorOccurred);
+    connect(socket_, &QTcpSocket::readyRead, this, &EngineLink::socketReadyRead);
 }
 
-TEngineLink::~TEngineLink()
+EngineLink::~EngineLink()
 {
     // The program is gone: nothing may run against it any more.
-    Socket->disconnect(this);
-    Socket->abort();
+    socket_->disconnect(this);
+    socket_->abort();
 }
 
-namespace {
-
-void SetLinkStatus(TEngineLink& link, const char* text)
+void EngineLink::SetLinkStatus(const char* text)
 {
-    link.Listener.LinkStatus(QString::fromLatin1(text));
+    listener_.LinkStatus(QString::fromLatin1(text));
 }
 
 // One turn's worth of the received bytes to the frame layer, inside the
 // program's bracket. Gives how many bytes were read.
-qsizetype ReadOneTurn(TEngineLink& link)
+qsizetype EngineLink::ReadOneTurn()
 {
-    QTcpSocket* s = link.Socket;
-    if (!s->isOpen())
+    if (!socket_->isOpen())
         return 0; // aborted: nothing is left to read
-    const QByteArray chunk = s->read(AgwReadPerTurn);
+    const QByteArray chunk = socket_->read(AgwReadPerTurn);
     if (!chunk.isEmpty())
-        link.Listener.ReceiveTurn([&link, &chunk] { AgwReceive(link, chunk); });
+        listener_.ReceiveTurn([this, &chunk] { AgwReceive(chunk); });
     return chunk.size();
 }
 
 // The socket signals only bytes that arrive while no read handler runs, and
 // stops taking bytes from the kernel while its buffer is full: what is left
 // after a turn is read in the next one, once the events waiting now have run.
-void ReadOnLater(TEngineLink& link)
+void EngineLink::ReadOnLater()
 {
-    if (link.ReadOnQueued)
+    if (readOnQueued_)
         return;
-    link.ReadOnQueued = true;
+    readOnQueued_ = true;
     // Queued on the link, the call goes with the program when it ends first.
     QMetaObject::invokeMethod(
-        &link,
-        [&link] {
-            link.ReadOnQueued = false;
-            socketReadyRead(link);
+        this,
+        [this] {
+            readOnQueued_ = false;
+            socketReadyRead();
         },
         Qt::QueuedConnection);
 }
 
 // The bytes that came before the link ended are handled before its end, as
 // though they had been read at once; the socket's buffer bounds them.
-void ReadTheRest(TEngineLink& link)
+void EngineLink::ReadTheRest()
 {
-    while (!link.Listener.Closing() && link.Socket->bytesAvailable() > 0 && ReadOneTurn(link) > 0) {
+    while (!listener_.Closing() && socket_->bytesAvailable() > 0 && ReadOneTurn() > 0) {
     }
 }
 
-} // namespace
-
-void OpenTnc(TEngineLink& link, const QByteArray& host, quint16 port)
+void EngineLink::OpenTnc(const QByteArray& host, quint16 port)
 {
-    SetLinkStatus(link, "TNC Resync");
-    if (link.Socket->state() != QAbstractSocket::UnconnectedState)
+    SetLinkStatus("TNC Resync");
+    if (socket_->state() != QAbstractSocket::UnconnectedState)
         return;
-    link.TncState = TncConnecting;
+    tncState = TncState::Connecting;
     // The outcome arrives as the connected or the error event; a host that
     // cannot even be looked up fails the same way.
-    link.Socket->connectToHost(QString::fromLatin1(host), port);
+    socket_->connectToHost(QString::fromLatin1(host), port);
 }
 
-void CloseTnc(TEngineLink& link)
+void EngineLink::CloseTnc()
 {
-    if (link.TncState != TncActive || link.Listener.Closing())
+    if (tncState != TncState::Active || listener_.Closing())
         return;
-    if (link.Socket->state() == QAbstractSocket::ConnectedState)
-        link.Socket->disconnectFromHost();
+    if (socket_->state() == QAbstractSocket::ConnectedState)
+        socket_->disconnectFromHost();
 }
 
-void CloseTncAtEnd(TEngineLink& link)
+void EngineLink::CloseTncAtEnd()
 {
-    if (link.TncState != TncActive)
+    if (tncState != TncState::Active)
         return;
-    QTcpSocket* s = link.Socket;
-    if (s->bytesToWrite() > 0)
-        s->waitForBytesWritten(1000);
-    s->disconnectFromHost();
+    if (socket_->bytesToWrite() > 0)
+        socket_->waitForBytesWritten(1000);
+    socket_->disconnectFromHost();
 }
 
-void AgwSend(TEngineLink& link, const QByteArray& frame)
+void EngineLink::AgwSend(const QByteArray& frame)
 {
-    QTcpSocket* s = link.Socket;
-    if (frame.isEmpty() || s->state() != QAbstractSocket::ConnectedState)
+    if (frame.isEmpty() || socket_->state() != QAbstractSocket::ConnectedState)
         return;
     // The socket keeps what the kernel does not take at once and sends it
     // later, so a frame reaches the stream whole and the framing holds.
-    s->write(frame);
+    socket_->write(frame);
 }
 
-void AgwReceive(TEngineLink& link, const QByteArray& chunk)
+void EngineLink::AgwReceive(const QByteArray& chunk)
 {
-    link.AgwRxBuffer.Receive(chunk,
-                             [&link](const QByteArray& frame) { DispatchAgwFrame(link, frame); });
+    stream_.Receive(chunk, [this](const QByteArray& frame) { DispatchAgwFrame(frame); });
 }
 
-void AgwRegisterAll(TEngineLink& link, const QByteArray& terminalCall, const QByteArray& mbxCall)
+void EngineLink::AgwRegisterAll(const QByteArray& terminalCall, const QByteArray& mbxCall)
 {
-    AgwSend(link, AgwRegisterFrame(terminalCall));
+    AgwSend(AgwRegisterFrame(terminalCall));
     if (!mbxCall.isEmpty())
-        AgwSend(link, AgwRegisterFrame(mbxCall));
-    AgwSend(link, AgwMonitorOnFrame());
-    AgwSend(link, AgwPortInfoFrame());
+        AgwSend(AgwRegisterFrame(mbxCall));
+    AgwSend(AgwMonitorOnFrame());
+    AgwSend(AgwPortInfoFrame());
 }
 
-void DispatchAgwFrame(TEngineLink& link, const QByteArray& raw)
+void EngineLink::DispatchAgwFrame(const QByteArray& raw)
 {
     const AgwFrame f = ParseAgwFrame(raw);
-    switch (f.DataKind) {
+    switch (f.dataKind) {
     case 'X':
-        OnAgwRegistered(link, f.Data);
+        OnAgwRegistered(f.data);
         break;
     case 'G':
-        OnAgwPortInfo(link, f.Data);
+        ParsePortList(f.data);
         break;
     default:
-        link.Listener.FrameReceived(f);
+        listener_.FrameReceived(f);
         break;
     }
 }
 
-void OnAgwRegistered(TEngineLink& link, const QByteArray& data)
+void EngineLink::OnAgwRegistered(const QByteArray& data)
 {
     if (data.isEmpty() || data.at(0) != 0)
         return;
     // A box opened here would run inside the socket's read handler, where Qt
     // does not deliver further reads: frames would wait until it is closed.
     // Reported from the event loop instead, it leaves the receive path running.
-    QTimer::singleShot(0, &link, [&link] { link.Listener.RegistrationRefused(); });
+    QTimer::singleShot(0, this, [this] { listener_.RegistrationRefused(); });
 }
 
-void OnAgwPortInfo(TEngineLink& link, const QByteArray& data) { ParsePortList(link, data); }
-
-void ParsePortList(TEngineLink& link, const QByteArray& text)
+void EngineLink::ParsePortList(const QByteArray& text)
 {
     qsizetype start = 0;
     bool first = true;
@@ -160,56 +149,49 @@ void ParsePortList(TEngineLink& link, const QByteArray& text)
         if (end < 0)
             break;
         if (!first)
-            link.RadioPorts.append(text.mid(start, end - start));
+            radioPorts.append(text.mid(start, end - start));
         first = false;
         start = end + 1;
     }
 }
 
-void CreatePortList(TEngineLink& link) { link.RadioPorts.clear(); }
-void FreePortList(TEngineLink& link) { link.RadioPorts.clear(); }
-
-void IgnoreSocketError(int) {}
-
-void socketConnected(TEngineLink& link)
+void EngineLink::socketConnected()
 {
-    link.AgwRxBuffer.Clear();
-    link.TncState = TncActive;
-    SetLinkStatus(link, "TNC Active");
-    if (!link.Listener.Closing())
-        link.Listener.LinkConnected();
+    stream_.Clear();
+    tncState = TncState::Active;
+    SetLinkStatus("TNC Active");
+    if (!listener_.Closing())
+        listener_.LinkConnected();
 }
 
-void socketDisconnected(TEngineLink& link)
+void EngineLink::socketDisconnected()
 {
-    ReadTheRest(link);
-    SetLinkStatus(link, "TNC Inactive");
-    link.TncState = TncInactive;
-    if (!link.Listener.Closing())
-        link.Listener.LinkEnded();
+    ReadTheRest();
+    SetLinkStatus("TNC Inactive");
+    tncState = TncState::Inactive;
+    if (!listener_.Closing())
+        listener_.LinkEnded();
 }
 
-void socketErrorOccurred(TEngineLink& link, int errorCode)
+void EngineLink::socketErrorOccurred()
 {
-    IgnoreSocketError(errorCode);
     // Aborting the socket throws away what it still holds.
-    ReadTheRest(link);
-    QTcpSocket* s = link.Socket;
+    ReadTheRest();
     // Aborting a connected socket runs the disconnect event first.
-    if (s->state() != QAbstractSocket::UnconnectedState)
-        s->abort();
-    SetLinkStatus(link, "TNC Inactive");
-    link.TncState = TncInactive;
-    if (!link.Listener.Closing())
-        link.Listener.LinkEnded();
+    if (socket_->state() != QAbstractSocket::UnconnectedState)
+        socket_->abort();
+    SetLinkStatus("TNC Inactive");
+    tncState = TncState::Inactive;
+    if (!listener_.Closing())
+        listener_.LinkEnded();
 }
 
-void socketReadyRead(TEngineLink& link)
+void EngineLink::socketReadyRead()
 {
-    if (link.Listener.Closing())
+    if (listener_.Closing())
         return;
     // A full turn may have left the socket's buffer full and its reading
     // stopped; the next read, even of nothing, starts it again.
-    if (ReadOneTurn(link) == AgwReadPerTurn || link.Socket->bytesAvailable() > 0)
-        ReadOnLater(link);
+    if (ReadOneTurn() == AgwReadPerTurn || socket_->bytesAvailable() > 0)
+        ReadOnLater();
 }

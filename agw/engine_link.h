@@ -12,11 +12,7 @@
 class QTcpSocket;
 
 // Link states of the connection to the TNC server.
-enum : quint8 {
-    TncInactive = 0,
-    TncConnecting = 1,
-    TncActive = 2,
-};
+enum class TncState : quint8 { Inactive, Connecting, Active };
 
 // The most the program takes from the socket in one turn of the event loop.
 // A flood from the server is worked through in pieces of this size, with
@@ -54,44 +50,59 @@ protected:
     ~AgwLinkListener() = default;
 };
 
-// The one TCP connection to the TNC server and what the program keeps of it.
-class TEngineLink : public QObject {
+// The one TCP connection to the TNC server and what the program keeps of
+// it: its state, the radio ports the server reported and the bytes of an
+// unfinished frame. It opens and closes the connection, sends frames, cuts
+// what arrives into frames, handles the registration reply and the port
+// list itself and tells its listener of everything else.
+class EngineLink : public QObject {
     Q_OBJECT
 public:
-    explicit TEngineLink(AgwLinkListener& listener);
-    ~TEngineLink() override;
+    explicit EngineLink(AgwLinkListener& listener);
+    ~EngineLink() override;
 
-    AgwLinkListener& Listener;
-    quint8 TncState = TncInactive;
-    AgwStream AgwRxBuffer;
+    TncState tncState = TncState::Inactive;
     // The radio ports that the server reported, in its order; item i is port i.
-    QList<QByteArray> RadioPorts;
-    QTcpSocket* Socket = nullptr;
+    QList<QByteArray> radioPorts;
+
+    // Connects to the server unless a connection is up or under way.
+    void OpenTnc(const QByteArray& host, quint16 port);
+    void CloseTnc();
+    // The link's end with the program's: frames still waiting in the socket
+    // go out first (for a second at most); no disconnect frame goes to a
+    // station.
+    void CloseTncAtEnd();
+    void AgwSend(const QByteArray& frame);
+    void AgwReceive(const QByteArray& chunk);
+    // The registration of the terminal call, of the mailbox call when there
+    // is one, the switch to monitoring and the request for the port list.
+    void AgwRegisterAll(const QByteArray& terminalCall, const QByteArray& mbxCall);
+    // Appends the descriptions of a port-list reply ("G") to radioPorts.
+    void ParsePortList(const QByteArray& text);
+    // Forgets the radio ports, for a new connection or the end.
+    void ClearPortList() { radioPorts.clear(); }
+
+    QTcpSocket* Socket() const { return socket_; }
+    const AgwStream& Stream() const { return stream_; }
     // A further read is queued behind the events that wait now.
-    bool ReadOnQueued = false;
+    bool ReadOnQueued() const { return readOnQueued_; }
+
+    // The socket's events.
+    void socketConnected();
+    void socketDisconnected();
+    void socketErrorOccurred();
+    void socketReadyRead();
+
+private:
+    void SetLinkStatus(const char* text);
+    qsizetype ReadOneTurn();
+    void ReadOnLater();
+    void ReadTheRest();
+    void DispatchAgwFrame(const QByteArray& frame);
+    void OnAgwRegistered(const QByteArray& data);
+
+    AgwLinkListener& listener_;
+    AgwStream stream_;
+    QTcpSocket* socket_ = nullptr;
+    bool readOnQueued_ = false;
 };
-
-// Connects to the server unless a connection is up or under way.
-void OpenTnc(TEngineLink& link, const QByteArray& host, quint16 port);
-void CloseTnc(TEngineLink& link);
-// The link's end with the program's: frames still waiting in the socket go
-// out first (for a second at most); no disconnect frame goes to a station.
-void CloseTncAtEnd(TEngineLink& link);
-void AgwSend(TEngineLink& link, const QByteArray& frame);
-void AgwReceive(TEngineLink& link, const QByteArray& chunk);
-// The registration of the terminal call, of the mailbox call when there is
-// one, the switch to monitoring and the request for the port list.
-void AgwRegisterAll(TEngineLink& link, const QByteArray& terminalCall, const QByteArray& mbxCall);
-void DispatchAgwFrame(TEngineLink& link, const QByteArray& frame);
-void OnAgwRegistered(TEngineLink& link, const QByteArray& data);
-void OnAgwPortInfo(TEngineLink& link, const QByteArray& data);
-void ParsePortList(TEngineLink& link, const QByteArray& text);
-void CreatePortList(TEngineLink& link);
-void FreePortList(TEngineLink& link);
-void IgnoreSocketError(int errorCode);
-
-// The socket's events.
-void socketConnected(TEngineLink& link);
-void socketDisconnected(TEngineLink& link);
-void socketErrorOccurred(TEngineLink& link, int errorCode);
-void socketReadyRead(TEngineLink& link);

@@ -194,29 +194,29 @@ QByteArray AgwUnprotoViaFrame(quint8 port, const QByteArray& from, const QByteAr
 AgwFrame ParseAgwFrame(const QByteArray& frame)
 {
     AgwFrame parsed;
-    parsed.Port = ByteAt(frame, 0);
-    parsed.DataKind = char(ByteAt(frame, 4));
-    parsed.PID = ByteAt(frame, 6);
-    parsed.CallFrom = CleanCallField(frame.mid(8, AgwCallFieldSize));
-    parsed.CallTo = CleanCallField(frame.mid(18, AgwCallFieldSize));
-    parsed.DataLen = quint16(ByteAt(frame, 28) | (ByteAt(frame, 29) << 8));
+    parsed.port = ByteAt(frame, 0);
+    parsed.dataKind = char(ByteAt(frame, 4));
+    parsed.pid = ByteAt(frame, 6);
+    parsed.callFrom = CleanCallField(frame.mid(8, AgwCallFieldSize));
+    parsed.callTo = CleanCallField(frame.mid(18, AgwCallFieldSize));
+    parsed.dataLen = quint16(ByteAt(frame, 28) | (ByteAt(frame, 29) << 8));
     if (frame.size() > AgwHeaderSize)
-        parsed.Data = frame.mid(AgwHeaderSize, parsed.DataLen);
+        parsed.data = frame.mid(AgwHeaderSize, parsed.dataLen);
     return parsed;
 }
 
 void AgwStream::Receive(const QByteArray& chunk,
                         const std::function<void(const QByteArray& frame)>& dispatch)
 {
-    if (depth > 0) {
+    if (depth_ > 0) {
         // Inside a handler: the chunk goes behind what the outer call has
         // still to cut, and this call takes what is whole.
         MoveChunkToBuffer();
         Compact();
-        AgwRxBuffer += chunk;
-        ++depth;
+        buffer_ += chunk;
+        ++depth_;
         CutBuffer(dispatch);
-        --depth;
+        --depth_;
         return;
     }
     // Between calls the buffer holds at most the start of one frame. Only
@@ -226,29 +226,29 @@ void AgwStream::Receive(const QByteArray& chunk,
     const qsizetype used = CompleteFrame(chunk, front);
     if (used < 0)
         return;
-    ++depth;
-    inPlace = &chunk;
-    inPlacePos = used;
+    ++depth_;
+    inPlace_ = &chunk;
+    inPlacePos_ = used;
     if (!front.isEmpty())
         dispatch(front);
     // Until a nested Receive or a Clear takes the chunk over.
-    while (inPlace) {
-        const QByteArray frame = TakeFrame(chunk, inPlacePos);
+    while (inPlace_) {
+        const QByteArray frame = TakeFrame(chunk, inPlacePos_);
         if (frame.isEmpty())
             break;
         dispatch(frame);
     }
-    if (inPlace) {
+    if (inPlace_) {
         // The start of a frame, for the next chunk to finish: kept by
         // sharing the chunk, not by copying it.
-        AgwRxBuffer = inPlacePos < chunk.size() ? chunk : QByteArray();
-        readPos = inPlacePos < chunk.size() ? inPlacePos : 0;
-        inPlace = nullptr;
+        buffer_ = inPlacePos_ < chunk.size() ? chunk : QByteArray();
+        readPos_ = inPlacePos_ < chunk.size() ? inPlacePos_ : 0;
+        inPlace_ = nullptr;
     } else {
         CutBuffer(dispatch);
         Compact();
     }
-    --depth;
+    --depth_;
 }
 
 void AgwStream::CutBuffer(const std::function<void(const QByteArray& frame)>& dispatch)
@@ -256,24 +256,24 @@ void AgwStream::CutBuffer(const std::function<void(const QByteArray& frame)>& di
     // Every pass reads the buffer and the offset afresh: a nested Receive or
     // Clear inside dispatch may have changed both.
     for (;;) {
-        const QByteArray frame = TakeFrame(AgwRxBuffer, readPos);
+        const QByteArray frame = TakeFrame(buffer_, readPos_);
         if (frame.isEmpty())
             break;
         dispatch(frame);
-        if (depth > 1 && readPos >= NestedCompactThreshold && readPos >= Buffered())
+        if (depth_ > 1 && readPos_ >= NestedCompactThreshold && readPos_ >= Buffered())
             Compact();
     }
 }
 
 void AgwStream::MoveChunkToBuffer()
 {
-    if (!inPlace)
+    if (!inPlace_)
         return;
     // The buffer is empty while a chunk is cut in place; sharing the chunk
     // copies nothing.
-    AgwRxBuffer = *inPlace;
-    readPos = inPlacePos;
-    inPlace = nullptr;
+    buffer_ = *inPlace_;
+    readPos_ = inPlacePos_;
+    inPlace_ = nullptr;
 }
 
 qsizetype AgwStream::CompleteFrame(const QByteArray& chunk, QByteArray& frame)
@@ -282,7 +282,7 @@ qsizetype AgwStream::CompleteFrame(const QByteArray& chunk, QByteArray& frame)
     if (held == 0)
         return 0;
     const auto byteAt = [&](qsizetype i) {
-        return i < held ? ByteAt(AgwRxBuffer, readPos + i) : ByteAt(chunk, i - held);
+        return i < held ? ByteAt(buffer_, readPos_ + i) : ByteAt(chunk, i - held);
     };
     const qsizetype length = held + chunk.size() < AgwHeaderSize
                                  ? 0
@@ -290,39 +290,37 @@ qsizetype AgwStream::CompleteFrame(const QByteArray& chunk, QByteArray& frame)
     if (length == 0 || held + chunk.size() < length) {
         // Still unfinished: kept in a buffer of its own, which grows in place.
         Compact();
-        AgwRxBuffer += chunk;
+        buffer_ += chunk;
         return -1;
     }
     const qsizetype used = length - held;
     frame = QByteArray(length, Qt::Uninitialized);
-    std::memcpy(frame.data(), AgwRxBuffer.constData() + readPos, size_t(held));
+    std::memcpy(frame.data(), buffer_.constData() + readPos_, size_t(held));
     std::memcpy(frame.data() + held, chunk.constData(), size_t(used));
-    AgwRxBuffer.clear();
-    readPos = 0;
+    buffer_.clear();
+    readPos_ = 0;
     return used;
 }
 
 qsizetype AgwStream::Pending() const
 {
-    return Buffered() + (inPlace ? inPlace->size() - inPlacePos : 0);
+    return Buffered() + (inPlace_ ? inPlace_->size() - inPlacePos_ : 0);
 }
 
 void AgwStream::Clear()
 {
-    AgwRxBuffer.clear();
-    readPos = 0;
-    inPlace = nullptr;
+    buffer_.clear();
+    readPos_ = 0;
+    inPlace_ = nullptr;
 }
 
 void AgwStream::Compact()
 {
-    if (readPos == 0)
+    if (readPos_ == 0)
         return;
-    if (readPos >= AgwRxBuffer.size())
-        AgwRxBuffer.clear(); // lets go of a chunk that was shared
+    if (readPos_ >= buffer_.size())
+        buffer_.clear(); // lets go of a chunk that was shared
     else
-        AgwRxBuffer.remove(0, readPos);
-    readPos = 0;
+        buffer_.remove(0, readPos_);
+    readPos_ = 0;
 }
-
-void AgwClose() {}

@@ -18,6 +18,14 @@ constexpr int AgwMaxDataLen = 65535;
 constexpr int AgwCallFieldSize = 10;
 // The engine takes at most this many digipeaters in a v or V frame.
 constexpr int AgwMaxDigipeaters = 7;
+// The protocol identifier of every frame the program sends: plain text,
+// no layer 3.
+constexpr quint8 AgwPidText = 0xF0;
+// The engine keeps at most this many data frames of one link unacknowledged.
+constexpr int MaxOutstanding = 20;
+// The most text that one unproto frame carries; a longer text goes in
+// pieces of this size.
+constexpr qsizetype AgwUnprotoPiece = 255;
 
 // The call sign as it goes into a frame. An SSID of zero is the same station
 // as no SSID, and the engine wants the short form: a trailing "-0" or "-00"
@@ -70,16 +78,16 @@ QByteArray AgwUnprotoViaFrame(quint8 port, const QByteArray& from, const QByteAr
 
 // One frame split into its fields.
 struct AgwFrame {
-    quint8 Port = 0;
-    char DataKind = 0;
-    quint8 PID = 0;
-    QByteArray CallFrom, CallTo;
-    quint16 DataLen = 0;
-    QByteArray Data;
+    quint8 port = 0;
+    char dataKind = 0;
+    quint8 pid = 0;
+    QByteArray callFrom, callTo;
+    quint16 dataLen = 0;
+    QByteArray data;
 };
 
 // Splits a received frame. A frame shorter than the header gives its missing
-// fields as zero or empty; Data holds at most DataLen bytes from offset 36.
+// fields as zero or empty; data holds at most dataLen bytes from offset 36.
 AgwFrame ParseAgwFrame(const QByteArray& frame);
 
 // Cuts the byte stream from the engine into whole frames.
@@ -109,21 +117,18 @@ private:
     // holds nothing). Gives how many bytes of the chunk it took, or -1 when
     // the chunk ended before the frame did and went into the buffer.
     qsizetype CompleteFrame(const QByteArray& chunk, QByteArray& frame);
-    qsizetype Buffered() const { return AgwRxBuffer.size() - readPos; }
+    qsizetype Buffered() const { return buffer_.size() - readPos_; }
     void Compact();
 
-    // The received bytes; those before readPos are already dispatched.
+    // The received bytes; those before readPos_ are already dispatched.
     // Keeping an offset instead of erasing from the front makes cutting a
     // frame cost the same however many bytes follow it.
-    QByteArray AgwRxBuffer;
-    qsizetype readPos = 0;
+    QByteArray buffer_;
+    qsizetype readPos_ = 0;
     // The chunk that the outermost call cuts where it lies, and how far it
     // has got; null while the stream's bytes are all in the buffer.
-    const QByteArray* inPlace = nullptr;
-    qsizetype inPlacePos = 0;
+    const QByteArray* inPlace_ = nullptr;
+    qsizetype inPlacePos_ = 0;
     // Receive calls under way on this stream (nested through dispatch).
-    int depth = 0;
+    int depth_ = 0;
 };
-
-// The frame layer's step in the close sequence: it holds nothing to release.
-void AgwClose();

@@ -61,7 +61,7 @@ struct Core {
     TSettings Cfg;
     TMenuOptions Options;
     ProgramLinkListener LinkListener{*this};
-    TEngineLink Link{LinkListener};
+    EngineLink Link{LinkListener};
     TChannelTable ChannelTable;
     TPaneState Panes;
     THeardList HeardList;

@@ -16,8 +16,6 @@
 #include <QLocale>
 
 namespace {
-
-constexpr quint8 PidText = 0xF0;
 // The engine's connect text for a link that the other station started.
 const QByteArray IncomingConnectText = "*** CONNECTED To";
 
@@ -41,7 +39,7 @@ int FindLinkChannel(const Core& z, const QByteArray& ownCall, const QByteArray& 
 
 void Refuse(Core& z, quint8 port, const QByteArray& callFrom, const QByteArray& callTo)
 {
-    AgwSend(z.Link, AgwDisconnectFrame(port, callTo, callFrom, PidText));
+    z.Link.AgwSend(AgwDisconnectFrame(port, callTo, callFrom, AgwPidText));
 }
 
 // The long time format without its time zone, as the regional settings
@@ -79,30 +77,30 @@ int OutstandingCount(const QByteArray& data) { return data.size() == 4 ? quint8(
 
 void RouteAgwFrame(Core& z, const AgwFrame& f)
 {
-    switch (f.DataKind) {
+    switch (f.dataKind) {
     case 'C':
-        OnAgwConnected(z, f.Port, f.CallFrom, f.CallTo, f.Data);
+        OnAgwConnected(z, f.port, f.callFrom, f.callTo, f.data);
         break;
     case 'D':
-        OnAgwData(z, f.Port, f.CallFrom, f.CallTo, f.Data);
+        OnAgwData(z, f.port, f.callFrom, f.callTo, f.data);
         break;
     case 'd':
-        OnAgwDisconnected(z, f.Port, f.CallFrom, f.CallTo);
+        OnAgwDisconnected(z, f.port, f.callFrom, f.callTo);
         break;
     case 'Y':
-        OnAgwOutstanding(z, f.Port, f.CallFrom, f.CallTo, f.Data);
+        OnAgwOutstanding(z, f.port, f.callFrom, f.callTo, f.data);
         break;
     case 'I':
-        OnAgwMonitorI(z, f.Port, f.CallFrom, f.Data);
+        OnAgwMonitorI(z, f.port, f.callFrom, f.data);
         break;
     case 'U':
-        OnAgwMonitorUI(z, f.Port, f.CallFrom, f.Data);
+        OnAgwMonitorUI(z, f.port, f.callFrom, f.data);
         break;
     case 'S':
-        OnAgwMonitorS(z, f.Port, f.CallFrom, f.Data);
+        OnAgwMonitorS(z, f.port, f.callFrom, f.data);
         break;
     case 'T':
-        OnAgwMonitorOwn(z, f.Data);
+        OnAgwMonitorOwn(z, f.data);
         break;
     default:
         break; // "R", "g", "y", "H", "K" and unknown kinds are dropped

@@ -69,7 +69,7 @@ void RunStartProgram(Core& z)
     if (z.Closing)
         return;
     InitBeacon(z);
-    CreatePortList(z.Link);
+    z.Link.ClearPortList();
     CreateHeardList(z);
     LoadHeardList(z);
     MailboxInit(z);
@@ -83,7 +83,7 @@ void RunStartProgram(Core& z)
     UpdateMailInfo(z);
     SetMainCaption(z);
     // Socket errors are events of the link and never show anything.
-    OpenTnc(z.Link, z.Cfg.TncHost, z.Cfg.TncPort);
+    z.Link.OpenTnc(z.Cfg.TncHost, z.Cfg.TncPort);
     z.Started = true;
 }
 
@@ -136,10 +136,9 @@ void RunCloseTerminal(Core& z)
         YappFlushReceived(z, c);
         FlushChannelLog(z, c);
     }
-    CloseTncAtEnd(z.Link);
-    AgwClose();
+    z.Link.CloseTncAtEnd();
     FreeHeardList(z);
-    FreePortList(z.Link);
+    z.Link.ClearPortList();
     FreeCallToLists(z);
     DoneBeacon(z);
 }

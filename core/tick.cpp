@@ -25,8 +25,8 @@ void SecondTick(Core& z)
 {
     // Only started here; the result arrives later as a socket event, so the
     // rest of this tick still finds the link down.
-    if (z.Link.TncState == TncInactive)
-        OpenTnc(z.Link, z.Cfg.TncHost, z.Cfg.TncPort);
+    if (z.Link.tncState == TncState::Inactive)
+        z.Link.OpenTnc(z.Cfg.TncHost, z.Cfg.TncPort);
     // The steps below run whatever the link does; each checks it itself.
     MbxPoll(z);
     PollOutstandingFrames(z);

@@ -217,7 +217,7 @@ bool ConnectDialog::Run()
 {
     callFromField->setText(platform::AnsiToUnicode(TrimText(core_.Cfg.LastCallFrom)));
 
-    const QList<QByteArray>& ports = core_.Link.RadioPorts;
+    const QList<QByteArray>& ports = core_.Link.radioPorts;
     bool same = portList->count() == ports.size();
     for (int i = 0; same && i < ports.size(); ++i)
         same = portList->item(i)->text() == platform::AnsiToUnicode(ports[i]);

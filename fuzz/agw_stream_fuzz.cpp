@@ -22,9 +22,9 @@ qsizetype FrameLength(const QByteArray& bytes)
 void CheckParsed(const QByteArray& frame)
 {
     const AgwFrame f = ParseAgwFrame(frame);
-    FUZZ_CHECK(f.Data.size() == f.DataLen && f.Data == frame.mid(AgwHeaderSize),
+    FUZZ_CHECK(f.data.size() == f.dataLen && f.data == frame.mid(AgwHeaderSize),
                "a whole frame's data is its bytes after the header");
-    for (const QByteArray& call : {f.CallFrom, f.CallTo}) {
+    for (const QByteArray& call : {f.callFrom, f.callTo}) {
         FUZZ_CHECK(call.size() <= AgwCallFieldSize, "a call field gives at most 10 bytes");
         for (const char ch : call)
             FUZZ_CHECK(quint8(ch) >= 32, "a call field gives no control byte");

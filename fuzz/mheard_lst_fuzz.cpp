@@ -45,13 +45,13 @@ bool SameList(const THeardList& a, const THeardList& b)
 // heard beacon (into no socket) and records the next monitored frame.
 void UseList(Core& z)
 {
-    z.Link.RadioPorts = {"Port1", "Port2"};
-    z.Link.TncState = TncActive;
+    z.Link.radioPorts = {"Port1", "Port2"};
+    z.Link.tncState = TncState::Active;
     z.Beacon.BeaconPorts = "1,2";
     z.Beacon.BeaconHeard = true;
     z.Beacon.TimePeriod = 24;
     z.Beacon.NrCallsInBcn = 33;
-    HeardListReply(z.HeardList, z.Link.RadioPorts, 100, "MH F");
+    HeardListReply(z.HeardList, z.Link.radioPorts, 100, "MH F");
     SendHeardBeacon(z);
     UpdateHeardList(z, 0, "W1AW", " 1:Fm W1AW To CQ Via DIGI1* <UI pid=F0 Len=4 >\r", HeardUI);
     const THeardList& h = z.HeardList;

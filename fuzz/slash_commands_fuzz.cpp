@@ -34,7 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     Link(z, 1, "W1AW");
     // The engine never acknowledges: replies stay in the transmit buffer.
     z.ChannelTable[0].Outstanding = 20;
-    z.Link.RadioPorts = {"Port1 first soundcard mono", "Port2 INVALID CHANNEL"};
+    z.Link.radioPorts = {"Port1 first soundcard mono", "Port2 INVALID CHANNEL"};
     z.Cfg.MHLines = 20;
     z.Texts.InfoText = "QTH Springfield, 20 m dipole\r";
     z.Texts.ByeText = "73 de N0TRM\r";
@@ -46,8 +46,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     qsizetype largestReply = 0;
     for (const QByteArray& reply :
          {HelpReply(), InfoReply(z.Texts.InfoText), ByeReply(z.Texts.ByeText), VersionReply(),
-          PortListReply(z.Link.RadioPorts),
-          HeardListReply(z.HeardList, z.Link.RadioPorts, z.Cfg.MHLines, "MH F"),
+          PortListReply(z.Link.radioPorts),
+          HeardListReply(z.HeardList, z.Link.radioPorts, z.Cfg.MHLines, "MH F"),
           "List of current links:\r\r" + RemoteLinkText(z, 0) + '\r' + RemoteLinkText(z, 1) + '\r',
           QByteArray("I've called the sysop.\r"),
           QByteArray("Number of port is out of range of available ports (see /P command)\r")})

@@ -1,15 +1,11 @@
 #include "mailbox/mailbox_sessions.h"
 
+#include "agw/data_pump.h"
 #include "agw/frames.h"
 #include "core/core.h"
 #include "terminal/filters.h"
 
 namespace {
-
-constexpr quint8 PidText = 0xF0;
-// The engine takes no more than this many unacknowledged frames per link.
-constexpr int MaxOutstanding = 20;
-constexpr int UnprotoPiece = 255;
 
 bool IsSession(int s) { return s >= 0 && s < MailBoxCount; }
 
@@ -91,12 +87,12 @@ void MbxClosed(Core& z, int session) { MbxReset(z, session); }
 
 void MbxDisconnect(Core& z, int session)
 {
-    if (!IsSession(session) || z.Link.TncState != TncActive)
+    if (!IsSession(session) || z.Link.tncState != TncState::Active)
         return;
     TMailBox& m = z.Mbx.MailBoxes[session];
     if (m.LinkState == 0)
         return;
-    AgwSend(z.Link, AgwDisconnectFrame(m.Port, m.OwnCall, m.RemoteCall, PidText));
+    z.Link.AgwSend(AgwDisconnectFrame(m.Port, m.OwnCall, m.RemoteCall, AgwPidText));
     if (m.LinkState == 3)
         MbxReset(z, session);
     else
@@ -122,20 +118,7 @@ void MbxPump(Core& z, int session)
     if (!IsSession(session))
         return;
     TMailBox& m = z.Mbx.MailBoxes[session];
-    // A hand-edited packet length of 0 would never empty the buffer.
-    const int paclen = z.Cfg.Paclen > 0 ? z.Cfg.Paclen : 80;
-    // The pieces are taken from the front and the text sent is removed once:
-    // removing each piece would move the rest of a long listing every time.
-    qsizetype sent = 0;
-    while (m.Outstanding < MaxOutstanding && sent < m.TxBuffer.size()) {
-        const QByteArray piece = m.TxBuffer.mid(sent, paclen);
-        sent += piece.size();
-        if (z.Link.TncState == TncActive) {
-            AgwSend(z.Link, AgwDataFrame(m.Port, m.OwnCall, m.RemoteCall, PidText, piece));
-            ++m.Outstanding;
-        }
-    }
-    m.TxBuffer.remove(0, sent);
+    PumpData(z.Link, z.Cfg.Paclen, {m.Port, m.OwnCall, m.RemoteCall, m.TxBuffer, m.Outstanding});
 }
 
 void SendMailForBeacon(Core& z)
@@ -145,15 +128,15 @@ void SendMailForBeacon(Core& z)
         return;
     const QByteArray text = "Mail for:" + list;
     const QByteArray& digis = z.Beacon.BeaconDigi;
-    for (qsizetype pos = 0; pos < text.size(); pos += UnprotoPiece) {
-        const QByteArray piece = text.mid(pos, UnprotoPiece);
-        if (z.Link.RadioPorts.isEmpty() || z.Link.TncState != TncActive ||
+    for (qsizetype pos = 0; pos < text.size(); pos += AgwUnprotoPiece) {
+        const QByteArray piece = text.mid(pos, AgwUnprotoPiece);
+        if (z.Link.radioPorts.isEmpty() || z.Link.tncState != TncState::Active ||
             z.Beacon.BeaconPorts.isEmpty())
             continue;
         for (const TBeaconPort& p : BeaconPortList(z))
-            AgwSend(z.Link,
-                    digis.isEmpty()
-                        ? AgwUnprotoFrame(p.Port, z.Cfg.MbxCall, "MBX", PidText, piece)
-                        : AgwUnprotoViaFrame(p.Port, z.Cfg.MbxCall, "MBX", digis, PidText, piece));
+            z.Link.AgwSend(
+                digis.isEmpty()
+                    ? AgwUnprotoFrame(p.Port, z.Cfg.MbxCall, "MBX", AgwPidText, piece)
+                    : AgwUnprotoViaFrame(p.Port, z.Cfg.MbxCall, "MBX", digis, AgwPidText, piece));
     }
 }

@@ -18,20 +18,17 @@ void DoneBeacon(Core& z) { z.Beacon.HeardBeaconCalls.clear(); }
 
 namespace {
 
-constexpr quint8 kPidText = 0xF0;
-constexpr int kUnprotoPiece = 255;
-
 void SendUnprotoFrame(Core& z, quint8 port, const QByteArray& from, const QByteArray& to,
                       const QByteArray& text)
 {
     const QByteArray& digis = z.Beacon.BeaconDigi;
-    AgwSend(z.Link, digis.isEmpty() ? AgwUnprotoFrame(port, from, to, kPidText, text)
-                                    : AgwUnprotoViaFrame(port, from, to, digis, kPidText, text));
+    z.Link.AgwSend(digis.isEmpty() ? AgwUnprotoFrame(port, from, to, AgwPidText, text)
+                                   : AgwUnprotoViaFrame(port, from, to, digis, AgwPidText, text));
 }
 
 bool CanSendBeacon(const Core& z)
 {
-    return !z.Link.RadioPorts.isEmpty() && z.Link.TncState == TncActive &&
+    return !z.Link.radioPorts.isEmpty() && z.Link.tncState == TncState::Active &&
            !z.Beacon.BeaconPorts.isEmpty();
 }
 
@@ -40,7 +37,7 @@ bool CanSendBeacon(const Core& z)
 QList<TBeaconPort> BeaconPortList(const Core& z)
 {
     QList<TBeaconPort> ports;
-    const qsizetype count = z.Link.RadioPorts.size();
+    const qsizetype count = z.Link.radioPorts.size();
     for (const QByteArray& item : z.Beacon.BeaconPorts.split(',')) {
         const QByteArray digits = KeepDigits(item);
         if (digits.isEmpty())
@@ -58,8 +55,8 @@ void SendUnproto(Core& z, const QByteArray& text)
 {
     qsizetype pos = 0;
     do {
-        const QByteArray piece = text.mid(pos, kUnprotoPiece);
-        pos += kUnprotoPiece;
+        const QByteArray piece = text.mid(pos, AgwUnprotoPiece);
+        pos += AgwUnprotoPiece;
         if (piece.isEmpty() || !CanSendBeacon(z))
             continue;
         for (const TBeaconPort& p : BeaconPortList(z))

@@ -8,8 +8,6 @@
 
 namespace {
 
-constexpr quint8 PidText = 0xF0;
-
 // A free channel's button: its number and three dots, no unread text.
 void ShowStartCaption(Core& z, int c)
 {
@@ -60,7 +58,7 @@ void ResetAllChannels(Core& z)
         ResetChannel(z, c);
     for (int s = 0; s < MailBoxCount; ++s)
         MbxReset(z, s);
-    z.Link.RadioPorts.clear();
+    z.Link.radioPorts.clear();
     RefreshChannelControls(z, shown);
     ApplyOemCharset(z);
 }
@@ -89,7 +87,7 @@ int CurrentChannel(const Core& z) { return z.Panes.ShownChannel; }
 void ConnectChannel(Core& z, int c, const QByteArray& ownCall, const QByteArray& remoteCall,
                     const QByteArray& digipeaters, quint8 port)
 {
-    if (!IsLinkChannel(c) || z.Link.TncState != TncActive ||
+    if (!IsLinkChannel(c) || z.Link.tncState != TncState::Active ||
         z.ChannelTable[c].LinkState != LinkFree)
         return;
     TZelkChannel& ch = z.ChannelTable[c];
@@ -98,19 +96,19 @@ void ConnectChannel(Core& z, int c, const QByteArray& ownCall, const QByteArray&
     ch.RemoteCall = remoteCall;
     ch.Port = port;
     if (digipeaters.isEmpty())
-        AgwSend(z.Link, AgwConnectFrame(port, ownCall, remoteCall, PidText));
+        z.Link.AgwSend(AgwConnectFrame(port, ownCall, remoteCall, AgwPidText));
     else
-        AgwSend(z.Link, AgwConnectViaFrame(port, ownCall, remoteCall, digipeaters, PidText));
+        z.Link.AgwSend(AgwConnectViaFrame(port, ownCall, remoteCall, digipeaters, AgwPidText));
     RefreshChannelControls(z, c);
 }
 
 void DisconnectChannel(Core& z, int c)
 {
-    if (!IsLinkChannel(c) || z.Link.TncState != TncActive ||
+    if (!IsLinkChannel(c) || z.Link.tncState != TncState::Active ||
         z.ChannelTable[c].LinkState == LinkFree)
         return;
     TZelkChannel& ch = z.ChannelTable[c];
-    AgwSend(z.Link, AgwDisconnectFrame(ch.Port, ch.OwnCall, ch.RemoteCall, PidText));
+    z.Link.AgwSend(AgwDisconnectFrame(ch.Port, ch.OwnCall, ch.RemoteCall, AgwPidText));
     YappFlushReceived(z, c);
     FlushChannelLog(z, c);
     // A second request while the engine has not confirmed the first frees

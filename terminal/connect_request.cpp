@@ -126,7 +126,7 @@ std::optional<ConnectRequest> HeardConnectRequest(Core& z, const QByteArray& por
     // The row may name a port that the server does not have (a hand-edited
     // file, or a port list that changed since the frame was heard): such a
     // connect would go to a port that does not exist.
-    if (z.Link.TncState == TncActive && (port < 0 || port >= z.Link.RadioPorts.size())) {
+    if (z.Link.tncState == TncState::Active && (port < 0 || port >= z.Link.radioPorts.size())) {
         z.Boxes.Warning(
             QStringLiteral("Radio port %1 does not exist!").arg(platform::AnsiToUnicode(portText)));
         return std::nullopt;

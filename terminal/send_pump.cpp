@@ -1,5 +1,6 @@
 #include "terminal/send_pump.h"
 
+#include "agw/data_pump.h"
 #include "agw/engine_link.h"
 #include "agw/frames.h"
 #include "core/core.h"
@@ -9,8 +10,6 @@
 #include "terminal/panes.h"
 #include "yapp/yapp.h"
 
-#include <algorithm>
-
 void SendQueuedData(Core& z, int c)
 {
     if (c < 0 || c >= LinkChannels)
@@ -18,43 +17,20 @@ void SendQueuedData(Core& z, int c)
     TZelkChannel& ch = z.ChannelTable[c];
     ch.KeepaliveTicks = 0;
     YappPumpSend(z, c);
-    const quint8 port = ch.Port;
-    const QByteArray ownCall = ch.OwnCall;
-    const QByteArray remoteCall = ch.RemoteCall;
-    if (ch.Outstanding >= MaxOutstanding)
-        return;
-    if (z.Link.TncState != TncActive) {
-        // Cut piece by piece or at once, it is all dropped alike.
-        ch.TxBuffer.clear();
-        return;
-    }
-    // A Paclen below 1 would cut empty pieces for ever.
-    const qsizetype paclen = std::max<qsizetype>(z.Cfg.Paclen, 1);
-    do {
-        QByteArray piece;
-        if (ch.TxBuffer.size() > paclen) {
-            piece = ch.TxBuffer.left(paclen);
-            ch.TxBuffer.remove(0, paclen);
-        } else {
-            piece = std::exchange(ch.TxBuffer, QByteArray());
-        }
-        if (!piece.isEmpty() && z.Link.TncState == TncActive) {
-            AgwSend(z.Link, AgwDataFrame(port, ownCall, remoteCall, 0xF0, piece));
-            ++ch.Outstanding;
-            ch.YappIdleTicks = 0;
-        }
-    } while (ch.Outstanding < MaxOutstanding && !ch.TxBuffer.isEmpty());
+    if (PumpData(z.Link, z.Cfg.Paclen,
+                 {ch.Port, ch.OwnCall, ch.RemoteCall, ch.TxBuffer, ch.Outstanding}) > 0)
+        ch.YappIdleTicks = 0;
 }
 
 void PollOutstandingFrames(Core& z)
 {
     const int shown = CurrentChannel(z);
-    if (z.Link.TncState != TncActive)
+    if (z.Link.tncState != TncState::Active)
         return;
     for (int c = 0; c < LinkChannels; ++c) {
         TZelkChannel& ch = z.ChannelTable[c];
         if (ch.Outstanding != 0)
-            AgwSend(z.Link, AgwOutstandingFrame(ch.Port, ch.OwnCall, ch.RemoteCall));
+            z.Link.AgwSend(AgwOutstandingFrame(ch.Port, ch.OwnCall, ch.RemoteCall));
         if (c == shown)
             z.Panes.SetStatusText(StatusBarText::Buffer,
                                   QStringLiteral("Buffer: %1").arg(int(ch.Outstanding)));
@@ -82,7 +58,7 @@ void SendTypedLine(Core& z, const QByteArray& line)
         z.Boxes.Warning(QStringLiteral("The terminal operates in the YAPP mode!"));
         return;
     }
-    if (z.Link.TncState != TncActive)
+    if (z.Link.tncState != TncState::Active)
         return;
     if (c < LinkChannels && ch.LinkState == LinkLinked && ch.ChannelMode == ModeTalk) {
         if (z.Options.Echo)

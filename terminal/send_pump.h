@@ -1,11 +1,10 @@
 #pragma once
 
+#include "agw/frames.h"
+
 #include <QByteArray>
 
 struct Core;
-
-// The engine keeps at most this many data frames of a channel outstanding.
-constexpr int MaxOutstanding = 20;
 
 // The send pump of channel c (0..7): cuts its transmit buffer into data
 // frames of at most Paclen bytes while fewer than MaxOutstanding are out.

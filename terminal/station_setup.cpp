@@ -143,5 +143,5 @@ void ApplyStationSetup(Core& z, const StationSetupFields& typed)
     // The new address is in effect for this run even when it could not be
     // kept in the file, so the link follows it.
     if (reopen)
-        CloseTnc(z.Link);
+        z.Link.CloseTnc();
 }

@@ -13,7 +13,7 @@ void CheckTransferTimeouts(Core& z)
     ShowChannelMode(z);
     // Silence while the link to the engine is down is not the other
     // station's: the count waits for the link.
-    if (z.Link.TncState != TncActive)
+    if (z.Link.tncState != TncState::Active)
         return;
     for (int c = 0; c < LinkChannels; ++c) {
         TZelkChannel& ch = z.ChannelTable[c];

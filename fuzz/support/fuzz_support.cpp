@@ -192,10 +192,10 @@ WholeCore::WholeCore(const QByteArray& stationLines,
         prepare(dir);
     z = std::make_unique<Core>(dir.Path(), boxes);
     z->Start();
-    z->Link.Socket->abort();
-    socketConnected(z->Link);
+    z->Link.Socket()->abort();
+    z->Link.socketConnected();
     QCoreApplication::processEvents();
-    FUZZ_CHECK(z->Link.TncState == TncActive, "the link is up");
+    FUZZ_CHECK(z->Link.tncState == TncState::Active, "the link is up");
 }
 
 WholeCore::~WholeCore()
@@ -206,13 +206,13 @@ WholeCore::~WholeCore()
 
 void WholeCore::Receive(const QByteArray& bytes)
 {
-    AgwReceive(z->Link, bytes);
+    z->Link.AgwReceive(bytes);
     QCoreApplication::processEvents();
 }
 
 void WholeCore::CheckNothingSent() const
 {
-    const QTcpSocket* s = z->Link.Socket;
+    const QTcpSocket* s = z->Link.Socket();
     FUZZ_CHECK(s->state() == QAbstractSocket::UnconnectedState && s->bytesToWrite() == 0,
                "a frame sent without a socket is dropped");
 }

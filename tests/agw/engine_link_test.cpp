@@ -5,11 +5,12 @@
 #include <QStringList>
 #include <QTcpSocket>
 
+#include <optional>
 #include <string>
 #include <vector>
 
 using Kind = platform::ScriptedBoxes::Kind;
-using EngineLink = CoreTest;
+using ServedEngineLink = CoreTest;
 
 namespace {
 
@@ -21,7 +22,7 @@ public:
     void LinkConnected() override
     {
         events << "connected";
-        pendingAtConnect = link ? link->AgwRxBuffer.Pending() : -1;
+        pendingAtConnect = link ? link->Stream().Pending() : -1;
     }
     void LinkEnded() override { events << "ended"; }
     void ReceiveTurn(const std::function<void()>& receive) override
@@ -36,7 +37,7 @@ public:
         events << (inTurn ? "refused inside a read" : "refused");
     }
 
-    const TEngineLink* link = nullptr;
+    const EngineLink* link = nullptr;
     bool closing = false;
     bool inTurn = false;
     qsizetype pendingAtConnect = -1;
@@ -50,14 +51,14 @@ TEST(BareEngineLink, TellsItsListenerOfTheConnectEachFrameARefusalAndTheEnd)
 {
     FakeAgwServer server;
     RecordingListener listener;
-    TEngineLink link(listener);
+    EngineLink link(listener);
     listener.link = &link;
-    OpenTnc(link, "127.0.0.1", server.Port());
+    link.OpenTnc("127.0.0.1", server.Port());
     EXPECT_EQ(listener.events, QStringList{"TNC Resync"});
     ASSERT_TRUE(WaitUntil([&] { return listener.events.contains("connected"); }));
     EXPECT_EQ(listener.events, (QStringList{"TNC Resync", "TNC Active", "connected"}));
     EXPECT_EQ(listener.pendingAtConnect, 0);
-    EXPECT_EQ(link.TncState, TncActive);
+    EXPECT_EQ(link.tncState, TncState::Active);
 
     server.SendFrame('C', 1, "AB1CD", "N0CALL", "*** CONNECTED To Station AB1CD\r");
     server.SendFrame('G', 0, "", "", "1;P1;");
@@ -66,12 +67,12 @@ TEST(BareEngineLink, TellsItsListenerOfTheConnectEachFrameARefusalAndTheEnd)
     EXPECT_EQ(listener.events.last(), "refused");
     ASSERT_EQ(listener.frames.size(), 1); // the port list and the refusal are the link's own
     const AgwFrame& c = listener.frames.first();
-    EXPECT_EQ(c.DataKind, 'C');
-    EXPECT_EQ(c.Port, 1);
-    EXPECT_EQ(c.CallFrom, "AB1CD");
-    EXPECT_EQ(c.CallTo, "N0CALL");
-    EXPECT_EQ(c.Data, "*** CONNECTED To Station AB1CD\r");
-    EXPECT_EQ(link.RadioPorts, QList<QByteArray>{"P1"});
+    EXPECT_EQ(c.dataKind, 'C');
+    EXPECT_EQ(c.port, 1);
+    EXPECT_EQ(c.callFrom, "AB1CD");
+    EXPECT_EQ(c.callTo, "N0CALL");
+    EXPECT_EQ(c.data, "*** CONNECTED To Station AB1CD\r");
+    EXPECT_EQ(link.radioPorts, QList<QByteArray>{"P1"});
     // Nothing goes out that the program did not send.
     PumpEvents(30);
     EXPECT_TRUE(server.frames.isEmpty());
@@ -83,7 +84,7 @@ TEST(BareEngineLink, TellsItsListenerOfTheConnectEachFrameARefusalAndTheEnd)
     const QStringList rest = listener.events.mid(4);
     for (qsizetype i = 0; i < rest.size(); i += 2)
         EXPECT_EQ(rest.mid(i, 2), (QStringList{"TNC Inactive", "ended"}));
-    EXPECT_EQ(link.TncState, TncInactive);
+    EXPECT_EQ(link.tncState, TncState::Inactive);
 }
 
 TEST(BareEngineLink, WhileTheProgramClosesItReportsNoConnectNoEndAndReadsNothing)
@@ -91,36 +92,36 @@ TEST(BareEngineLink, WhileTheProgramClosesItReportsNoConnectNoEndAndReadsNothing
     FakeAgwServer server;
     RecordingListener listener;
     listener.closing = true;
-    TEngineLink link(listener);
-    OpenTnc(link, "127.0.0.1", server.Port());
-    ASSERT_TRUE(WaitUntil([&] { return link.TncState == TncActive; }));
+    EngineLink link(listener);
+    link.OpenTnc("127.0.0.1", server.Port());
+    ASSERT_TRUE(WaitUntil([&] { return link.tncState == TncState::Active; }));
     const QByteArray frame = ServerFrame('C', 0, "AB1CD", "N0CALL", "*** CONNECTED To");
     server.Send(frame);
-    ASSERT_TRUE(WaitUntil([&] { return link.Socket->bytesAvailable() == frame.size(); }));
+    ASSERT_TRUE(WaitUntil([&] { return link.Socket()->bytesAvailable() == frame.size(); }));
     PumpEvents(30);
     server.DropClient();
-    ASSERT_TRUE(WaitUntil([&] { return link.TncState == TncInactive; }));
+    ASSERT_TRUE(WaitUntil([&] { return link.tncState == TncState::Inactive; }));
     EXPECT_FALSE(listener.events.contains("connected"));
     EXPECT_FALSE(listener.events.contains("ended"));
     EXPECT_TRUE(listener.frames.isEmpty());
-    EXPECT_EQ(link.AgwRxBuffer.Pending(), 0);
+    EXPECT_EQ(link.Stream().Pending(), 0);
 }
 
-TEST_F(EngineLink, RegistersTheMailboxCallSecondWhenOneIsSet)
+TEST_F(ServedEngineLink, RegistersTheMailboxCallSecondWhenOneIsSet)
 {
     SetIni("[Station setup]\r\nIncomingCall=N0CALL\r\nMbxIncomingCall=N0CALL-7\r\n");
     StartConnected();
     EXPECT_EQ(server.Kinds(), (QList<char>{'X', 'X', 'm', 'G'}));
 }
 
-TEST_F(EngineLink, PortListRepliesAddTheirDescriptions)
+TEST_F(ServedEngineLink, PortListRepliesAddTheirDescriptions)
 {
     StartConnected();
     server.SendFrame('G', 0, "", "", QByteArray("2;Port1 first;Port2 second;", 28));
-    ASSERT_TRUE(WaitUntil([this] { return Z().Link.RadioPorts.size() == 2; }));
-    EXPECT_EQ(Z().Link.RadioPorts, (QList<QByteArray>{"Port1 first", "Port2 second"}));
+    ASSERT_TRUE(WaitUntil([this] { return Z().Link.radioPorts.size() == 2; }));
+    EXPECT_EQ(Z().Link.radioPorts, (QList<QByteArray>{"Port1 first", "Port2 second"}));
     server.SendFrame('G', 0, "", "", "2;Port1 first;Port2 second;");
-    ASSERT_TRUE(WaitUntil([this] { return Z().Link.RadioPorts.size() == 4; }));
+    ASSERT_TRUE(WaitUntil([this] { return Z().Link.radioPorts.size() == 4; }));
 }
 
 TEST(PortList, FieldsAfterTheCountEachEndedBySemicolon)
@@ -139,13 +140,13 @@ TEST(PortList, FieldsAfterTheCountEachEndedBySemicolon)
     };
     for (const Case& c : cases) {
         RecordingListener listener;
-        TEngineLink link(listener);
-        ParsePortList(link, c.text);
-        EXPECT_EQ(link.RadioPorts, c.ports) << c.text.constData();
+        EngineLink link(listener);
+        link.ParsePortList(c.text);
+        EXPECT_EQ(link.radioPorts, c.ports) << c.text.constData();
     }
 }
 
-TEST_F(EngineLink, RegistrationRepliesWarnOnlyOnARefusal)
+TEST_F(ServedEngineLink, RegistrationRepliesWarnOnlyOnARefusal)
 {
     StartConnected();
     server.SendFrame('X', 0, "N0CALL", "", QByteArray(1, '\1'));
@@ -156,58 +157,58 @@ TEST_F(EngineLink, RegistrationRepliesWarnOnlyOnARefusal)
     // A port list behind the refusal is still handled while the warning is up.
     server.SendFrame('G', 0, "", "", "1;P1;");
     ASSERT_TRUE(WaitUntil([this] { return boxes.shown.size() == 1; }));
-    ASSERT_TRUE(WaitUntil([this] { return Z().Link.RadioPorts.size() == 1; }));
+    ASSERT_TRUE(WaitUntil([this] { return Z().Link.radioPorts.size() == 1; }));
     EXPECT_EQ(boxes.Texts(Kind::Warning),
               QStringList{"Registered callsign in use by another application!"});
-    EXPECT_EQ(Z().Link.TncState, TncActive);
+    EXPECT_EQ(Z().Link.tncState, TncState::Active);
 }
 
-TEST_F(EngineLink, FramesArrivingWhileTheWarningIsUpAreHandled)
+TEST_F(ServedEngineLink, FramesArrivingWhileTheWarningIsUpAreHandled)
 {
     StartConnected();
     // A real box waits in a nested event loop; the socket must still deliver.
     bool portsArrivedInside = false;
     boxes.onWarning = [&](const QString&) {
         server.SendFrame('G', 0, "", "", "1;P1;");
-        portsArrivedInside = WaitUntil([this] { return Z().Link.RadioPorts.size() == 1; }, 2000);
+        portsArrivedInside = WaitUntil([this] { return Z().Link.radioPorts.size() == 1; }, 2000);
     };
     server.SendFrame('X', 0, "N0CALL", "", QByteArray(1, '\0'));
     ASSERT_TRUE(WaitUntil([this] { return boxes.shown.size() == 1; }));
     EXPECT_TRUE(portsArrivedInside);
 }
 
-TEST_F(EngineLink, UnknownKindsChangeNothing)
+TEST_F(ServedEngineLink, UnknownKindsChangeNothing)
 {
     StartConnected();
     for (char kind : {'R', 'g', 'y', 'H', 'K', 'Z', '\0', '\xff'})
         server.SendFrame(kind, 0, "A", "B", "1;P;");
     server.SendFrame('G', 0, "", "", "1;P1;"); // a marker behind them
-    ASSERT_TRUE(WaitUntil([this] { return Z().Link.RadioPorts.size() == 1; }));
-    EXPECT_EQ(Z().Link.RadioPorts, QList<QByteArray>{"P1"});
+    ASSERT_TRUE(WaitUntil([this] { return Z().Link.radioPorts.size() == 1; }));
+    EXPECT_EQ(Z().Link.radioPorts, QList<QByteArray>{"P1"});
     EXPECT_TRUE(boxes.shown.isEmpty());
 }
 
-TEST_F(EngineLink, ANewConnectionIsCutFromItsFirstByte)
+TEST_F(ServedEngineLink, ANewConnectionIsCutFromItsFirstByte)
 {
     StartConnected();
     // Half a frame, then the server goes away.
     server.Send(ServerFrame('G', 0, "", "", "1;OLD;").left(20));
     PumpEvents(30);
     server.DropClient();
-    ASSERT_TRUE(WaitUntil([this] { return Z().Link.TncState == TncInactive; }));
+    ASSERT_TRUE(WaitUntil([this] { return Z().Link.tncState == TncState::Inactive; }));
     TickTimerTimeout(Z());
-    ASSERT_TRUE(WaitUntil([this] { return Z().Link.TncState == TncActive; }));
+    ASSERT_TRUE(WaitUntil([this] { return Z().Link.tncState == TncState::Active; }));
     server.SendFrame('G', 0, "", "", "1;NEW;");
-    ASSERT_TRUE(WaitUntil([this] { return Z().Link.RadioPorts.size() == 1; }));
-    EXPECT_EQ(Z().Link.RadioPorts, QList<QByteArray>{"NEW"});
+    ASSERT_TRUE(WaitUntil([this] { return Z().Link.radioPorts.size() == 1; }));
+    EXPECT_EQ(Z().Link.radioPorts, QList<QByteArray>{"NEW"});
 }
 
-TEST_F(EngineLink, FramesOfferedWhileTheLinkIsDownAreDropped)
+TEST_F(ServedEngineLink, FramesOfferedWhileTheLinkIsDownAreDropped)
 {
     server.Stop();
     Start();
-    AgwSend(Z().Link, QByteArray(36, '\0'));
-    EXPECT_EQ(Z().Link.Socket->bytesToWrite(), 0);
+    Z().Link.AgwSend(QByteArray(36, '\0'));
+    EXPECT_EQ(Z().Link.Socket()->bytesToWrite(), 0);
 }
 
 struct StreamCase {
@@ -223,12 +224,12 @@ TEST_P(EngineLinkStreams, BadStreamsNeverCrashOrHang)
     StartConnected();
     server.Send(GetParam().stream);
     PumpEvents(60);
-    EXPECT_EQ(Z().Link.RadioPorts.size(), GetParam().portsAfter);
+    EXPECT_EQ(Z().Link.radioPorts.size(), GetParam().portsAfter);
     // The program still works: a disconnect and a reconnect come through.
     server.DropClient();
-    ASSERT_TRUE(WaitUntil([this] { return Z().Link.TncState == TncInactive; }));
+    ASSERT_TRUE(WaitUntil([this] { return Z().Link.tncState == TncState::Inactive; }));
     TickTimerTimeout(Z());
-    ASSERT_TRUE(WaitUntil([this] { return Z().Link.TncState == TncActive; }));
+    ASSERT_TRUE(WaitUntil([this] { return Z().Link.tncState == TncState::Active; }));
 }
 
 namespace {
@@ -263,7 +264,7 @@ INSTANTIATE_TEST_SUITE_P(
         StreamCase{"AllBytesGarbage", QByteArray(5000, '\xff'), 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(EngineLink, FramesTheSocketCannotTakeAtOnceStillArriveWhole)
+TEST_F(ServedEngineLink, FramesTheSocketCannotTakeAtOnceStillArriveWhole)
 {
     StartConnected();
     const int before = server.frames.size();
@@ -272,7 +273,7 @@ TEST_F(EngineLink, FramesTheSocketCannotTakeAtOnceStillArriveWhole)
     QByteArray data(60000, 'a');
     for (int i = 0; i < 200; ++i) {
         data[0] = char('A' + i % 26);
-        AgwSend(Z().Link, AgwDataFrame(0, "N0CALL", "K1ABC", 0xF0, data));
+        Z().Link.AgwSend(AgwDataFrame(0, "N0CALL", "K1ABC", 0xF0, data));
     }
     ASSERT_TRUE(server.WaitForFrames(before + 200, 20000));
     for (int i = 0; i < 200; ++i) {
@@ -283,20 +284,20 @@ TEST_F(EngineLink, FramesTheSocketCannotTakeAtOnceStillArriveWhole)
     }
 }
 
-TEST_F(EngineLink, TicksDuringAStartWarningDoNotConnect)
+TEST_F(ServedEngineLink, TicksDuringAStartWarningDoNotConnect)
 {
     WriteFile("YAPP", "a file where the directory belongs");
-    int stateDuringWarning = -1;
+    std::optional<TncState> stateDuringWarning;
     boxes.onWarning = [&](const QString&) {
         // The timer keeps running while a real box waits; a server listens
         // where the link would go.
         core->Cfg.TncPort = server.Port();
         TickTimerTimeout(*core);
         PumpEvents(50);
-        stateDuringWarning = core->Link.TncState;
+        stateDuringWarning = core->Link.tncState;
     };
     Start();
-    EXPECT_EQ(stateDuringWarning, TncInactive);
+    EXPECT_EQ(stateDuringWarning, TncState::Inactive);
     EXPECT_EQ(server.connections, 0);
     ASSERT_TRUE(server.WaitForFrames(3)); // the start's own connect comes after
 }

@@ -227,13 +227,13 @@ TEST(FrameBuilders, DataPartBeyondSixteenBitsIsNotFramed)
 TEST(ParseAgwFrame, SplitsABuiltFrameIntoItsFields)
 {
     const AgwFrame f = ParseAgwFrame(AgwDataFrame(3, "AB1CD-1", "XY9ZZ-05", 0xF0, "text\r"));
-    EXPECT_EQ(f.Port, 3);
-    EXPECT_EQ(f.DataKind, 'D');
-    EXPECT_EQ(f.PID, 0xF0);
-    EXPECT_EQ(f.CallFrom, "AB1CD-1");
-    EXPECT_EQ(f.CallTo, "XY9ZZ-5");
-    EXPECT_EQ(f.DataLen, 5);
-    EXPECT_EQ(f.Data, "text\r");
+    EXPECT_EQ(f.port, 3);
+    EXPECT_EQ(f.dataKind, 'D');
+    EXPECT_EQ(f.pid, 0xF0);
+    EXPECT_EQ(f.callFrom, "AB1CD-1");
+    EXPECT_EQ(f.callTo, "XY9ZZ-5");
+    EXPECT_EQ(f.dataLen, 5);
+    EXPECT_EQ(f.data, "text\r");
 }
 
 TEST(ParseAgwFrame, ReadsSixteenBitsOfLengthAndCleansCalls)
@@ -242,10 +242,10 @@ TEST(ParseAgwFrame, ReadsSixteenBitsOfLengthAndCleansCalls)
         RawHeader(1, 'U', 0, Bytes("\0XYZ\0\0\0\0\0\0", 10), "ABCDEFGHIJ", 0x05, 0x00, 0x01, 0x00) +
         "12345" + "tail";
     const AgwFrame f = ParseAgwFrame(frame);
-    EXPECT_EQ(f.CallFrom, "XYZ");
-    EXPECT_EQ(f.CallTo, "ABCDEFGHIJ");
-    EXPECT_EQ(f.DataLen, 5);
-    EXPECT_EQ(f.Data, "12345");
+    EXPECT_EQ(f.callFrom, "XYZ");
+    EXPECT_EQ(f.callTo, "ABCDEFGHIJ");
+    EXPECT_EQ(f.dataLen, 5);
+    EXPECT_EQ(f.data, "12345");
 }
 
 struct ShortFrameCase {
@@ -271,11 +271,11 @@ TEST(ParseAgwFrame, TreatsMissingBytesAsAbsent)
     };
     for (const ShortFrameCase& c : cases) {
         const AgwFrame f = ParseAgwFrame(c.frame);
-        EXPECT_EQ(f.Port, c.port) << c.name;
-        EXPECT_EQ(f.DataKind, c.kind) << c.name;
-        EXPECT_EQ(f.CallFrom, c.callFrom) << c.name;
-        EXPECT_EQ(f.DataLen, c.dataLen) << c.name;
-        EXPECT_EQ(f.Data, c.data) << c.name;
+        EXPECT_EQ(f.port, c.port) << c.name;
+        EXPECT_EQ(f.dataKind, c.kind) << c.name;
+        EXPECT_EQ(f.callFrom, c.callFrom) << c.name;
+        EXPECT_EQ(f.dataLen, c.dataLen) << c.name;
+        EXPECT_EQ(f.data, c.data) << c.name;
     }
 }
 

@@ -134,7 +134,7 @@ TEST_F(Channels, ALinkedChannelShowsTheRemoteCallInRedUnlessOnScreen)
 TEST_F(Channels, LosingTheServerFreesEveryChannelAndSessionAndForgetsThePorts)
 {
     StartConnected();
-    Z().Link.RadioPorts = {"Port1", "Port2"};
+    Z().Link.radioPorts = {"Port1", "Port2"};
     Hold(Z().ChannelTable[0], LinkLinked, "N0CALL", "AB1CD", 0);
     Hold(Z().ChannelTable[7], LinkDisconnecting, "N0CALL", "EF2GH", 1);
     Z().Mbx.MailBoxes[3].LinkState = 2;
@@ -144,7 +144,7 @@ TEST_F(Channels, LosingTheServerFreesEveryChannelAndSessionAndForgetsThePorts)
     // The panes follow the option at the reset.
     Z().Options.Oem = !Z().Panes.OemPanes;
     server.DropClient();
-    ASSERT_TRUE(WaitUntil([this] { return Z().Link.TncState == TncInactive; }));
+    ASSERT_TRUE(WaitUntil([this] { return Z().Link.tncState == TncState::Inactive; }));
     for (int c = 0; c < LinkChannels; ++c) {
         EXPECT_EQ(Z().ChannelTable[c].LinkState, LinkFree) << c;
         EXPECT_TRUE(Z().ChannelTable[c].RemoteCall.isEmpty()) << c;
@@ -152,7 +152,7 @@ TEST_F(Channels, LosingTheServerFreesEveryChannelAndSessionAndForgetsThePorts)
     EXPECT_EQ(Z().ChannelTable[MonitorChannel].LinkState, LinkMonitoring);
     for (const TMailBox& m : Z().Mbx.MailBoxes)
         EXPECT_EQ(m.LinkState, 0);
-    EXPECT_TRUE(Z().Link.RadioPorts.isEmpty());
+    EXPECT_TRUE(Z().Link.radioPorts.isEmpty());
     EXPECT_EQ(P().mainWindow->StatusFieldText(StatusField::ChannelStatus), "Not connected");
     EXPECT_EQ(Z().Panes.OemPanes, Z().Options.Oem);
 }

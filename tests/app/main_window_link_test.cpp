@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-using EngineLink = ProgramTest;
+using ServedEngineLink = ProgramTest;
 
-TEST_F(EngineLink, RegistersTerminalCallThenMonitorThenPortList)
+TEST_F(ServedEngineLink, RegistersTerminalCallThenMonitorThenPortList)
 {
     SetIni("[Station setup]\r\nIncomingCall=N0CALL\r\n");
     StartConnected();
@@ -15,7 +15,7 @@ TEST_F(EngineLink, RegistersTerminalCallThenMonitorThenPortList)
     EXPECT_EQ(P().mainWindow->StatusFieldText(StatusField::LinkState), "TNC Active");
 }
 
-TEST_F(EngineLink, WithNoServerItRetriesEverySecondWithoutAMessage)
+TEST_F(ServedEngineLink, WithNoServerItRetriesEverySecondWithoutAMessage)
 {
     server.Stop();
     Start();
@@ -23,25 +23,25 @@ TEST_F(EngineLink, WithNoServerItRetriesEverySecondWithoutAMessage)
     ASSERT_TRUE(WaitUntil([this] {
         return P().mainWindow->StatusFieldText(StatusField::LinkState) == "TNC Inactive";
     }));
-    EXPECT_EQ(Z().Link.TncState, TncInactive);
+    EXPECT_EQ(Z().Link.tncState, TncState::Inactive);
     TickTimerTimeout(Z());
     EXPECT_EQ(P().mainWindow->StatusFieldText(StatusField::LinkState), "TNC Resync");
-    EXPECT_EQ(Z().Link.TncState, TncConnecting);
+    EXPECT_EQ(Z().Link.tncState, TncState::Connecting);
     EXPECT_TRUE(dialogs.shown.isEmpty());
 }
 
-TEST_F(EngineLink, ServerCloseMakesTheLinkInactiveAndTheNextTickReconnectsAndRegistersAgain)
+TEST_F(ServedEngineLink, ServerCloseMakesTheLinkInactiveAndTheNextTickReconnectsAndRegistersAgain)
 {
     SetIni("[Station setup]\r\nIncomingCall=N0CALL\r\nMbxIncomingCall=N0CALL-7\r\n");
     StartConnected();
-    Z().Link.RadioPorts = {"Port1"};
+    Z().Link.radioPorts = {"Port1"};
     server.DropClient();
-    ASSERT_TRUE(WaitUntil([this] { return Z().Link.TncState == TncInactive; }));
+    ASSERT_TRUE(WaitUntil([this] { return Z().Link.tncState == TncState::Inactive; }));
     EXPECT_EQ(P().mainWindow->StatusFieldText(StatusField::LinkState), "TNC Inactive");
-    EXPECT_TRUE(Z().Link.RadioPorts.isEmpty());
+    EXPECT_TRUE(Z().Link.radioPorts.isEmpty());
     TickTimerTimeout(Z());
-    ASSERT_TRUE(
-        WaitUntil([this] { return server.connections == 2 && Z().Link.TncState == TncActive; }));
+    ASSERT_TRUE(WaitUntil(
+        [this] { return server.connections == 2 && Z().Link.tncState == TncState::Active; }));
 
     // The new connection is a new session of the server: it knows neither
     // call and sends nothing until asked, so both are registered again,

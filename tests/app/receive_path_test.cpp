@@ -76,7 +76,7 @@ TEST_F(ReceivePath, TheLinksEndInTheMiddleOfABacklogComesAfterEveryFrameSentBefo
     server.Send(Connect("AB1CD") + flood.stream);
     ASSERT_TRUE(WaitUntil([this] { return server.Unsent() == 0; }, 20000));
     server.DropClient();
-    ASSERT_TRUE(WaitUntil([this] { return Z().Link.TncState == TncInactive; }, 20000));
+    ASSERT_TRUE(WaitUntil([this] { return Z().Link.tncState == TncState::Inactive; }, 20000));
     EXPECT_EQ(P().mainWindow->StatusFieldText(StatusField::LinkState), "TNC Inactive");
     // The last frame reached its channel before the end freed it.
     const QByteArray shown = FilterScreenText(flood.toShown);
@@ -100,10 +100,10 @@ TEST_F(ReceivePath, FramesThatArriveWithTheEndDuringANestedEventLoopAreHandledFi
             more += Data("AB1CD", i == 199 ? last : Line(i, 300));
         server.Send(more);
         server.DropClient();
-        WaitUntil([this] { return Z().Link.TncState == TncInactive; }, 2000);
+        WaitUntil([this] { return Z().Link.tncState == TncState::Inactive; }, 2000);
     });
     server.Send(Connect("AB1CD") + Data("AB1CD", Line(1, 20)));
-    ASSERT_TRUE(WaitUntil([this] { return Z().Link.TncState == TncInactive; }));
+    ASSERT_TRUE(WaitUntil([this] { return Z().Link.tncState == TncState::Inactive; }));
     EXPECT_TRUE(Ch(0).RxWinText.endsWith(FilterScreenText(last)));
 }
 
@@ -113,14 +113,14 @@ TEST_F(ReceivePath, AProgramEndedInTheMiddleOfAFloodLeavesNothingToRun)
     ASSERT_TRUE(WaitUntil([this] { return Ch(0).RxWinText.size() > 1000; }));
     {
         // The socket's buffer fills while the program does not hear of it.
-        QTcpSocket* s = Z().Link.Socket;
+        QTcpSocket* s = Z().Link.Socket();
         const QSignalBlocker unheard(s);
         ASSERT_TRUE(WaitUntil([s] { return s->bytesAvailable() >= AgwReadPerTurn; }));
     }
     // A read turn with more behind it queues the next read and a drawing
     // of the panes; the program is gone before either runs.
-    socketReadyRead(Z().Link);
-    ASSERT_TRUE(Z().Link.ReadOnQueued);
+    Z().Link.socketReadyRead();
+    ASSERT_TRUE(Z().Link.ReadOnQueued());
     ASSERT_TRUE(P().mainWindow->PaneDrawingQueued());
     program.reset();
     PumpEvents(50);

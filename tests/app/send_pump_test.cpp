@@ -108,7 +108,7 @@ class TypedLines : public SendPump, public ::testing::WithParamInterface<TypedCa
 TEST_P(TypedLines, GoWhereTheChannelStateSays)
 {
     const TypedCase& c = GetParam();
-    Z().Link.RadioPorts = {"Port1"};
+    Z().Link.radioPorts = {"Port1"};
     Z().Beacon.BeaconPorts = "1";
     Z().Beacon.BeaconCall = "BEACON";
     Link(c.channel);

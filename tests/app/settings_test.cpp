@@ -240,5 +240,5 @@ TEST_F(SettingsAtExit, AFailedWriteWarnsOnceAndTheEndGoesOn)
     // The box has told the operator; the exit status stays that of an end.
     EXPECT_EQ(P().exitStatus, 0);
     EXPECT_TRUE(WaitUntil(
-        [this] { return Z().Link.Socket->state() == QAbstractSocket::UnconnectedState; }));
+        [this] { return Z().Link.Socket()->state() == QAbstractSocket::UnconnectedState; }));
 }

@@ -160,7 +160,7 @@ TEST_F(ProgramEnd, ASignalReportsAFailedSettingsWriteOnStandardErrorAndEnds)
     EXPECT_EQ(P().exitStatus, 1);
     EXPECT_TRUE(ReadFile("mheard.lst").contains("K1ABC"));
     EXPECT_TRUE(WaitUntil(
-        [this] { return Z().Link.Socket->state() == QAbstractSocket::UnconnectedState; }));
+        [this] { return Z().Link.Socket()->state() == QAbstractSocket::UnconnectedState; }));
 }
 
 // Qt's own boxes: only a box that waits in its own event loop shows whether a

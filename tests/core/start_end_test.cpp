@@ -122,8 +122,8 @@ TEST_F(ProgramEnd, TicksDoNothingOnceClosing)
 {
     server.Stop();
     Start();
-    ASSERT_TRUE(WaitUntil([this] { return Z().Link.TncState == TncInactive; }));
+    ASSERT_TRUE(WaitUntil([this] { return Z().Link.tncState == TncState::Inactive; }));
     Z().Terminate();
     TickTimerTimeout(Z());
-    EXPECT_EQ(Z().Link.TncState, TncInactive);
+    EXPECT_EQ(Z().Link.tncState, TncState::Inactive);
 }

@@ -48,11 +48,11 @@ TEST_F(Tick, NothingRunsOnceTheProgramIsClosing)
 {
     server.Stop();
     Start();
-    ASSERT_TRUE(WaitUntil([this] { return Z().Link.TncState == TncInactive; }));
+    ASSERT_TRUE(WaitUntil([this] { return Z().Link.tncState == TncState::Inactive; }));
     Z().Beacon.BeaconTicks = 5;
     Z().Closing = true;
     TickTimerTimeout(Z());
-    EXPECT_EQ(Z().Link.TncState, TncInactive);
+    EXPECT_EQ(Z().Link.tncState, TncState::Inactive);
     EXPECT_EQ(Z().Beacon.BeaconTicks, 5);
     Z().Closing = false;
 }
@@ -147,7 +147,7 @@ TEST_F(Tick, KeepaliveCountsOnlyLinkedTalkChannelsAndOnlyWhenChecked)
 TEST_F(Tick, StepsRunInTheirOrderPollThenKeepaliveThenBeacon)
 {
     StartConnected();
-    Z().Link.RadioPorts = {"P1"};
+    Z().Link.radioPorts = {"P1"};
     Z().Beacon.BeaconPorts = "1";
     Z().Beacon.BeaconText = "B\r";
     Z().Beacon.BeaconInterval = 1;
@@ -186,14 +186,14 @@ TEST_F(Tick, ConnectStartedByTheTickLeavesTheRestOfTheTickWithoutALink)
 {
     server.Stop();
     Start();
-    ASSERT_TRUE(WaitUntil([this] { return Z().Link.TncState == TncInactive; }));
+    ASSERT_TRUE(WaitUntil([this] { return Z().Link.tncState == TncState::Inactive; }));
     Z().Options.ChatKeepalive = true;
     TZelkChannel& ch = Linked(1);
     ch.KeepaliveTicks = KeepaliveTicksLimit;
     Z().Beacon.BeaconInterval = 1;
     Z().Beacon.BeaconTicks = 59;
     SecondTick(Z());
-    EXPECT_EQ(Z().Link.TncState, TncConnecting);
+    EXPECT_EQ(Z().Link.tncState, TncState::Connecting);
     // The keep-alive and the beacon still ran: their counts start again,
     // though nothing could go out.
     EXPECT_EQ(ch.KeepaliveTicks, 0);
@@ -231,9 +231,9 @@ TEST_F(Tick, MailboxSessionsAreAskedOnlyAboutFramesOutWhileTheLinkIsActive)
     EXPECT_EQ(busy.Outstanding, 1);
 
     // Link down: nothing is asked.
-    Z().Link.TncState = TncConnecting;
+    Z().Link.tncState = TncState::Connecting;
     MbxPoll(Z());
-    Z().Link.TncState = TncActive;
+    Z().Link.tncState = TncState::Active;
     PumpEvents(50);
     EXPECT_EQ(server.FramesOfKind('Y').size(), 1);
 }

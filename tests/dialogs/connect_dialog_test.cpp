@@ -116,7 +116,7 @@ TEST_F(ConnectDialogTest, EnterActsAsConnectAndNeverReachesAField)
 
 TEST_F(ConnectDialogTest, CallFromOfferedNextTimeDependsOnHowTheDialogEnded)
 {
-    Z().Link.RadioPorts = {"P1"};
+    Z().Link.radioPorts = {"P1"};
     struct Case {
         const char* name;
         bool ok;
@@ -146,7 +146,7 @@ TEST_F(ConnectDialogTest, CallFromOfferedNextTimeDependsOnHowTheDialogEnded)
 
 TEST_F(ConnectDialogTest, NoFreeChannelKeepsTheCallFromOfBefore)
 {
-    Z().Link.RadioPorts = {"P1"};
+    Z().Link.radioPorts = {"P1"};
     for (int ch = 0; ch < LinkChannels; ++ch)
         Z().ChannelTable[ch].LinkState = LinkLinked;
     Show(MonitorChannel);
@@ -175,7 +175,7 @@ TEST_F(ConnectDialogTest, PortListFollowsTheEngineAndKeepsTheChoiceWhileItIsUnch
             f->portList->setCurrentRow(pick);
         return int(QDialog::Rejected);
     };
-    Z().Link.RadioPorts = {"P1 first", "P2 second"};
+    Z().Link.radioPorts = {"P1 first", "P2 second"};
     pick = 1;
     P().mainWindow->connectButtonClicked();
     EXPECT_EQ(shownPorts, (QStringList{"P1 first", "P2 second"}));
@@ -183,18 +183,18 @@ TEST_F(ConnectDialogTest, PortListFollowsTheEngineAndKeepsTheChoiceWhileItIsUnch
     pick = -1;
     P().mainWindow->connectButtonClicked();
     EXPECT_EQ(selected, 1);
-    Z().Link.RadioPorts = {"P1 first", "P3"};
+    Z().Link.radioPorts = {"P1 first", "P3"};
     P().mainWindow->connectButtonClicked();
     EXPECT_EQ(shownPorts, (QStringList{"P1 first", "P3"}));
     EXPECT_EQ(selected, 0);
-    Z().Link.RadioPorts.clear();
+    Z().Link.radioPorts.clear();
     P().mainWindow->connectButtonClicked();
     EXPECT_TRUE(shownPorts.isEmpty());
 }
 
 TEST_F(ConnectDialogTest, OkWithoutAnyPortDoesNothingElse)
 {
-    Z().Link.RadioPorts.clear();
+    Z().Link.radioPorts.clear();
     dialogs.onExec = [](QDialog* d) {
         auto* f = static_cast<ConnectDialog*>(d);
         Fill(*f, {"XY9ZZ", "N0CALL", ""});
@@ -306,7 +306,7 @@ TEST_F(ConnectOnTheAir, ConnectButtonSendsTheConnectFrameForTheShownChannel)
     SetIni("[Station setup]\r\nIncomingCall=N0CALL\r\n");
     StartConnected();
     server.SendFrame('G', 0, "", "", "2;Port1;Port2;");
-    ASSERT_TRUE(WaitUntil([this] { return Z().Link.RadioPorts.size() == 2; }));
+    ASSERT_TRUE(WaitUntil([this] { return Z().Link.radioPorts.size() == 2; }));
     int channel = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.kind);

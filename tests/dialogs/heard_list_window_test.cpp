@@ -31,7 +31,7 @@ protected:
         StartConnected();
         Z().Cfg.TerminalCall = "N0CALL";
         Z().Cfg.MbxCall = "N0CALL-7";
-        Z().Link.RadioPorts = {"P1", "P2"};
+        Z().Link.radioPorts = {"P1", "P2"};
     }
     HeardListWindow& Window() { return *P().heardListWindow; }
 };

@@ -254,7 +254,7 @@ TEST_F(MailWindow, MineCountLabelKeepsTheFilterSelection)
 
 TEST_F(MailWindow, DisconnectTakesTheSessionOfTheSelectedItem)
 {
-    z.Link.TncState = TncActive;
+    z.Link.tncState = TncState::Active;
     MbxOpen(z, 0, 0, "DL9MB-8", "DL1ABC");
     MbxOpen(z, 3, 1, "DL9MB-8", "DL2XYZ-5");
     ASSERT_EQ(W().connectionList->count(), 2);

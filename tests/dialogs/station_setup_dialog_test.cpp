@@ -238,7 +238,7 @@ TEST_F(StationSetup, CancelAfterEditingChangesNothingAndWritesNothing)
     EXPECT_EQ(Z().Cfg.IncomingCall, cfg.IncomingCall);
     EXPECT_EQ(Z().Cfg.TncHost, cfg.TncHost);
     EXPECT_EQ(Z().Cfg.Paclen, cfg.Paclen);
-    EXPECT_EQ(Z().Link.TncState, TncActive);
+    EXPECT_EQ(Z().Link.tncState, TncState::Active);
 }
 
 TEST_F(StationSetup, FailedCheckStoresNothing)
@@ -290,7 +290,7 @@ TEST_F(StationSetup, OkStoresTrimmedValuesAndWritesTheFileAtOnce)
     EXPECT_TRUE(s.MbxCall.isEmpty());
     EXPECT_TRUE(P().mainWindow->windowTitle().endsWith("Terminal: N0CALL"));
     PumpEvents(50);
-    EXPECT_EQ(Z().Link.TncState, TncActive);
+    EXPECT_EQ(Z().Link.tncState, TncState::Active);
     EXPECT_EQ(server.FramesOfKind('X').size(), 1);
 }
 
@@ -300,9 +300,9 @@ TEST_F(StationSetup, ChangedHostClosesTheLinkAndTheNextTickConnectsAgain)
     // A blank before the same host counts as a change; the host is kept trimmed.
     Open([](StationSetupDialog& f) { f.tncHostField->setText(" 127.0.0.1"); });
     EXPECT_EQ(Z().Cfg.TncHost, "127.0.0.1");
-    ASSERT_TRUE(WaitUntil([this] { return Z().Link.TncState == TncInactive; }));
+    ASSERT_TRUE(WaitUntil([this] { return Z().Link.tncState == TncState::Inactive; }));
     TickTimerTimeout(Z());
-    ASSERT_TRUE(WaitUntil([this] { return Z().Link.TncState == TncActive; }));
+    ASSERT_TRUE(WaitUntil([this] { return Z().Link.tncState == TncState::Active; }));
     EXPECT_EQ(server.connections, 2);
 }
 
@@ -314,10 +314,10 @@ TEST_F(StationSetup, ChangedPortLeadsToTheNewServer)
         f.tncPortField->setText(QString::number(other.Port()));
     });
     EXPECT_EQ(Z().Cfg.TncPort, other.Port());
-    ASSERT_TRUE(WaitUntil([this] { return Z().Link.TncState == TncInactive; }));
+    ASSERT_TRUE(WaitUntil([this] { return Z().Link.tncState == TncState::Inactive; }));
     TickTimerTimeout(Z());
     ASSERT_TRUE(other.WaitForClient());
-    ASSERT_TRUE(WaitUntil([this] { return Z().Link.TncState == TncActive; }));
+    ASSERT_TRUE(WaitUntil([this] { return Z().Link.tncState == TncState::Active; }));
     EXPECT_EQ(server.connections, 1);
     EXPECT_TRUE(ReadFile("zelk.ini").contains("\r\nPort=" + QByteArray::number(other.Port())));
 }
@@ -326,12 +326,12 @@ TEST_F(StationSetup, AddressChangedWhileTheLinkIsDownClosesNothing)
 {
     server.Stop();
     Start();
-    ASSERT_TRUE(WaitUntil([this] { return Z().Link.TncState == TncInactive; }));
+    ASSERT_TRUE(WaitUntil([this] { return Z().Link.tncState == TncState::Inactive; }));
     FakeAgwServer other;
     Open([&other](StationSetupDialog& f) {
         f.tncPortField->setText(QString::number(other.Port()));
     });
-    EXPECT_EQ(Z().Link.TncState, TncInactive);
+    EXPECT_EQ(Z().Link.tncState, TncState::Inactive);
     TickTimerTimeout(Z());
     EXPECT_TRUE(other.WaitForClient());
 }
@@ -347,6 +347,6 @@ TEST_F(StationSetup, FailedWriteIsReportedAndTheNewAddressStillTakesEffect)
     });
     EXPECT_EQ(dialogs.Texts(Kind::Warning), QStringList{"Unable to write to " + Path("zelk.ini")});
     EXPECT_EQ(Z().Cfg.Paclen, 100);
-    EXPECT_TRUE(WaitUntil([this] { return Z().Link.TncState == TncInactive; }));
+    EXPECT_TRUE(WaitUntil([this] { return Z().Link.tncState == TncState::Inactive; }));
     ASSERT_TRUE(QDir(dir.path()).rmdir("zelk.ini"));
 }

@@ -168,7 +168,7 @@ TEST_F(TerminalVisit, TheOperatorEndsTheLinkAndBothSidesAreFreeAgain)
     EXPECT_FALSE(a.F().disconnectButton->isEnabled());
     // A line typed now goes out unproto on the beacon port, not to the old link.
     a.server.SendFrame('G', 0, "", "", QByteArray("1;Port1 test radio;\0", 21));
-    ASSERT_TRUE(WaitUntil([this] { return !a.Z().Link.RadioPorts.isEmpty(); }));
+    ASSERT_TRUE(WaitUntil([this] { return !a.Z().Link.radioPorts.isEmpty(); }));
     a.Z().Beacon.BeaconPorts = "1";
     const qsizetype before = Received().size();
     a.Type("CQ");

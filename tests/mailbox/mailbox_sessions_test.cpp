@@ -141,7 +141,7 @@ TEST_F(MbxLink, WithTheLinkDownThePumpDropsTheTextAndDisconnectDoesNothing)
 {
     StartConnected();
     Open(0, "DL1AB");
-    Z().Link.TncState = TncConnecting;
+    Z().Link.tncState = TncState::Connecting;
     const qsizetype from = server.frames.size();
     MbxSendText(Z(), 0, "lost\r");
     MbxDisconnect(Z(), 0);
@@ -193,7 +193,7 @@ protected:
     {
         MbxLink::SetUp();
         StartConnected();
-        Z().Link.RadioPorts = {"P1", "P2"};
+        Z().Link.radioPorts = {"P1", "P2"};
         Z().Beacon.BeaconPorts = "1";
         Z().Beacon.BeaconDigi.clear();
         Z().Mbx.Store.MailForList = " None";
@@ -202,7 +202,7 @@ protected:
     // A frame behind those sent so far: once it is in, all before it are.
     void Marker()
     {
-        AgwSend(Z().Link, AgwOutstandingFrame(0, "MARK", "MARK"));
+        Z().Link.AgwSend(AgwOutstandingFrame(0, "MARK", "MARK"));
         ASSERT_TRUE(WaitUntil(
             [&] { return !server.frames.isEmpty() && server.frames.last().callFrom == "MARK"; }));
     }
@@ -268,10 +268,10 @@ TEST_F(MailForBeacon, NothingGoesWithoutAMailboxCallOrASummary)
     Z().Cfg.MbxCall = "N0CALL-7";
     Z().Mbx.Store.MailForList.clear();
     SendMailForBeacon(Z());
-    Z().Link.TncState = TncConnecting;
+    Z().Link.tncState = TncState::Connecting;
     Z().Mbx.Store.MailForList = " None";
     SendMailForBeacon(Z());
-    Z().Link.TncState = TncActive;
+    Z().Link.tncState = TncState::Active;
     Marker();
     EXPECT_EQ(server.frames.size(), 1);
 }

@@ -17,8 +17,8 @@ class RemoteInput : public BareCore {
 protected:
     RemoteInput()
     {
-        z.Link.TncState = TncActive;
-        z.Link.RadioPorts = {"Port1 with SoundCard", "Port2 with SoundCard"};
+        z.Link.tncState = TncState::Active;
+        z.Link.radioPorts = {"Port1 with SoundCard", "Port2 with SoundCard"};
         z.Cfg.MHLines = 20;
         TZelkChannel& ch = z.ChannelTable[1];
         ch.LinkState = LinkLinked;

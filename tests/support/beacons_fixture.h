@@ -23,7 +23,7 @@ protected:
         Started::SetUp();
         this->StartConnected();
         this->Z().Cfg.TerminalCall = "N0CALL";
-        this->Z().Link.RadioPorts = {"P1", "P2"};
+        this->Z().Link.radioPorts = {"P1", "P2"};
         TBeacon& b = this->Z().Beacon;
         b.BeaconCall = "BEACON";
         b.BeaconPorts = "1";

@@ -17,13 +17,13 @@ void ServedTest::WaitForRegistration(const Core& core)
     ASSERT_TRUE(server.WaitForClient());
     const int expected = core.Cfg.MbxCall.isEmpty() ? 3 : 4;
     ASSERT_TRUE(server.WaitForFrames(expected));
-    ASSERT_TRUE(WaitUntil([&core] { return core.Link.TncState == TncActive; }));
+    ASSERT_TRUE(WaitUntil([&core] { return core.Link.tncState == TncState::Active; }));
 }
 
 void ServedTest::WaitUntilSent(Core& core)
 {
     const auto marks = server.FramesOfKind('G').size();
-    AgwSend(core.Link, AgwPortInfoFrame());
+    core.Link.AgwSend(AgwPortInfoFrame());
     ASSERT_TRUE(WaitUntil([&] { return server.FramesOfKind('G').size() > marks; }));
 }
 

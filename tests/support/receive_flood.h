@@ -80,7 +80,7 @@ protected:
         this->StartConnected();
     }
     TZelkChannel& Ch(int c) { return this->Z().ChannelTable[c]; }
-    bool Ended() { return this->Z().Link.RadioPorts.contains("END"); }
+    bool Ended() { return this->Z().Link.radioPorts.contains("END"); }
     // A channel's log after the link's own first line.
     QByteArray LoggedData(int c)
     {

@@ -45,9 +45,9 @@ protected:
     // Every frame the server sent before this has been handled once it returns.
     void Settle()
     {
-        const qsizetype ports = this->Z().Link.RadioPorts.size();
+        const qsizetype ports = this->Z().Link.radioPorts.size();
         this->server.SendFrame('G', 0, "", "", "1;MARK;");
-        ASSERT_TRUE(WaitUntil([&] { return this->Z().Link.RadioPorts.size() == ports + 1; }));
+        ASSERT_TRUE(WaitUntil([&] { return this->Z().Link.radioPorts.size() == ports + 1; }));
     }
 
     // Frames the program sent from index `from` on.

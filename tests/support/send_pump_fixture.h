@@ -51,7 +51,7 @@ protected:
     void LinkDown()
     {
         this->server.DropClient();
-        ASSERT_TRUE(WaitUntil([this] { return this->Z().Link.TncState == TncInactive; }));
+        ASSERT_TRUE(WaitUntil([this] { return this->Z().Link.tncState == TncState::Inactive; }));
         Link(0);
     }
 };

@@ -24,7 +24,7 @@ void TwoPrograms::Station::Start()
     program = std::make_unique<Program>(dir.path(), dialogs);
     program->CreateWindows();
     ASSERT_TRUE(server.WaitForClient());
-    ASSERT_TRUE(WaitUntil([this] { return Z().Link.TncState == TncActive; }));
+    ASSERT_TRUE(WaitUntil([this] { return Z().Link.tncState == TncState::Active; }));
     Z().Cfg.TerminalCall = call;
 }
 

@@ -48,9 +48,9 @@ protected:
     void FromStation(int c, const QByteArray& data)
     {
         this->server.SendFrame('D', 0, Ch(c).RemoteCall, "N0CALL", data);
-        const qsizetype ports = this->Z().Link.RadioPorts.size();
+        const qsizetype ports = this->Z().Link.radioPorts.size();
         this->server.SendFrame('G', 0, "", "", "1;MARK;");
-        ASSERT_TRUE(WaitUntil([&] { return this->Z().Link.RadioPorts.size() == ports + 1; }));
+        ASSERT_TRUE(WaitUntil([&] { return this->Z().Link.radioPorts.size() == ports + 1; }));
     }
     platform::RecordingFolderOpener* folders = nullptr;
 };

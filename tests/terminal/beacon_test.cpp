@@ -43,9 +43,9 @@ TEST_F(BeaconPorts, ItemsAreDigitsOfAByteWithinTheReportedPorts)
     };
     for (const Case& c : cases) {
         z.Beacon.BeaconPorts = c.list;
-        z.Link.RadioPorts.clear();
+        z.Link.radioPorts.clear();
         for (int i = 0; i < c.reported; ++i)
-            z.Link.RadioPorts << "P";
+            z.Link.radioPorts << "P";
         QList<int> ports;
         QList<QByteArray> digits;
         for (const TBeaconPort& p : BeaconPortList(z)) {
@@ -118,7 +118,7 @@ TEST_F(Beacons, TextGoesInPiecesOf255OnEveryValidPortInOrder)
 
 TEST_F(Beacons, ByteOfPort257IsPortOne)
 {
-    Z().Link.RadioPorts = {"P1"};
+    Z().Link.radioPorts = {"P1"};
     Z().Beacon.BeaconPorts = "257";
     HeardRows("1", 3);
     SendUnproto(Z(), "B");
@@ -157,19 +157,19 @@ TEST_F(Beacons, NothingGoesWithoutTextPortsOrLink)
     HeardRows("1", 1);
     SendHeardBeacon(Z());
     ExpectNothingSent();
-    Z().Link.RadioPorts.clear();
+    Z().Link.radioPorts.clear();
     SendUnproto(Z(), "B");
     SendHeardBeacon(Z());
-    Z().Link.RadioPorts = {"P1"};
+    Z().Link.radioPorts = {"P1"};
     Z().Beacon.BeaconHeard = false;
     SendHeardBeacon(Z());
     ExpectNothingSent();
     // A link being set up takes no beacon, and none is kept for later.
     Z().Beacon.BeaconHeard = true;
-    Z().Link.TncState = TncConnecting;
+    Z().Link.tncState = TncState::Connecting;
     SendUnproto(Z(), "B");
     SendHeardBeacon(Z());
-    Z().Link.TncState = TncActive;
+    Z().Link.tncState = TncState::Active;
     ExpectNothingSent();
 }
 

@@ -81,10 +81,10 @@ TEST_F(Channels, ConnectAndDisconnectDoNothingOnABusyChannelOrWithoutTheLink)
     const int before = server.frames.size();
     ConnectChannel(Z(), 1, "N0CALL", "XY9ZZ", "", 3);
     DisconnectChannel(Z(), 0); // free
-    Z().Link.TncState = TncConnecting;
+    Z().Link.tncState = TncState::Connecting;
     ConnectChannel(Z(), 2, "N0CALL", "XY9ZZ", "", 0);
     DisconnectChannel(Z(), 1);
-    Z().Link.TncState = TncActive;
+    Z().Link.tncState = TncState::Active;
     PumpEvents(50);
     EXPECT_EQ(server.frames.size(), before);
     EXPECT_EQ(Z().ChannelTable[1].RemoteCall, "AB1CD");
@@ -140,7 +140,7 @@ TEST_P(ChannelEnd, WritesTheLogAndTheReceivedFileDataFirst)
         break;
     case LinkEnd::ServerGoesAway:
         server.DropClient();
-        ASSERT_TRUE(WaitUntil([this] { return Z().Link.TncState == TncInactive; }));
+        ASSERT_TRUE(WaitUntil([this] { return Z().Link.tncState == TncState::Inactive; }));
         break;
     }
     EXPECT_EQ(ReadFile("CHANNELS/channel3.txt"), "last words\r\n");

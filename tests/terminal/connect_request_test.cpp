@@ -15,7 +15,7 @@ protected:
         Z().Cfg.TerminalCall = "N0CALL";
         Z().Cfg.MbxCall = "N0CALL-7";
         Z().Cfg.LastCallFrom = "N0CALL";
-        Z().Link.RadioPorts = {"P1", "P2"};
+        Z().Link.radioPorts = {"P1", "P2"};
     }
     void Show(int c) { SelectChannel(Z(), c); }
     // Channel c holds a link between the calls on the port.
@@ -106,7 +106,7 @@ TEST_F(ConnectRequests, FromTheDialogRefuseOwnCallsInEveryFormOfTheirSsid)
 {
     Z().Cfg.TerminalCall = "N0CALL-03";
     Z().Cfg.MbxCall = "N0CALL-07";
-    Z().Link.RadioPorts = {"P1"};
+    Z().Link.radioPorts = {"P1"};
     const struct {
         ConnectFields fields;
         const char* warning;

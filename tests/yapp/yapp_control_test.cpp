@@ -66,11 +66,11 @@ TEST_F(YappControl, TheCountWaitsWhileTheEngineLinkIsDown)
     Ch(0).ChannelMode = ModeYapp;
     Ch(0).YappState = YappWaitAnswer;
     Ch(0).YappIdleTicks = 600;
-    Z().Link.TncState = TncConnecting;
+    Z().Link.tncState = TncState::Connecting;
     CheckTransferTimeouts(Z());
     EXPECT_EQ(Ch(0).YappIdleTicks, 600);
     EXPECT_EQ(Ch(0).YappState, YappWaitAnswer);
-    Z().Link.TncState = TncActive;
+    Z().Link.tncState = TncState::Active;
 }
 
 TEST(YappOpenFilter, OffersEveryFileFirstThenTheFourGroups)
