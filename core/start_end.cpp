@@ -5,6 +5,7 @@
 #include "platform/message_boxes.h"
 #include "terminal/channels.h"
 #include "terminal/panes.h"
+#include "terminal/version.h"
 #include "yapp/yapp.h"
 
 #include <QDir>
@@ -54,7 +55,8 @@ void CreateMissingFiles(Core& z)
 
 void SetMainCaption(Core& z)
 {
-    QByteArray caption = "Marvolin by Dravik - Ver 0.41b - Terminal: " + z.Cfg.TerminalCall;
+    QByteArray caption = QByteArray("Marvolin by Dravik - Ver ") + MarvolinVersion +
+                         " - Terminal: " + z.Cfg.TerminalCall;
     if (!z.Cfg.MbxCall.isEmpty())
         caption += " - MBX: " + z.Cfg.MbxCall;
     z.Panes.SetCaption(QString::fromLatin1(caption));

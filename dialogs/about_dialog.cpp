@@ -1,6 +1,7 @@
 #include "dialogs/about_dialog.h"
 
 #include "platform/dialogs.h"
+#include "terminal/version.h"
 
 #include <QLabel>
 #include <QVBoxLayout>
@@ -26,7 +27,8 @@ AboutDialog::AboutDialog(platform::Dialogs& dialogs, QWidget* parent)
 
 void AboutDialog::ShowVersion()
 {
-    versionLabel->setText(QStringLiteral("Marvolin by Dravik\nVer 0.41b"));
+    versionLabel->setText(QStringLiteral("Marvolin by Dravik\nVer ") +
+                          QLatin1String(MarvolinVersion));
 }
 
 void AboutDialog::Run() { dialogs_.Exec(this); }

@@ -4,6 +4,7 @@
 #include "mailbox/mail_store.h"
 #include "mailbox/mailbox_text.h"
 #include "terminal/filters.h"
+#include "terminal/version.h"
 
 #include <QHash>
 
@@ -180,7 +181,7 @@ void MbxGreeting(Core& z, int session)
         return;
     const int total = z.Mbx.Store.MailIndex.Count();
     const TMessageCount c = CountMessages(z, session);
-    QByteArray text = "[MARVOLIN-" + UpCaseStr("0.41b") + "]\r\r";
+    QByteArray text = "[MARVOLIN-" + UpperCaseText(MarvolinVersion) + "]\r\r";
     if (total == 0)
         text += "There are no messages!\r";
     else
@@ -215,7 +216,7 @@ void MbxReceive(Core& z, int session, const QByteArray& data)
             continue;
         switch (m.InputMode) {
         case 0:
-            Dispatch(z, session, UpCaseStr(TrimText(line)));
+            Dispatch(z, session, UpperCaseText(TrimText(line)));
             break;
         case 1:
             TitleLine(z, session, line);

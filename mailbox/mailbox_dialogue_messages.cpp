@@ -129,8 +129,8 @@ QByteArray StartSend(Core& z, int session, quint8 kind, const QByteArray& recipi
     QByteArray to = recipient;
     if (kind == 0)
         to = to.left(to.indexOf('-') < 0 ? to.size() : to.indexOf('-'));
-    to = UpCaseStr(to.left(CallWidth));
-    b.MsgFrom = IndexText(UpCaseStr(b.UserCall.left(CallWidth)));
+    to = UpperCaseText(to.left(CallWidth));
+    b.MsgFrom = IndexText(UpperCaseText(b.UserCall.left(CallWidth)));
     b.MsgTo = to;
     b.MsgReserved.clear();
     b.MsgType = QByteArray(1, char(kind));
@@ -154,10 +154,10 @@ QByteArray StartReply(Core& z, int session, const QByteArray& argument)
         return notAvailable;
     const QByteArray quote = "\r" + TrimText(m.From[i]) + " wrote:\r>" + body.replace("\r", "\r>");
     QByteArray title = TrimText(m.Title[i]);
-    if (UpCaseStr(title.left(3)) != "RE:")
+    if (UpperCaseText(title.left(3)) != "RE:")
         title = "Re:" + title;
     const quint8 kind = KindOf(m, i);
-    b.MsgFrom = IndexText(UpCaseStr(b.UserCall.left(CallWidth)));
+    b.MsgFrom = IndexText(UpperCaseText(b.UserCall.left(CallWidth)));
     b.MsgTo = TrimText(kind == 0 ? m.From[i] : m.To[i]).left(CallWidth);
     b.MsgReserved.clear();
     b.MsgType = QByteArray(1, char(kind));
@@ -264,7 +264,7 @@ void TextLine(Core& z, int session, const QByteArray& line)
     if (!IsSession(session))
         return;
     TMailBox& b = z.Mbx.MailBoxes[session];
-    if (UpCaseStr(line) != "/EX" && line != "\x1a") {
+    if (UpperCaseText(line) != "/EX" && line != "\x1a") {
         if (b.MsgText.size() + line.size() + 1 <= MaxMessageText)
             b.MsgText += line + '\r';
         return;

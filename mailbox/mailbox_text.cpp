@@ -27,8 +27,6 @@ QByteArray FilterInput(const QByteArray& data)
     return out;
 }
 
-QByteArray UpCaseStr(const QByteArray& text) { return UpperCaseText(text); }
-
 int DigitsToInt(const QByteArray& text)
 {
     int value = 0;

@@ -7,8 +7,6 @@
 
 // TAB, CR, Ctrl-Z and 32..255 stay; every other byte (LF, NUL) is dropped.
 QByteArray FilterInput(const QByteArray& data);
-// "a" to "z" become capitals, over the whole text.
-QByteArray UpCaseStr(const QByteArray& text);
 // The first six digits of the text, wherever they stand, as a number; 0
 // when there is none.
 int DigitsToInt(const QByteArray& text);

@@ -6,6 +6,7 @@
 #include "terminal/heard_list.h"
 #include "terminal/panes.h"
 #include "terminal/send_pump.h"
+#include "terminal/version.h"
 
 #include <algorithm>
 
@@ -83,8 +84,6 @@ QByteArray TwoDigits(qint64 v) { return QByteArray::number(v).rightJustified(2, 
 
 } // namespace
 
-QByteArray UpperCaseLine(const QByteArray& text) { return UpperCaseText(text); }
-
 void RemoteCommandInput(Core& z, int c, const QByteArray& data)
 {
     if (c < 0 || c >= LinkChannels)
@@ -110,7 +109,7 @@ void RemoteCommandInput(Core& z, int c, const QByteArray& data)
         if (line.size() > RemoteLineLimit || !line.startsWith('/'))
             continue;
         line.remove(0, line.startsWith("//") ? 2 : 1);
-        line = UpperCaseLine(line);
+        line = UpperCaseText(line);
         if (TrimText(line.left(3)) == "MH")
             RemoteHeardList(z, c, line);
         else if (line == "P")
@@ -242,7 +241,7 @@ QByteArray HelpReply()
            " /V - Version of terminal.\r";
 }
 
-QByteArray VersionReply() { return "Version of Marvolin: 0.41b\r\r"; }
+QByteArray VersionReply() { return QByteArray("Version of Marvolin: ") + MarvolinVersion + "\r\r"; }
 
 QByteArray RemoteLinkText(const Core& z, int c)
 {

@@ -19,9 +19,6 @@ constexpr qsizetype RemoteReplyBacklog = 32768;
 // runs the slash commands among them.
 void RemoteCommandInput(Core& z, int c, const QByteArray& data);
 
-// "a" to "z" become capitals; every other byte stays.
-QByteArray UpperCaseLine(const QByteArray& text);
-
 // The commands; line is the upper-cased command line without its slash.
 void RemoteHeardList(Core& z, int c, const QByteArray& line);
 void RemotePortList(Core& z, int c);

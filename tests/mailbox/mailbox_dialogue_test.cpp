@@ -1,5 +1,7 @@
 #include "mailbox_dialogue_fixture.h"
 
+#include "terminal/filters.h"
+
 namespace {
 
 const QByteArray Help = "Logout: B\rHelp commands: H,?\rDelete commands: K,KM\r"
@@ -102,7 +104,7 @@ TEST_F(MbxInput, ALongCommandLineIsUpperCasedWhole)
     // The reply to SR repeats the argument as the dispatcher passed it on.
     const QByteArray arg = QByteArray(290, 'x') + "end";
     ASSERT_GT(arg.size() + 3, 255);
-    EXPECT_EQ(Say("sr " + arg), "Message #" + UpCaseStr(arg) + " is not available!\r" + Prompt);
+    EXPECT_EQ(Say("sr " + arg), "Message #" + UpperCaseText(arg) + " is not available!\r" + Prompt);
 }
 
 using MbxListing = MailboxDialogue;

@@ -36,7 +36,6 @@ TEST(MbxText, FilterInputKeepsTabCrCtrlZAndPrintableBytes)
 {
     const QByteArray in("a\tb\r\n\0\x1a\x01\x7f\xff", 10);
     EXPECT_EQ(FilterInput(in), QByteArray("a\tb\r\x1a\x7f\xff"));
-    EXPECT_EQ(UpCaseStr("az\xe4{1}"), "AZ\xe4{1}");
 }
 
 TEST(MbxText, AListLineHasItsColumnsUnderTheHeader)

@@ -189,10 +189,4 @@ TEST(FixedReplies, TextsEndTheirLinesWithCarriageReturnsOnly)
         EXPECT_FALSE(r.contains('\n'));
 }
 
-TEST(UpperCase, OnlyTheLettersAToZChange)
-{
-    EXPECT_EQ(UpperCaseLine("mh f 2"), "MH F 2");
-    EXPECT_EQ(UpperCaseLine("\xe4z?a"), "\xe4Z?A");
-}
-
 } // namespace

@@ -131,3 +131,10 @@ TEST(TextConventions, UpperCaseTouchesOnlyAsciiLetters)
     // Bytes of the code pages above 127 (here "é" and "ä" of Windows-1252) stay.
     EXPECT_EQ(UpperCaseText("\xe9\xe4`{"), QByteArray("\xe9\xe4`{"));
 }
+
+TEST(UpperCase, OnlyTheLettersAToZChange)
+{
+    EXPECT_EQ(UpperCaseText("mh f 2"), "MH F 2");
+    EXPECT_EQ(UpperCaseText("\xe4z?a"), "\xe4Z?A");
+    EXPECT_EQ(UpperCaseText("az\xe4{1}"), "AZ\xe4{1}");
+}
