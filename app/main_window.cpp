@@ -388,11 +388,11 @@ void MainWindow::channelButtonClicked(int c) { SelectChannel(core_, c); }
 void MainWindow::showSelectedChannel(int left, int c)
 {
     channelButtons_[c]->setChecked(true);
-    core_.ChannelTable[left].TxWinText = typingPane->Bytes();
-    typingPane->setPlainText(PaneString(core_.ChannelTable[c].TxWinText, false));
+    core_.channelTable[left].typingText = typingPane->Bytes();
+    typingPane->setPlainText(PaneString(core_.channelTable[c].typingText, false));
     typingPane->moveCursor(QTextCursor::End);
     typingPane->ScrollToEnd();
-    receivePane->Reload(core_.ChannelTable[c].RxWinText);
+    receivePane->Reload(core_.channelTable[c].receiveText);
     if (c == MonitorChannel)
         monitorPane->Clear();
     else if (left == MonitorChannel)
@@ -404,7 +404,7 @@ void MainWindow::showSelectedChannel(int left, int c)
 const QByteArray& MainWindow::StoredTextOf(const TextPane* pane) const
 {
     return pane == monitorPane ? core_.Panes.MonitorText
-                               : core_.ChannelTable[core_.Panes.ShownChannel].RxWinText;
+                               : core_.channelTable[core_.Panes.ShownChannel].receiveText;
 }
 
 void MainWindow::FlushPane(TextPane* pane) { pane->Flush(StoredTextOf(pane)); }

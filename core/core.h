@@ -62,7 +62,7 @@ struct Core {
     TMenuOptions Options;
     ProgramLinkListener LinkListener{*this};
     EngineLink Link{LinkListener};
-    TChannelTable ChannelTable;
+    ChannelTable channelTable;
     TPaneState Panes;
     THeardList HeardList;
     TBeacon Beacon;

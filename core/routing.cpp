@@ -32,7 +32,7 @@ int FindLinkChannel(const Core& z, const QByteArray& ownCall, const QByteArray& 
                     quint8 port)
 {
     const int c = FindChannel(z, ownCall, remoteCall, port);
-    if (c < 0 || z.ChannelTable[c].LinkState == LinkFree)
+    if (c < 0 || z.channelTable[c].linkState == LinkState::Free)
         return -1;
     return c;
 }
@@ -137,15 +137,15 @@ void OnAgwConnected(Core& z, quint8 port, const QByteArray& callFrom, const QByt
         return;
     }
     ChannelLinked(z, c, port, callTo, callFrom);
-    TZelkChannel& ch = z.ChannelTable[c];
-    ch.ConnectTime = QDateTime::currentDateTime();
+    Channel& ch = z.channelTable[c];
+    ch.connectTime = QDateTime::currentDateTime();
     AddChannelText(
-        z, c, "*** Connected to station " + callFrom + ' ' + LinkDateTime(ch.ConnectTime) + '\r',
+        z, c, "*** Connected to station " + callFrom + ' ' + LinkDateTime(ch.connectTime) + '\r',
         false);
-    ch.Outgoing = !incoming;
+    ch.outgoing = !incoming;
     const QByteArray& welcome = z.Texts.WelcomeText;
-    if (!ch.Outgoing && !welcome.isEmpty()) {
-        ch.TxBuffer += welcome;
+    if (!ch.outgoing && !welcome.isEmpty()) {
+        ch.txBuffer += welcome;
         SendQueuedData(z, c);
         AddChannelText(z, c, welcome, false);
     }
@@ -164,9 +164,9 @@ void OnAgwData(Core& z, quint8 port, const QByteArray& callFrom, const QByteArra
     const int c = FindLinkChannel(z, callTo, callFrom, port);
     if (c < 0)
         return;
-    if (z.ChannelTable[c].ChannelMode == ModeTalk) {
+    if (z.channelTable[c].mode == ChannelMode::Talk) {
         AddChannelText(z, c, data, false);
-        if (!z.ChannelTable[c].Outgoing || z.Cfg.RMTOutgoing)
+        if (!z.channelTable[c].outgoing || z.Cfg.RMTOutgoing)
             RemoteCommandInput(z, c, data);
     }
     YappInput(z, c, data);
@@ -205,7 +205,8 @@ void OnAgwOutstanding(Core& z, quint8 port, const QByteArray& callFrom, const QB
             TMailBox& m = z.Mbx.MailBoxes[s];
             m.Outstanding = quint8(count);
             MbxPump(z, s);
-            if (m.Outstanding == 0 && m.DisconnectWhenSent && m.LinkState != LinkDisconnecting)
+            if (m.Outstanding == 0 && m.DisconnectWhenSent &&
+                m.linkState != LinkState::Disconnecting)
                 MbxDisconnect(z, s);
             return;
         }
@@ -213,10 +214,10 @@ void OnAgwOutstanding(Core& z, quint8 port, const QByteArray& callFrom, const QB
     const int c = FindLinkChannel(z, callFrom, callTo, port);
     if (c < 0)
         return;
-    TZelkChannel& ch = z.ChannelTable[c];
-    ch.Outstanding = quint8(count);
+    Channel& ch = z.channelTable[c];
+    ch.outstanding = quint8(count);
     SendQueuedData(z, c);
-    if (ch.Outstanding == 0 && ch.DisconnectWhenSent && ch.LinkState != LinkDisconnecting)
+    if (ch.outstanding == 0 && ch.disconnectWhenSent && ch.linkState != LinkState::Disconnecting)
         DisconnectChannel(z, c);
 }
 

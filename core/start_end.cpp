@@ -93,14 +93,14 @@ bool CloseQuery(const Core& z)
 {
     bool busyChannel = false;
     for (int c = 0; c < LinkChannels; ++c)
-        busyChannel = busyChannel || z.ChannelTable[c].LinkState != LinkFree;
+        busyChannel = busyChannel || z.channelTable[c].linkState != LinkState::Free;
     if (busyChannel &&
         !z.Boxes.Confirm(QStringLiteral(
             "Some Terminal connections are still active. Do you want to close the program?")))
         return false;
     bool busySession = false;
     for (const TMailBox& m : z.Mbx.MailBoxes)
-        busySession = busySession || m.LinkState != 0;
+        busySession = busySession || m.linkState != LinkState::Free;
     if (busySession &&
         !z.Boxes.Confirm(QStringLiteral(
             "Some MailBox connections are still active. Do you want to close the program?")))

@@ -40,18 +40,18 @@ void SendChatKeepalive(Core& z)
     if (!z.Options.ChatKeepalive)
         return;
     for (int c = 0; c < LinkChannels; ++c) {
-        TZelkChannel& ch = z.ChannelTable[c];
-        if (ch.LinkState != LinkLinked)
+        Channel& ch = z.channelTable[c];
+        if (ch.linkState != LinkState::Linked)
             continue;
-        if (ch.ChannelMode != ModeTalk) {
+        if (ch.mode != ChannelMode::Talk) {
             // A transfer keeps the link busy by itself.
-            ch.KeepaliveTicks = 0;
-        } else if (ch.KeepaliveTicks >= KeepaliveTicksLimit) {
+            ch.keepaliveTicks = 0;
+        } else if (ch.keepaliveTicks >= KeepaliveTicksLimit) {
             // The pump sends the byte and starts the count again.
-            ch.TxBuffer.append('\0');
+            ch.txBuffer.append('\0');
             SendQueuedData(z, c);
         } else {
-            ++ch.KeepaliveTicks;
+            ++ch.keepaliveTicks;
         }
     }
 }

@@ -424,7 +424,8 @@ void MailboxWindow::disconnectTriggered()
     const QByteArray item = Bytes(chosen.first()->text());
     for (int s = 0; s < MailBoxCount; ++s) {
         const TMailBox& m = core_.Mbx.MailBoxes[s];
-        if (m.LinkState != 0 && QByteArray::number(m.Port) + ':' + m.RemoteCall == item) {
+        if (m.linkState != LinkState::Free &&
+            QByteArray::number(m.Port) + ':' + m.RemoteCall == item) {
             MbxDisconnect(core_, s);
             return;
         }

@@ -115,19 +115,19 @@ struct State {
     {
         State s;
         for (int c = 0; c < LinkChannels; ++c) {
-            const TZelkChannel& ch = z.ChannelTable[c];
-            s.holders[c] = {
-                ch.LinkState != LinkFree,
-                {ch.OwnCall, ch.RemoteCall, ch.Port},
-                {ch.LinkState, ch.ChannelMode, ch.YappState, ch.Outstanding, ch.DisconnectWhenSent},
-                {ch.RxWinText, ch.RemoteInput, ch.YappRxBuffer, ch.TxBuffer}};
+            const Channel& ch = z.channelTable[c];
+            s.holders[c] = {ch.linkState != LinkState::Free,
+                            {ch.ownCall, ch.remoteCall, ch.port},
+                            {int(ch.linkState), int(ch.mode), int(ch.yappState), ch.outstanding,
+                             ch.disconnectWhenSent},
+                            {ch.receiveText, ch.remoteInput, ch.yappRxBuffer, ch.txBuffer}};
         }
         for (int i = 0; i < MailBoxCount; ++i) {
             const TMailBox& m = z.Mbx.MailBoxes[i];
             s.holders[LinkChannels + i] = {
-                m.LinkState != 0,
+                m.linkState != LinkState::Free,
                 {m.OwnCall, m.RemoteCall, m.Port},
-                {m.LinkState, m.InputMode, m.Outgoing, m.Outstanding, m.DisconnectWhenSent},
+                {int(m.linkState), m.InputMode, m.Outgoing, m.Outstanding, m.DisconnectWhenSent},
                 {m.RemoteInput, m.TxBuffer, m.MsgText, m.MsgTitle, m.MsgTo, m.UserCall}};
         }
         const THeardList& h = z.HeardList;
@@ -291,7 +291,7 @@ private:
         p.CheckNothingSent();
         p.CheckSessionBuffers(queues);
         p.CheckIndexOnDisk();
-        for (const TZelkChannel& ch : z.ChannelTable)
+        for (const Channel& ch : z.channelTable)
             CheckChannel(ch);
         CheckHeardList(z.HeardList);
         CheckLinks(after);

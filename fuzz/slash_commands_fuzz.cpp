@@ -16,12 +16,12 @@ namespace {
 
 void Link(Core& z, int c, const QByteArray& remote)
 {
-    TZelkChannel& ch = z.ChannelTable[c];
-    ch.LinkState = LinkLinked;
-    ch.OwnCall = FuzzTerminalCall;
-    ch.RemoteCall = remote;
-    ch.Port = quint8(c);
-    ch.ConnectTime = z.Clock.NowUtc().addSecs(-3725);
+    Channel& ch = z.channelTable[c];
+    ch.linkState = LinkState::Linked;
+    ch.ownCall = FuzzTerminalCall;
+    ch.remoteCall = remote;
+    ch.port = quint8(c);
+    ch.connectTime = z.Clock.NowUtc().addSecs(-3725);
 }
 
 } // namespace
@@ -33,7 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     Link(z, 0, "AB1CD-3");
     Link(z, 1, "W1AW");
     // The engine never acknowledges: replies stay in the transmit buffer.
-    z.ChannelTable[0].Outstanding = 20;
+    z.channelTable[0].outstanding = 20;
     z.Link.radioPorts = {"Port1 first soundcard mono", "Port2 INVALID CHANNEL"};
     z.Cfg.MHLines = 20;
     z.Texts.InfoText = "QTH Springfield, 20 m dipole\r";
@@ -54,17 +54,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         largestReply = std::max(largestReply, reply.size());
 
     FuzzInput in(data, size);
-    TZelkChannel& ch = z.ChannelTable[0];
+    Channel& ch = z.channelTable[0];
     while (!in.AtEnd()) {
-        const qsizetype queued = ch.TxBuffer.size();
-        const bool saidBye = ch.DisconnectWhenSent;
+        const qsizetype queued = ch.txBuffer.size();
+        const bool saidBye = ch.disconnectWhenSent;
         RemoteCommandInput(z, 0, in.Line());
         CheckChannel(ch);
-        FUZZ_CHECK(queued < RemoteReplyBacklog || ch.TxBuffer.size() <= queued,
+        FUZZ_CHECK(queued < RemoteReplyBacklog || ch.txBuffer.size() <= queued,
                    "no reply is queued behind a full backlog");
-        FUZZ_CHECK(ch.TxBuffer.size() < RemoteReplyBacklog + largestReply,
+        FUZZ_CHECK(ch.txBuffer.size() < RemoteReplyBacklog + largestReply,
                    "the queue stays below the backlog and one reply");
-        FUZZ_CHECK(!saidBye || (ch.TxBuffer.size() == queued && ch.RemoteInput.isEmpty()),
+        FUZZ_CHECK(!saidBye || (ch.txBuffer.size() == queued && ch.remoteInput.isEmpty()),
                    "after its goodbye a station runs nothing more");
     }
     return 0;

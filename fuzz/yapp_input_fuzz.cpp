@@ -94,14 +94,15 @@ public:
     // the send under way are the file's bytes up to bytesDone (the count of
     // data queued, from the start of the file), and one that has sent its
     // end has sent the file whole.
-    void CheckSend(const QByteArray& queued, quint8 state, qint64 bytesDone, qint64 fileSize) const
+    void CheckSend(const QByteArray& queued, YappState state, qint64 bytesDone,
+                   qint64 fileSize) const
     {
-        if (state != YappSending && state != YappWaitFileAck)
+        if (state != YappState::Sending && state != YappState::WaitFileAck)
             return;
         Air all = *this;
         all.Take(queued);
         QByteArray run = all.run_;
-        if (state == YappWaitFileAck) {
+        if (state == YappState::WaitFileAck) {
             FUZZ_CHECK(all.last_ == YappEtx, "a sender waiting for AF has sent EF last");
             run = all.endedRun_;
             FUZZ_CHECK(run.isEmpty() || bytesDone == fileSize, "EF follows the file's last byte");
@@ -143,14 +144,14 @@ public:
     {
         QDir(p.dir.Path()).mkdir(QStringLiteral("YAPP"));
         p.dir.Write(Outgoing, outgoing);
-        TZelkChannel& c = Ch();
-        c.LinkState = LinkLinked;
-        c.OwnCall = FuzzTerminalCall;
-        c.RemoteCall = "AB1CD";
+        Channel& c = Ch();
+        c.linkState = LinkState::Linked;
+        c.ownCall = FuzzTerminalCall;
+        c.remoteCall = "AB1CD";
         // The engine acknowledges nothing by itself: what the transfer
         // queues stays in the transmit buffer until the input lets the
         // engine take it.
-        c.Outstanding = MaxOutstanding;
+        c.outstanding = MaxOutstanding;
         z.Options.YappAutoReceive = start != IdleManual;
         const QByteArray offer("\x05\x01", 2);
         switch (start) {
@@ -170,7 +171,7 @@ public:
             break;
         case Offering:
         case Sending:
-            c.YappFilePath = p.dir.Path(Outgoing);
+            c.yappFilePath = p.dir.Path(Outgoing);
             YappStartSend(z, 0);
             if (start == Sending)
                 YappInput(z, 0, QByteArray("\x06\x02", 2));
@@ -178,8 +179,8 @@ public:
         default:
             break;
         }
-        if (c.YappState == YappReceiving) {
-            rx.path = c.YappFilePath;
+        if (c.yappState == YappState::Receiving) {
+            rx.path = c.yappFilePath;
             rx.data = start == ResumingPartial ? Pattern(partial) : QByteArray();
             rx.known = true;
             rx.checked = 0;
@@ -187,7 +188,7 @@ public:
         Check();
     }
 
-    TZelkChannel& Ch() { return z.ChannelTable[0]; }
+    Channel& Ch() { return z.channelTable[0]; }
 
     void Step(FuzzInput& in)
     {
@@ -216,7 +217,7 @@ public:
         }
         case 2:
             for (int n = in.Byte() + 1; n > 0; --n) {
-                air.Take(std::exchange(Ch().TxBuffer, QByteArray()));
+                air.Take(std::exchange(Ch().txBuffer, QByteArray()));
                 SendQueuedData(z, 0);
             }
             Check();
@@ -231,10 +232,10 @@ public:
     // The other station ends the link: what was received is written.
     void End()
     {
-        const TZelkChannel& c = Ch();
-        const bool receiving = c.YappState == YappReceiving;
-        const QString path = c.YappFilePath;
-        const qint64 done = c.YappBytesDone;
+        const Channel& c = Ch();
+        const bool receiving = c.yappState == YappState::Receiving;
+        const QString path = c.yappFilePath;
+        const qint64 done = c.yappBytesDone;
         ChannelClosed(z, 0);
         FUZZ_CHECK(p.dir.Read(Outgoing) == outgoing, "the file being sent never changes");
         if (receiving) {
@@ -274,13 +275,13 @@ private:
     // when they are nothing else.
     void Received(const QByteArray& bytes, const QList<QByteArray>& blocks = {})
     {
-        const TZelkChannel& c = Ch();
-        const bool clean = !blocks.isEmpty() && rx.known && c.YappState == YappReceiving &&
-                           c.YappRxBuffer.isEmpty() && c.YappFilePath == rx.path;
+        const Channel& c = Ch();
+        const bool clean = !blocks.isEmpty() && rx.known && c.yappState == YappState::Receiving &&
+                           c.yappRxBuffer.isEmpty() && c.yappFilePath == rx.path;
         if (clean) {
             // Blocks are taken until one would hold more than the header
             // announced; that one breaks the receive off.
-            qint64 room = c.YappFileSize - c.YappBytesDone;
+            qint64 room = c.yappFileSize - c.yappBytesDone;
             for (const QByteArray& b : blocks) {
                 if (b.size() > room)
                     break;
@@ -291,38 +292,38 @@ private:
             rx.known = false;
         }
         YappInput(z, 0, bytes);
-        if (c.YappState != YappReceiving && rx.known)
+        if (c.yappState != YappState::Receiving && rx.known)
             FUZZ_CHECK(ReadFile(rx.path) == rx.data, "a receive that ends writes the blocks taken");
-        rx.known = rx.known && c.YappState == YappReceiving;
+        rx.known = rx.known && c.yappState == YappState::Receiving;
         Check();
     }
 
     void Check()
     {
-        const TZelkChannel& c = Ch();
+        const Channel& c = Ch();
         CheckChannel(c);
-        if (c.YappState == YappReceiving) {
-            const qint64 onDisk = QFileInfo(c.YappFilePath).size();
-            FUZZ_CHECK(onDisk + c.YappWriteBuffer.size() == c.YappBytesDone,
+        if (c.yappState == YappState::Receiving) {
+            const qint64 onDisk = QFileInfo(c.yappFilePath).size();
+            FUZZ_CHECK(onDisk + c.yappWriteBuffer.size() == c.yappBytesDone,
                        "a receive's file and buffer hold exactly the bytes taken");
-            FUZZ_CHECK(c.YappBytesDone <= c.YappFileSize || c.YappWriteBuffer.isEmpty(),
+            FUZZ_CHECK(c.yappBytesDone <= c.yappFileSize || c.yappWriteBuffer.isEmpty(),
                        "a file takes no more than its header announced");
             if (!rx.known)
-                rx = {c.YappFilePath, ReadFile(c.YappFilePath) + c.YappWriteBuffer, true, onDisk};
+                rx = {c.yappFilePath, ReadFile(c.yappFilePath) + c.yappWriteBuffer, true, onDisk};
             FUZZ_CHECK(onDisk >= rx.checked, "a receive's file keeps what it was given");
             if (onDisk > rx.checked)
                 FUZZ_CHECK(ReadFile(rx.path, rx.checked) ==
                                rx.data.mid(rx.checked, onDisk - rx.checked),
                            "a receive's file holds the blocks taken");
             rx.checked = onDisk;
-            FUZZ_CHECK(c.YappWriteBuffer == rx.data.mid(onDisk),
+            FUZZ_CHECK(c.yappWriteBuffer == rx.data.mid(onDisk),
                        "a receive's buffer holds the blocks taken after those in its file");
         }
         // A resume may ask for an offset beyond the end: then nothing is read.
-        if (c.YappState == YappSending || c.YappState == YappWaitFileAck)
-            FUZZ_CHECK(c.YappFilePos <= c.YappFileSize || c.YappReadAhead.isEmpty(),
+        if (c.yappState == YappState::Sending || c.yappState == YappState::WaitFileAck)
+            FUZZ_CHECK(c.yappFilePos <= c.yappFileSize || c.yappReadAhead.isEmpty(),
                        "no more is sent than the header announced");
-        air.CheckSend(c.TxBuffer, c.YappState, c.YappBytesDone, c.YappFileSize);
+        air.CheckSend(c.txBuffer, c.yappState, c.yappBytesDone, c.yappFileSize);
     }
 
     BareCore p;

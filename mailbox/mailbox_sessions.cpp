@@ -55,7 +55,7 @@ int MbxFind(const Core& z, const QByteArray& ownCall, const QByteArray& remoteCa
 int MbxFindFree(const Core& z)
 {
     for (int s = 0; s < MailBoxCount; ++s)
-        if (z.Mbx.MailBoxes[s].LinkState == 0)
+        if (z.Mbx.MailBoxes[s].linkState == LinkState::Free)
             return s;
     return -1;
 }
@@ -68,8 +68,8 @@ void MbxOpen(Core& z, int session, quint8 port, const QByteArray& ownCall,
     TMailBox& m = z.Mbx.MailBoxes[session];
     // A connect reported again for an open session is the same link: its
     // item is listed already, and a reset removes only one.
-    const bool wasOpen = m.LinkState != 0;
-    m.LinkState = 2;
+    const bool wasOpen = m.linkState != LinkState::Free;
+    m.linkState = LinkState::Linked;
     m.OwnCall = ownCall;
     m.RemoteCall = remoteCall;
     m.UserCall = BaseCallUpper(remoteCall);
@@ -90,13 +90,13 @@ void MbxDisconnect(Core& z, int session)
     if (!IsSession(session) || z.Link.tncState != TncState::Active)
         return;
     TMailBox& m = z.Mbx.MailBoxes[session];
-    if (m.LinkState == 0)
+    if (m.linkState == LinkState::Free)
         return;
     z.Link.AgwSend(AgwDisconnectFrame(m.Port, m.OwnCall, m.RemoteCall, AgwPidText));
-    if (m.LinkState == 3)
+    if (m.linkState == LinkState::Disconnecting)
         MbxReset(z, session);
     else
-        m.LinkState = 3;
+        m.linkState = LinkState::Disconnecting;
 }
 
 void MbxSendText(Core& z, int session, const QByteArray& text)

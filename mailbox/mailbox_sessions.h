@@ -2,6 +2,7 @@
 
 #include "mailbox/mail_store.h"
 #include "mailbox/mailbox_view.h"
+#include "terminal/channel.h"
 
 #include <QByteArray>
 #include <QList>
@@ -23,14 +24,14 @@ struct TMailBox {
     QByteArray MsgText;
     QByteArray QuoteText; // quote of an answered message; survives MbxReset
     QByteArray MsgSize;
-    QByteArray TxBuffer;    // bytes waiting to be sent to the caller
-    QByteArray RemoteInput; // received bytes short of a whole line
-    quint8 LinkState = 0;   // 0 free, 2 connected, 3 disconnect requested
-    quint8 Outgoing = 0;    // 0 when the caller connected to us
-    quint8 Port = 0;        // radio port, 0-based
-    quint8 Outstanding = 0; // data frames not yet acknowledged
-    QByteArray OwnCall;     // our call on the link (the mailbox call)
-    QByteArray RemoteCall;  // the caller's call with SSID
+    QByteArray TxBuffer;                   // bytes waiting to be sent to the caller
+    QByteArray RemoteInput;                // received bytes short of a whole line
+    LinkState linkState = LinkState::Free; // Linked, then Disconnecting once asked to end
+    quint8 Outgoing = 0;                   // 0 when the caller connected to us
+    quint8 Port = 0;                       // radio port, 0-based
+    quint8 Outstanding = 0;                // data frames not yet acknowledged
+    QByteArray OwnCall;                    // our call on the link (the mailbox call)
+    QByteArray RemoteCall;                 // the caller's call with SSID
     quint8 DisconnectWhenSent = 0;
 };
 

@@ -41,10 +41,10 @@ void Gather(QByteArray& input, const QByteArray& text)
 // shows it in the receive pane, so the operator sees what was answered.
 void Deliver(Core& z, int c, const QByteArray& reply)
 {
-    TZelkChannel& ch = z.ChannelTable[c];
-    if (ch.TxBuffer.size() >= RemoteReplyBacklog)
+    Channel& ch = z.channelTable[c];
+    if (ch.txBuffer.size() >= RemoteReplyBacklog)
         return;
-    ch.TxBuffer += reply;
+    ch.txBuffer += reply;
     SendQueuedData(z, c);
     AddChannelText(z, c, reply, false);
 }
@@ -88,22 +88,22 @@ void RemoteCommandInput(Core& z, int c, const QByteArray& data)
 {
     if (c < 0 || c >= LinkChannels)
         return;
-    TZelkChannel& ch = z.ChannelTable[c];
+    Channel& ch = z.channelTable[c];
     // A station that said goodbye runs nothing more on this link: what it
     // still sends is not kept.
-    if (ch.DisconnectWhenSent) {
-        ch.RemoteInput.clear();
+    if (ch.disconnectWhenSent) {
+        ch.remoteInput.clear();
         return;
     }
-    Gather(ch.RemoteInput, FilterPlainText(data));
+    Gather(ch.remoteInput, FilterPlainText(data));
     // The field itself is worked on: a reset of the channel while a reply is
     // sent empties it and ends the loop.
     qsizetype end;
-    while ((end = ch.RemoteInput.indexOf('\r')) >= 0) {
-        QByteArray line = ch.RemoteInput.left(end);
-        ch.RemoteInput.remove(0, end + 1);
-        if (ch.DisconnectWhenSent) {
-            ch.RemoteInput.clear();
+    while ((end = ch.remoteInput.indexOf('\r')) >= 0) {
+        QByteArray line = ch.remoteInput.left(end);
+        ch.remoteInput.remove(0, end + 1);
+        if (ch.disconnectWhenSent) {
+            ch.remoteInput.clear();
             return;
         }
         if (line.size() > RemoteLineLimit || !line.startsWith('/'))
@@ -186,17 +186,17 @@ QByteArray PortListReply(const QList<QByteArray>& radioPorts)
     return reply;
 }
 
-QByteArray LinkText(const TZelkChannel& ch, const QDateTime& now)
+QByteArray LinkText(const Channel& ch, const QDateTime& now)
 {
     QByteArray text;
-    switch (ch.LinkState) {
-    case LinkConnecting:
+    switch (ch.linkState) {
+    case LinkState::Connecting:
         text = "Connecting to ";
         break;
-    case LinkLinked:
+    case LinkState::Linked:
         text = "Link with ";
         break;
-    case LinkDisconnecting:
+    case LinkState::Disconnecting:
         text = "Disconnecting from ";
         break;
     default:
@@ -206,9 +206,9 @@ QByteArray LinkText(const TZelkChannel& ch, const QDateTime& now)
     // time belongs to an earlier link. A session counts its whole hours, a
     // day or more included.
     qint64 secs = 0;
-    if (ch.LinkState != LinkConnecting && ch.ConnectTime.isValid())
-        secs = std::max<qint64>(0, ch.ConnectTime.secsTo(now));
-    return text + QByteArray::number(ch.Port + 1) + ':' + ch.RemoteCall +
+    if (ch.linkState != LinkState::Connecting && ch.connectTime.isValid())
+        secs = std::max<qint64>(0, ch.connectTime.secsTo(now));
+    return text + QByteArray::number(ch.port + 1) + ':' + ch.remoteCall +
            " Session time: " + TwoDigits(secs / 3600) + ':' + TwoDigits(secs / 60 % 60) + ':' +
            TwoDigits(secs % 60);
 }
@@ -247,7 +247,7 @@ QByteArray RemoteLinkText(const Core& z, int c)
 {
     if (c < 0 || c >= LinkChannels)
         return {};
-    return LinkText(z.ChannelTable[c], z.Clock.NowUtc());
+    return LinkText(z.channelTable[c], z.Clock.NowUtc());
 }
 
 void RemoteHeardList(Core& z, int c, const QByteArray& line)
@@ -275,7 +275,7 @@ void RemoteVersion(Core& z, int c) { Deliver(z, c, VersionReply()); }
 void RemoteBye(Core& z, int c)
 {
     Deliver(z, c, ByeReply(z.Texts.ByeText));
-    z.ChannelTable[c].DisconnectWhenSent = true;
+    z.channelTable[c].disconnectWhenSent = true;
 }
 
 void RemoteHelp(Core& z, int c) { Deliver(z, c, HelpReply()); }

@@ -6,7 +6,7 @@
 
 struct Core;
 struct THeardList;
-struct TZelkChannel;
+struct Channel;
 
 // A received line longer than this is never a command: it is dropped as a
 // whole, and the gathered text of one line never grows beyond it.
@@ -36,7 +36,7 @@ QByteArray RemoteLinkText(const Core& z, int c);
 QByteArray HeardListReply(const THeardList& list, const QList<QByteArray>& radioPorts,
                           qint32 mhLines, const QByteArray& line);
 QByteArray PortListReply(const QList<QByteArray>& radioPorts);
-QByteArray LinkText(const TZelkChannel& ch, const QDateTime& now);
+QByteArray LinkText(const Channel& ch, const QDateTime& now);
 QByteArray InfoReply(const QByteArray& infoText);
 QByteArray ByeReply(const QByteArray& byeText);
 QByteArray HelpReply();

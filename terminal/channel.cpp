@@ -2,10 +2,10 @@
 
 #include "platform/file_routines.h"
 
-void YappFlushReceived(TZelkChannel& channel)
+void YappFlushReceived(Channel& channel)
 {
-    if (channel.YappWriteBuffer.isEmpty())
+    if (channel.yappWriteBuffer.isEmpty())
         return;
-    AppendToFile(channel.YappFilePath, channel.YappWriteBuffer);
-    channel.YappWriteBuffer.clear();
+    AppendToFile(channel.yappFilePath, channel.yappWriteBuffer);
+    channel.yappWriteBuffer.clear();
 }

@@ -23,22 +23,20 @@ void RefreshChannelControls(Core& z, int c)
     ShowChannelStatus(z);
 }
 
-bool IsLinkChannel(int c) { return c >= 0 && c < LinkChannels; }
-
 } // namespace
 
 void ResetChannel(Core& z, int c)
 {
     if (c < 0 || c > MonitorChannel)
         return;
-    TZelkChannel& ch = z.ChannelTable[c];
-    TZelkChannel fresh;
-    fresh.TxWinText = ch.TxWinText;
-    fresh.RxWinText = ch.RxWinText;
-    fresh.ConnectTime = ch.ConnectTime;
+    Channel& ch = z.channelTable[c];
+    Channel fresh;
+    fresh.typingText = ch.typingText;
+    fresh.receiveText = ch.receiveText;
+    fresh.connectTime = ch.connectTime;
     if (c == MonitorChannel) {
-        fresh.LinkState = LinkMonitoring;
-        fresh.ChannelMode = ModeMonitor;
+        fresh.linkState = LinkState::Monitoring;
+        fresh.mode = ChannelMode::Monitor;
     }
     ch = fresh;
     if (c != MonitorChannel)
@@ -66,9 +64,9 @@ void ResetAllChannels(Core& z)
 int FindChannel(const Core& z, const QByteArray& ownCall, const QByteArray& remoteCall, quint8 port)
 {
     for (int c = 0; c < LinkChannels; ++c) {
-        const TZelkChannel& ch = z.ChannelTable[c];
-        if (SameCallSign(ch.OwnCall, ownCall) && SameCallSign(ch.RemoteCall, remoteCall) &&
-            ch.Port == port)
+        const Channel& ch = z.channelTable[c];
+        if (SameCallSign(ch.ownCall, ownCall) && SameCallSign(ch.remoteCall, remoteCall) &&
+            ch.port == port)
             return c;
     }
     return -1;
@@ -77,7 +75,7 @@ int FindChannel(const Core& z, const QByteArray& ownCall, const QByteArray& remo
 int FindFreeChannel(const Core& z)
 {
     for (int c = 0; c < LinkChannels; ++c)
-        if (z.ChannelTable[c].LinkState == LinkFree)
+        if (z.channelTable[c].linkState == LinkState::Free)
             return c;
     return -1;
 }
@@ -88,13 +86,13 @@ void ConnectChannel(Core& z, int c, const QByteArray& ownCall, const QByteArray&
                     const QByteArray& digipeaters, quint8 port)
 {
     if (!IsLinkChannel(c) || z.Link.tncState != TncState::Active ||
-        z.ChannelTable[c].LinkState != LinkFree)
+        z.channelTable[c].linkState != LinkState::Free)
         return;
-    TZelkChannel& ch = z.ChannelTable[c];
-    ch.LinkState = LinkConnecting;
-    ch.OwnCall = ownCall;
-    ch.RemoteCall = remoteCall;
-    ch.Port = port;
+    Channel& ch = z.channelTable[c];
+    ch.linkState = LinkState::Connecting;
+    ch.ownCall = ownCall;
+    ch.remoteCall = remoteCall;
+    ch.port = port;
     if (digipeaters.isEmpty())
         z.Link.AgwSend(AgwConnectFrame(port, ownCall, remoteCall, AgwPidText));
     else
@@ -105,18 +103,18 @@ void ConnectChannel(Core& z, int c, const QByteArray& ownCall, const QByteArray&
 void DisconnectChannel(Core& z, int c)
 {
     if (!IsLinkChannel(c) || z.Link.tncState != TncState::Active ||
-        z.ChannelTable[c].LinkState == LinkFree)
+        z.channelTable[c].linkState == LinkState::Free)
         return;
-    TZelkChannel& ch = z.ChannelTable[c];
-    z.Link.AgwSend(AgwDisconnectFrame(ch.Port, ch.OwnCall, ch.RemoteCall, AgwPidText));
+    Channel& ch = z.channelTable[c];
+    z.Link.AgwSend(AgwDisconnectFrame(ch.port, ch.ownCall, ch.remoteCall, AgwPidText));
     YappFlushReceived(z, c);
     FlushChannelLog(z, c);
     // A second request while the engine has not confirmed the first frees
     // the channel at once.
-    if (ch.LinkState == LinkDisconnecting)
+    if (ch.linkState == LinkState::Disconnecting)
         ResetChannel(z, c);
     else
-        ch.LinkState = LinkDisconnecting;
+        ch.linkState = LinkState::Disconnecting;
     RefreshChannelControls(z, c);
 }
 
@@ -125,11 +123,11 @@ void ChannelLinked(Core& z, int c, quint8 port, const QByteArray& ownCall,
 {
     if (!IsLinkChannel(c))
         return;
-    TZelkChannel& ch = z.ChannelTable[c];
-    ch.LinkState = LinkLinked;
-    ch.OwnCall = ownCall;
-    ch.RemoteCall = remoteCall;
-    ch.Port = port;
+    Channel& ch = z.channelTable[c];
+    ch.linkState = LinkState::Linked;
+    ch.ownCall = ownCall;
+    ch.remoteCall = remoteCall;
+    ch.port = port;
     UpdateConnectButtons(z, c);
     UpdateYappButtons(z);
     ShowChannelMode(z);

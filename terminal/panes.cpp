@@ -12,8 +12,6 @@
 
 namespace {
 
-bool IsLinkChannel(int c) { return c >= 0 && c < LinkChannels; }
-
 // Appends to a stored text and keeps it at the limit: the oldest PaneTextCut
 // characters go as often as it takes (once for any append shorter than a
 // cut). Gives what was cut; empty when nothing was.
@@ -76,16 +74,16 @@ namespace {
 // AddChannelText of a text that the screen filter has been applied to.
 void AddScreenText(Core& z, int c, QByteArray t, bool notice)
 {
-    TZelkChannel& ch = z.ChannelTable[c];
+    Channel& ch = z.channelTable[c];
     if (notice) {
         QByteArray line;
         line.reserve(t.size() + 6);
-        if (!ch.RxWinText.isEmpty() && !ch.RxWinText.endsWith('\n'))
+        if (!ch.receiveText.isEmpty() && !ch.receiveText.endsWith('\n'))
             line += "\r\n";
         line += ":>" + t + "\r\n";
         t = line;
     }
-    const QByteArray cut = AppendCapped(ch.RxWinText, t);
+    const QByteArray cut = AppendCapped(ch.receiveText, t);
     emit z.Panes.ChannelTextAppended(c, t, cut);
     const bool shown = c == CurrentChannel(z);
 
@@ -100,8 +98,8 @@ void AddScreenText(Core& z, int c, QByteArray t, bool notice)
     if ((z.Panes.AppMinimized || z.Panes.AppInactive) && n > 0)
         SetAppIcon(z, 1);
     if (z.Options.AutosaveChannels) {
-        ch.AutosaveText += t;
-        if (ch.AutosaveText.size() > AutosaveLimit)
+        ch.logText += t;
+        if (ch.logText.size() > AutosaveLimit)
             FlushChannelLog(z, c);
     }
 }
@@ -127,15 +125,14 @@ void FlushChannelLog(Core& z, int c)
 {
     if (!IsLinkChannel(c))
         return;
-    TZelkChannel& ch = z.ChannelTable[c];
-    if (ch.AutosaveText.isEmpty())
+    Channel& ch = z.channelTable[c];
+    if (ch.logText.isEmpty())
         return;
     // The log is never re-created while the program runs: a missing file
     // takes nothing, and the text goes all the same.
     if (!z.AppDir.isEmpty())
-        AppendToFile(z.AppDir + QStringLiteral("CHANNELS/channel%1.txt").arg(c + 1),
-                     ch.AutosaveText);
-    ch.AutosaveText.clear();
+        AppendToFile(z.AppDir + QStringLiteral("CHANNELS/channel%1.txt").arg(c + 1), ch.logText);
+    ch.logText.clear();
 }
 
 void SelectChannel(Core& z, int c)
@@ -147,7 +144,7 @@ void SelectChannel(Core& z, int c)
     p.ShownChannel = quint8(c);
     emit p.ChannelSelected(left, c);
     p.SetStatusText(StatusBarText::Buffer,
-                    QStringLiteral("Buffer: %1").arg(int(z.ChannelTable[c].Outstanding)));
+                    QStringLiteral("Buffer: %1").arg(int(z.channelTable[c].outstanding)));
     UpdateConnectButtons(z, c);
     UpdateChannelButton(z, c, false);
     UpdateYappButtons(z);
@@ -158,24 +155,24 @@ void SelectChannel(Core& z, int c)
 
 void ShowChannelStatus(Core& z)
 {
-    const TZelkChannel& ch = z.ChannelTable[CurrentChannel(z)];
+    const Channel& ch = z.channelTable[CurrentChannel(z)];
     const QString link =
-        QString::number(ch.Port + 1) + QLatin1Char(':') + platform::AnsiToUnicode(ch.RemoteCall);
+        QString::number(ch.port + 1) + QLatin1Char(':') + platform::AnsiToUnicode(ch.remoteCall);
     QString text;
-    switch (ch.LinkState) {
-    case LinkFree:
+    switch (ch.linkState) {
+    case LinkState::Free:
         text = QStringLiteral("Not connected");
         break;
-    case LinkConnecting:
+    case LinkState::Connecting:
         text = QStringLiteral("Connecting to ") + link;
         break;
-    case LinkLinked:
+    case LinkState::Linked:
         text = QStringLiteral("Link with ") + link;
         break;
-    case LinkDisconnecting:
+    case LinkState::Disconnecting:
         text = QStringLiteral("Disconnecting from ") + link;
         break;
-    case LinkMonitoring:
+    case LinkState::Monitoring:
         text = QStringLiteral("Monitoring");
         break;
     default:
@@ -188,14 +185,14 @@ void ShowChannelMode(Core& z)
 {
     static constexpr const char* YappStates[] = {"YAPP: ID", "YAPP: WH", "YAPP: DR",
                                                  "YAPP: HA", "YAPP: DT", "YAPP: EA"};
-    const TZelkChannel& ch = z.ChannelTable[CurrentChannel(z)];
+    const Channel& ch = z.channelTable[CurrentChannel(z)];
     QString text;
-    if (ch.ChannelMode == ModeTalk)
+    if (ch.mode == ChannelMode::Talk)
         text = QStringLiteral("TALK");
-    else if (ch.ChannelMode == ModeMonitor)
+    else if (ch.mode == ChannelMode::Monitor)
         text = QStringLiteral("MONITOR");
-    else if (ch.ChannelMode == ModeYapp && ch.YappState < std::size(YappStates))
-        text = QLatin1String(YappStates[ch.YappState]);
+    else if (ch.mode == ChannelMode::Yapp && std::size_t(ch.yappState) < std::size(YappStates))
+        text = QLatin1String(YappStates[std::size_t(ch.yappState)]);
     z.Panes.SetStatusText(StatusBarText::Mode, text);
 }
 
@@ -203,14 +200,14 @@ void UpdateConnectButtons(Core& z, int c)
 {
     if (c != CurrentChannel(z))
         return;
-    switch (z.ChannelTable[c].LinkState) {
-    case LinkFree:
-    case LinkMonitoring:
+    switch (z.channelTable[c].linkState) {
+    case LinkState::Free:
+    case LinkState::Monitoring:
         z.Panes.SetConnectButtons(true, false);
         break;
-    case LinkConnecting:
-    case LinkLinked:
-    case LinkDisconnecting:
+    case LinkState::Connecting:
+    case LinkState::Linked:
+    case LinkState::Disconnecting:
         z.Panes.SetConnectButtons(false, true);
         break;
     default:
@@ -220,11 +217,11 @@ void UpdateConnectButtons(Core& z, int c)
 
 void UpdateChannelButton(Core& z, int c, bool unread)
 {
-    if (!IsLinkChannel(c) || z.ChannelTable[c].RemoteCall.isEmpty())
+    if (!IsLinkChannel(c) || z.channelTable[c].remoteCall.isEmpty())
         return;
     // Runs for every text that arrives: a button that already shows it is
     // left alone.
-    z.Panes.SetChannelButton(c, platform::AnsiToUnicode(z.ChannelTable[c].RemoteCall), unread,
+    z.Panes.SetChannelButton(c, platform::AnsiToUnicode(z.channelTable[c].remoteCall), unread,
                              false);
 }
 
@@ -259,17 +256,17 @@ void ApplicationRestored(Core& z)
 void ClearReceiveText(Core& z, int c)
 {
     if (IsLinkChannel(c))
-        z.ChannelTable[c].RxWinText.clear();
+        z.channelTable[c].receiveText.clear();
 }
 
 void ClearTypingText(Core& z, int c)
 {
     if (IsLinkChannel(c))
-        z.ChannelTable[c].TxWinText.clear();
+        z.channelTable[c].typingText.clear();
 }
 
 void ClearMonitorText(Core& z)
 {
-    z.ChannelTable[MonitorChannel].RxWinText.clear();
+    z.channelTable[MonitorChannel].receiveText.clear();
     z.Panes.MonitorText.clear();
 }

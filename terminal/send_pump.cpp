@@ -14,12 +14,12 @@ void SendQueuedData(Core& z, int c)
 {
     if (c < 0 || c >= LinkChannels)
         return;
-    TZelkChannel& ch = z.ChannelTable[c];
-    ch.KeepaliveTicks = 0;
+    Channel& ch = z.channelTable[c];
+    ch.keepaliveTicks = 0;
     YappPumpSend(z, c);
     if (PumpData(z.Link, z.Cfg.Paclen,
-                 {ch.Port, ch.OwnCall, ch.RemoteCall, ch.TxBuffer, ch.Outstanding}) > 0)
-        ch.YappIdleTicks = 0;
+                 {ch.port, ch.ownCall, ch.remoteCall, ch.txBuffer, ch.outstanding}) > 0)
+        ch.yappIdleTicks = 0;
 }
 
 void PollOutstandingFrames(Core& z)
@@ -28,16 +28,16 @@ void PollOutstandingFrames(Core& z)
     if (z.Link.tncState != TncState::Active)
         return;
     for (int c = 0; c < LinkChannels; ++c) {
-        TZelkChannel& ch = z.ChannelTable[c];
-        if (ch.Outstanding != 0)
-            z.Link.AgwSend(AgwOutstandingFrame(ch.Port, ch.OwnCall, ch.RemoteCall));
+        Channel& ch = z.channelTable[c];
+        if (ch.outstanding != 0)
+            z.Link.AgwSend(AgwOutstandingFrame(ch.port, ch.ownCall, ch.remoteCall));
         if (c == shown)
             z.Panes.SetStatusText(StatusBarText::Buffer,
-                                  QStringLiteral("Buffer: %1").arg(int(ch.Outstanding)));
+                                  QStringLiteral("Buffer: %1").arg(int(ch.outstanding)));
         // A moving count is progress for the transfer time-out.
-        if (ch.LastOutstanding != ch.Outstanding)
-            ch.YappIdleTicks = 0;
-        ch.LastOutstanding = ch.Outstanding;
+        if (ch.lastOutstanding != ch.outstanding)
+            ch.yappIdleTicks = 0;
+        ch.lastOutstanding = ch.outstanding;
     }
 }
 
@@ -53,19 +53,19 @@ void ApplyOemCharset(Core& z)
 void SendTypedLine(Core& z, const QByteArray& line)
 {
     const int c = CurrentChannel(z);
-    TZelkChannel& ch = z.ChannelTable[c];
-    if (ch.ChannelMode == ModeYapp) {
+    Channel& ch = z.channelTable[c];
+    if (ch.mode == ChannelMode::Yapp) {
         z.Boxes.Warning(QStringLiteral("The terminal operates in the YAPP mode!"));
         return;
     }
     if (z.Link.tncState != TncState::Active)
         return;
-    if (c < LinkChannels && ch.LinkState == LinkLinked && ch.ChannelMode == ModeTalk) {
+    if (c < LinkChannels && ch.linkState == LinkState::Linked && ch.mode == ChannelMode::Talk) {
         if (z.Options.Echo)
             AddChannelText(z, c, line, true);
-        ch.TxBuffer += line + '\r';
+        ch.txBuffer += line + '\r';
         SendQueuedData(z, c);
-    } else if (ch.LinkState == LinkFree || ch.LinkState == LinkMonitoring) {
+    } else if (ch.linkState == LinkState::Free || ch.linkState == LinkState::Monitoring) {
         SendUnproto(z, line + '\r');
     }
 }

@@ -16,18 +16,18 @@ void CheckTransferTimeouts(Core& z)
     if (z.Link.tncState != TncState::Active)
         return;
     for (int c = 0; c < LinkChannels; ++c) {
-        TZelkChannel& ch = z.ChannelTable[c];
-        if (ch.YappState == YappIdle)
+        Channel& ch = z.channelTable[c];
+        if (ch.yappState == YappState::Idle)
             continue;
-        if (ch.YappIdleTicks < YappIdleLimit) {
-            ++ch.YappIdleTicks;
+        if (ch.yappIdleTicks < YappIdleLimit) {
+            ++ch.yappIdleTicks;
             continue;
         }
         YappFlushReceived(z, c);
-        ch.YappIdleTicks = 0;
-        ch.YappState = YappIdle;
+        ch.yappIdleTicks = 0;
+        ch.yappState = YappState::Idle;
         YappSendCN(z, c, "Timeout!");
-        ch.ChannelMode = ModeTalk;
+        ch.mode = ChannelMode::Talk;
         UpdateYappButtons(z);
     }
 }

@@ -20,16 +20,14 @@ const char* const YappOpenFilter = "All files (*);;"
 
 namespace {
 
-bool IsLinkChannel(int c) { return c >= 0 && c < LinkChannels; }
-
 // The shown channel, when it is a linked talk channel that may start a send.
 int SendingChannel(Core& z)
 {
     const int c = CurrentChannel(z);
     if (!IsLinkChannel(c))
         return -1;
-    const TZelkChannel& ch = z.ChannelTable[c];
-    return ch.ChannelMode == ModeTalk && ch.LinkState == LinkLinked ? c : -1;
+    const Channel& ch = z.channelTable[c];
+    return ch.mode == ChannelMode::Talk && ch.linkState == LinkState::Linked ? c : -1;
 }
 
 } // namespace
@@ -61,10 +59,10 @@ int YappBarWidth(qint64 done, qint64 total, int width)
 
 void UpdateYappButtons(Core& z)
 {
-    const quint8 mode = z.ChannelTable[CurrentChannel(z)].ChannelMode;
-    const bool transfer = mode == ModeYapp;
+    const ChannelMode mode = z.channelTable[CurrentChannel(z)].mode;
+    const bool transfer = mode == ChannelMode::Yapp;
     z.Yapp.AbortEnabled = transfer;
-    z.Yapp.SendEnabled = !transfer && mode != ModeMonitor;
+    z.Yapp.SendEnabled = !transfer && mode != ChannelMode::Monitor;
     emit z.Yapp.ButtonsChanged();
 }
 
@@ -72,10 +70,10 @@ void DrawYappProgress(Core& z, int c)
 {
     if (c < 0 || c > MonitorChannel)
         return;
-    const TZelkChannel& ch = z.ChannelTable[c];
+    const Channel& ch = z.channelTable[c];
     TYappState::TransferDisplay& d = z.Yapp.Display;
-    d.Total = ch.YappFileSize;
-    d.Done = ch.YappBytesDone;
+    d.Total = ch.yappFileSize;
+    d.Done = ch.yappBytesDone;
     d.Text.clear();
     if (d.Total > 0)
         d.Text = FormatByteSize(d.Done) + QStringLiteral(" / ") + FormatByteSize(d.Total);
@@ -87,14 +85,14 @@ void SendYappFile(Core& z, const QString& path)
     const int c = SendingChannel(z);
     if (c < 0)
         return;
-    z.ChannelTable[c].YappFilePath = path;
+    z.channelTable[c].yappFilePath = path;
     YappStartSend(z, c);
 }
 
 void AbortYappTransfer(Core& z)
 {
     const int c = CurrentChannel(z);
-    if (IsLinkChannel(c) && z.ChannelTable[c].ChannelMode == ModeYapp)
+    if (IsLinkChannel(c) && z.channelTable[c].mode == ChannelMode::Yapp)
         YappAbort(z, c);
 }
 

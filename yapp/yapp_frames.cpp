@@ -11,13 +11,11 @@
 
 namespace {
 
-bool IsLinkChannel(int c) { return c >= 0 && c < LinkChannels; }
-
 void Queue(Core& z, int c, const QByteArray& frame)
 {
     if (!IsLinkChannel(c))
         return;
-    z.ChannelTable[c].TxBuffer += frame;
+    z.channelTable[c].txBuffer += frame;
     SendQueuedData(z, c);
 }
 
@@ -25,7 +23,7 @@ void QueueWithNotice(Core& z, int c, const QByteArray& frame, const QByteArray& 
 {
     if (!IsLinkChannel(c))
         return;
-    z.ChannelTable[c].TxBuffer += frame;
+    z.channelTable[c].txBuffer += frame;
     AddChannelText(z, c, reason, true);
     SendQueuedData(z, c);
 }
@@ -159,7 +157,7 @@ bool WaitAnswerChecks(Core& z, int c, QByteArray& buffer)
         QByteArray payload;
         if (TakeLengthFrame(buffer, false, payload)) {
             YappOnNak(z, c, payload);
-            z.ChannelTable[c].YappRxBuffer.clear();
+            z.channelTable[c].yappRxBuffer.clear();
         }
         return false;
     }
@@ -255,10 +253,10 @@ void YappSendHD(Core& z, int c)
 {
     if (!IsLinkChannel(c))
         return;
-    const TZelkChannel& ch = z.ChannelTable[c];
+    const Channel& ch = z.channelTable[c];
     Queue(z, c,
           YappLengthFrame(YappSoh,
-                          ch.YappFileName + '\0' + QByteArray::number(ch.YappFileSize) + '\0'));
+                          ch.yappFileName + '\0' + QByteArray::number(ch.yappFileSize) + '\0'));
 }
 
 void YappSendDT(Core& z, int c, const QByteArray& data)
@@ -285,29 +283,29 @@ void YappInput(Core& z, int c, const QByteArray& data)
 {
     if (!IsLinkChannel(c))
         return;
-    TZelkChannel& ch = z.ChannelTable[c];
-    ch.YappIdleTicks = 0;
-    ch.YappRxBuffer += data;
+    Channel& ch = z.channelTable[c];
+    ch.yappIdleTicks = 0;
+    ch.yappRxBuffer += data;
     bool again = true;
-    while (again && ch.YappRxBuffer.size() >= 2) {
-        QByteArray& buffer = ch.YappRxBuffer;
-        switch (ch.YappState) {
-        case YappIdle:
+    while (again && ch.yappRxBuffer.size() >= 2) {
+        QByteArray& buffer = ch.yappRxBuffer;
+        switch (ch.yappState) {
+        case YappState::Idle:
             again = IdleChecks(z, c, buffer);
             break;
-        case YappWaitHeader:
+        case YappState::WaitHeader:
             again = WaitHeaderChecks(z, c, buffer);
             break;
-        case YappReceiving:
+        case YappState::Receiving:
             again = ReceivingChecks(z, c, buffer);
             break;
-        case YappWaitAnswer:
+        case YappState::WaitAnswer:
             again = WaitAnswerChecks(z, c, buffer);
             break;
-        case YappSending:
+        case YappState::Sending:
             again = SendingChecks(z, c, buffer);
             break;
-        case YappWaitFileAck:
+        case YappState::WaitFileAck:
             again = WaitFileAckChecks(z, c, buffer);
             break;
         default:

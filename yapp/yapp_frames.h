@@ -14,16 +14,6 @@ constexpr char YappAck = 0x06; // RR, RF, AF, AT, CA
 constexpr char YappNak = 0x15; // RE resume, NR not ready
 constexpr char YappCan = 0x18; // CN cancel
 
-// Where a channel stands in a transfer (TZelkChannel::YappState).
-enum : quint8 {
-    YappIdle = 0,        // no transfer
-    YappWaitHeader = 1,  // receiver: RR sent, waiting for the header
-    YappReceiving = 2,   // receiver: taking data
-    YappWaitAnswer = 3,  // sender: SI or ET sent, waiting for an answer
-    YappSending = 4,     // sender: sending data
-    YappWaitFileAck = 5, // sender: EF sent, waiting for AF
-};
-
 // The most payload a frame with a length byte carries: 255 bytes, and 256
 // for a data block, whose length byte 0 stands for 256.
 constexpr qsizetype YappMaxPayload = 255;
@@ -48,7 +38,7 @@ void YappSendRF(Core& z, int c);
 void YappSendAF(Core& z, int c);
 void YappSendAT(Core& z, int c);
 void YappSendCA(Core& z, int c);
-// The channel's YappFileName and YappFileSize.
+// The channel's yappFileName and yappFileSize.
 void YappSendHD(Core& z, int c);
 // 1 to 256 bytes.
 void YappSendDT(Core& z, int c, const QByteArray& data);

@@ -9,14 +9,12 @@
 
 namespace {
 
-bool IsLinkChannel(int c) { return c >= 0 && c < LinkChannels; }
-
 // Back to talk mode with a refusal of the header.
 void RefuseHeader(Core& z, int c, const QByteArray& reason)
 {
-    TZelkChannel& ch = z.ChannelTable[c];
-    ch.YappState = YappIdle;
-    ch.ChannelMode = ModeTalk;
+    Channel& ch = z.channelTable[c];
+    ch.yappState = YappState::Idle;
+    ch.mode = ChannelMode::Talk;
     YappSendNR(z, c, reason);
     UpdateYappButtons(z);
 }
@@ -25,21 +23,21 @@ void RefuseHeader(Core& z, int c, const QByteArray& reason)
 // later transfer of the same file goes on from there.
 void FailWrite(Core& z, int c)
 {
-    TZelkChannel& ch = z.ChannelTable[c];
-    ch.YappState = YappIdle;
-    ch.ChannelMode = ModeTalk;
+    Channel& ch = z.channelTable[c];
+    ch.yappState = YappState::Idle;
+    ch.mode = ChannelMode::Talk;
     YappSendCN(z, c, "DT: File I/O Error!");
     UpdateYappButtons(z);
 }
 
 // Writes the gathered data; false when it could not all be written. The
 // buffer is empty afterwards either way.
-bool WriteReceived(TZelkChannel& ch)
+bool WriteReceived(Channel& ch)
 {
-    if (ch.YappWriteBuffer.isEmpty())
+    if (ch.yappWriteBuffer.isEmpty())
         return true;
-    const quint8 result = AppendToFile(ch.YappFilePath, ch.YappWriteBuffer);
-    ch.YappWriteBuffer.clear();
+    const quint8 result = AppendToFile(ch.yappFilePath, ch.yappWriteBuffer);
+    ch.yappWriteBuffer.clear();
     return result == FileAppended;
 }
 
@@ -48,10 +46,10 @@ bool WriteReceived(TZelkChannel& ch)
 // talk mode after it.
 void EndTransfer(Core& z, int c, void (*sendLast)(Core&, int))
 {
-    TZelkChannel& ch = z.ChannelTable[c];
-    ch.YappState = YappIdle;
+    Channel& ch = z.channelTable[c];
+    ch.yappState = YappState::Idle;
     sendLast(z, c);
-    ch.ChannelMode = ModeTalk;
+    ch.mode = ChannelMode::Talk;
     UpdateYappButtons(z);
 }
 
@@ -60,8 +58,8 @@ void EndTransfer(Core& z, int c, void (*sendLast)(Core&, int))
 bool ReceivedElsewhere(const Core& z, int c, const QString& path)
 {
     for (int other = 0; other < LinkChannels; ++other) {
-        const TZelkChannel& ch = z.ChannelTable[other];
-        if (other != c && ch.YappState == YappReceiving && ch.YappFilePath == path)
+        const Channel& ch = z.channelTable[other];
+        if (other != c && ch.yappState == YappState::Receiving && ch.yappFilePath == path)
             return true;
     }
     return false;
@@ -92,19 +90,19 @@ void YappStartReceive(Core& z, int c)
 {
     if (!IsLinkChannel(c))
         return;
-    TZelkChannel& ch = z.ChannelTable[c];
-    if (ch.YappState != YappIdle && ch.YappState != YappWaitHeader)
+    Channel& ch = z.channelTable[c];
+    if (ch.yappState != YappState::Idle && ch.yappState != YappState::WaitHeader)
         return;
-    ch.RemoteInput.clear();
-    ch.ChannelMode = ModeYapp;
-    ch.YappState = YappWaitHeader;
-    ch.YappFilePath.clear();
-    ch.YappFileName.clear();
-    ch.YappWriteBuffer.clear();
-    ch.YappReadAhead.clear();
-    ch.YappBytesDone = 0;
-    ch.YappFilePos = 0;
-    ch.YappFileSize = 0;
+    ch.remoteInput.clear();
+    ch.mode = ChannelMode::Yapp;
+    ch.yappState = YappState::WaitHeader;
+    ch.yappFilePath.clear();
+    ch.yappFileName.clear();
+    ch.yappWriteBuffer.clear();
+    ch.yappReadAhead.clear();
+    ch.yappBytesDone = 0;
+    ch.yappFilePos = 0;
+    ch.yappFileSize = 0;
     YappSendRR(z, c);
     UpdateYappButtons(z);
 }
@@ -113,7 +111,7 @@ void YappOnHeader(Core& z, int c, const QByteArray& payload)
 {
     if (!IsLinkChannel(c))
         return;
-    TZelkChannel& ch = z.ChannelTable[c];
+    Channel& ch = z.channelTable[c];
     QByteArray sentName;
     qint64 size = 0;
     const qsizetype nul = payload.indexOf('\0');
@@ -128,24 +126,24 @@ void YappOnHeader(Core& z, int c, const QByteArray& payload)
         RefuseHeader(z, c, "HD: File Header Error!");
         return;
     }
-    ch.YappFilePath = z.AppDir + QStringLiteral("YAPP/") + platform::AnsiToUnicode(name);
-    ch.YappFileName = name;
-    ch.YappFileSize = size;
+    ch.yappFilePath = z.AppDir + QStringLiteral("YAPP/") + platform::AnsiToUnicode(name);
+    ch.yappFileName = name;
+    ch.yappFileSize = size;
     qint64 length = 0;
-    const quint8 opened = ReceivedElsewhere(z, c, ch.YappFilePath)
+    const quint8 opened = ReceivedElsewhere(z, c, ch.yappFilePath)
                               ? quint8(FileFailed)
-                              : YappOpenReceiveFile(ch.YappFilePath, length);
+                              : YappOpenReceiveFile(ch.yappFilePath, length);
     switch (opened) {
     case ReceiveFileEmpty:
-        ch.YappState = YappReceiving;
+        ch.yappState = YappState::Receiving;
         YappSendRF(z, c);
-        ch.YappBytesDone = 0;
+        ch.yappBytesDone = 0;
         AddChannelText(z, c, "Start receiving the " + name + " file.", true);
         break;
     case ReceiveFileHasData:
-        ch.YappState = YappReceiving;
+        ch.yappState = YappState::Receiving;
         YappSendRE(z, c, length);
-        ch.YappBytesDone = length;
+        ch.yappBytesDone = length;
         AddChannelText(z, c, "Continue receiving the " + name + " file.", true);
         break;
     default:
@@ -158,33 +156,33 @@ void YappOnData(Core& z, int c, const QByteArray& payload)
 {
     if (!IsLinkChannel(c))
         return;
-    TZelkChannel& ch = z.ChannelTable[c];
+    Channel& ch = z.channelTable[c];
     // The file takes no more than the header announced: more would let the
     // other station fill the disk. (A file of ours that already held more
     // asked for nothing more with its resume offset.)
-    if (payload.size() > ch.YappFileSize - ch.YappBytesDone) {
+    if (payload.size() > ch.yappFileSize - ch.yappBytesDone) {
         YappAbort(z, c);
         return;
     }
-    ch.YappWriteBuffer += payload;
-    if (ch.YappWriteBuffer.size() >= YappWriteThreshold && !WriteReceived(ch))
+    ch.yappWriteBuffer += payload;
+    if (ch.yappWriteBuffer.size() >= YappWriteThreshold && !WriteReceived(ch))
         FailWrite(z, c);
-    ch.YappBytesDone += payload.size();
+    ch.yappBytesDone += payload.size();
 }
 
 void YappOnEndOfFile(Core& z, int c)
 {
     if (!IsLinkChannel(c))
         return;
-    TZelkChannel& ch = z.ChannelTable[c];
+    Channel& ch = z.channelTable[c];
     // The last portion must reach the file before the file counts as
     // received: otherwise the other station would be told all is well.
     if (!WriteReceived(ch)) {
         FailWrite(z, c);
         return;
     }
-    AddChannelText(z, c, "File " + ch.YappFileName + " received!", true);
-    ch.YappState = YappWaitHeader;
+    AddChannelText(z, c, "File " + ch.yappFileName + " received!", true);
+    ch.yappState = YappState::WaitHeader;
     YappSendAF(z, c);
 }
 
@@ -200,7 +198,7 @@ void YappOnCancel(Core& z, int c, const QByteArray&)
 {
     if (!IsLinkChannel(c))
         return;
-    z.ChannelTable[c].YappRxBuffer.clear();
+    z.channelTable[c].yappRxBuffer.clear();
     YappFlushReceived(z, c);
     EndTransfer(z, c, YappSendCA);
 }
@@ -209,7 +207,7 @@ void YappAbort(Core& z, int c)
 {
     if (!IsLinkChannel(c))
         return;
-    z.ChannelTable[c].YappRxBuffer.clear();
+    z.channelTable[c].yappRxBuffer.clear();
     YappFlushReceived(z, c);
     EndTransfer(z, c, [](Core& zz, int cc) { YappSendCN(zz, cc, "Aborted!"); });
 }

@@ -14,8 +14,6 @@
 
 namespace {
 
-bool IsLinkChannel(int c) { return c >= 0 && c < LinkChannels; }
-
 // Clears the top-up mark of a channel however the top-up ends.
 class PumpingMark {
 public:
@@ -33,16 +31,16 @@ private:
 // give the other station more than it agreed to take. One that has shrunk
 // below it can no longer be read as announced: ending it as a whole file
 // would have both stations take a cut-off file for the file.
-quint8 ReadAhead(TZelkChannel& ch)
+quint8 ReadAhead(Channel& ch)
 {
-    if (ch.YappFilePos >= ch.YappFileSize)
+    if (ch.yappFilePos >= ch.yappFileSize)
         return FileAtEnd;
-    const quint8 result = ReadFileChunk(ch.YappFilePath, ch.YappFilePos, ch.YappReadAhead);
+    const quint8 result = ReadFileChunk(ch.yappFilePath, ch.yappFilePos, ch.yappReadAhead);
     if (result == FileAtEnd)
         return FileFailed;
-    if (result == FileChunkRead && ch.YappFilePos > ch.YappFileSize) {
-        ch.YappReadAhead.chop(ch.YappFilePos - ch.YappFileSize);
-        ch.YappFilePos = ch.YappFileSize;
+    if (result == FileChunkRead && ch.yappFilePos > ch.yappFileSize) {
+        ch.yappReadAhead.chop(ch.yappFilePos - ch.yappFileSize);
+        ch.yappFilePos = ch.yappFileSize;
     }
     return result;
 }
@@ -68,20 +66,20 @@ void YappStartSend(Core& z, int c)
 {
     if (!IsLinkChannel(c))
         return;
-    TZelkChannel& ch = z.ChannelTable[c];
-    if (YappOpenSendFile(ch.YappFilePath, ch.YappFileSize) != SendFileOpened)
+    Channel& ch = z.channelTable[c];
+    if (YappOpenSendFile(ch.yappFilePath, ch.yappFileSize) != SendFileOpened)
         return;
     // A backslash or a colon is no separator here, but it is one to the
     // other station: it would store the name only from there on.
-    QByteArray name = platform::UnicodeToAnsi(QFileInfo(ch.YappFilePath).fileName());
+    QByteArray name = platform::UnicodeToAnsi(QFileInfo(ch.yappFilePath).fileName());
     name = name.mid(std::max(name.lastIndexOf('\\'), name.lastIndexOf(':')) + 1);
-    ch.YappFileName = YappHeaderName(name, ch.YappFileSize);
-    ch.YappState = YappWaitAnswer;
-    ch.ChannelMode = ModeYapp;
-    ch.YappFilePos = 0;
-    ch.YappBytesDone = 0;
-    ch.YappRxBuffer.clear();
-    ch.YappReadAhead.clear();
+    ch.yappFileName = YappHeaderName(name, ch.yappFileSize);
+    ch.yappState = YappState::WaitAnswer;
+    ch.mode = ChannelMode::Yapp;
+    ch.yappFilePos = 0;
+    ch.yappBytesDone = 0;
+    ch.yappRxBuffer.clear();
+    ch.yappReadAhead.clear();
     YappSendSI(z, c);
     UpdateYappButtons(z);
 }
@@ -93,7 +91,7 @@ void YappOnReceiveReady(Core& z, int c)
     // A header is a hundred times the size of the request: requests that
     // come faster than the headers go out are answered by those still
     // waiting, so that the transmit buffer does not grow without end.
-    if (z.ChannelTable[c].TxBuffer.size() >= YappTopUpLevel)
+    if (z.channelTable[c].txBuffer.size() >= YappTopUpLevel)
         return;
     YappSendHD(z, c);
 }
@@ -102,24 +100,24 @@ void YappOnReceiveFile(Core& z, int c)
 {
     if (!IsLinkChannel(c))
         return;
-    TZelkChannel& ch = z.ChannelTable[c];
-    ch.YappState = YappSending;
-    ch.YappFilePos = 0;
-    ch.YappBytesDone = 0;
-    ch.YappReadAhead.clear();
+    Channel& ch = z.channelTable[c];
+    ch.yappState = YappState::Sending;
+    ch.yappFilePos = 0;
+    ch.yappBytesDone = 0;
+    ch.yappReadAhead.clear();
     SendQueuedData(z, c);
-    AddChannelText(z, c, "Start sending the " + ch.YappFileName + " file.", true);
+    AddChannelText(z, c, "Start sending the " + ch.yappFileName + " file.", true);
 }
 
 void YappOnNak(Core& z, int c, const QByteArray& payload)
 {
     if (!IsLinkChannel(c))
         return;
-    TZelkChannel& ch = z.ChannelTable[c];
+    Channel& ch = z.channelTable[c];
     if (!payload.contains(QByteArrayView("R\0", 2))) {
         // Not ready: the receiver refused the file.
-        ch.YappState = YappIdle;
-        ch.ChannelMode = ModeTalk;
+        ch.yappState = YappState::Idle;
+        ch.mode = ChannelMode::Talk;
         UpdateYappButtons(z);
         return;
     }
@@ -130,17 +128,17 @@ void YappOnNak(Core& z, int c, const QByteArray& payload)
         offsetText = rest.left(end);
     const qint32 offset = YappNumber(offsetText);
     if (offset > 0) {
-        ch.YappFilePos = offset;
-        ch.YappBytesDone = offset;
-        ch.YappReadAhead.clear();
-        ch.YappState = YappSending;
+        ch.yappFilePos = offset;
+        ch.yappBytesDone = offset;
+        ch.yappReadAhead.clear();
+        ch.yappState = YappState::Sending;
         SendQueuedData(z, c);
-        AddChannelText(z, c, "Continue sending the " + ch.YappFileName + " file.", true);
+        AddChannelText(z, c, "Continue sending the " + ch.yappFileName + " file.", true);
         return;
     }
-    ch.YappState = YappIdle;
+    ch.yappState = YappState::Idle;
     YappSendCN(z, c, "RE: File size is 0!");
-    ch.ChannelMode = ModeTalk;
+    ch.mode = ChannelMode::Talk;
     UpdateYappButtons(z);
 }
 
@@ -148,19 +146,19 @@ void YappOnAckEndOfFile(Core& z, int c)
 {
     if (!IsLinkChannel(c))
         return;
-    TZelkChannel& ch = z.ChannelTable[c];
-    ch.YappState = YappWaitAnswer;
+    Channel& ch = z.channelTable[c];
+    ch.yappState = YappState::WaitAnswer;
     YappSendET(z, c);
-    AddChannelText(z, c, "File " + ch.YappFileName + " sent!", true);
+    AddChannelText(z, c, "File " + ch.yappFileName + " sent!", true);
 }
 
 void YappOnAckEndOfTransfer(Core& z, int c)
 {
     if (!IsLinkChannel(c))
         return;
-    TZelkChannel& ch = z.ChannelTable[c];
-    ch.YappState = YappIdle;
-    ch.ChannelMode = ModeTalk;
+    Channel& ch = z.channelTable[c];
+    ch.yappState = YappState::Idle;
+    ch.mode = ChannelMode::Talk;
     UpdateYappButtons(z);
 }
 
@@ -171,29 +169,29 @@ void YappPumpSend(Core& z, int c)
     // inside the other for every block.
     if (!IsLinkChannel(c) || z.Yapp.Pumping[c])
         return;
-    TZelkChannel& ch = z.ChannelTable[c];
+    Channel& ch = z.channelTable[c];
     const PumpingMark mark(z.Yapp.Pumping[c]);
-    while (ch.YappState == YappSending) {
-        if (ch.YappReadAhead.isEmpty()) {
+    while (ch.yappState == YappState::Sending) {
+        if (ch.yappReadAhead.isEmpty()) {
             const quint8 result = ReadAhead(ch);
-            if (ch.YappReadAhead.isEmpty()) {
+            if (ch.yappReadAhead.isEmpty()) {
                 if (result == FileFailed) {
-                    ch.YappState = YappIdle;
+                    ch.yappState = YappState::Idle;
                     YappSendCN(z, c, "DT: File I/O Error!");
-                    ch.ChannelMode = ModeTalk;
+                    ch.mode = ChannelMode::Talk;
                     UpdateYappButtons(z);
                 } else {
-                    ch.YappState = YappWaitFileAck;
+                    ch.yappState = YappState::WaitFileAck;
                     YappSendEF(z, c);
                 }
                 return;
             }
         }
-        if (ch.TxBuffer.size() >= YappTopUpLevel)
+        if (ch.txBuffer.size() >= YappTopUpLevel)
             return;
-        const QByteArray block = ch.YappReadAhead.left(YappBlockSize);
-        ch.YappReadAhead.remove(0, block.size());
-        ch.YappBytesDone += block.size();
+        const QByteArray block = ch.yappReadAhead.left(YappBlockSize);
+        ch.yappReadAhead.remove(0, block.size());
+        ch.yappBytesDone += block.size();
         YappSendDT(z, c, block);
     }
 }

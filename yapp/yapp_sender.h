@@ -16,7 +16,7 @@ constexpr qsizetype YappHeaderNameRoom = 253;
 // its extension, exactly as long as fits.
 QByteArray YappHeaderName(const QByteArray& fileName, qint64 size);
 
-// Offers the file named by the channel's YappFilePath (SI); does nothing
+// Offers the file named by the channel's yappFilePath (SI); does nothing
 // when it cannot be opened for reading. The caller has found the channel
 // linked and in talk mode.
 void YappStartSend(Core& z, int c);

@@ -146,13 +146,13 @@ void CheckOwnFilesOnly(const ProgramDir& dir, const QStringList& alsoThere)
     }
 }
 
-void CheckChannel(const TZelkChannel& ch)
+void CheckChannel(const Channel& ch)
 {
-    FUZZ_CHECK(ch.RemoteInput.size() <= RemoteLineLimit + 1 && !ch.RemoteInput.contains('\r'),
+    FUZZ_CHECK(ch.remoteInput.size() <= RemoteLineLimit + 1 && !ch.remoteInput.contains('\r'),
                "the slash commands keep at most one unfinished line of their limit");
-    FUZZ_CHECK(ch.YappRxBuffer.size() <= YappMaxBlock + 1,
+    FUZZ_CHECK(ch.yappRxBuffer.size() <= YappMaxBlock + 1,
                "YAPP keeps no more than an unfinished frame");
-    FUZZ_CHECK((ch.YappState == YappIdle) == (ch.ChannelMode != ModeYapp),
+    FUZZ_CHECK((ch.yappState == YappState::Idle) == (ch.mode != ChannelMode::Yapp),
                "a channel is in YAPP mode exactly while a transfer runs");
 }
 

@@ -73,7 +73,7 @@ void CheckOwnFilesOnly(const ProgramDir& dir, const QStringList& alsoThere = {})
 
 // Fails unless the channel's line buffers keep within their limits and its
 // mode follows its transfer state.
-void CheckChannel(const TZelkChannel& ch);
+void CheckChannel(const Channel& ch);
 // Fails unless the nine columns of the heard list hold one item per row.
 void CheckHeardColumns(const THeardList& h);
 

@@ -86,7 +86,7 @@ void MailboxCallers::Data(int caller, const QByteArray& bytes)
     Receive('Y', caller, QByteArray(4, '\0'));
     const int s = Session(caller);
     // The mailbox asked the engine to end the link: the engine reports it ended.
-    if (s >= 0 && p.Z().Mbx.MailBoxes[s].LinkState == 3)
+    if (s >= 0 && p.Z().Mbx.MailBoxes[s].linkState == LinkState::Disconnecting)
         LinkEnds(caller);
 }
 

@@ -34,10 +34,10 @@ TEST_F(ReceivePath, ClosingTheLinkInTheMiddleOfAFloodLeavesTheNextConnectionRead
 {
     const Flood flood = MakeFlood(8 * AgwReadPerTurn, false);
     server.Send(Connect("AB1CD") + flood.stream);
-    ASSERT_TRUE(WaitUntil([this] { return Ch(0).RxWinText.size() > 1000; }));
+    ASSERT_TRUE(WaitUntil([this] { return Ch(0).receiveText.size() > 1000; }));
     Z().Link.CloseTnc();
     ASSERT_TRUE(WaitUntil([this] { return Z().Link.tncState == TncState::Inactive; }));
-    EXPECT_EQ(Ch(0).LinkState, LinkFree);
+    EXPECT_EQ(Ch(0).linkState, LinkState::Free);
     TickTimerTimeout(Z());
     ASSERT_TRUE(WaitUntil(
         [this] { return server.connections == 2 && Z().Link.tncState == TncState::Active; }));
@@ -45,7 +45,7 @@ TEST_F(ReceivePath, ClosingTheLinkInTheMiddleOfAFloodLeavesTheNextConnectionRead
     ASSERT_TRUE(WaitUntil([this] { return Ended(); }, 20000));
     // The new connection is cut from its first byte: nothing of the old one.
     EXPECT_EQ(Z().Link.radioPorts, QList<QByteArray>{"END"});
-    EXPECT_EQ(Ch(0).RemoteCall, "AB2CD");
+    EXPECT_EQ(Ch(0).remoteCall, "AB2CD");
 }
 
 // A backlog waits in the kernel, not in the program: what the socket holds

@@ -16,42 +16,42 @@ TEST_F(Channels, AtStartEveryLinkChannelIsFreeAndTheMonitorMonitors)
         const QToolButton* b = P().mainWindow->ChannelButton(c);
         EXPECT_EQ(b->text(), QString("%1 ...").arg(c + 1));
         EXPECT_EQ(b->palette().color(QPalette::ButtonText), QColor(Qt::black)) << c;
-        EXPECT_EQ(Z().ChannelTable[c].LinkState, LinkFree);
+        EXPECT_EQ(Z().channelTable[c].linkState, LinkState::Free);
     }
     EXPECT_EQ(P().mainWindow->ChannelButton(MonitorChannel)->text(), "Monitor");
-    EXPECT_EQ(Z().ChannelTable[MonitorChannel].LinkState, LinkMonitoring);
-    EXPECT_EQ(Z().ChannelTable[MonitorChannel].ChannelMode, ModeMonitor);
+    EXPECT_EQ(Z().channelTable[MonitorChannel].linkState, LinkState::Monitoring);
+    EXPECT_EQ(Z().channelTable[MonitorChannel].mode, ChannelMode::Monitor);
 }
 
 TEST_F(Channels, ResetKeepsOnlyThePaneTextsAndTheConnectTime)
 {
     Start();
-    TZelkChannel& ch = Z().ChannelTable[2];
+    Channel& ch = Z().channelTable[2];
     const QDateTime when = QDateTime::currentDateTime();
-    Hold(ch, LinkLinked, "N0CALL", "AB1CD", 1);
-    ch.Outstanding = 7;
-    ch.LastOutstanding = 6;
-    ch.TxWinText = "typed";
-    ch.RxWinText = "old conversation";
-    ch.TxBuffer = "queued";
-    ch.AutosaveText = "log";
-    ch.KeepaliveTicks = 300;
-    ch.ChannelMode = ModeYapp;
-    ch.Outgoing = true;
-    ch.ConnectTime = when;
-    ch.YappState = 3;
-    ch.YappRxBuffer = "rx";
-    ch.YappReadAhead = "ahead";
-    ch.YappFilePath = "/tmp/x";
-    ch.YappFileName = "x";
-    ch.YappFileSize = 1000;
-    ch.YappFilePos = 500;
-    ch.YappBytesDone = 400;
-    ch.YappFileHandle = 3;
-    ch.YappWriteBuffer = "data";
-    ch.YappIdleTicks = 12;
-    ch.RemoteInput = "/h";
-    ch.DisconnectWhenSent = true;
+    Hold(ch, LinkState::Linked, "N0CALL", "AB1CD", 1);
+    ch.outstanding = 7;
+    ch.lastOutstanding = 6;
+    ch.typingText = "typed";
+    ch.receiveText = "old conversation";
+    ch.txBuffer = "queued";
+    ch.logText = "log";
+    ch.keepaliveTicks = 300;
+    ch.mode = ChannelMode::Yapp;
+    ch.outgoing = true;
+    ch.connectTime = when;
+    ch.yappState = YappState::WaitAnswer;
+    ch.yappRxBuffer = "rx";
+    ch.yappReadAhead = "ahead";
+    ch.yappFilePath = "/tmp/x";
+    ch.yappFileName = "x";
+    ch.yappFileSize = 1000;
+    ch.yappFilePos = 500;
+    ch.yappBytesDone = 400;
+    ch.yappFileHandle = 3;
+    ch.yappWriteBuffer = "data";
+    ch.yappIdleTicks = 12;
+    ch.remoteInput = "/h";
+    ch.disconnectWhenSent = true;
     QToolButton* button = P().mainWindow->ChannelButton(2);
     button->setText("AB1CD");
     QPalette red = button->palette();
@@ -60,41 +60,41 @@ TEST_F(Channels, ResetKeepsOnlyThePaneTextsAndTheConnectTime)
 
     ResetChannel(Z(), 2);
 
-    EXPECT_EQ(ch.Port, 0);
-    EXPECT_EQ(ch.Outstanding, 0);
-    EXPECT_EQ(ch.LastOutstanding, 0);
-    EXPECT_TRUE(ch.OwnCall.isEmpty());
-    EXPECT_TRUE(ch.RemoteCall.isEmpty());
-    EXPECT_EQ(ch.TxWinText, "typed");
-    EXPECT_EQ(ch.RxWinText, "old conversation");
-    EXPECT_TRUE(ch.TxBuffer.isEmpty());
-    EXPECT_TRUE(ch.AutosaveText.isEmpty());
-    EXPECT_EQ(ch.KeepaliveTicks, 0);
-    EXPECT_EQ(ch.ChannelMode, ModeTalk);
-    EXPECT_EQ(ch.LinkState, LinkFree);
-    EXPECT_FALSE(ch.Outgoing);
-    EXPECT_EQ(ch.ConnectTime, when);
-    EXPECT_EQ(ch.YappState, 0);
-    EXPECT_TRUE(ch.YappRxBuffer.isEmpty());
-    EXPECT_TRUE(ch.YappReadAhead.isEmpty());
-    EXPECT_TRUE(ch.YappFilePath.isEmpty());
-    EXPECT_TRUE(ch.YappFileName.isEmpty());
-    EXPECT_EQ(ch.YappFileSize, 0);
-    EXPECT_EQ(ch.YappFilePos, 0);
-    EXPECT_EQ(ch.YappBytesDone, 0);
-    EXPECT_EQ(ch.YappFileHandle, 0);
-    EXPECT_TRUE(ch.YappWriteBuffer.isEmpty());
-    EXPECT_EQ(ch.YappIdleTicks, 0);
-    EXPECT_TRUE(ch.RemoteInput.isEmpty());
-    EXPECT_FALSE(ch.DisconnectWhenSent);
+    EXPECT_EQ(ch.port, 0);
+    EXPECT_EQ(ch.outstanding, 0);
+    EXPECT_EQ(ch.lastOutstanding, 0);
+    EXPECT_TRUE(ch.ownCall.isEmpty());
+    EXPECT_TRUE(ch.remoteCall.isEmpty());
+    EXPECT_EQ(ch.typingText, "typed");
+    EXPECT_EQ(ch.receiveText, "old conversation");
+    EXPECT_TRUE(ch.txBuffer.isEmpty());
+    EXPECT_TRUE(ch.logText.isEmpty());
+    EXPECT_EQ(ch.keepaliveTicks, 0);
+    EXPECT_EQ(ch.mode, ChannelMode::Talk);
+    EXPECT_EQ(ch.linkState, LinkState::Free);
+    EXPECT_FALSE(ch.outgoing);
+    EXPECT_EQ(ch.connectTime, when);
+    EXPECT_EQ(ch.yappState, YappState::Idle);
+    EXPECT_TRUE(ch.yappRxBuffer.isEmpty());
+    EXPECT_TRUE(ch.yappReadAhead.isEmpty());
+    EXPECT_TRUE(ch.yappFilePath.isEmpty());
+    EXPECT_TRUE(ch.yappFileName.isEmpty());
+    EXPECT_EQ(ch.yappFileSize, 0);
+    EXPECT_EQ(ch.yappFilePos, 0);
+    EXPECT_EQ(ch.yappBytesDone, 0);
+    EXPECT_EQ(ch.yappFileHandle, 0);
+    EXPECT_TRUE(ch.yappWriteBuffer.isEmpty());
+    EXPECT_EQ(ch.yappIdleTicks, 0);
+    EXPECT_TRUE(ch.remoteInput.isEmpty());
+    EXPECT_FALSE(ch.disconnectWhenSent);
     EXPECT_EQ(button->text(), "3 ...");
     EXPECT_EQ(button->palette().color(QPalette::ButtonText), QColor(Qt::black));
 
     // The monitor goes back to monitoring, never to free.
-    Z().ChannelTable[MonitorChannel].LinkState = LinkFree;
+    Z().channelTable[MonitorChannel].linkState = LinkState::Free;
     ResetChannel(Z(), MonitorChannel);
-    EXPECT_EQ(Z().ChannelTable[MonitorChannel].LinkState, LinkMonitoring);
-    EXPECT_EQ(Z().ChannelTable[MonitorChannel].ChannelMode, ModeMonitor);
+    EXPECT_EQ(Z().channelTable[MonitorChannel].linkState, LinkState::Monitoring);
+    EXPECT_EQ(Z().channelTable[MonitorChannel].mode, ChannelMode::Monitor);
     EXPECT_EQ(P().mainWindow->ChannelButton(MonitorChannel)->text(), "Monitor");
 }
 
@@ -125,9 +125,9 @@ TEST_F(Channels, ALinkedChannelShowsTheRemoteCallInRedUnlessOnScreen)
         const QToolButton* b = P().mainWindow->ChannelButton(k.c);
         EXPECT_EQ(b->text(), k.caption);
         EXPECT_EQ(b->palette().color(QPalette::ButtonText), k.colour) << k.c;
-        EXPECT_EQ(Z().ChannelTable[k.c].LinkState, LinkLinked);
+        EXPECT_EQ(Z().channelTable[k.c].linkState, LinkState::Linked);
     }
-    EXPECT_EQ(Z().ChannelTable[3].Port, 1);
+    EXPECT_EQ(Z().channelTable[3].port, 1);
     EXPECT_EQ(P().mainWindow->StatusFieldText(StatusField::ChannelStatus), "Link with 1:EF2GH");
 }
 
@@ -135,9 +135,9 @@ TEST_F(Channels, LosingTheServerFreesEveryChannelAndSessionAndForgetsThePorts)
 {
     StartConnected();
     Z().Link.radioPorts = {"Port1", "Port2"};
-    Hold(Z().ChannelTable[0], LinkLinked, "N0CALL", "AB1CD", 0);
-    Hold(Z().ChannelTable[7], LinkDisconnecting, "N0CALL", "EF2GH", 1);
-    Z().Mbx.MailBoxes[3].LinkState = 2;
+    Hold(Z().channelTable[0], LinkState::Linked, "N0CALL", "AB1CD", 0);
+    Hold(Z().channelTable[7], LinkState::Disconnecting, "N0CALL", "EF2GH", 1);
+    Z().Mbx.MailBoxes[3].linkState = LinkState::Linked;
     Z().Mbx.MailBoxes[3].RemoteCall = "XY9ZZ";
     ShowChannelStatus(Z());
     ASSERT_EQ(P().mainWindow->StatusFieldText(StatusField::ChannelStatus), "Link with 1:AB1CD");
@@ -146,12 +146,12 @@ TEST_F(Channels, LosingTheServerFreesEveryChannelAndSessionAndForgetsThePorts)
     server.DropClient();
     ASSERT_TRUE(WaitUntil([this] { return Z().Link.tncState == TncState::Inactive; }));
     for (int c = 0; c < LinkChannels; ++c) {
-        EXPECT_EQ(Z().ChannelTable[c].LinkState, LinkFree) << c;
-        EXPECT_TRUE(Z().ChannelTable[c].RemoteCall.isEmpty()) << c;
+        EXPECT_EQ(Z().channelTable[c].linkState, LinkState::Free) << c;
+        EXPECT_TRUE(Z().channelTable[c].remoteCall.isEmpty()) << c;
     }
-    EXPECT_EQ(Z().ChannelTable[MonitorChannel].LinkState, LinkMonitoring);
+    EXPECT_EQ(Z().channelTable[MonitorChannel].linkState, LinkState::Monitoring);
     for (const TMailBox& m : Z().Mbx.MailBoxes)
-        EXPECT_EQ(m.LinkState, 0);
+        EXPECT_EQ(m.linkState, LinkState::Free);
     EXPECT_TRUE(Z().Link.radioPorts.isEmpty());
     EXPECT_EQ(P().mainWindow->StatusFieldText(StatusField::ChannelStatus), "Not connected");
     EXPECT_EQ(Z().Panes.OemPanes, Z().Options.Oem);

@@ -85,7 +85,7 @@ protected:
         StartConnected();
     }
     MainWindow& F() { return *P().mainWindow; }
-    TZelkChannel& Ch(int c) { return Z().ChannelTable[c]; }
+    Channel& Ch(int c) { return Z().channelTable[c]; }
     QByteArray Pane(QPlainTextEdit* p) { return F().PaneText(p); }
     void Show(int c) { F().ChannelButton(c)->click(); }
     QByteArray Log(int c) { return ReadFile(QString("CHANNELS/channel%1.txt").arg(c + 1)); }
@@ -110,12 +110,12 @@ TEST_F(PanesTest, StoredTextAndShownPaneAreCutAtTheLimit)
     for (const TrimCase& c : cases) {
         const QByteArray old = Filler(c.stored, 'a');
         const QByteArray text = Filler(c.appended, 'A');
-        Ch(0).RxWinText = old;
+        Ch(0).receiveText = old;
         Show(0); // the pane shows the stored text
         AddChannelText(Z(), 0, text, false);
         const QByteArray all = old + text;
-        EXPECT_EQ(Ch(0).RxWinText, all.right(c.expected)) << c.stored << "+" << c.appended;
-        EXPECT_EQ(Pane(F().receivePane), Ch(0).RxWinText) << c.stored << "+" << c.appended;
+        EXPECT_EQ(Ch(0).receiveText, all.right(c.expected)) << c.stored << "+" << c.appended;
+        EXPECT_EQ(Pane(F().receivePane), Ch(0).receiveText) << c.stored << "+" << c.appended;
     }
 }
 
@@ -130,7 +130,7 @@ TEST_F(PanesTest, MonitorPaneFollowsItsStoredTextThroughManyTrims)
     EXPECT_LE(stored.size(), PaneTextLimit);
     EXPECT_GT(stored.size(), PaneTextLimit - PaneTextCut);
     EXPECT_TRUE(stored.endsWith("Len=2999>\r\n"));
-    EXPECT_EQ(Ch(8).RxWinText, stored);
+    EXPECT_EQ(Ch(8).receiveText, stored);
     // A cut that splits a line end leaves a lone line feed, which no pane shows.
     QByteArray expected = stored;
     if (expected.startsWith('\n'))
@@ -141,7 +141,7 @@ TEST_F(PanesTest, MonitorPaneFollowsItsStoredTextThroughManyTrims)
 
 TEST_F(PanesTest, TextOnAHiddenChannelMarksItsButtonUntilItIsShown)
 {
-    Ch(2).RemoteCall = "AB1CD";
+    Ch(2).remoteCall = "AB1CD";
     ApplicationMinimized(Z());
     AddChannelText(Z(), 2, "hi\r", false);
     EXPECT_EQ(F().ChannelButton(2)->text(), "AB1CD");
@@ -179,7 +179,7 @@ TEST_F(PanesTest, AChannelButtonMarkedAndUnmarkedAgainIsPaintedWithTheSamePalett
     PaletteRecordingStyle style;
     QToolButton* b = F().ChannelButton(2);
     b->setStyle(&style);
-    Ch(2).RemoteCall = "AB1CD";
+    Ch(2).remoteCall = "AB1CD";
     for (int round = 0; round < 3; ++round) {
         AddChannelText(Z(), 2, "hi\r", false);
         b->grab();
@@ -213,7 +213,7 @@ TEST_F(PanesTest, MinimisingAndRestoringTheWindowDriveTheIcon)
 
 TEST_F(PanesTest, TextThatFiltersToNothingOrHasNoStationMarksNothing)
 {
-    Ch(3).RemoteCall = "AB1CD";
+    Ch(3).remoteCall = "AB1CD";
     ApplicationDeactivated(Z());
     AddChannelText(Z(), 3, "\n\n\x01", false);
     EXPECT_EQ(F().ChannelButton(3)->text(), "4 ...");
@@ -240,9 +240,9 @@ TEST_F(PanesTest, TheFirstIconIsSetAtStartAndASecondCallDoesNothing)
 
 TEST_F(PanesTest, AStationCallingTheOperatorFlashesTheMainWindow)
 {
-    Ch(1).LinkState = LinkLinked;
-    Ch(1).OwnCall = "N0CALL";
-    Ch(1).RemoteCall = "AB1CD";
+    Ch(1).linkState = LinkState::Linked;
+    Ch(1).ownCall = "N0CALL";
+    Ch(1).remoteCall = "AB1CD";
     RemoteCommandInput(Z(), 1, "/R\r");
     EXPECT_EQ(F().Alert().Flashes(), 1);
 }
@@ -253,13 +253,13 @@ TEST_F(PanesTest, LogTextIsDroppedWhenCollectingIsOffOrTheFileIsGone)
     EXPECT_FALSE(Z().Options.AutosaveChannels);
     EXPECT_FALSE(F().autosaveChannelsAction->isChecked());
     AddChannelText(Z(), 0, "not kept\r", false);
-    EXPECT_TRUE(Ch(0).AutosaveText.isEmpty());
+    EXPECT_TRUE(Ch(0).logText.isEmpty());
 
     F().autosaveChannelsAction->trigger();
     ASSERT_TRUE(QFile::remove(Path("CHANNELS/channel1.txt")));
     AddChannelText(Z(), 0, "lost\r", false);
     FlushChannelLog(Z(), 0);
-    EXPECT_TRUE(Ch(0).AutosaveText.isEmpty());
+    EXPECT_TRUE(Ch(0).logText.isEmpty());
     EXPECT_FALSE(QFile::exists(Path("CHANNELS/channel1.txt")));
 }
 
@@ -289,7 +289,7 @@ TEST_F(PanesTest, FocusedReceivePaneHoldsStillAndShowsEverythingWhenLeft)
     AddChannelText(Z(), 0, Filler(PaneTextLimit), false); // even a cut waits
     EXPECT_EQ(Pane(F().receivePane), "before\r\n");
     F().receivePaneFocusOut();
-    EXPECT_EQ(Pane(F().receivePane), Ch(0).RxWinText);
+    EXPECT_EQ(Pane(F().receivePane), Ch(0).receiveText);
 }
 
 TEST_F(PanesTest, ABatchGoesIntoEachPaneInOneInsertAndLeavesAllAsAppendsOneByOne)
@@ -311,8 +311,8 @@ TEST_F(PanesTest, ABatchGoesIntoEachPaneInOneInsertAndLeavesAllAsAppendsOneByOne
         } results[2];
         for (const bool batched : {false, true}) {
             F().clearMonitorTriggered();
-            Ch(0).RxWinText = Filler(c.stored);
-            Ch(0).AutosaveText.clear();
+            Ch(0).receiveText = Filler(c.stored);
+            Ch(0).logText.clear();
             Show(0);
             AddMonitorText(Z(), Filler(c.stored));
             const qsizetype logBefore = Log(0).size();
@@ -344,8 +344,8 @@ TEST_F(PanesTest, ABatchGoesIntoEachPaneInOneInsertAndLeavesAllAsAppendsOneByOne
                 EXPECT_EQ(monitorChanges, 1) << c.name;
             }
             results[batched] = {Pane(F().receivePane), Pane(F().monitorPane),
-                                Ch(0).RxWinText,       Z().Panes.MonitorText,
-                                Ch(0).AutosaveText,    Log(0).mid(logBefore)};
+                                Ch(0).receiveText,     Z().Panes.MonitorText,
+                                Ch(0).logText,         Log(0).mid(logBefore)};
         }
         const Result& one = results[false];
         const Result& batch = results[true];
@@ -363,7 +363,7 @@ TEST_F(PanesTest, ABatchGoesIntoEachPaneInOneInsertAndLeavesAllAsAppendsOneByOne
 
 TEST_F(PanesTest, InsideABatchAPaneThatIsReadFocusedSwitchedOrClearedShowsItsStoredText)
 {
-    Ch(1).RemoteCall = "AB1CD";
+    Ch(1).remoteCall = "AB1CD";
     const PaneBatch batch(Z());
     AddChannelText(Z(), 0, "one\r", false);
     EXPECT_TRUE(F().receivePane->toPlainText().isEmpty());
@@ -392,7 +392,7 @@ TEST_F(PanesTest, InsideABatchAPaneThatIsReadFocusedSwitchedOrClearedShowsItsSto
 
 TEST_F(PanesTest, ClearCommandsOfAChannelAndOfTheMonitor)
 {
-    Ch(0).AutosaveText = "kept";
+    Ch(0).logText = "kept";
     AddChannelText(Z(), 0, "rx\r", false);
     AddMonitorText(Z(), "mon\r");
     F().typingPane->setPlainText("typed");
@@ -408,7 +408,7 @@ TEST_F(PanesTest, ClearCommandsOfAChannelAndOfTheMonitor)
     F().MenuItem("clearMonitorAction")->trigger();
     EXPECT_TRUE(Pane(F().receivePane).isEmpty());
     EXPECT_TRUE(Z().Panes.MonitorText.isEmpty());
-    EXPECT_TRUE(Ch(8).RxWinText.isEmpty());
+    EXPECT_TRUE(Ch(8).receiveText.isEmpty());
 
     Show(0);
     EXPECT_EQ(Pane(F().receivePane), "rx\r\n");
@@ -417,10 +417,10 @@ TEST_F(PanesTest, ClearCommandsOfAChannelAndOfTheMonitor)
     F().MenuItem("clearTypingAction")->trigger();
     EXPECT_TRUE(Pane(F().receivePane).isEmpty());
     EXPECT_TRUE(Pane(F().typingPane).isEmpty());
-    EXPECT_TRUE(Ch(0).RxWinText.isEmpty());
-    EXPECT_TRUE(Ch(0).TxWinText.isEmpty());
-    EXPECT_EQ(Ch(0).AutosaveText, "kept"
-                                  "rx\r\n");
+    EXPECT_TRUE(Ch(0).receiveText.isEmpty());
+    EXPECT_TRUE(Ch(0).typingText.isEmpty());
+    EXPECT_EQ(Ch(0).logText, "kept"
+                             "rx\r\n");
 }
 
 TEST_F(PanesTest, SwitchingChannelsKeepsEachChannelsTexts)
@@ -452,24 +452,26 @@ TEST_F(PanesTest, SwitchingChannelsKeepsEachChannelsTexts)
 TEST_F(PanesTest, StatusModeAndButtonsFollowTheShownChannel)
 {
     const struct {
-        quint8 linkState;
+        LinkState linkState;
         const char* status;
         bool connect;
     } links[] = {
-        {0, "Not connected", true},        {1, "Connecting to 2:AB1CD-3", false},
-        {2, "Link with 2:AB1CD-3", false}, {3, "Disconnecting from 2:AB1CD-3", false},
-        {4, "Monitoring", true},
+        {LinkState::Free, "Not connected", true},
+        {LinkState::Connecting, "Connecting to 2:AB1CD-3", false},
+        {LinkState::Linked, "Link with 2:AB1CD-3", false},
+        {LinkState::Disconnecting, "Disconnecting from 2:AB1CD-3", false},
+        {LinkState::Monitoring, "Monitoring", true},
     };
-    Ch(0).Port = 1;
-    Ch(0).RemoteCall = "AB1CD-3";
+    Ch(0).port = 1;
+    Ch(0).remoteCall = "AB1CD-3";
     for (const auto& l : links) {
-        Ch(0).LinkState = l.linkState;
+        Ch(0).linkState = l.linkState;
         Show(0);
         EXPECT_EQ(F().StatusFieldText(StatusField::ChannelStatus), l.status);
         EXPECT_EQ(F().connectButton->isEnabled(), l.connect) << l.status;
         EXPECT_EQ(F().disconnectButton->isEnabled(), !l.connect) << l.status;
     }
-    Ch(0).LinkState = 9; // unknown: the texts and buttons stay
+    Ch(0).linkState = LinkState(9); // unknown: the texts and buttons stay
     ShowChannelStatus(Z());
     UpdateConnectButtons(Z(), 0);
     EXPECT_EQ(F().StatusFieldText(StatusField::ChannelStatus), "Monitoring");
@@ -478,20 +480,28 @@ TEST_F(PanesTest, StatusModeAndButtonsFollowTheShownChannel)
     EXPECT_TRUE(F().connectButton->isEnabled());
 
     const struct {
-        quint8 mode, yappState;
+        ChannelMode mode;
+        YappState yappState;
         const char* text;
     } modes[] = {
-        {0, 0, "TALK"},     {3, 0, "MONITOR"},  {2, 0, "YAPP: ID"}, {2, 1, "YAPP: WH"},
-        {2, 2, "YAPP: DR"}, {2, 3, "YAPP: HA"}, {2, 4, "YAPP: DT"}, {2, 5, "YAPP: EA"},
-        {2, 6, ""},         {1, 0, ""},
+        {ChannelMode::Talk, YappState::Idle, "TALK"},
+        {ChannelMode::Monitor, YappState::Idle, "MONITOR"},
+        {ChannelMode::Yapp, YappState::Idle, "YAPP: ID"},
+        {ChannelMode::Yapp, YappState::WaitHeader, "YAPP: WH"},
+        {ChannelMode::Yapp, YappState::Receiving, "YAPP: DR"},
+        {ChannelMode::Yapp, YappState::WaitAnswer, "YAPP: HA"},
+        {ChannelMode::Yapp, YappState::Sending, "YAPP: DT"},
+        {ChannelMode::Yapp, YappState::WaitFileAck, "YAPP: EA"},
+        {ChannelMode::Yapp, YappState(6), ""}, // unknown states show no text
+        {ChannelMode(7), YappState::Idle, ""},
     };
     for (const auto& m : modes) {
-        Ch(0).ChannelMode = m.mode;
-        Ch(0).YappState = m.yappState;
+        Ch(0).mode = m.mode;
+        Ch(0).yappState = m.yappState;
         ShowChannelMode(Z());
         EXPECT_EQ(F().StatusFieldText(StatusField::Mode), m.text);
     }
-    Ch(8).RxWinText.clear();
+    Ch(8).receiveText.clear();
     Show(8);
     EXPECT_EQ(F().StatusFieldText(StatusField::Mode), "MONITOR");
     EXPECT_EQ(F().StatusFieldText(StatusField::ChannelStatus), "Monitoring");
@@ -517,23 +527,23 @@ TEST_F(PanesTest, EveryByteReceivedKeepsPaneLogAndChannelSound)
     QByteArray all;
     for (int v = 0; v < 256; ++v)
         all.append(char(v));
-    Ch(0).LinkState = 2;
-    Ch(0).RemoteCall = "AB1CD";
+    Ch(0).linkState = LinkState::Linked;
+    Ch(0).remoteCall = "AB1CD";
     for (const bool oem : {true, false}) {
         if (Z().Options.Oem != oem)
             F().oemAction->trigger();
         ASSERT_EQ(Z().Panes.OemPanes, oem);
-        Ch(0).RxWinText.clear();
+        Ch(0).receiveText.clear();
         Show(0);
         AddChannelText(Z(), 0, all, false);
         AddMonitorText(Z(), all);
         const QByteArray filtered = FilterScreenText(all);
         EXPECT_FALSE(filtered.contains('\0'));
-        EXPECT_EQ(Ch(0).RxWinText, filtered);
+        EXPECT_EQ(Ch(0).receiveText, filtered);
         EXPECT_EQ(Pane(F().receivePane), filtered);
         EXPECT_TRUE(Pane(F().monitorPane).endsWith(filtered));
-        EXPECT_EQ(Ch(0).LinkState, 2);
-        EXPECT_EQ(Ch(0).RemoteCall, "AB1CD");
+        EXPECT_EQ(Ch(0).linkState, LinkState::Linked);
+        EXPECT_EQ(Ch(0).remoteCall, "AB1CD");
     }
     FlushChannelLog(Z(), 0);
     EXPECT_EQ(Log(0), FilterScreenText(all) + FilterScreenText(all));

@@ -45,12 +45,12 @@ TEST_F(ReceivePath, AFloodArrivesWholeAndInOrderWithPanesLogsAndMarksAsFrameByFr
 
     EXPECT_EQ(LoggedData(0), FilterScreenText(flood.toShown));
     EXPECT_EQ(LoggedData(1), FilterScreenText(flood.toHidden));
-    EXPECT_TRUE(FilterScreenText(flood.toShown).endsWith(Ch(0).RxWinText));
+    EXPECT_TRUE(FilterScreenText(flood.toShown).endsWith(Ch(0).receiveText));
     EXPECT_TRUE(FilterScreenText(flood.monitored).endsWith(Z().Panes.MonitorText));
-    EXPECT_EQ(Ch(8).RxWinText, Z().Panes.MonitorText);
+    EXPECT_EQ(Ch(8).receiveText, Z().Panes.MonitorText);
 
     MainWindow& f = *P().mainWindow;
-    EXPECT_EQ(f.PaneText(f.receivePane), AsShown(Ch(0).RxWinText));
+    EXPECT_EQ(f.PaneText(f.receivePane), AsShown(Ch(0).receiveText));
     EXPECT_EQ(f.PaneText(f.monitorPane), AsShown(Z().Panes.MonitorText));
     EXPECT_EQ(f.receivePane->verticalScrollBar()->value(),
               f.receivePane->verticalScrollBar()->maximum());
@@ -80,8 +80,8 @@ TEST_F(ReceivePath, TheLinksEndInTheMiddleOfABacklogComesAfterEveryFrameSentBefo
     EXPECT_EQ(P().mainWindow->StatusFieldText(StatusField::LinkState), "TNC Inactive");
     // The last frame reached its channel before the end freed it.
     const QByteArray shown = FilterScreenText(flood.toShown);
-    EXPECT_TRUE(shown.endsWith(Ch(0).RxWinText));
-    EXPECT_EQ(Ch(0).LinkState, LinkFree);
+    EXPECT_TRUE(shown.endsWith(Ch(0).receiveText));
+    EXPECT_EQ(Ch(0).linkState, LinkState::Free);
     // The log holds everything but what the reset discards unwritten.
     FlushChannelLog(Z(), 0);
     const QByteArray log = ReadFile("CHANNELS/channel1.txt");
@@ -104,13 +104,13 @@ TEST_F(ReceivePath, FramesThatArriveWithTheEndDuringANestedEventLoopAreHandledFi
     });
     server.Send(Connect("AB1CD") + Data("AB1CD", Line(1, 20)));
     ASSERT_TRUE(WaitUntil([this] { return Z().Link.tncState == TncState::Inactive; }));
-    EXPECT_TRUE(Ch(0).RxWinText.endsWith(FilterScreenText(last)));
+    EXPECT_TRUE(Ch(0).receiveText.endsWith(FilterScreenText(last)));
 }
 
 TEST_F(ReceivePath, AProgramEndedInTheMiddleOfAFloodLeavesNothingToRun)
 {
     server.Send(Connect("AB1CD") + MakeFlood(8 * AgwReadPerTurn).stream);
-    ASSERT_TRUE(WaitUntil([this] { return Ch(0).RxWinText.size() > 1000; }));
+    ASSERT_TRUE(WaitUntil([this] { return Ch(0).receiveText.size() > 1000; }));
     {
         // The socket's buffer fills while the program does not hear of it.
         QTcpSocket* s = Z().Link.Socket();

@@ -13,13 +13,13 @@ using RemoteOnTheAir = RemoteOnTheAirOf<ProgramTest>;
 TEST_F(RemoteOnTheAir, LinksWeStartedTakeCommandsOnlyOnceThatIsPermitted)
 {
     server.SendFrame('C', 0, "EF2GH", "N0CALL", "*** CONNECTED With Station EF2GH\r");
-    ASSERT_TRUE(WaitUntil([&] { return Z().ChannelTable[1].LinkState == LinkLinked; }));
-    const TZelkChannel& ch = Z().ChannelTable[1];
-    ASSERT_TRUE(ch.Outgoing);
+    ASSERT_TRUE(WaitUntil([&] { return Z().channelTable[1].linkState == LinkState::Linked; }));
+    const Channel& ch = Z().channelTable[1];
+    ASSERT_TRUE(ch.outgoing);
     server.SendFrame('D', 0, "EF2GH", "N0CALL", "/V\r");
-    ASSERT_TRUE(WaitUntil([&] { return ch.RxWinText.contains("/V"); }));
-    EXPECT_EQ(ch.Outstanding, 0);
-    EXPECT_FALSE(ch.RxWinText.contains("Version of"));
+    ASSERT_TRUE(WaitUntil([&] { return ch.receiveText.contains("/V"); }));
+    EXPECT_EQ(ch.outstanding, 0);
+    EXPECT_FALSE(ch.receiveText.contains("Version of"));
 
     dialogs.onExec = [](QDialog* d) {
         auto* f = static_cast<RemoteSettingsDialog*>(d);

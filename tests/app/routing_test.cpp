@@ -11,10 +11,14 @@
 
 using Routing = RoutingOf<ProgramTest>;
 
+// The link states of the tables.
+constexpr LinkState F = LinkState::Free, C = LinkState::Connecting, L = LinkState::Linked,
+                    D = LinkState::Disconnecting;
+
 struct ConnectCase {
     const char* name;
-    quint8 states[LinkChannels]; // link state of each channel before the frame
-    int holder;                  // channel that already holds the link, or -1
+    LinkState states[LinkChannels]; // link state of each channel before the frame
+    int holder;                     // channel that already holds the link, or -1
     quint8 port;
     QByteArray connectText;
     int channel; // the channel that takes the link
@@ -31,7 +35,7 @@ TEST_P(RoutingConnect, TakesTheHolderElseTheLowestFreeChannel)
     StartLinked();
     Z().Texts.WelcomeText = "Welcome to N0CALL\r";
     for (int c = 0; c < LinkChannels; ++c)
-        if (k.states[c] != LinkFree)
+        if (k.states[c] != LinkState::Free)
             Hold(c, k.states[c], "OTHER" + QByteArray::number(c));
     if (k.holder >= 0)
         Hold(k.holder, k.states[k.holder], "AB1CD", k.port);
@@ -40,13 +44,13 @@ TEST_P(RoutingConnect, TakesTheHolderElseTheLowestFreeChannel)
     server.SendFrame('C', k.port, "AB1CD", "N0CALL", k.connectText);
     Settle();
 
-    const TZelkChannel& ch = Z().ChannelTable[k.channel];
-    EXPECT_EQ(ch.LinkState, LinkLinked);
-    EXPECT_EQ(ch.OwnCall, "N0CALL");
-    EXPECT_EQ(ch.RemoteCall, "AB1CD");
-    EXPECT_EQ(ch.Port, k.port);
-    EXPECT_EQ(ch.Outgoing, k.outgoing);
-    EXPECT_TRUE(ch.ConnectTime.isValid());
+    const Channel& ch = Z().channelTable[k.channel];
+    EXPECT_EQ(ch.linkState, LinkState::Linked);
+    EXPECT_EQ(ch.ownCall, "N0CALL");
+    EXPECT_EQ(ch.remoteCall, "AB1CD");
+    EXPECT_EQ(ch.port, k.port);
+    EXPECT_EQ(ch.outgoing, k.outgoing);
+    EXPECT_TRUE(ch.connectTime.isValid());
     EXPECT_EQ(WelcomeGoingOut(k.channel, before),
               k.outgoing ? QByteArray() : QByteArray("Welcome to N0CALL\r"));
     // The button shows the caller, in red unless its channel is on screen.
@@ -56,7 +60,7 @@ TEST_P(RoutingConnect, TakesTheHolderElseTheLowestFreeChannel)
               k.channel == CurrentChannel(Z()) ? QColor(Qt::black) : QColor(Qt::red));
     for (int c = 0; c < LinkChannels; ++c)
         if (c != k.channel)
-            EXPECT_EQ(Z().ChannelTable[c].LinkState, k.states[c]) << c;
+            EXPECT_EQ(Z().channelTable[c].linkState, k.states[c]) << c;
     for (const ReceivedFrame& f : SentSince(before))
         EXPECT_NE(f.kind, 'd');
 }
@@ -64,22 +68,22 @@ TEST_P(RoutingConnect, TakesTheHolderElseTheLowestFreeChannel)
 INSTANTIATE_TEST_SUITE_P(
     Cases, RoutingConnect,
     ::testing::Values(
-        ConnectCase{"LowestFreeIncoming", {2, 0, 2, 0, 0, 0, 0, 0}, -1, 0, kIncoming, 1, false},
-        ConnectCase{"LowestFreeOutgoing", {0, 0, 0, 0, 0, 0, 0, 0}, -1, 2, kOutgoing, 0, true},
-        ConnectCase{"ShownChannelIncoming", {0, 0, 0, 0, 0, 0, 0, 0}, -1, 0, kIncoming, 0, false},
-        ConnectCase{"HolderConnecting", {0, 0, 0, 0, 0, 1, 0, 0}, 5, 1, kOutgoing, 5, true},
-        ConnectCase{"HolderLinked", {0, 0, 0, 2, 0, 0, 0, 0}, 3, 0, kIncoming, 3, false},
-        ConnectCase{"HolderDisconnecting", {2, 2, 2, 2, 2, 2, 2, 3}, 7, 0, kOutgoing, 7, true},
+        ConnectCase{"LowestFreeIncoming", {L, F, L, F, F, F, F, F}, -1, 0, kIncoming, 1, false},
+        ConnectCase{"LowestFreeOutgoing", {F, F, F, F, F, F, F, F}, -1, 2, kOutgoing, 0, true},
+        ConnectCase{"ShownChannelIncoming", {F, F, F, F, F, F, F, F}, -1, 0, kIncoming, 0, false},
+        ConnectCase{"HolderConnecting", {F, F, F, F, F, C, F, F}, 5, 1, kOutgoing, 5, true},
+        ConnectCase{"HolderLinked", {F, F, F, L, F, F, F, F}, 3, 0, kIncoming, 3, false},
+        ConnectCase{"HolderDisconnecting", {L, L, L, L, L, L, L, D}, 7, 0, kOutgoing, 7, true},
         ConnectCase{"CaseOfTheTextCounts",
-                    {0, 0, 0, 0, 0, 0, 0, 0},
+                    {F, F, F, F, F, F, F, F},
                     -1,
                     0,
                     "*** connected To Station N0CALL\r",
                     0,
                     true},
-        ConnectCase{"EmptyTextIsOutgoing", {0, 0, 0, 0, 0, 0, 0, 0}, -1, 0, "", 0, true},
+        ConnectCase{"EmptyTextIsOutgoing", {F, F, F, F, F, F, F, F}, -1, 0, "", 0, true},
         ConnectCase{"BinaryTextIsOutgoing",
-                    {0, 0, 0, 0, 0, 0, 0, 0},
+                    {F, F, F, F, F, F, F, F},
                     -1,
                     0,
                     QByteArray("\0\xff*** CONNECTED To", 18),
@@ -90,16 +94,16 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(Routing, ADisconnectFreesTheChannelThatHoldsTheLink)
 {
     StartLinked();
-    Hold(2, LinkLinked, "AB1CD", 1);
-    Hold(4, LinkLinked, "AB1CD", 0);
-    Z().ChannelTable[2].RxWinText = "conversation";
+    Hold(2, LinkState::Linked, "AB1CD", 1);
+    Hold(4, LinkState::Linked, "AB1CD", 0);
+    Z().channelTable[2].receiveText = "conversation";
     server.SendFrame('d', 1, "AB1CD", "N0CALL");
     Settle();
-    EXPECT_EQ(Z().ChannelTable[2].LinkState, LinkFree);
-    EXPECT_TRUE(Z().ChannelTable[2].RemoteCall.isEmpty());
+    EXPECT_EQ(Z().channelTable[2].linkState, LinkState::Free);
+    EXPECT_TRUE(Z().channelTable[2].remoteCall.isEmpty());
     EXPECT_EQ(P().mainWindow->ChannelButton(2)->text(), "3 ...");
-    EXPECT_TRUE(Z().ChannelTable[2].RxWinText.startsWith("conversation"));
-    EXPECT_EQ(Z().ChannelTable[4].LinkState, LinkLinked);
+    EXPECT_TRUE(Z().channelTable[2].receiveText.startsWith("conversation"));
+    EXPECT_EQ(Z().channelTable[4].linkState, LinkState::Linked);
 }
 
 TEST_F(Routing, TheEndOfALinkGoesToItsOwnChannelAndLogWhicheverChannelIsShown)
@@ -118,16 +122,16 @@ TEST_F(Routing, TheEndOfALinkGoesToItsOwnChannelAndLogWhicheverChannelIsShown)
     for (const Case& k : cases) {
         SCOPED_TRACE(k.remote.constData());
         P().mainWindow->ChannelButton(k.shown)->click();
-        const QByteArray shownBefore = Z().ChannelTable[k.shown].RxWinText;
+        const QByteArray shownBefore = Z().channelTable[k.shown].receiveText;
         ConnectChannel(Z(), k.ended, "N0CALL", k.remote, {}, 0);
         server.SendFrame('C', 0, k.remote, "N0CALL", "*** CONNECTED With Station " + k.remote);
         server.SendFrame('D', 0, k.remote, "N0CALL", "73\r");
         server.SendFrame('d', 0, k.remote, "N0CALL");
         Settle();
-        ASSERT_EQ(Z().ChannelTable[k.ended].LinkState, LinkFree);
+        ASSERT_EQ(Z().channelTable[k.ended].linkState, LinkState::Free);
 
         // The whole line, date and time included, ends the channel's text...
-        const QByteArray text = Z().ChannelTable[k.ended].RxWinText;
+        const QByteArray text = Z().channelTable[k.ended].receiveText;
         const QByteArray head = "73\r\n*** Disconnected from station " + k.remote + ' ';
         const qsizetype at = text.indexOf(head);
         ASSERT_GT(at, 0) << text.constData();
@@ -142,7 +146,7 @@ TEST_F(Routing, TheEndOfALinkGoesToItsOwnChannelAndLogWhicheverChannelIsShown)
         if (k.shown == k.ended) {
             EXPECT_EQ(pane.toStdString(), text.toStdString());
         } else {
-            EXPECT_EQ(Z().ChannelTable[k.shown].RxWinText, shownBefore);
+            EXPECT_EQ(Z().channelTable[k.shown].receiveText, shownBefore);
             EXPECT_FALSE(pane.contains(k.remote)) << pane.constData();
         }
     }

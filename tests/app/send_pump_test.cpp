@@ -30,10 +30,10 @@ TEST_F(SendPump, TheEnginesCountAnswerLetsTheRestGoOut)
 {
     Z().Cfg.Paclen = 80;
     const QByteArray data = Bytes(2000);
-    Ch(0).TxBuffer = data;
+    Ch(0).txBuffer = data;
     SendQueuedData(Z(), 0);
-    EXPECT_EQ(Ch(0).Outstanding, 20);
-    EXPECT_EQ(Ch(0).TxBuffer.size(), 400);
+    EXPECT_EQ(Ch(0).outstanding, 20);
+    EXPECT_EQ(Ch(0).txBuffer.size(), 400);
 
     PollOutstandingFrames(Z());
     Sync();
@@ -42,12 +42,12 @@ TEST_F(SendPump, TheEnginesCountAnswerLetsTheRestGoOut)
     const QByteArray fifteen("\x0f\0\0\0", 4);
     server.SendFrame('Y', 1, "N0CALL", "AB1CD-1", fifteen);
     ASSERT_TRUE(WaitUntil([this] { return server.FramesOfKind('D').size() == 25; }));
-    EXPECT_EQ(Ch(0).Outstanding, 20);
-    EXPECT_TRUE(Ch(0).TxBuffer.isEmpty());
+    EXPECT_EQ(Ch(0).outstanding, 20);
+    EXPECT_TRUE(Ch(0).txBuffer.isEmpty());
     EXPECT_EQ(DataSent().join(), data);
 
     server.SendFrame('Y', 1, "N0CALL", "AB1CD-1", QByteArray(4, '\0'));
-    ASSERT_TRUE(WaitUntil([this] { return Ch(0).Outstanding == 0; }));
+    ASSERT_TRUE(WaitUntil([this] { return Ch(0).outstanding == 0; }));
     PollOutstandingFrames(Z());
     Sync();
     EXPECT_EQ(server.FramesOfKind('Y').size(), 1); // nothing out: nothing to ask
@@ -57,11 +57,11 @@ TEST_F(SendPump, TheEnginesCountAnswerLetsTheRestGoOut)
 TEST_F(SendPump, PollAsksOnlyForBusyChannelsAndShowsTheShownOnesCount)
 {
     Link(3, 0);
-    Ch(0).Outstanding = 2;
-    Ch(3).Outstanding = 5;
-    Ch(3).LastOutstanding = 5;
-    Ch(0).YappIdleTicks = 40;
-    Ch(3).YappIdleTicks = 40;
+    Ch(0).outstanding = 2;
+    Ch(3).outstanding = 5;
+    Ch(3).lastOutstanding = 5;
+    Ch(0).yappIdleTicks = 40;
+    Ch(3).yappIdleTicks = 40;
     F().ChannelButton(3)->click();
     PollOutstandingFrames(Z());
     Sync();
@@ -73,9 +73,9 @@ TEST_F(SendPump, PollAsksOnlyForBusyChannelsAndShowsTheShownOnesCount)
     EXPECT_EQ(asked[1].port, 0);
     EXPECT_EQ(asked[1].callTo, "AB1CD-4");
     EXPECT_EQ(F().StatusFieldText(StatusField::Buffer), "Buffer: 5");
-    EXPECT_EQ(Ch(0).LastOutstanding, 2);
-    EXPECT_EQ(Ch(0).YappIdleTicks, 0); // its count moved
-    EXPECT_EQ(Ch(3).YappIdleTicks, 40);
+    EXPECT_EQ(Ch(0).lastOutstanding, 2);
+    EXPECT_EQ(Ch(0).yappIdleTicks, 0); // its count moved
+    EXPECT_EQ(Ch(3).yappIdleTicks, 40);
 
     F().ChannelButton(8)->click();
     F().SetStatusField(StatusField::Buffer, "Buffer: x");
@@ -83,16 +83,16 @@ TEST_F(SendPump, PollAsksOnlyForBusyChannelsAndShowsTheShownOnesCount)
     EXPECT_EQ(F().StatusFieldText(StatusField::Buffer), "Buffer: x"); // the monitor gets no update
 
     LinkDown();
-    Ch(0).Outstanding = 4;
+    Ch(0).outstanding = 4;
     PollOutstandingFrames(Z());
-    EXPECT_EQ(Ch(0).LastOutstanding, 0);
+    EXPECT_EQ(Ch(0).lastOutstanding, 0);
 }
 
 struct TypedCase {
     const char* name;
     int channel;
-    quint8 linkState;
-    quint8 mode;
+    LinkState linkState;
+    ChannelMode mode;
     bool echo;
     QByteArray typed;
     QList<QByteArray> data;    // D frames
@@ -112,13 +112,13 @@ TEST_P(TypedLines, GoWhereTheChannelStateSays)
     Z().Beacon.BeaconPorts = "1";
     Z().Beacon.BeaconCall = "BEACON";
     Link(c.channel);
-    Ch(c.channel).LinkState = c.linkState;
-    Ch(c.channel).ChannelMode = c.mode;
+    Ch(c.channel).linkState = c.linkState;
+    Ch(c.channel).mode = c.mode;
     if (Z().Options.Echo != c.echo)
         F().echoAction->trigger();
     ASSERT_EQ(F().echoAction->isChecked(), c.echo);
     F().ChannelButton(c.channel)->click();
-    Ch(c.channel).RxWinText.clear();
+    Ch(c.channel).receiveText.clear();
     F().typingPane->setPlainText(QString::fromLatin1(c.typed));
     Key(Qt::Key_Return);
     Sync();
@@ -133,23 +133,93 @@ TEST_P(TypedLines, GoWhereTheChannelStateSays)
         EXPECT_EQ(f.callTo, "BEACON");
     }
     EXPECT_EQ(unproto, c.unproto);
-    EXPECT_EQ(Ch(c.channel).RxWinText, c.shown);
+    EXPECT_EQ(Ch(c.channel).receiveText, c.shown);
     EXPECT_EQ(dialogs.Texts(Kind::Warning),
               c.warning ? QStringList{"The terminal operates in the YAPP mode!"} : QStringList{});
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, TypedLines,
-    ::testing::Values(
-        TypedCase{"LinkedWithEcho", 0, 2, 0, true, "hello", {"hello\r"}, {}, ":>hello\r\n", false},
-        TypedCase{"LinkedWithoutEcho", 1, 2, 0, false, "hello", {"hello\r"}, {}, "", false},
-        TypedCase{"EmptyPaneSendsALoneReturn", 0, 2, 0, false, "", {"\r"}, {}, "", false},
-        TypedCase{"YappModeRefuses", 0, 2, 2, true, "hello", {}, {}, "", true},
-        TypedCase{"FreeChannelSendsUnproto", 2, 0, 0, true, "cq cq", {}, {"cq cq\r"}, "", false},
-        TypedCase{"MonitorSendsUnproto", 8, 4, 3, true, "cq", {}, {"cq\r"}, "", false},
-        TypedCase{"ConnectingDrops", 0, 1, 0, true, "hello", {}, {}, "", false},
-        TypedCase{"DisconnectingDrops", 0, 3, 0, true, "hello", {}, {}, "", false}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, TypedLines,
+                         ::testing::Values(TypedCase{"LinkedWithEcho",
+                                                     0,
+                                                     LinkState::Linked,
+                                                     ChannelMode::Talk,
+                                                     true,
+                                                     "hello",
+                                                     {"hello\r"},
+                                                     {},
+                                                     ":>hello\r\n",
+                                                     false},
+                                           TypedCase{"LinkedWithoutEcho",
+                                                     1,
+                                                     LinkState::Linked,
+                                                     ChannelMode::Talk,
+                                                     false,
+                                                     "hello",
+                                                     {"hello\r"},
+                                                     {},
+                                                     "",
+                                                     false},
+                                           TypedCase{"EmptyPaneSendsALoneReturn",
+                                                     0,
+                                                     LinkState::Linked,
+                                                     ChannelMode::Talk,
+                                                     false,
+                                                     "",
+                                                     {"\r"},
+                                                     {},
+                                                     "",
+                                                     false},
+                                           TypedCase{"YappModeRefuses",
+                                                     0,
+                                                     LinkState::Linked,
+                                                     ChannelMode::Yapp,
+                                                     true,
+                                                     "hello",
+                                                     {},
+                                                     {},
+                                                     "",
+                                                     true},
+                                           TypedCase{"FreeChannelSendsUnproto",
+                                                     2,
+                                                     LinkState::Free,
+                                                     ChannelMode::Talk,
+                                                     true,
+                                                     "cq cq",
+                                                     {},
+                                                     {"cq cq\r"},
+                                                     "",
+                                                     false},
+                                           TypedCase{"MonitorSendsUnproto",
+                                                     8,
+                                                     LinkState::Monitoring,
+                                                     ChannelMode::Monitor,
+                                                     true,
+                                                     "cq",
+                                                     {},
+                                                     {"cq\r"},
+                                                     "",
+                                                     false},
+                                           TypedCase{"ConnectingDrops",
+                                                     0,
+                                                     LinkState::Connecting,
+                                                     ChannelMode::Talk,
+                                                     true,
+                                                     "hello",
+                                                     {},
+                                                     {},
+                                                     "",
+                                                     false},
+                                           TypedCase{"DisconnectingDrops",
+                                                     0,
+                                                     LinkState::Disconnecting,
+                                                     ChannelMode::Talk,
+                                                     true,
+                                                     "hello",
+                                                     {},
+                                                     {},
+                                                     "",
+                                                     false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SendPump, TypedLineIsDroppedWhileTheEngineLinkIsDown)
 {
@@ -157,8 +227,8 @@ TEST_F(SendPump, TypedLineIsDroppedWhileTheEngineLinkIsDown)
     F().typingPane->setPlainText("hello");
     Key(Qt::Key_Return);
     EXPECT_TRUE(F().typingPane->toPlainText().isEmpty());
-    EXPECT_TRUE(Ch(0).TxBuffer.isEmpty());
-    EXPECT_TRUE(Ch(0).RxWinText.isEmpty());
+    EXPECT_TRUE(Ch(0).txBuffer.isEmpty());
+    EXPECT_TRUE(Ch(0).receiveText.isEmpty());
     EXPECT_TRUE(dialogs.shown.isEmpty());
 }
 

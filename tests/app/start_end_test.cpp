@@ -94,10 +94,13 @@ TEST_F(ProgramStart, CreatesTheNineWindowsWithTheirCaptions)
 
 using ProgramEnd = ProgramTest;
 
+constexpr LinkState Free = LinkState::Free, Connecting = LinkState::Connecting,
+                    Linked = LinkState::Linked;
+
 struct CloseCase {
     const char* name;
-    quint8 channelState; // of channel 3; 0 = free
-    quint8 sessionState; // of mailbox session 0
+    LinkState channelState; // of channel 3
+    LinkState sessionState; // of mailbox session 0
     QList<bool> answers;
     QStringList expectedQuestions;
     bool closes;
@@ -115,8 +118,8 @@ TEST_P(ProgramCloseQuestions, AsksAboutBusyLinksInOrder)
 {
     const CloseCase& c = GetParam();
     Start();
-    Z().ChannelTable[2].LinkState = c.channelState;
-    Z().Mbx.MailBoxes[0].LinkState = c.sessionState;
+    Z().channelTable[2].linkState = c.channelState;
+    Z().Mbx.MailBoxes[0].linkState = c.sessionState;
     dialogs.confirmAnswers = c.answers;
     CloseMainWindow();
     EXPECT_EQ(dialogs.Texts(Kind::Confirm), c.expectedQuestions);
@@ -126,18 +129,19 @@ TEST_P(ProgramCloseQuestions, AsksAboutBusyLinksInOrder)
 INSTANTIATE_TEST_SUITE_P(
     Cases, ProgramCloseQuestions,
     ::testing::Values(
-        CloseCase{"NothingBusy", 0, 0, {}, {}, true},
-        CloseCase{"ChannelNo", 2, 1, {false}, {kTerminalQ}, false},
-        CloseCase{"ChannelYesMailboxNo", 2, 1, {true, false}, {kTerminalQ, kMailboxQ}, false},
-        CloseCase{"BothYes", 2, 1, {true, true}, {kTerminalQ, kMailboxQ}, true},
-        CloseCase{"OnlyConnecting", 1, 0, {true}, {kTerminalQ}, true},
-        CloseCase{"OnlyMailbox", 0, 1, {false}, {kMailboxQ}, false}),
+        CloseCase{"NothingBusy", Free, Free, {}, {}, true},
+        CloseCase{"ChannelNo", Linked, Linked, {false}, {kTerminalQ}, false},
+        CloseCase{
+            "ChannelYesMailboxNo", Linked, Linked, {true, false}, {kTerminalQ, kMailboxQ}, false},
+        CloseCase{"BothYes", Linked, Linked, {true, true}, {kTerminalQ, kMailboxQ}, true},
+        CloseCase{"OnlyConnecting", Connecting, Free, {true}, {kTerminalQ}, true},
+        CloseCase{"OnlyMailbox", Free, Linked, {false}, {kMailboxQ}, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ProgramEnd, ExitTakesTheSamePathAsClosingTheWindow)
 {
     Start();
-    Z().ChannelTable[0].LinkState = 2;
+    Z().channelTable[0].linkState = LinkState::Linked;
     dialogs.confirmAnswers = {false};
     P().mainWindow->exitTriggered();
     EXPECT_EQ(dialogs.Texts(Kind::Confirm), QStringList{kTerminalQ});

@@ -86,8 +86,8 @@ TEST_F(YappControl, AFileOfferedByAStationIsReceivedThroughTheEngine)
     EXPECT_FALSE(AbortEnabled());
     EXPECT_TRUE(SendEnabled());
     // The binary frames never reached the pane; the notices did.
-    EXPECT_TRUE(Ch(0).RxWinText.contains(":>File notes.txt received!"));
-    EXPECT_FALSE(Ch(0).RxWinText.contains("notes.txt\r\n250"));
+    EXPECT_TRUE(Ch(0).receiveText.contains(":>File notes.txt received!"));
+    EXPECT_FALSE(Ch(0).receiveText.contains("notes.txt\r\n250"));
 }
 
 TEST_F(YappControl, TheButtonsFollowTheShownChannelsMode)
@@ -95,27 +95,27 @@ TEST_F(YappControl, TheButtonsFollowTheShownChannelsMode)
     const struct {
         const char* name;
         int shown;
-        quint8 mode;
+        ChannelMode mode;
         bool abort;
         bool send;
     } cases[] = {
-        {"talk", 0, ModeTalk, false, true},
-        {"transfer", 0, ModeYapp, true, false},
-        {"monitor", 8, ModeMonitor, false, false},
+        {"talk", 0, ChannelMode::Talk, false, true},
+        {"transfer", 0, ChannelMode::Yapp, true, false},
+        {"monitor", 8, ChannelMode::Monitor, false, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         Show(c.shown);
-        Ch(c.shown).ChannelMode = c.mode;
+        Ch(c.shown).mode = c.mode;
         UpdateYappButtons(Z());
         EXPECT_EQ(AbortEnabled(), c.abort);
         EXPECT_EQ(SendEnabled(), c.send);
     }
     // A transfer on a channel that is not shown leaves the buttons alone.
     Show(0);
-    Ch(0).ChannelMode = ModeTalk;
+    Ch(0).mode = ChannelMode::Talk;
     Link(3);
-    Ch(3).ChannelMode = ModeYapp;
+    Ch(3).mode = ChannelMode::Yapp;
     UpdateYappButtons(Z());
     EXPECT_FALSE(AbortEnabled());
     EXPECT_TRUE(SendEnabled());
@@ -132,12 +132,12 @@ TEST_F(YappControl, TheDisplayShowsBytesDoneOfTheTotalWithABar)
     EXPECT_EQ(F().transferDisplay->accessibleName(), "");
     EXPECT_EQ(Display().pixelColor(5, 2), face);
 
-    Ch(0).YappFileSize = 12345;
+    Ch(0).yappFileSize = 12345;
     DrawYappProgress(Z(), 0);
     EXPECT_EQ(F().transferDisplay->accessibleName(), "0b / 12.06Kb");
     EXPECT_EQ(Display().pixelColor(5, 2), face);
 
-    Ch(0).YappBytesDone = 5000;
+    Ch(0).yappBytesDone = 5000;
     CheckTransferTimeouts(Z()); // the display follows once a second
     EXPECT_EQ(F().transferDisplay->accessibleName(), "4.88Kb / 12.06Kb");
     const QImage shown = Display();
@@ -149,8 +149,8 @@ TEST_F(YappControl, TheDisplayShowsBytesDoneOfTheTotalWithABar)
 
     // Another channel's transfer shows when that channel is shown.
     Link(2);
-    Ch(2).YappFileSize = 2048;
-    Ch(2).YappBytesDone = 2048;
+    Ch(2).yappFileSize = 2048;
+    Ch(2).yappBytesDone = 2048;
     Show(2);
     EXPECT_EQ(F().transferDisplay->accessibleName(), "2.00Kb / 2.00Kb");
     EXPECT_EQ(Display().pixelColor(190, 2), navy);
@@ -158,25 +158,25 @@ TEST_F(YappControl, TheDisplayShowsBytesDoneOfTheTotalWithABar)
 
 TEST_F(YappControl, ASilentTransferEndsOnTheSixHundredAndFirstTick)
 {
-    Ch(0).ChannelMode = ModeYapp;
-    Ch(0).YappState = YappReceiving;
-    Ch(0).YappFilePath = Path("YAPP/part.bin");
+    Ch(0).mode = ChannelMode::Yapp;
+    Ch(0).yappState = YappState::Receiving;
+    Ch(0).yappFilePath = Path("YAPP/part.bin");
     WriteFile("YAPP/part.bin", "");
-    Ch(0).YappWriteBuffer = "buffered";
+    Ch(0).yappWriteBuffer = "buffered";
     UpdateYappButtons(Z());
     for (int i = 0; i < 600; ++i)
         CheckTransferTimeouts(Z());
-    EXPECT_EQ(Ch(0).YappIdleTicks, 600);
-    EXPECT_EQ(Ch(0).YappState, YappReceiving);
+    EXPECT_EQ(Ch(0).yappIdleTicks, 600);
+    EXPECT_EQ(Ch(0).yappState, YappState::Receiving);
     EXPECT_TRUE(DataSent().isEmpty());
 
     CheckTransferTimeouts(Z());
     EXPECT_EQ(DataSent(), "\x18\x08Timeout!");
-    EXPECT_TRUE(Ch(0).RxWinText.endsWith(":>Timeout!\r\n"));
+    EXPECT_TRUE(Ch(0).receiveText.endsWith(":>Timeout!\r\n"));
     EXPECT_EQ(ReadFile("YAPP/part.bin"), "buffered");
-    EXPECT_EQ(Ch(0).YappState, YappIdle);
-    EXPECT_EQ(Ch(0).ChannelMode, ModeTalk);
-    EXPECT_EQ(Ch(0).YappIdleTicks, 0);
+    EXPECT_EQ(Ch(0).yappState, YappState::Idle);
+    EXPECT_EQ(Ch(0).mode, ChannelMode::Talk);
+    EXPECT_EQ(Ch(0).yappIdleTicks, 0);
     EXPECT_FALSE(AbortEnabled());
     EXPECT_TRUE(SendEnabled());
     CheckTransferTimeouts(Z());
@@ -189,8 +189,8 @@ TEST_F(YappControl, ADroppedFileIsOfferedOnALinkedTalkChannelOnly)
     WriteFile("two.txt", "22");
     WriteFile("three.txt", "333");
     Drop({Path("one.txt"), Path("two.txt"), Path("three.txt")});
-    EXPECT_EQ(Ch(0).YappFilePath, Path("one.txt"));
-    EXPECT_EQ(Ch(0).YappState, YappWaitAnswer);
+    EXPECT_EQ(Ch(0).yappFilePath, Path("one.txt"));
+    EXPECT_EQ(Ch(0).yappState, YappState::WaitAnswer);
     EXPECT_EQ(DataSent(), B("\x05\x01", 2));
     EXPECT_TRUE(AbortEnabled());
 
@@ -200,13 +200,13 @@ TEST_F(YappControl, ADroppedFileIsOfferedOnALinkedTalkChannelOnly)
         QString path;
     } cases[] = {
         {"during a transfer", [] {}, Path("two.txt")},
-        {"a missing file", [this] { Ch(0).ChannelMode = ModeTalk; }, Path("none.txt")},
-        {"a directory", [this] { Ch(0).ChannelMode = ModeTalk; }, Path("YAPP")},
+        {"a missing file", [this] { Ch(0).mode = ChannelMode::Talk; }, Path("none.txt")},
+        {"a directory", [this] { Ch(0).mode = ChannelMode::Talk; }, Path("YAPP")},
         {"the monitor", [this] { Show(8); }, Path("two.txt")},
         {"a channel connecting",
          [this] {
              Show(4);
-             Ch(4).LinkState = LinkConnecting;
+             Ch(4).linkState = LinkState::Connecting;
          },
          Path("two.txt")},
         {"a free channel", [this] { Show(5); }, Path("two.txt")},
@@ -214,9 +214,9 @@ TEST_F(YappControl, ADroppedFileIsOfferedOnALinkedTalkChannelOnly)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         c.prepare();
-        const quint8 state = Ch(CurrentChannel(Z())).YappState;
+        const YappState state = Ch(CurrentChannel(Z())).yappState;
         Drop({c.path});
-        EXPECT_EQ(Ch(CurrentChannel(Z())).YappState, state);
+        EXPECT_EQ(Ch(CurrentChannel(Z())).yappState, state);
         EXPECT_TRUE(DataSent().isEmpty());
         EXPECT_TRUE(dialogs.shown.isEmpty());
     }
@@ -228,7 +228,7 @@ TEST_F(YappControl, SendYappFileOffersTheChosenFileOnTheChannelShownAfterTheDial
     dialogs.fileAnswers = {Path("chosen.bin")};
     F().MenuItem("sendYappAction")->trigger();
     ASSERT_EQ(dialogs.Texts(Kind::OpenFile), QStringList{"Send YAPP file"});
-    EXPECT_EQ(Ch(0).YappFilePath, Path("chosen.bin"));
+    EXPECT_EQ(Ch(0).yappFilePath, Path("chosen.bin"));
     EXPECT_EQ(DataSent(), B("\x05\x01", 2));
 
     // Cancelled: nothing.
@@ -236,21 +236,21 @@ TEST_F(YappControl, SendYappFileOffersTheChosenFileOnTheChannelShownAfterTheDial
     DataSent();
     F().yappSendButton->click();
     EXPECT_EQ(dialogs.Texts(Kind::OpenFile).size(), 2);
-    EXPECT_EQ(Ch(0).ChannelMode, ModeTalk);
+    EXPECT_EQ(Ch(0).mode, ChannelMode::Talk);
     EXPECT_TRUE(DataSent().isEmpty());
 
     // During a transfer the menu item still opens the dialog; the choice is
     // dropped and the transfer goes on.
     WriteFile("other.bin", "other");
-    Ch(0).YappFilePath = Path("chosen.bin");
+    Ch(0).yappFilePath = Path("chosen.bin");
     YappStartSend(Z(), 0);
     DataSent();
     ASSERT_FALSE(SendEnabled());
     dialogs.fileAnswers = {Path("other.bin")};
     F().MenuItem("sendYappAction")->trigger();
     EXPECT_EQ(dialogs.Texts(Kind::OpenFile).size(), 3);
-    EXPECT_EQ(Ch(0).YappFilePath, Path("chosen.bin"));
-    EXPECT_EQ(Ch(0).YappState, YappWaitAnswer);
+    EXPECT_EQ(Ch(0).yappFilePath, Path("chosen.bin"));
+    EXPECT_EQ(Ch(0).yappState, YappState::WaitAnswer);
     EXPECT_TRUE(DataSent().isEmpty());
     YappAbort(Z(), 0);
     DataSent();
@@ -262,7 +262,7 @@ TEST_F(YappControl, SendYappFileOffersTheChosenFileOnTheChannelShownAfterTheDial
     F().MenuItem("sendYappAction")->trigger();
     EXPECT_EQ(dialogs.Texts(Kind::OpenFile).size(), 4);
     EXPECT_TRUE(DataSent().isEmpty());
-    EXPECT_EQ(Ch(8).ChannelMode, ModeMonitor);
+    EXPECT_EQ(Ch(8).mode, ChannelMode::Monitor);
 }
 
 TEST_F(YappControl, AChosenPathThatIsNoRegularFileIsNotOffered)
@@ -274,33 +274,33 @@ TEST_F(YappControl, AChosenPathThatIsNoRegularFileIsNotOffered)
     dialogs.fileAnswers = {dir.path()};
     F().MenuItem("sendYappAction")->trigger();
     EXPECT_TRUE(DataSent().isEmpty());
-    EXPECT_EQ(Ch(0).ChannelMode, ModeTalk);
+    EXPECT_EQ(Ch(0).mode, ChannelMode::Talk);
     EXPECT_FALSE(fifo.Opened());
 }
 
 TEST_F(YappControl, TheAbortButtonBreaksOffTheShownChannelsTransfer)
 {
     WriteFile("f.bin", Pattern(3000));
-    Ch(0).YappFilePath = Path("f.bin");
+    Ch(0).yappFilePath = Path("f.bin");
     YappStartSend(Z(), 0);
     DataSent();
     ASSERT_TRUE(AbortEnabled());
     F().yappAbortButton->click();
     EXPECT_EQ(DataSent(), "\x18\x08"
                           "Aborted!");
-    EXPECT_EQ(Ch(0).ChannelMode, ModeTalk);
+    EXPECT_EQ(Ch(0).mode, ChannelMode::Talk);
     EXPECT_FALSE(AbortEnabled());
 
     // On a channel without a transfer it breaks off nothing.
     F().yappAbortButtonClicked();
     EXPECT_TRUE(DataSent().isEmpty());
-    EXPECT_EQ(Ch(0).ChannelMode, ModeTalk);
+    EXPECT_EQ(Ch(0).mode, ChannelMode::Talk);
 
     // Called on the monitor, nothing happens to it.
     Show(8);
     F().yappAbortButtonClicked();
-    EXPECT_EQ(Ch(8).ChannelMode, ModeMonitor);
-    EXPECT_TRUE(Ch(8).TxBuffer.isEmpty());
+    EXPECT_EQ(Ch(8).mode, ChannelMode::Monitor);
+    EXPECT_TRUE(Ch(8).txBuffer.isEmpty());
 }
 
 TEST_F(YappControl, AutoReceiveIsToggledFromTheMenu)
@@ -311,7 +311,7 @@ TEST_F(YappControl, AutoReceiveIsToggledFromTheMenu)
     EXPECT_FALSE(F().yappAutoReceiveAction->isChecked());
     FromStation(0, B("\x05\x01", 2));
     EXPECT_TRUE(DataSent().isEmpty());
-    EXPECT_EQ(Ch(0).ChannelMode, ModeTalk);
+    EXPECT_EQ(Ch(0).mode, ChannelMode::Talk);
     F().yappAutoReceiveAction->trigger();
     EXPECT_TRUE(Z().Options.YappAutoReceive);
     FromStation(0, B("\x05\x01", 2));

@@ -32,7 +32,7 @@ TEST_F(Routing, AnEmptyWelcomeTextQueuesNothing)
     const int before = server.frames.size();
     server.SendFrame('C', 0, "AB1CD", "N0CALL", kIncoming);
     Settle();
-    EXPECT_EQ(Z().ChannelTable[0].LinkState, LinkLinked);
+    EXPECT_EQ(Z().channelTable[0].linkState, LinkState::Linked);
     EXPECT_TRUE(WelcomeGoingOut(0, before).isEmpty());
 }
 
@@ -40,7 +40,7 @@ TEST_F(Routing, ANinthConnectIsRefusedWithTheCallsSwapped)
 {
     StartLinked();
     for (int c = 0; c < LinkChannels; ++c)
-        Hold(c, LinkLinked, "OTHER" + QByteArray::number(c));
+        Hold(c, LinkState::Linked, "OTHER" + QByteArray::number(c));
     const int before = server.frames.size();
     server.SendFrame('C', 1, "AB1CD", "N0CALL", kIncoming);
     ASSERT_TRUE(server.WaitForFrames(before + 1));
@@ -51,7 +51,7 @@ TEST_F(Routing, ANinthConnectIsRefusedWithTheCallsSwapped)
     EXPECT_EQ(d.callFrom, "N0CALL");
     EXPECT_EQ(d.callTo, "AB1CD");
     for (int c = 0; c < LinkChannels; ++c)
-        EXPECT_EQ(Z().ChannelTable[c].RemoteCall, "OTHER" + QByteArray::number(c));
+        EXPECT_EQ(Z().channelTable[c].remoteCall, "OTHER" + QByteArray::number(c));
 }
 
 TEST_F(Routing, AConnectToTheMailboxCallOpensASessionAndNoChannel)
@@ -61,7 +61,7 @@ TEST_F(Routing, AConnectToTheMailboxCallOpensASessionAndNoChannel)
     server.SendFrame('C', 0, "EF2GH", "N0CALL-7", kOutgoing);
     Settle();
     const TMailBox& in = Z().Mbx.MailBoxes[0];
-    EXPECT_EQ(in.LinkState, 2);
+    EXPECT_EQ(in.linkState, LinkState::Linked);
     EXPECT_EQ(in.OwnCall, "N0CALL-7");
     EXPECT_EQ(in.RemoteCall, "ab1cd-3");
     EXPECT_EQ(in.UserCall, "AB1CD");
@@ -71,14 +71,14 @@ TEST_F(Routing, AConnectToTheMailboxCallOpensASessionAndNoChannel)
     EXPECT_EQ(Z().Mbx.MailBoxes[1].Outgoing, 1);
     EXPECT_EQ(Z().Mbx.ActiveConnections, (QList<QByteArray>{"2:ab1cd-3", "0:EF2GH"}));
     for (int c = 0; c < LinkChannels; ++c)
-        EXPECT_EQ(Z().ChannelTable[c].LinkState, LinkFree);
+        EXPECT_EQ(Z().channelTable[c].linkState, LinkState::Free);
 
     // Reported again, the same session takes it and is listed once.
     server.SendFrame('C', 2, "ab1cd-3", "N0CALL-7", kIncoming);
     server.SendFrame('d', 0, "EF2GH", "N0CALL-7");
     Settle();
     EXPECT_EQ(Z().Mbx.ActiveConnections, QList<QByteArray>{"2:ab1cd-3"});
-    EXPECT_EQ(Z().Mbx.MailBoxes[1].LinkState, 0);
+    EXPECT_EQ(Z().Mbx.MailBoxes[1].linkState, LinkState::Free);
     EXPECT_EQ(MbxFindFree(Z()), 1);
 }
 
@@ -104,27 +104,27 @@ TEST_P(RoutingConfiguredForm, CallersReachTheMailboxAndTheChannelInTheRegistered
     const int before = server.frames.size();
     server.SendFrame('C', 0, "AB1CD", mailbox, kIncoming);
     // An outgoing link set up from the configured terminal call.
-    Hold(3, LinkConnecting, "EF2GH", 1, k.terminal);
+    Hold(3, LinkState::Connecting, "EF2GH", 1, k.terminal);
     server.SendFrame('C', 1, "EF2GH", terminal, kOutgoing);
     server.SendFrame('Y', 1, terminal, "EF2GH", Count(7));
     Settle();
     const TMailBox& m = Z().Mbx.MailBoxes[0];
-    EXPECT_EQ(m.LinkState, 2);
+    EXPECT_EQ(m.linkState, LinkState::Linked);
     EXPECT_EQ(m.RemoteCall, "AB1CD");
     bool greeted = false;
     for (const ReceivedFrame& f : SentSince(before))
         greeted = greeted || (f.kind == 'D' && f.callFrom == mailbox && f.callTo == "AB1CD");
     EXPECT_TRUE(greeted);
-    EXPECT_EQ(Z().ChannelTable[3].LinkState, LinkLinked);
-    EXPECT_EQ(Z().ChannelTable[3].Outstanding, 7);
+    EXPECT_EQ(Z().channelTable[3].linkState, LinkState::Linked);
+    EXPECT_EQ(Z().channelTable[3].outstanding, 7);
     for (int c : {0, 1, 2, 4, 5, 6, 7})
-        EXPECT_EQ(Z().ChannelTable[c].LinkState, LinkFree) << c;
+        EXPECT_EQ(Z().channelTable[c].linkState, LinkState::Free) << c;
 
     server.SendFrame('d', 0, "AB1CD", mailbox);
     server.SendFrame('d', 1, "EF2GH", terminal);
     Settle();
-    EXPECT_EQ(m.LinkState, 0);
-    EXPECT_EQ(Z().ChannelTable[3].LinkState, LinkFree);
+    EXPECT_EQ(m.linkState, LinkState::Free);
+    EXPECT_EQ(Z().channelTable[3].linkState, LinkState::Free);
     EXPECT_EQ(Z().Cfg.MbxCall, k.mailbox);
 }
 
@@ -146,7 +146,7 @@ TEST_F(Routing, ANinthMailboxCallerGetsOnlyADisconnect)
     EXPECT_EQ(server.frames[before].callTo, "AB1CD");
     Settle();
     for (int c = 0; c < LinkChannels; ++c)
-        EXPECT_EQ(Z().ChannelTable[c].LinkState, LinkFree);
+        EXPECT_EQ(Z().channelTable[c].linkState, LinkState::Free);
     EXPECT_EQ(Z().Mbx.ActiveConnections.size(), 0);
 }
 
@@ -157,7 +157,7 @@ struct DataCase {
     const char* name;
     bool outgoing;
     bool rmtOutgoing;
-    quint8 mode;
+    ChannelMode mode;
     bool shown;
     bool command;
 };
@@ -171,52 +171,53 @@ TEST_P(RoutingData, ReachesThePaneTheCommandsAndTheTransferByMode)
     const DataCase& k = GetParam();
     StartLinked();
     Z().Cfg.RMTOutgoing = k.rmtOutgoing;
-    Hold(1, LinkLinked, "AB1CD");
-    TZelkChannel& ch = Z().ChannelTable[1];
-    ch.Outgoing = k.outgoing;
-    ch.ChannelMode = k.mode;
-    if (k.mode == ModeYapp)
-        ch.YappState = 4;
-    ch.YappIdleTicks = 50;
+    Hold(1, LinkState::Linked, "AB1CD");
+    Channel& ch = Z().channelTable[1];
+    ch.outgoing = k.outgoing;
+    ch.mode = k.mode;
+    if (k.mode == ChannelMode::Yapp)
+        ch.yappState = YappState::Sending;
+    ch.yappIdleTicks = 50;
     const QByteArray data = "hello\r/i";
     server.SendFrame('D', 0, "AB1CD", "N0CALL", data);
     Settle();
-    EXPECT_EQ(ch.RxWinText.contains("hello"), k.shown);
-    EXPECT_EQ(ch.AutosaveText.contains("hello"), k.shown);
-    EXPECT_EQ(ch.RemoteInput, k.command ? QByteArray("/i") : QByteArray());
+    EXPECT_EQ(ch.receiveText.contains("hello"), k.shown);
+    EXPECT_EQ(ch.logText.contains("hello"), k.shown);
+    EXPECT_EQ(ch.remoteInput, k.command ? QByteArray("/i") : QByteArray());
     // The transfer watcher saw the data: any received data is progress.
-    EXPECT_EQ(ch.YappIdleTicks, 0);
+    EXPECT_EQ(ch.yappIdleTicks, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, RoutingData,
-    ::testing::Values(DataCase{"IncomingTalk", false, false, ModeTalk, true, true},
-                      DataCase{"OutgoingTalk", true, false, ModeTalk, true, false},
-                      DataCase{"OutgoingTalkWithRemoteCommands", true, true, ModeTalk, true, true},
-                      DataCase{"IncomingYapp", false, true, ModeYapp, false, false},
-                      DataCase{"OutgoingYapp", true, true, ModeYapp, false, false}),
+    ::testing::Values(DataCase{"IncomingTalk", false, false, ChannelMode::Talk, true, true},
+                      DataCase{"OutgoingTalk", true, false, ChannelMode::Talk, true, false},
+                      DataCase{"OutgoingTalkWithRemoteCommands", true, true, ChannelMode::Talk,
+                               true, true},
+                      DataCase{"IncomingYapp", false, true, ChannelMode::Yapp, false, false},
+                      DataCase{"OutgoingYapp", true, true, ChannelMode::Yapp, false, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Routing, MailboxFramesGoToTheSessionElseToAChannelOfTheSameLink)
 {
     StartLinked("N0CALL-7");
     OpenSession(0, "AB1CD");
-    Hold(2, LinkLinked, "AB1CD", 0, "N0CALL-7");
+    Hold(2, LinkState::Linked, "AB1CD", 0, "N0CALL-7");
     server.SendFrame('D', 0, "AB1CD", "N0CALL-7", "for the mailbox\r");
     server.SendFrame('d', 0, "AB1CD", "N0CALL-7");
     Settle();
-    EXPECT_EQ(Z().Mbx.MailBoxes[0].LinkState, 0);
-    const TZelkChannel& ch = Z().ChannelTable[2];
-    EXPECT_EQ(ch.LinkState, LinkLinked);
-    EXPECT_TRUE(ch.RxWinText.isEmpty());
+    EXPECT_EQ(Z().Mbx.MailBoxes[0].linkState, LinkState::Free);
+    const Channel& ch = Z().channelTable[2];
+    EXPECT_EQ(ch.linkState, LinkState::Linked);
+    EXPECT_TRUE(ch.receiveText.isEmpty());
 
     // With the session gone, the link's frames reach the channel.
     server.SendFrame('D', 0, "AB1CD", "N0CALL-7", "for the channel\r");
     Settle();
-    EXPECT_TRUE(ch.RxWinText.contains("for the channel"));
+    EXPECT_TRUE(ch.receiveText.contains("for the channel"));
     server.SendFrame('d', 0, "AB1CD", "N0CALL-7");
     Settle();
-    EXPECT_EQ(ch.LinkState, LinkFree);
+    EXPECT_EQ(ch.linkState, LinkState::Free);
 }
 
 struct CountCase {
@@ -232,14 +233,14 @@ class RoutingCount : public Routing, public ::testing::WithParamInterface<CountC
 TEST_P(RoutingCount, OnlyAFourByteReplySetsTheCountFromItsLowByte)
 {
     StartLinked("N0CALL-7");
-    Hold(3, LinkLinked, "AB1CD", 1);
+    Hold(3, LinkState::Linked, "AB1CD", 1);
     OpenSession(2, "EF2GH", 1);
-    Z().ChannelTable[3].Outstanding = 9;
+    Z().channelTable[3].outstanding = 9;
     Z().Mbx.MailBoxes[2].Outstanding = 9;
     server.SendFrame('Y', 1, "N0CALL", "AB1CD", GetParam().data);
     server.SendFrame('Y', 1, "N0CALL-7", "EF2GH", GetParam().data);
     Settle();
-    EXPECT_EQ(Z().ChannelTable[3].Outstanding, GetParam().count);
+    EXPECT_EQ(Z().channelTable[3].outstanding, GetParam().count);
     EXPECT_EQ(Z().Mbx.MailBoxes[2].Outstanding, GetParam().count);
 }
 
@@ -255,10 +256,10 @@ INSTANTIATE_TEST_SUITE_P(Cases, RoutingCount,
 TEST_F(Routing, AClosingChannelAsksForTheDisconnectOnceAndWaitsForTheServer)
 {
     StartLinked();
-    Hold(0, LinkLinked, "AB1CD");
-    Hold(1, LinkLinked, "EF2GH");
-    Z().ChannelTable[0].DisconnectWhenSent = true;
-    Z().ChannelTable[1].DisconnectWhenSent = true;
+    Hold(0, LinkState::Linked, "AB1CD");
+    Hold(1, LinkState::Linked, "EF2GH");
+    Z().channelTable[0].disconnectWhenSent = true;
+    Z().channelTable[1].disconnectWhenSent = true;
     const int before = server.frames.size();
     server.SendFrame('Y', 0, "N0CALL", "EF2GH", Count(2)); // still sending
     server.SendFrame('Y', 0, "N0CALL", "AB1CD", Count(0));
@@ -269,15 +270,15 @@ TEST_F(Routing, AClosingChannelAsksForTheDisconnectOnceAndWaitsForTheServer)
     EXPECT_EQ(sent[0].kind, 'd');
     EXPECT_EQ(sent[0].callFrom, "N0CALL");
     EXPECT_EQ(sent[0].callTo, "AB1CD");
-    EXPECT_EQ(Z().ChannelTable[0].LinkState, LinkDisconnecting);
-    EXPECT_EQ(Z().ChannelTable[1].LinkState, LinkLinked);
+    EXPECT_EQ(Z().channelTable[0].linkState, LinkState::Disconnecting);
+    EXPECT_EQ(Z().channelTable[1].linkState, LinkState::Linked);
 
     // The server's end of the link is shown, and logged before the channel is freed.
     Z().Options.AutosaveChannels = true;
     server.SendFrame('d', 0, "AB1CD", "N0CALL");
     Settle();
-    EXPECT_EQ(Z().ChannelTable[0].LinkState, LinkFree);
-    EXPECT_TRUE(Z().ChannelTable[0].RxWinText.contains("*** Disconnected from station AB1CD "));
+    EXPECT_EQ(Z().channelTable[0].linkState, LinkState::Free);
+    EXPECT_TRUE(Z().channelTable[0].receiveText.contains("*** Disconnected from station AB1CD "));
     EXPECT_TRUE(
         ReadFile("CHANNELS/channel1.txt").startsWith("*** Disconnected from station AB1CD "));
 }
@@ -285,9 +286,9 @@ TEST_F(Routing, AClosingChannelAsksForTheDisconnectOnceAndWaitsForTheServer)
 TEST_F(Routing, AClosingChannelSendsItsQueuedTextFirst)
 {
     StartLinked();
-    Hold(0, LinkLinked, "AB1CD");
-    Z().ChannelTable[0].DisconnectWhenSent = true;
-    Z().ChannelTable[0].TxBuffer = "73\r";
+    Hold(0, LinkState::Linked, "AB1CD");
+    Z().channelTable[0].disconnectWhenSent = true;
+    Z().channelTable[0].txBuffer = "73\r";
     const int before = server.frames.size();
     server.SendFrame('Y', 0, "N0CALL", "AB1CD", Count(0));
     Settle();
@@ -295,7 +296,7 @@ TEST_F(Routing, AClosingChannelSendsItsQueuedTextFirst)
     ASSERT_EQ(sent.size(), 1);
     EXPECT_EQ(sent[0].kind, 'D');
     EXPECT_EQ(sent[0].data, "73\r");
-    EXPECT_EQ(Z().ChannelTable[0].LinkState, LinkLinked);
+    EXPECT_EQ(Z().channelTable[0].linkState, LinkState::Linked);
     server.SendFrame('Y', 0, "N0CALL", "AB1CD", Count(0));
     ASSERT_TRUE(server.WaitForFrames(before + 2));
     EXPECT_EQ(server.frames[before + 1].kind, 'd');
@@ -315,7 +316,7 @@ TEST_F(Routing, AClosingMailboxSessionAsksForTheDisconnectOnce)
     ASSERT_EQ(sent.size(), 1);
     EXPECT_EQ(sent[0].kind, 'd');
     EXPECT_EQ(sent[0].callFrom, "N0CALL-7");
-    EXPECT_EQ(Z().Mbx.MailBoxes[4].LinkState, 3);
+    EXPECT_EQ(Z().Mbx.MailBoxes[4].linkState, LinkState::Disconnecting);
 }
 
 TEST_F(Routing, AClosingMailboxSessionSendsItsQueuedTextFirst)
@@ -331,7 +332,7 @@ TEST_F(Routing, AClosingMailboxSessionSendsItsQueuedTextFirst)
     ASSERT_EQ(sent.size(), 1);
     EXPECT_EQ(sent[0].kind, 'D');
     EXPECT_EQ(sent[0].data, "73\r");
-    EXPECT_EQ(Z().Mbx.MailBoxes[0].LinkState, 2);
+    EXPECT_EQ(Z().Mbx.MailBoxes[0].linkState, LinkState::Linked);
     server.SendFrame('Y', 0, "N0CALL-7", "AB1CD", Count(0));
     ASSERT_TRUE(server.WaitForFrames(before + 2));
     EXPECT_EQ(server.frames[before + 1].kind, 'd');
@@ -353,23 +354,23 @@ TEST_P(RoutingStray, ChangesNoChannelAndNoSession)
 {
     const StrayCase& k = GetParam();
     StartLinked(); // no mailbox call: empty calls must not reach a free session
-    Hold(1, LinkLinked, "AB1CD", 1);
-    Z().ChannelTable[1].DisconnectWhenSent = true;
-    Z().ChannelTable[1].Outstanding = 4;
+    Hold(1, LinkState::Linked, "AB1CD", 1);
+    Z().channelTable[1].disconnectWhenSent = true;
+    Z().channelTable[1].outstanding = 4;
     const int before = server.frames.size();
     server.SendFrame(k.kind, k.port, k.callFrom, k.callTo, k.data);
     Settle();
     EXPECT_EQ(SentSince(before).size(), 0);
     for (int c = 0; c < LinkChannels; ++c) {
-        const TZelkChannel& ch = Z().ChannelTable[c];
-        EXPECT_EQ(ch.LinkState, c == 1 ? LinkLinked : LinkFree) << c;
-        EXPECT_EQ(ch.Outstanding, c == 1 ? 4 : 0) << c;
-        EXPECT_TRUE(ch.RxWinText.isEmpty()) << c;
-        EXPECT_TRUE(ch.TxBuffer.isEmpty()) << c;
+        const Channel& ch = Z().channelTable[c];
+        EXPECT_EQ(ch.linkState, c == 1 ? LinkState::Linked : LinkState::Free) << c;
+        EXPECT_EQ(ch.outstanding, c == 1 ? 4 : 0) << c;
+        EXPECT_TRUE(ch.receiveText.isEmpty()) << c;
+        EXPECT_TRUE(ch.txBuffer.isEmpty()) << c;
     }
-    EXPECT_EQ(Z().ChannelTable[1].RemoteCall, "AB1CD");
+    EXPECT_EQ(Z().channelTable[1].remoteCall, "AB1CD");
     for (const TMailBox& m : Z().Mbx.MailBoxes) {
-        EXPECT_EQ(m.LinkState, 0);
+        EXPECT_EQ(m.linkState, LinkState::Free);
         EXPECT_EQ(m.Outstanding, 0);
     }
     EXPECT_TRUE(Z().Mbx.ActiveConnections.isEmpty());
@@ -400,7 +401,7 @@ TEST_F(Routing, TalkShowsTheLinkItsTextsAndItsEndOnTheChannel)
     server.SendFrame('D', 0, "AB1CD", "N0CALL", "hello\r");
     server.SendFrame('d', 0, "AB1CD", "N0CALL", "*** DISCONNECTED From Station AB1CD\r");
     Settle();
-    const QByteArray text = Z().ChannelTable[0].RxWinText;
+    const QByteArray text = Z().channelTable[0].receiveText;
     const qsizetype connected = text.indexOf("*** Connected to station AB1CD ");
     const qsizetype welcome = text.indexOf("Welcome");
     const qsizetype hello = text.indexOf("hello");
@@ -409,7 +410,7 @@ TEST_F(Routing, TalkShowsTheLinkItsTextsAndItsEndOnTheChannel)
     EXPECT_GT(welcome, connected);
     EXPECT_GT(hello, welcome);
     EXPECT_GT(ended, hello);
-    EXPECT_EQ(Z().ChannelTable[0].LinkState, LinkFree);
+    EXPECT_EQ(Z().channelTable[0].linkState, LinkState::Free);
 
     // Each link line carries the local short date and a time of day without
     // a time zone, and ends its own line.

@@ -90,9 +90,9 @@ using ProgramEnd = CoreTest;
 TEST_F(ProgramEnd, ClosingSendsNoDisconnectAndClosesTheLink)
 {
     StartConnected();
-    Z().ChannelTable[0].LinkState = 2;
-    Z().ChannelTable[0].OwnCall = "N0CALL";
-    Z().ChannelTable[0].RemoteCall = "K1ABC";
+    Z().channelTable[0].linkState = LinkState::Linked;
+    Z().channelTable[0].ownCall = "N0CALL";
+    Z().channelTable[0].remoteCall = "K1ABC";
     const int before = server.frames.size();
     Z().Terminate(); // no questions on a signal
     EXPECT_TRUE(boxes.Texts(Kind::Confirm).isEmpty());
@@ -106,13 +106,13 @@ TEST_F(ProgramEnd, TheEndWritesReceivedDataAndLogTextStillHeld)
 {
     StartConnected();
     WriteFile("YAPP/part.bin", "head");
-    TZelkChannel& ch = Z().ChannelTable[2];
-    ch.LinkState = LinkLinked;
-    ch.ChannelMode = ModeYapp;
-    ch.YappState = YappReceiving;
-    ch.YappFilePath = Path("YAPP/part.bin");
-    ch.YappWriteBuffer = "+tail";
-    ch.AutosaveText = "log line\r\n";
+    Channel& ch = Z().channelTable[2];
+    ch.linkState = LinkState::Linked;
+    ch.mode = ChannelMode::Yapp;
+    ch.yappState = YappState::Receiving;
+    ch.yappFilePath = Path("YAPP/part.bin");
+    ch.yappWriteBuffer = "+tail";
+    ch.logText = "log line\r\n";
     Z().Terminate();
     EXPECT_EQ(ReadFile("YAPP/part.bin"), "head+tail");
     EXPECT_EQ(ReadFile("CHANNELS/channel3.txt"), "log line\r\n");

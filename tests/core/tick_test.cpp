@@ -15,15 +15,15 @@ protected:
     }
 
     // A linked talk channel, as a connect from a station leaves it.
-    TZelkChannel& Linked(int c)
+    Channel& Linked(int c)
     {
-        TZelkChannel& ch = Z().ChannelTable[c];
-        ch.LinkState = LinkLinked;
-        ch.ChannelMode = ModeTalk;
-        ch.Port = 0;
-        ch.OwnCall = "N0CALL";
-        ch.RemoteCall = QByteArray("DL") + QByteArray::number(c + 1) + "XY";
-        ch.KeepaliveTicks = 0;
+        Channel& ch = Z().channelTable[c];
+        ch.linkState = LinkState::Linked;
+        ch.mode = ChannelMode::Talk;
+        ch.port = 0;
+        ch.ownCall = "N0CALL";
+        ch.remoteCall = QByteArray("DL") + QByteArray::number(c + 1) + "XY";
+        ch.keepaliveTicks = 0;
         return ch;
     }
 
@@ -31,13 +31,13 @@ protected:
     // connected data once the pump has sent it on.
     bool ZeroByteQueuedOrSent(int c)
     {
-        const TZelkChannel& ch = Z().ChannelTable[c];
-        if (ch.TxBuffer == QByteArray(1, '\0'))
+        const Channel& ch = Z().channelTable[c];
+        if (ch.txBuffer == QByteArray(1, '\0'))
             return true;
         PumpEvents(50);
         for (const ReceivedFrame& f : server.FramesOfKind('D'))
-            if (f.callTo == ch.RemoteCall && f.data == QByteArray(1, '\0'))
-                return ch.TxBuffer.isEmpty() && ch.KeepaliveTicks == 0;
+            if (f.callTo == ch.remoteCall && f.data == QByteArray(1, '\0'))
+                return ch.txBuffer.isEmpty() && ch.keepaliveTicks == 0;
         return false;
     }
 };
@@ -98,8 +98,8 @@ TEST_F(Tick, KeepaliveGoesOutOnThe601stTickAfterThePumpLastRan)
     Z().Options.ChatKeepalive = true;
     Linked(2);
     Ticks(600);
-    EXPECT_EQ(Z().ChannelTable[2].KeepaliveTicks, 600);
-    EXPECT_TRUE(Z().ChannelTable[2].TxBuffer.isEmpty());
+    EXPECT_EQ(Z().channelTable[2].keepaliveTicks, 600);
+    EXPECT_TRUE(Z().channelTable[2].txBuffer.isEmpty());
     SecondTick(Z());
     EXPECT_TRUE(ZeroByteQueuedOrSent(2));
 }
@@ -109,39 +109,42 @@ TEST_F(Tick, KeepaliveCountsOnlyLinkedTalkChannelsAndOnlyWhenChecked)
     struct Case {
         const char* name;
         bool checked;
-        quint8 linkState;
-        quint8 mode;
+        LinkState linkState;
+        ChannelMode mode;
         quint16 before;
         quint16 after; // after 10 ticks
     };
     const Case cases[] = {
-        {"linked talk channel counts", true, LinkLinked, ModeTalk, 5, 15},
-        {"YAPP transfer holds the count at 0", true, LinkLinked, ModeYapp, 100, 0},
-        {"connecting channel keeps its count", true, LinkConnecting, ModeTalk, 42, 42},
-        {"disconnecting channel keeps its count", true, LinkDisconnecting, ModeTalk, 42, 42},
-        {"free channel keeps its count", true, LinkFree, ModeTalk, 7, 7},
-        {"option not checked: nothing moves", false, LinkLinked, ModeTalk, 5, 5},
-        {"option not checked, YAPP: nothing moves", false, LinkLinked, ModeYapp, 100, 100},
+        {"linked talk channel counts", true, LinkState::Linked, ChannelMode::Talk, 5, 15},
+        {"YAPP transfer holds the count at 0", true, LinkState::Linked, ChannelMode::Yapp, 100, 0},
+        {"connecting channel keeps its count", true, LinkState::Connecting, ChannelMode::Talk, 42,
+         42},
+        {"disconnecting channel keeps its count", true, LinkState::Disconnecting, ChannelMode::Talk,
+         42, 42},
+        {"free channel keeps its count", true, LinkState::Free, ChannelMode::Talk, 7, 7},
+        {"option not checked: nothing moves", false, LinkState::Linked, ChannelMode::Talk, 5, 5},
+        {"option not checked, YAPP: nothing moves", false, LinkState::Linked, ChannelMode::Yapp,
+         100, 100},
     };
     StartConnected();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Z().Options.ChatKeepalive = c.checked;
-        TZelkChannel& ch = Linked(5);
-        ch.LinkState = c.linkState;
-        ch.ChannelMode = c.mode;
-        ch.KeepaliveTicks = c.before;
+        Channel& ch = Linked(5);
+        ch.linkState = c.linkState;
+        ch.mode = c.mode;
+        ch.keepaliveTicks = c.before;
         Ticks(10);
-        EXPECT_EQ(ch.KeepaliveTicks, c.after);
-        EXPECT_TRUE(ch.TxBuffer.isEmpty());
+        EXPECT_EQ(ch.keepaliveTicks, c.after);
+        EXPECT_TRUE(ch.txBuffer.isEmpty());
     }
     // A channel in YAPP mode never gets a zero byte, however long it runs.
     Z().Options.ChatKeepalive = true;
-    TZelkChannel& ch = Linked(6);
-    ch.ChannelMode = ModeYapp;
+    Channel& ch = Linked(6);
+    ch.mode = ChannelMode::Yapp;
     Ticks(1300);
-    EXPECT_EQ(ch.KeepaliveTicks, 0);
-    EXPECT_TRUE(ch.TxBuffer.isEmpty());
+    EXPECT_EQ(ch.keepaliveTicks, 0);
+    EXPECT_TRUE(ch.txBuffer.isEmpty());
 }
 
 TEST_F(Tick, StepsRunInTheirOrderPollThenKeepaliveThenBeacon)
@@ -154,13 +157,13 @@ TEST_F(Tick, StepsRunInTheirOrderPollThenKeepaliveThenBeacon)
     Z().Beacon.BeaconTicks = 59;
     Z().Options.ChatKeepalive = true;
     TMailBox& m = Z().Mbx.MailBoxes[4];
-    m.LinkState = 2;
+    m.linkState = LinkState::Linked;
     m.Outstanding = 3;
     m.OwnCall = "N0CALL-7";
     m.RemoteCall = "DL9MB";
-    TZelkChannel& ch = Linked(2);
-    ch.Outstanding = 1;
-    ch.KeepaliveTicks = KeepaliveTicksLimit;
+    Channel& ch = Linked(2);
+    ch.outstanding = 1;
+    ch.keepaliveTicks = KeepaliveTicksLimit;
     const qsizetype before = server.frames.size();
 
     SecondTick(Z());
@@ -176,7 +179,7 @@ TEST_F(Tick, StepsRunInTheirOrderPollThenKeepaliveThenBeacon)
     ASSERT_EQ(got.size(), 4);
     EXPECT_EQ(got[0].callFrom, "N0CALL-7");
     EXPECT_EQ(got[0].callTo, "DL9MB");
-    EXPECT_EQ(got[1].callTo, ch.RemoteCall);
+    EXPECT_EQ(got[1].callTo, ch.remoteCall);
     EXPECT_EQ(got[2].data, QByteArray(1, '\0'));
     EXPECT_EQ(got[3].data, "B\r");
     EXPECT_EQ(Z().Beacon.BeaconTicks, 0);
@@ -188,16 +191,16 @@ TEST_F(Tick, ConnectStartedByTheTickLeavesTheRestOfTheTickWithoutALink)
     Start();
     ASSERT_TRUE(WaitUntil([this] { return Z().Link.tncState == TncState::Inactive; }));
     Z().Options.ChatKeepalive = true;
-    TZelkChannel& ch = Linked(1);
-    ch.KeepaliveTicks = KeepaliveTicksLimit;
+    Channel& ch = Linked(1);
+    ch.keepaliveTicks = KeepaliveTicksLimit;
     Z().Beacon.BeaconInterval = 1;
     Z().Beacon.BeaconTicks = 59;
     SecondTick(Z());
     EXPECT_EQ(Z().Link.tncState, TncState::Connecting);
     // The keep-alive and the beacon still ran: their counts start again,
     // though nothing could go out.
-    EXPECT_EQ(ch.KeepaliveTicks, 0);
-    EXPECT_TRUE(ch.TxBuffer.isEmpty());
+    EXPECT_EQ(ch.keepaliveTicks, 0);
+    EXPECT_TRUE(ch.txBuffer.isEmpty());
     EXPECT_EQ(Z().Beacon.BeaconTicks, 0);
 }
 
@@ -206,13 +209,13 @@ TEST_F(Tick, MailboxSessionsAreAskedOnlyAboutFramesOutWhileTheLinkIsActive)
     StartConnected();
     Z().Cfg.MbxCall = "N0CALL-7";
     TMailBox& busy = Z().Mbx.MailBoxes[1];
-    busy.LinkState = 2;
+    busy.linkState = LinkState::Linked;
     busy.Port = 1;
     busy.Outstanding = 2;
     busy.OwnCall = "N0CALL-7";
     busy.RemoteCall = "DL9MB";
     TMailBox& idle = Z().Mbx.MailBoxes[3];
-    idle.LinkState = 2;
+    idle.linkState = LinkState::Linked;
     idle.OwnCall = "N0CALL-7";
     idle.RemoteCall = "DL8MB";
     const qsizetype before = server.frames.size();

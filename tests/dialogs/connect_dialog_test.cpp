@@ -148,7 +148,7 @@ TEST_F(ConnectDialogTest, NoFreeChannelKeepsTheCallFromOfBefore)
 {
     Z().Link.radioPorts = {"P1"};
     for (int ch = 0; ch < LinkChannels; ++ch)
-        Z().ChannelTable[ch].LinkState = LinkLinked;
+        Z().channelTable[ch].linkState = LinkState::Linked;
     Show(MonitorChannel);
     dialogs.onExec = [](QDialog* d) {
         auto* f = static_cast<ConnectDialog*>(d);
@@ -327,7 +327,7 @@ TEST_F(ConnectOnTheAir, ConnectButtonSendsTheConnectFrameForTheShownChannel)
         EXPECT_EQ(f.callFrom, "N0CALL");
         EXPECT_EQ(f.callTo, c.sent);
         EXPECT_EQ(f.data, c.data);
-        EXPECT_EQ(Z().ChannelTable[channel].LinkState, LinkConnecting);
+        EXPECT_EQ(Z().channelTable[channel].linkState, LinkState::Connecting);
         EXPECT_TRUE(dialogs.Texts(Kind::Warning).isEmpty());
         ++channel;
     }

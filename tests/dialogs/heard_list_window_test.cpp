@@ -121,7 +121,7 @@ TEST_F(HeardWindow, ConnectToStationSendsTheConnectFrameToTheServer)
 {
     // The monitor is shown: the heard station still gets the first free channel.
     SelectChannel(Z(), MonitorChannel);
-    Z().ChannelTable[0].LinkState = LinkLinked;
+    Z().channelTable[0].linkState = LinkState::Linked;
     P().mainWindow->heardListTriggered();
     Window().heardGrid->setCurrentCell(0, 1);
     server.frames.clear();
@@ -132,7 +132,7 @@ TEST_F(HeardWindow, ConnectToStationSendsTheConnectFrameToTheServer)
     EXPECT_EQ(f.port, 0);
     EXPECT_EQ(f.callFrom, "N0CALL");
     EXPECT_EQ(f.callTo, "AB1CD-5");
-    EXPECT_EQ(Z().ChannelTable[1].LinkState, LinkConnecting);
+    EXPECT_EQ(Z().channelTable[1].linkState, LinkState::Connecting);
     EXPECT_EQ(Window().result(), QDialog::Accepted);
     EXPECT_TRUE(dialogs.Texts(Kind::Warning).isEmpty());
 }

@@ -261,19 +261,19 @@ TEST_F(MailWindow, DisconnectTakesTheSessionOfTheSelectedItem)
     EXPECT_EQ(W().connectionList->item(1)->text(), "1:DL2XYZ-5");
 
     W().disconnectTriggered(); // nothing selected
-    EXPECT_EQ(z.Mbx.MailBoxes[0].LinkState, 2);
-    EXPECT_EQ(z.Mbx.MailBoxes[3].LinkState, 2);
+    EXPECT_EQ(z.Mbx.MailBoxes[0].linkState, LinkState::Linked);
+    EXPECT_EQ(z.Mbx.MailBoxes[3].linkState, LinkState::Linked);
 
     W().connectionList->item(1)->setSelected(true);
     W().disconnectTriggered();
-    EXPECT_EQ(z.Mbx.MailBoxes[3].LinkState, 3);
-    EXPECT_EQ(z.Mbx.MailBoxes[0].LinkState, 2);
+    EXPECT_EQ(z.Mbx.MailBoxes[3].linkState, LinkState::Disconnecting);
+    EXPECT_EQ(z.Mbx.MailBoxes[0].linkState, LinkState::Linked);
 
     // An item that no session gives any more.
     W().connectionList->addItem("2:NOBODY");
     W().connectionList->item(2)->setSelected(true);
     W().disconnectTriggered();
-    EXPECT_EQ(z.Mbx.MailBoxes[0].LinkState, 2);
+    EXPECT_EQ(z.Mbx.MailBoxes[0].linkState, LinkState::Linked);
 
     MbxReset(z, 3);
     EXPECT_EQ(W().connectionList->count(), 1);
@@ -285,7 +285,7 @@ TEST_F(MailWindow, DisconnectTakesTheSessionOfTheSelectedItem)
     ASSERT_EQ(W().connectionList->count(), 1);
     W().connectionList->item(0)->setSelected(true);
     W().disconnectTriggered();
-    EXPECT_EQ(z.Mbx.MailBoxes[5].LinkState, 3);
+    EXPECT_EQ(z.Mbx.MailBoxes[5].linkState, LinkState::Disconnecting);
 }
 
 TEST_F(MailWindow, CallerChangesReachOnlyAnOpenWindow)

@@ -41,7 +41,7 @@ protected:
     bool AllSessionsFree()
     {
         for (const TMailBox& m : a.Z().Mbx.MailBoxes)
-            if (m.LinkState != 0)
+            if (m.linkState != LinkState::Free)
                 return false;
         return true;
     }
@@ -50,10 +50,10 @@ protected:
 TEST_F(MailboxVisit, AMessageLeftForTheOperatorReachesHisWindowAndTheCallerReadsItBack)
 {
     EXPECT_TRUE(B().contains("[MARVOLIN-0.41B]\r\rThere are no messages!\r" + QByteArray(Prompt)));
-    EXPECT_TRUE(b.Ch().RxWinText.contains("\r\nThere are no messages!\r\n"));
+    EXPECT_TRUE(b.Ch().receiveText.contains("\r\nThere are no messages!\r\n"));
     // The mailbox talks to b; a's terminal channels stay free.
-    EXPECT_EQ(a.Ch().LinkState, LinkFree);
-    EXPECT_EQ(b.Ch().RemoteCall, MailboxCall);
+    EXPECT_EQ(a.Ch().linkState, LinkState::Free);
+    EXPECT_EQ(b.Ch().remoteCall, MailboxCall);
 
     ASSERT_TRUE(Ask("L", "Nothing found!\r"));
 
@@ -92,10 +92,10 @@ TEST_F(MailboxVisit, AMessageLeftForTheOperatorReachesHisWindowAndTheCallerReads
     ASSERT_TRUE(Ask("B", "Bye-Bye!\r"));
     Relay([] { return false; }, true, 200);
     EXPECT_EQ(a.disconnectsAsked, 0);
-    EXPECT_EQ(b.Ch().LinkState, LinkLinked);
+    EXPECT_EQ(b.Ch().linkState, LinkState::Linked);
 
     a.acknowledges = true;
-    ASSERT_TRUE(Relay([this] { return b.Ch().LinkState == LinkFree && AllSessionsFree(); }));
+    ASSERT_TRUE(Relay([this] { return b.Ch().linkState == LinkState::Free && AllSessionsFree(); }));
     EXPECT_EQ(a.disconnectsAsked, 1);
     EXPECT_TRUE(a.SentText().endsWith("Bye-Bye!\r"));
     EXPECT_EQ(b.disconnectsAsked, 0);
@@ -108,7 +108,7 @@ TEST_F(MailboxVisit, ALinkLostWhileWritingStoresNothingAndTheNextVisitStartsAtTh
     b.Type("This line is all there is.");
     Relay([] { return false; }, true, 50);
     b.F().disconnectButton->click(); // b's operator ends the link
-    ASSERT_TRUE(Relay([this] { return b.Ch().LinkState == LinkFree && AllSessionsFree(); }));
+    ASSERT_TRUE(Relay([this] { return b.Ch().linkState == LinkState::Free && AllSessionsFree(); }));
     EXPECT_EQ(a.Z().Mbx.Store.MailIndex.Count(), 0);
     EXPECT_EQ(a.F().mailboxButton->text(), "Mailbox");
 
@@ -124,10 +124,10 @@ TEST_F(MailboxVisit, TheMailboxAndTheTerminalServeTheSameCallerAtOnce)
 {
     a.Z().Texts.WelcomeText = "Welcome to AA1AA.\r";
     Link(b, a, a.call); // b's channel 2 to a's terminal call
-    ASSERT_TRUE(WaitUntil([this] { return b.Ch(1).LinkState == LinkLinked; }));
+    ASSERT_TRUE(WaitUntil([this] { return b.Ch(1).linkState == LinkState::Linked; }));
     ASSERT_TRUE(Relay([this] { return B().endsWith("Welcome to AA1AA.\r"); }));
-    EXPECT_EQ(b.Ch(1).RemoteCall, "AA1AA");
-    EXPECT_EQ(a.Ch().RemoteCall, "BB2BB-3");
+    EXPECT_EQ(b.Ch(1).remoteCall, "AA1AA");
+    EXPECT_EQ(a.Ch().remoteCall, "BB2BB-3");
 
     b.F().ChannelButton(1)->click();
     ASSERT_TRUE(Ask("/V", "Version of Marvolin: 0.41b\r\r"));
@@ -143,12 +143,12 @@ TEST_F(MailboxVisit, TheMailboxAndTheTerminalServeTheSameCallerAtOnce)
     EXPECT_FALSE(fromTerminal.contains("Nothing found!"));
     EXPECT_TRUE(fromMailbox.contains("Nothing found!\r"));
     EXPECT_FALSE(fromMailbox.contains("Version"));
-    EXPECT_TRUE(b.Ch(1).RxWinText.contains("Version of Marvolin: 0.41b\r\n"));
-    EXPECT_FALSE(b.Ch(0).RxWinText.contains("Version"));
-    EXPECT_TRUE(b.Ch(0).RxWinText.contains("Nothing found!\r\n"));
+    EXPECT_TRUE(b.Ch(1).receiveText.contains("Version of Marvolin: 0.41b\r\n"));
+    EXPECT_FALSE(b.Ch(0).receiveText.contains("Version"));
+    EXPECT_TRUE(b.Ch(0).receiveText.contains("Nothing found!\r\n"));
     // The mailbox's command never reached a's operator as the caller's text.
-    EXPECT_FALSE(a.Ch().RxWinText.contains("L\r\n"));
-    EXPECT_TRUE(a.Ch().RxWinText.contains("/V\r\n"));
+    EXPECT_FALSE(a.Ch().receiveText.contains("L\r\n"));
+    EXPECT_TRUE(a.Ch().receiveText.contains("/V\r\n"));
 }
 
 TEST_F(MailboxVisit, MailACallerLeftForHimselfIsAnnouncedOnHisNextVisitAndReadInTheWindowToo)
@@ -171,7 +171,7 @@ TEST_F(MailboxVisit, MailACallerLeftForHimselfIsAnnouncedOnHisNextVisitAndReadIn
     EXPECT_TRUE(cells().contains("PN")) << cells().join('|').toStdString();
 
     ASSERT_TRUE(Ask("B", "Bye-Bye!\r"));
-    ASSERT_TRUE(Relay([this] { return b.Ch().LinkState == LinkFree && AllSessionsFree(); }));
+    ASSERT_TRUE(Relay([this] { return b.Ch().linkState == LinkState::Free && AllSessionsFree(); }));
 
     const qsizetype before = B().size();
     Link(b, a, MailboxCall);
@@ -229,7 +229,7 @@ TEST_F(MailboxVisit, ACallerWhoLeavesBeforeTheGoodbyeIsDeliveredIsServedAnewNext
     Relay([] { return false; }, true, 300);
     ASSERT_EQ(a.disconnectsAsked, 0);
     b.F().disconnectButton->click();
-    ASSERT_TRUE(Relay([this] { return b.Ch().LinkState == LinkFree && AllSessionsFree(); }));
+    ASSERT_TRUE(Relay([this] { return b.Ch().linkState == LinkState::Free && AllSessionsFree(); }));
     a.acknowledges = true;
     a.Z().Cfg.Paclen = 80;
 
@@ -239,7 +239,7 @@ TEST_F(MailboxVisit, ACallerWhoLeavesBeforeTheGoodbyeIsDeliveredIsServedAnewNext
     EXPECT_EQ(B().mid(before), "[MARVOLIN-0.41B]\r\rThere are no messages!\r" + QByteArray(Prompt));
     ASSERT_TRUE(Ask("L", "Nothing found!\r"));
     Relay([] { return false; }, true, 100);
-    EXPECT_EQ(b.Ch().LinkState, LinkLinked);
+    EXPECT_EQ(b.Ch().linkState, LinkState::Linked);
     EXPECT_EQ(a.disconnectsAsked, 0);
 }
 

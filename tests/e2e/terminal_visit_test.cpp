@@ -15,8 +15,9 @@ protected:
         a.Z().Texts.WelcomeText = "Welcome to AA1AA, type /H for help.\r";
         a.Z().Texts.ByeText = "73 de AA1AA";
         Link(b, a, a.call);
-        ASSERT_TRUE(WaitUntil(
-            [this] { return a.Ch().LinkState == LinkLinked && b.Ch().LinkState == LinkLinked; }));
+        ASSERT_TRUE(WaitUntil([this] {
+            return a.Ch().linkState == LinkState::Linked && b.Ch().linkState == LinkState::Linked;
+        }));
         ASSERT_TRUE(Relay([this] { return Received().endsWith("for help.\r"); }));
     }
     // What reached b over the link.
@@ -39,10 +40,10 @@ protected:
 TEST_F(TerminalVisit, TheCallerIsWelcomedAnsweredAndLetGoOnceTheGoodbyeIsDelivered)
 {
     EXPECT_EQ(Received(), "Welcome to AA1AA, type /H for help.\r");
-    EXPECT_TRUE(b.Ch().RxWinText.contains("Welcome to AA1AA, type /H for help.\r\n"));
-    EXPECT_TRUE(a.Ch().RxWinText.contains("*** Connected to station BB2BB-3 "));
-    EXPECT_FALSE(a.Ch().Outgoing);
-    EXPECT_TRUE(b.Ch().Outgoing);
+    EXPECT_TRUE(b.Ch().receiveText.contains("Welcome to AA1AA, type /H for help.\r\n"));
+    EXPECT_TRUE(a.Ch().receiveText.contains("*** Connected to station BB2BB-3 "));
+    EXPECT_FALSE(a.Ch().outgoing);
+    EXPECT_TRUE(b.Ch().outgoing);
 
     const QByteArray links = AnswerTo("/L", "Session time: ");
     EXPECT_TRUE(
@@ -54,21 +55,22 @@ TEST_F(TerminalVisit, TheCallerIsWelcomedAnsweredAndLetGoOnceTheGoodbyeIsDeliver
 
     EXPECT_EQ(AnswerTo("/V", "0.41b\r\r"), "Version of Marvolin: 0.41b\r\r");
     // The commands reached a's operator too, as the caller's text.
-    EXPECT_TRUE(a.Ch().RxWinText.contains("/V\r\n"));
+    EXPECT_TRUE(a.Ch().receiveText.contains("/V\r\n"));
 
     // a's engine holds the goodbye until b has it: the link stays up till then.
     a.acknowledges = false;
     EXPECT_EQ(AnswerTo("/B", "73 de AA1AA\r"), "73 de AA1AA\r");
     Relay([] { return false; }, true, 200);
     EXPECT_EQ(a.disconnectsAsked, 0);
-    EXPECT_EQ(a.Ch().LinkState, LinkLinked);
+    EXPECT_EQ(a.Ch().linkState, LinkState::Linked);
 
     a.acknowledges = true;
-    ASSERT_TRUE(
-        Relay([this] { return a.Ch().LinkState == LinkFree && b.Ch().LinkState == LinkFree; }));
+    ASSERT_TRUE(Relay([this] {
+        return a.Ch().linkState == LinkState::Free && b.Ch().linkState == LinkState::Free;
+    }));
     EXPECT_EQ(a.disconnectsAsked, 1);
     EXPECT_EQ(b.disconnectsAsked, 0);
-    EXPECT_TRUE(b.Ch().RxWinText.contains("*** Disconnected from station AA1AA "));
+    EXPECT_TRUE(b.Ch().receiveText.contains("*** Disconnected from station AA1AA "));
 }
 
 TEST_F(TerminalVisit, ALineTheOperatorTypesOnChannelOneReachesTheCallerAndIsEchoed)
@@ -82,19 +84,19 @@ TEST_F(TerminalVisit, ALineTheOperatorTypesOnChannelOneReachesTheCallerAndIsEcho
     EXPECT_EQ(Received().mid(before), "Hello Bob, good signal here.\r");
     EXPECT_EQ(a.dataSent.last().callFrom, "AA1AA");
     EXPECT_EQ(a.dataSent.last().callTo, "BB2BB-3");
-    EXPECT_TRUE(b.Ch().RxWinText.endsWith("Hello Bob, good signal here.\r\n"));
-    EXPECT_TRUE(a.Ch().RxWinText.endsWith(":>Hello Bob, good signal here.\r\n"));
+    EXPECT_TRUE(b.Ch().receiveText.endsWith("Hello Bob, good signal here.\r\n"));
+    EXPECT_TRUE(a.Ch().receiveText.endsWith(":>Hello Bob, good signal here.\r\n"));
     // b's operator answers; his line is plain text to a, no command.
     const qsizetype answered = b.SentText().size();
     b.Type("/V is what I typed");
     ASSERT_TRUE(Relay([&] { return b.SentText().size() > answered; }));
-    EXPECT_TRUE(a.Ch().RxWinText.endsWith("/V is what I typed\r\n"));
+    EXPECT_TRUE(a.Ch().receiveText.endsWith("/V is what I typed\r\n"));
     EXPECT_EQ(Received().mid(before), "Hello Bob, good signal here.\r");
 
     // A command that a's operator types is text to b, who called: b does not answer it.
     const qsizetype bSent = b.SentText().size();
     a.Type("/V");
-    ASSERT_TRUE(Relay([this] { return b.Ch().RxWinText.endsWith("/V\r\n"); }, true, 3000));
+    ASSERT_TRUE(Relay([this] { return b.Ch().receiveText.endsWith("/V\r\n"); }, true, 3000));
     Relay([] { return false; }, true, 100);
     EXPECT_EQ(b.SentText().size(), bSent);
 }
@@ -109,21 +111,22 @@ TEST_F(TerminalVisit, ALinkEndedByTheCallerLeavesNothingForTheNextOne)
     Relay([] { return false; }, true, 300);
     ASSERT_EQ(a.disconnectsAsked, 0);
     b.F().disconnectButton->click(); // the caller does not wait for it
-    ASSERT_TRUE(
-        Relay([this] { return a.Ch().LinkState == LinkFree && b.Ch().LinkState == LinkFree; }));
+    ASSERT_TRUE(Relay([this] {
+        return a.Ch().linkState == LinkState::Free && b.Ch().linkState == LinkState::Free;
+    }));
     a.acknowledges = true;
     a.Z().Cfg.Paclen = 80;
 
     const qsizetype before = Received().size();
     Link(b, a, a.call);
-    ASSERT_TRUE(WaitUntil([this] { return a.Ch().LinkState == LinkLinked; }));
+    ASSERT_TRUE(WaitUntil([this] { return a.Ch().linkState == LinkState::Linked; }));
     ASSERT_TRUE(Relay([&] { return Received().mid(before).endsWith("for help.\r"); }));
     // Only the welcome: none of the old link's text, and no goodbye.
     EXPECT_EQ(Received().mid(before), "Welcome to AA1AA, type /H for help.\r");
     EXPECT_EQ(AnswerTo("/V", "0.41b\r\r"), "Version of Marvolin: 0.41b\r\r");
     Relay([] { return false; }, true, 100);
-    EXPECT_EQ(a.Ch().LinkState, LinkLinked);
-    EXPECT_EQ(b.Ch().LinkState, LinkLinked);
+    EXPECT_EQ(a.Ch().linkState, LinkState::Linked);
+    EXPECT_EQ(b.Ch().linkState, LinkState::Linked);
 }
 
 TEST_F(TerminalVisit, AfterAFileFromTheCallerHisCommandsAreAnsweredAgain)
@@ -132,14 +135,14 @@ TEST_F(TerminalVisit, AfterAFileFromTheCallerHisCommandsAreAnsweredAgain)
     for (int i = 0; i < 3000; ++i)
         content += char("/B\r\x05\x01 x"[i % 8]); // command-like bytes inside the file
     b.Write("notes.txt", content);
-    b.Ch().YappFilePath = b.Path("notes.txt");
+    b.Ch().yappFilePath = b.Path("notes.txt");
     YappStartSend(b.Z(), 0);
     ASSERT_TRUE(Relay([this] {
-        return b.Ch().ChannelMode == ModeTalk && a.Ch().ChannelMode == ModeTalk &&
-               b.Ch().RxWinText.contains(":>File notes.txt sent!");
+        return b.Ch().mode == ChannelMode::Talk && a.Ch().mode == ChannelMode::Talk &&
+               b.Ch().receiveText.contains(":>File notes.txt sent!");
     }));
     EXPECT_EQ(a.Read("YAPP/notes.txt"), content);
-    EXPECT_EQ(a.Ch().LinkState, LinkLinked);
+    EXPECT_EQ(a.Ch().linkState, LinkState::Linked);
     EXPECT_EQ(a.disconnectsAsked, 0);
 
     EXPECT_EQ(AnswerTo("/V", "0.41b\r\r"), "Version of Marvolin: 0.41b\r\r");
@@ -160,11 +163,12 @@ TEST_F(TerminalVisit, TheOperatorEndsTheLinkAndBothSidesAreFreeAgain)
     a.F().ChannelButton(0)->click();
     EXPECT_TRUE(a.F().disconnectButton->isEnabled());
     a.F().disconnectButton->click();
-    ASSERT_TRUE(
-        Relay([this] { return a.Ch().LinkState == LinkFree && b.Ch().LinkState == LinkFree; }));
+    ASSERT_TRUE(Relay([this] {
+        return a.Ch().linkState == LinkState::Free && b.Ch().linkState == LinkState::Free;
+    }));
     EXPECT_EQ(a.disconnectsAsked, 1);
-    EXPECT_TRUE(a.Ch().RxWinText.contains("*** Disconnected from station BB2BB-3 "));
-    EXPECT_TRUE(b.Ch().RxWinText.contains("*** Disconnected from station AA1AA "));
+    EXPECT_TRUE(a.Ch().receiveText.contains("*** Disconnected from station BB2BB-3 "));
+    EXPECT_TRUE(b.Ch().receiveText.contains("*** Disconnected from station AA1AA "));
     EXPECT_FALSE(a.F().disconnectButton->isEnabled());
     // A line typed now goes out unproto on the beacon port, not to the old link.
     a.server.SendFrame('G', 0, "", "", QByteArray("1;Port1 test radio;\0", 21));

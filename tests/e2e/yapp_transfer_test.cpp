@@ -35,14 +35,15 @@ protected:
         a.Start();
         b.Start();
         Link(a, b, b.call);
-        ASSERT_TRUE(WaitUntil(
-            [this] { return a.Ch().LinkState == LinkLinked && b.Ch().LinkState == LinkLinked; }));
+        ASSERT_TRUE(WaitUntil([this] {
+            return a.Ch().linkState == LinkState::Linked && b.Ch().linkState == LinkState::Linked;
+        }));
         Relay([] { return false; }, true, 50); // b's welcome text, if any
     }
     bool BothInTalk()
     {
-        return a.Ch().ChannelMode == ModeTalk && a.Ch().YappState == YappIdle &&
-               b.Ch().ChannelMode == ModeTalk && b.Ch().YappState == YappIdle;
+        return a.Ch().mode == ChannelMode::Talk && a.Ch().yappState == YappState::Idle &&
+               b.Ch().mode == ChannelMode::Talk && b.Ch().yappState == YappState::Idle;
     }
     static QString Display(Station& p)
     {
@@ -63,14 +64,14 @@ TEST_F(YappBetweenPrograms, AFileChosenInTheDialogArrivesWholeThroughTheEngines)
     EXPECT_FALSE(SendEnabled(a));
 
     ASSERT_TRUE(Relay(
-        [this] { return BothInTalk() && a.Ch().RxWinText.contains(":>File photo.jpg sent!"); }));
+        [this] { return BothInTalk() && a.Ch().receiveText.contains(":>File photo.jpg sent!"); }));
     EXPECT_EQ(b.Read("YAPP/photo.jpg"), content);
 
-    EXPECT_TRUE(a.Ch().RxWinText.contains(":>Start sending the photo.jpg file.\r\n"));
-    EXPECT_TRUE(b.Ch().RxWinText.contains(":>Start receiving the photo.jpg file.\r\n"));
-    EXPECT_TRUE(b.Ch().RxWinText.contains(":>File photo.jpg received!\r\n"));
+    EXPECT_TRUE(a.Ch().receiveText.contains(":>Start sending the photo.jpg file.\r\n"));
+    EXPECT_TRUE(b.Ch().receiveText.contains(":>Start receiving the photo.jpg file.\r\n"));
+    EXPECT_TRUE(b.Ch().receiveText.contains(":>File photo.jpg received!\r\n"));
     // Once the offer had put it into the transfer, b showed none of the frames.
-    EXPECT_FALSE(b.Ch().RxWinText.contains("photo.jpg\r\n23456"));
+    EXPECT_FALSE(b.Ch().receiveText.contains("photo.jpg\r\n23456"));
 
     // Every piece went out as data on the link, none longer than the frame size.
     ASSERT_FALSE(a.dataSent.isEmpty());
@@ -103,7 +104,7 @@ TEST_F(YappBetweenPrograms, AFileChosenInTheDialogArrivesWholeThroughTheEngines)
     // The figures stay until the channel's record is cleared: here as the link ends.
     b.server.SendFrame('d', 0, a.call, b.call,
                        "*** DISCONNECTED From Station " + a.call + "\r" + QByteArray(1, '\0'));
-    ASSERT_TRUE(WaitUntil([this] { return b.Ch().LinkState == LinkFree; }));
+    ASSERT_TRUE(WaitUntil([this] { return b.Ch().linkState == LinkState::Free; }));
     EXPECT_EQ(Display(b), "");
 }
 
@@ -111,16 +112,16 @@ TEST_F(YappBetweenPrograms, AnAbortedTransferIsTakenUpWhereTheReceivedFileEnds)
 {
     const QByteArray content = Pattern(30000, 4);
     a.Write("big.bin", content);
-    a.Ch().YappFilePath = a.Path("big.bin");
+    a.Ch().yappFilePath = a.Path("big.bin");
     YappStartSend(a.Z(), 0);
     // The relay stops part of the way; a breaks the send off there.
-    ASSERT_TRUE(Relay([this] { return a.Ch().YappBytesDone >= 9000; }, false));
-    ASSERT_EQ(a.Ch().YappState, YappSending);
-    const qint64 queued = a.Ch().YappBytesDone;
+    ASSERT_TRUE(Relay([this] { return a.Ch().yappBytesDone >= 9000; }, false));
+    ASSERT_EQ(a.Ch().yappState, YappState::Sending);
+    const qint64 queued = a.Ch().yappBytesDone;
     a.F().yappAbortButton->click();
     ASSERT_TRUE(Relay([this] { return BothInTalk(); }));
-    EXPECT_TRUE(a.Ch().RxWinText.endsWith(":>Aborted!\r\n"));
-    EXPECT_FALSE(b.Ch().RxWinText.contains(":>Aborted!"));
+    EXPECT_TRUE(a.Ch().receiveText.endsWith(":>Aborted!\r\n"));
+    EXPECT_FALSE(b.Ch().receiveText.contains(":>Aborted!"));
     // Every block queued before the cancel reached b's file, which b wrote
     // when the cancel came.
     const QByteArray part = b.Read("YAPP/big.bin");
@@ -134,12 +135,12 @@ TEST_F(YappBetweenPrograms, AnAbortedTransferIsTakenUpWhereTheReceivedFileEnds)
     QCoreApplication::sendEvent(&a.F(), &enter);
     QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(&a.F(), &drop);
-    ASSERT_EQ(a.Ch().ChannelMode, ModeYapp);
+    ASSERT_EQ(a.Ch().mode, ChannelMode::Yapp);
     ASSERT_TRUE(Relay(
-        [this] { return BothInTalk() && a.Ch().RxWinText.contains(":>File big.bin sent!"); }));
+        [this] { return BothInTalk() && a.Ch().receiveText.contains(":>File big.bin sent!"); }));
     EXPECT_EQ(b.Read("YAPP/big.bin"), content);
-    EXPECT_TRUE(a.Ch().RxWinText.contains(":>Continue sending the big.bin file.\r\n"));
-    EXPECT_TRUE(b.Ch().RxWinText.contains(":>Continue receiving the big.bin file.\r\n"));
-    EXPECT_EQ(a.Ch().YappBytesDone, content.size());
-    EXPECT_EQ(b.Ch().YappBytesDone, content.size());
+    EXPECT_TRUE(a.Ch().receiveText.contains(":>Continue sending the big.bin file.\r\n"));
+    EXPECT_TRUE(b.Ch().receiveText.contains(":>Continue receiving the big.bin file.\r\n"));
+    EXPECT_EQ(a.Ch().yappBytesDone, content.size());
+    EXPECT_EQ(b.Ch().yappBytesDone, content.size());
 }

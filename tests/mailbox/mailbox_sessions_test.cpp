@@ -46,11 +46,11 @@ TEST_F(MbxSessionTable, FreeSessionsAndExactLookups)
     TMailBox& m = z.Mbx.MailBoxes[3];
     m.DisconnectWhenSent = 1;
     m.InputMode = 2;
-    m.LinkState = 3;
+    m.linkState = LinkState::Disconnecting;
     MbxOpen(z, 3, 4, "N0CALL-7", "dl1abc-12");
     EXPECT_EQ(m.DisconnectWhenSent, 0);
     EXPECT_EQ(m.InputMode, 2);
-    EXPECT_EQ(m.LinkState, 2);
+    EXPECT_EQ(m.linkState, LinkState::Linked);
     EXPECT_EQ(z.Mbx.ActiveConnections.size(), 7);
 }
 
@@ -111,9 +111,9 @@ TEST_F(MbxLink, ACallerIsGreetedAnsweredAndLetGoAfterBye)
     server.SendFrame('Y', 1, "N0CALL-7", "AB1CD-2", QByteArray("\0\0\0\0", 4));
     got = Sent(from, 1);
     EXPECT_EQ(got[0].kind, 'd');
-    EXPECT_EQ(Z().Mbx.MailBoxes[0].LinkState, 3);
+    EXPECT_EQ(Z().Mbx.MailBoxes[0].linkState, LinkState::Disconnecting);
     server.SendFrame('d', 1, "AB1CD-2", "N0CALL-7");
-    EXPECT_TRUE(WaitUntil([&] { return Z().Mbx.MailBoxes[0].LinkState == 0; }));
+    EXPECT_TRUE(WaitUntil([&] { return Z().Mbx.MailBoxes[0].linkState == LinkState::Free; }));
     EXPECT_TRUE(Z().Mbx.ActiveConnections.isEmpty());
 }
 
@@ -146,7 +146,7 @@ TEST_F(MbxLink, WithTheLinkDownThePumpDropsTheTextAndDisconnectDoesNothing)
     MbxSendText(Z(), 0, "lost\r");
     MbxDisconnect(Z(), 0);
     EXPECT_TRUE(Z().Mbx.MailBoxes[0].TxBuffer.isEmpty());
-    EXPECT_EQ(Z().Mbx.MailBoxes[0].LinkState, 2);
+    EXPECT_EQ(Z().Mbx.MailBoxes[0].linkState, LinkState::Linked);
     PumpEvents(50);
     EXPECT_EQ(server.frames.size(), from);
 }
@@ -157,9 +157,9 @@ TEST_F(MbxLink, ASecondDisconnectFreesTheSessionAtOnce)
     Open(0, "DL1AB", 1);
     const qsizetype from = server.frames.size();
     MbxDisconnect(Z(), 0);
-    EXPECT_EQ(Z().Mbx.MailBoxes[0].LinkState, 3);
+    EXPECT_EQ(Z().Mbx.MailBoxes[0].linkState, LinkState::Disconnecting);
     MbxDisconnect(Z(), 0);
-    EXPECT_EQ(Z().Mbx.MailBoxes[0].LinkState, 0);
+    EXPECT_EQ(Z().Mbx.MailBoxes[0].linkState, LinkState::Free);
     const QList<ReceivedFrame> got = Sent(from, 2);
     for (const ReceivedFrame& f : got) {
         EXPECT_EQ(f.kind, 'd');

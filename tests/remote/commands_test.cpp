@@ -20,16 +20,16 @@ protected:
         z.Link.tncState = TncState::Active;
         z.Link.radioPorts = {"Port1 with SoundCard", "Port2 with SoundCard"};
         z.Cfg.MHLines = 20;
-        TZelkChannel& ch = z.ChannelTable[1];
-        ch.LinkState = LinkLinked;
-        ch.OwnCall = "N0CALL";
-        ch.RemoteCall = "AB1CD";
-        ch.Outstanding = MaxOutstanding;
+        Channel& ch = z.channelTable[1];
+        ch.linkState = LinkState::Linked;
+        ch.ownCall = "N0CALL";
+        ch.remoteCall = "AB1CD";
+        ch.outstanding = MaxOutstanding;
     }
 
-    TZelkChannel& Ch() { return z.ChannelTable[1]; }
+    Channel& Ch() { return z.channelTable[1]; }
     void Receive(const QByteArray& data) { RemoteCommandInput(z, 1, data); }
-    QByteArray Replies() { return std::exchange(Ch().TxBuffer, QByteArray()); }
+    QByteArray Replies() { return std::exchange(Ch().txBuffer, QByteArray()); }
 };
 
 const QByteArray kPorts =
@@ -87,30 +87,30 @@ TEST_F(RemoteInput, RepliesAreQueuedAndShownWithoutMarker)
     z.Texts.InfoText = "QTH Hill\r\n";
     Receive("/I\r");
     EXPECT_EQ(Replies(), "Information about station:\r\rQTH Hill\r\r");
-    EXPECT_TRUE(Ch().RxWinText.contains("Information about station:\r\n\r\nQTH Hill\r\n"));
-    EXPECT_FALSE(Ch().RxWinText.contains(":>"));
+    EXPECT_TRUE(Ch().receiveText.contains("Information about station:\r\n\r\nQTH Hill\r\n"));
+    EXPECT_FALSE(Ch().receiveText.contains(":>"));
 }
 
 TEST_F(RemoteInput, ByeMarksTheLinkAndKeepsNothingThatFollows)
 {
     Receive("/b\r/v\rmore");
-    EXPECT_TRUE(Ch().DisconnectWhenSent);
+    EXPECT_TRUE(Ch().disconnectWhenSent);
     EXPECT_EQ(Replies(), "Bye Bye!\r");
-    EXPECT_TRUE(Ch().RemoteInput.isEmpty());
+    EXPECT_TRUE(Ch().remoteInput.isEmpty());
     for (int i = 0; i < 1000; ++i)
         Receive("/V\r" + QByteArray(200, 'x'));
     EXPECT_TRUE(Replies().isEmpty());
-    EXPECT_TRUE(Ch().RemoteInput.isEmpty());
+    EXPECT_TRUE(Ch().remoteInput.isEmpty());
 }
 
 TEST_F(RemoteInput, TextWithoutLineEndsStaysBounded)
 {
     for (int i = 0; i < 1000; ++i)
         Receive(QByteArray(250, 'x'));
-    EXPECT_LE(Ch().RemoteInput.size(), RemoteLineLimit + 1);
+    EXPECT_LE(Ch().remoteInput.size(), RemoteLineLimit + 1);
     Receive("\r/v\r");
     EXPECT_EQ(Replies(), VersionReply());
-    EXPECT_TRUE(Ch().RemoteInput.isEmpty());
+    EXPECT_TRUE(Ch().remoteInput.isEmpty());
 }
 
 TEST_F(RemoteInput, RepeatedCommandsCannotPileUpReplies)
@@ -119,7 +119,7 @@ TEST_F(RemoteInput, RepeatedCommandsCannotPileUpReplies)
     for (int i = 0; i < 500; ++i)
         many += "/H\r";
     Receive(many);
-    const qsizetype queued = Ch().TxBuffer.size();
+    const qsizetype queued = Ch().txBuffer.size();
     EXPECT_GE(queued, RemoteReplyBacklog);
     EXPECT_LT(queued, RemoteReplyBacklog + HelpReply().size());
     // Once the queue has gone out, the station is answered again.
@@ -142,13 +142,13 @@ TEST_F(RemoteInput, LinkListShowsEveryBusyChannelWithItsSessionTime)
 {
     const QDateTime now(QDate(2024, 3, 5), QTime(12, 0, 0), Qt::UTC);
     z.Clock.SetUtc(now);
-    Ch().ConnectTime = now.addSecs(-3725).toLocalTime();
-    Ch().Port = 1;
-    TZelkChannel& connecting = z.ChannelTable[4];
-    connecting.LinkState = LinkConnecting;
-    connecting.RemoteCall = "EF2GH";
-    connecting.ConnectTime = now.addSecs(-100000); // left by an earlier link
-    z.ChannelTable[MonitorChannel].LinkState = LinkMonitoring;
+    Ch().connectTime = now.addSecs(-3725).toLocalTime();
+    Ch().port = 1;
+    Channel& connecting = z.channelTable[4];
+    connecting.linkState = LinkState::Connecting;
+    connecting.remoteCall = "EF2GH";
+    connecting.connectTime = now.addSecs(-100000); // left by an earlier link
+    z.channelTable[MonitorChannel].linkState = LinkState::Monitoring;
     Receive("/L\r");
     EXPECT_EQ(Replies(), "List of current links:\r\r"
                          "Link with 2:AB1CD Session time: 01:02:05\r"
@@ -181,7 +181,7 @@ TEST_F(RemoteOnTheAir, ReplyGoesOutInPaclenPiecesToTheStation)
         EXPECT_EQ(f.callTo, "AB1CD");
     }
     // The operator sees the command and its answer.
-    EXPECT_TRUE(Z().ChannelTable[0].RxWinText.contains("/h\r\nList of available commands:"));
+    EXPECT_TRUE(Z().channelTable[0].receiveText.contains("/h\r\nList of available commands:"));
 }
 
 TEST_F(RemoteOnTheAir, ByeIsDeliveredBeforeTheLinkEnds)

@@ -133,33 +133,37 @@ TEST(LinkLine, NamesTheStateThePortTheCallAndTheSessionTime)
 {
     const QDateTime now(QDate(2024, 3, 5), QTime(12, 0, 0), Qt::UTC);
     struct Case {
-        quint8 state;
+        LinkState state;
         QDateTime connectTime;
         QByteArray text;
     };
     const Case cases[] = {
-        {LinkFree, now, ""},
-        {LinkMonitoring, now, ""},
-        {LinkLinked, now.addSecs(-3725), "Link with 3:AB1CD-5 Session time: 01:02:05"},
+        {LinkState::Free, now, ""},
+        {LinkState::Monitoring, now, ""},
+        {LinkState::Linked, now.addSecs(-3725), "Link with 3:AB1CD-5 Session time: 01:02:05"},
         // Local and UTC times compare as moments.
-        {LinkLinked, now.addSecs(-59).toLocalTime(), "Link with 3:AB1CD-5 Session time: 00:00:59"},
-        {LinkDisconnecting, now.addSecs(-7), "Disconnecting from 3:AB1CD-5 Session time: 00:00:07"},
+        {LinkState::Linked, now.addSecs(-59).toLocalTime(),
+         "Link with 3:AB1CD-5 Session time: 00:00:59"},
+        {LinkState::Disconnecting, now.addSecs(-7),
+         "Disconnecting from 3:AB1CD-5 Session time: 00:00:07"},
         // A day or more is counted in hours, not wrapped round.
-        {LinkLinked, now.addSecs(-(25 * 3600 + 1)), "Link with 3:AB1CD-5 Session time: 25:00:01"},
+        {LinkState::Linked, now.addSecs(-(25 * 3600 + 1)),
+         "Link with 3:AB1CD-5 Session time: 25:00:01"},
         // A link being set up has no session yet, whatever the channel's
         // earlier link left behind.
-        {LinkConnecting, now.addSecs(-5000), "Connecting to 3:AB1CD-5 Session time: 00:00:00"},
-        {LinkConnecting, QDateTime(), "Connecting to 3:AB1CD-5 Session time: 00:00:00"},
-        {LinkLinked, QDateTime(), "Link with 3:AB1CD-5 Session time: 00:00:00"},
+        {LinkState::Connecting, now.addSecs(-5000),
+         "Connecting to 3:AB1CD-5 Session time: 00:00:00"},
+        {LinkState::Connecting, QDateTime(), "Connecting to 3:AB1CD-5 Session time: 00:00:00"},
+        {LinkState::Linked, QDateTime(), "Link with 3:AB1CD-5 Session time: 00:00:00"},
         // A clock set back gives no negative time.
-        {LinkLinked, now.addSecs(30), "Link with 3:AB1CD-5 Session time: 00:00:00"},
+        {LinkState::Linked, now.addSecs(30), "Link with 3:AB1CD-5 Session time: 00:00:00"},
     };
     for (const Case& k : cases) {
-        TZelkChannel ch;
-        ch.LinkState = k.state;
-        ch.Port = 2;
-        ch.RemoteCall = "AB1CD-5";
-        ch.ConnectTime = k.connectTime;
+        Channel ch;
+        ch.linkState = k.state;
+        ch.port = 2;
+        ch.remoteCall = "AB1CD-5";
+        ch.connectTime = k.connectTime;
         EXPECT_EQ(LinkText(ch, now), k.text) << int(k.state);
     }
 }

@@ -79,7 +79,7 @@ protected:
         this->SetIni("[Station setup]\r\nIncomingCall=N0CALL\r\n");
         this->StartConnected();
     }
-    TZelkChannel& Ch(int c) { return this->Z().ChannelTable[c]; }
+    Channel& Ch(int c) { return this->Z().channelTable[c]; }
     bool Ended() { return this->Z().Link.radioPorts.contains("END"); }
     // A channel's log after the link's own first line.
     QByteArray LoggedData(int c)

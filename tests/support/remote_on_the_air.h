@@ -19,7 +19,8 @@ protected:
         this->Z().Cfg.TerminalCall = "N0CALL";
         this->Z().Cfg.MHLines = 20;
         this->server.SendFrame('C', 0, "AB1CD", "N0CALL", "*** CONNECTED To Station N0CALL\r");
-        ASSERT_TRUE(WaitUntil([&] { return this->Z().ChannelTable[0].LinkState == LinkLinked; }));
+        ASSERT_TRUE(
+            WaitUntil([&] { return this->Z().channelTable[0].linkState == LinkState::Linked; }));
         before = this->server.frames.size();
     }
 

@@ -23,20 +23,20 @@ protected:
         this->Z().Cfg.MbxCall = mbxCall;
     }
 
-    void Hold(int c, quint8 state, const QByteArray& remote, quint8 port = 0,
+    void Hold(int c, LinkState state, const QByteArray& remote, quint8 port = 0,
               const QByteArray& own = "N0CALL")
     {
-        TZelkChannel& ch = this->Z().ChannelTable[c];
-        ch.LinkState = state;
-        ch.OwnCall = own;
-        ch.RemoteCall = remote;
-        ch.Port = port;
+        Channel& ch = this->Z().channelTable[c];
+        ch.linkState = state;
+        ch.ownCall = own;
+        ch.remoteCall = remote;
+        ch.port = port;
     }
 
     void OpenSession(int s, const QByteArray& remote, quint8 port = 0)
     {
         TMailBox& m = this->Z().Mbx.MailBoxes[s];
-        m.LinkState = 2;
+        m.linkState = LinkState::Linked;
         m.OwnCall = this->Z().Cfg.MbxCall;
         m.RemoteCall = remote;
         m.Port = port;
@@ -60,6 +60,6 @@ protected:
         for (const ReceivedFrame& f : this->server.frames.mid(from))
             if (f.kind == 'D')
                 out += f.data;
-        return out + this->Z().ChannelTable[c].TxBuffer;
+        return out + this->Z().channelTable[c].txBuffer;
     }
 };

@@ -31,13 +31,13 @@ protected:
         this->Z().Cfg.TerminalCall = "N0CALL";
         Link(0);
     }
-    TZelkChannel& Ch(int c) { return this->Z().ChannelTable[c]; }
+    Channel& Ch(int c) { return this->Z().channelTable[c]; }
     void Link(int c, quint8 port = 1)
     {
-        Ch(c).LinkState = 2;
-        Ch(c).Port = port;
-        Ch(c).OwnCall = "N0CALL";
-        Ch(c).RemoteCall = "AB1CD-" + QByteArray::number(c + 1);
+        Ch(c).linkState = LinkState::Linked;
+        Ch(c).port = port;
+        Ch(c).ownCall = "N0CALL";
+        Ch(c).remoteCall = "AB1CD-" + QByteArray::number(c + 1);
     }
     // Everything sent before this has reached the server once it returns.
     void Sync() { this->WaitUntilSent(this->Z()); }

@@ -26,12 +26,12 @@ protected:
         this->Z().Yapp.Folders.reset(folders);
         this->server.frames.clear();
     }
-    TZelkChannel& Ch(int c) { return this->Z().ChannelTable[c]; }
+    Channel& Ch(int c) { return this->Z().channelTable[c]; }
     void Link(int c)
     {
-        Ch(c).LinkState = LinkLinked;
-        Ch(c).OwnCall = "N0CALL";
-        Ch(c).RemoteCall = "AB1CD-" + QByteArray::number(c + 1);
+        Ch(c).linkState = LinkState::Linked;
+        Ch(c).ownCall = "N0CALL";
+        Ch(c).remoteCall = "AB1CD-" + QByteArray::number(c + 1);
     }
     // Everything sent before this has reached the server once it returns.
     void Sync() { this->WaitUntilSent(this->Z()); }
@@ -47,7 +47,7 @@ protected:
     // The station sends data on channel c; handled once this returns.
     void FromStation(int c, const QByteArray& data)
     {
-        this->server.SendFrame('D', 0, Ch(c).RemoteCall, "N0CALL", data);
+        this->server.SendFrame('D', 0, Ch(c).remoteCall, "N0CALL", data);
         const qsizetype ports = this->Z().Link.radioPorts.size();
         this->server.SendFrame('G', 0, "", "", "1;MARK;");
         ASSERT_TRUE(WaitUntil([&] { return this->Z().Link.radioPorts.size() == ports + 1; }));

@@ -20,20 +20,20 @@ QByteArray Pattern(int size)
 TEST(ChannelRecord, FlushWritesTheBufferAndEmptiesIt)
 {
     QTemporaryDir dir;
-    TZelkChannel channel;
-    channel.YappFilePath = dir.filePath("received.bin");
-    WriteAll(channel.YappFilePath, "head");
-    channel.YappWriteBuffer = Pattern(4000);
+    Channel channel;
+    channel.yappFilePath = dir.filePath("received.bin");
+    WriteAll(channel.yappFilePath, "head");
+    channel.yappWriteBuffer = Pattern(4000);
     YappFlushReceived(channel);
-    EXPECT_TRUE(channel.YappWriteBuffer.isEmpty());
-    EXPECT_EQ(ReadAll(channel.YappFilePath), "head" + Pattern(4000));
+    EXPECT_TRUE(channel.yappWriteBuffer.isEmpty());
+    EXPECT_EQ(ReadAll(channel.yappFilePath), "head" + Pattern(4000));
 
     // A failed append loses the buffer too: the transfer is over by then.
-    channel.YappFilePath = dir.filePath("gone.bin");
-    channel.YappWriteBuffer = "late data";
+    channel.yappFilePath = dir.filePath("gone.bin");
+    channel.yappWriteBuffer = "late data";
     YappFlushReceived(channel);
-    EXPECT_TRUE(channel.YappWriteBuffer.isEmpty());
-    EXPECT_FALSE(QFile::exists(channel.YappFilePath));
+    EXPECT_TRUE(channel.yappWriteBuffer.isEmpty());
+    EXPECT_FALSE(QFile::exists(channel.yappFilePath));
 }
 
 } // namespace

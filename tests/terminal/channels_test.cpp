@@ -7,10 +7,11 @@ using Channels = CoreTest;
 TEST_F(Channels, FindChannelMatchesBothCallsInTheirRegisteredFormAndThePort)
 {
     Start();
-    Hold(Z().ChannelTable[1], LinkLinked, "N0CALL", "AB1CD", 0);
-    Hold(Z().ChannelTable[3], LinkDisconnecting, "N0CALL", "AB1CD-1", 2);
-    Hold(Z().ChannelTable[5], LinkLinked, "N0CALL", "AB1CD", 0);      // a later duplicate
-    Hold(Z().ChannelTable[6], LinkLinked, "N0CALL-07", "K2ABC-0", 1); // as the operator typed
+    Hold(Z().channelTable[1], LinkState::Linked, "N0CALL", "AB1CD", 0);
+    Hold(Z().channelTable[3], LinkState::Disconnecting, "N0CALL", "AB1CD-1", 2);
+    Hold(Z().channelTable[5], LinkState::Linked, "N0CALL", "AB1CD", 0); // a later duplicate
+    Hold(Z().channelTable[6], LinkState::Linked, "N0CALL-07", "K2ABC-0",
+         1); // as the operator typed
     struct Case {
         QByteArray own, remote;
         quint8 port;
@@ -39,10 +40,10 @@ TEST_F(Channels, FindFreeChannelGivesTheLowestFreeOneOrNone)
 {
     Start();
     for (int c : {0, 1, 3})
-        Z().ChannelTable[c].LinkState = LinkConnecting;
+        Z().channelTable[c].linkState = LinkState::Connecting;
     EXPECT_EQ(FindFreeChannel(Z()), 2);
     for (int c = 0; c < LinkChannels; ++c)
-        Z().ChannelTable[c].LinkState = LinkDisconnecting;
+        Z().channelTable[c].linkState = LinkState::Disconnecting;
     EXPECT_EQ(FindFreeChannel(Z()), -1);
 }
 
@@ -67,17 +68,17 @@ TEST_F(Channels, ConnectSendsOneConnectFrameDirectOrThroughDigipeaters)
     // Only an empty digipeater text makes a direct connect.
     EXPECT_EQ(server.frames[before + 2].kind, 'v');
     EXPECT_EQ(server.frames[before + 2].callTo, "XY9ZZ");
-    const TZelkChannel& ch = Z().ChannelTable[2];
-    EXPECT_EQ(ch.LinkState, LinkConnecting);
-    EXPECT_EQ(ch.OwnCall, "N0CALL");
-    EXPECT_EQ(ch.RemoteCall, "AB1CD");
-    EXPECT_EQ(ch.Port, 1);
+    const Channel& ch = Z().channelTable[2];
+    EXPECT_EQ(ch.linkState, LinkState::Connecting);
+    EXPECT_EQ(ch.ownCall, "N0CALL");
+    EXPECT_EQ(ch.remoteCall, "AB1CD");
+    EXPECT_EQ(ch.port, 1);
 }
 
 TEST_F(Channels, ConnectAndDisconnectDoNothingOnABusyChannelOrWithoutTheLink)
 {
     StartConnected();
-    Hold(Z().ChannelTable[1], LinkLinked, "N0CALL", "AB1CD", 0);
+    Hold(Z().channelTable[1], LinkState::Linked, "N0CALL", "AB1CD", 0);
     const int before = server.frames.size();
     ConnectChannel(Z(), 1, "N0CALL", "XY9ZZ", "", 3);
     DisconnectChannel(Z(), 0); // free
@@ -87,9 +88,9 @@ TEST_F(Channels, ConnectAndDisconnectDoNothingOnABusyChannelOrWithoutTheLink)
     Z().Link.tncState = TncState::Active;
     PumpEvents(50);
     EXPECT_EQ(server.frames.size(), before);
-    EXPECT_EQ(Z().ChannelTable[1].RemoteCall, "AB1CD");
-    EXPECT_EQ(Z().ChannelTable[1].LinkState, LinkLinked);
-    EXPECT_EQ(Z().ChannelTable[2].LinkState, LinkFree);
+    EXPECT_EQ(Z().channelTable[1].remoteCall, "AB1CD");
+    EXPECT_EQ(Z().channelTable[1].linkState, LinkState::Linked);
+    EXPECT_EQ(Z().channelTable[2].linkState, LinkState::Free);
 }
 
 TEST_F(Channels, DisconnectTwiceSendsTwoFramesAndFreesAfterTheSecond)
@@ -98,10 +99,10 @@ TEST_F(Channels, DisconnectTwiceSendsTwoFramesAndFreesAfterTheSecond)
     ConnectChannel(Z(), 0, "N0CALL", "AB1CD", "", 0);
     const int before = server.frames.size() + 1;
     DisconnectChannel(Z(), 0);
-    EXPECT_EQ(Z().ChannelTable[0].LinkState, LinkDisconnecting);
+    EXPECT_EQ(Z().channelTable[0].linkState, LinkState::Disconnecting);
     DisconnectChannel(Z(), 0);
-    EXPECT_EQ(Z().ChannelTable[0].LinkState, LinkFree);
-    EXPECT_TRUE(Z().ChannelTable[0].RemoteCall.isEmpty());
+    EXPECT_EQ(Z().channelTable[0].linkState, LinkState::Free);
+    EXPECT_TRUE(Z().channelTable[0].remoteCall.isEmpty());
     ASSERT_TRUE(server.WaitForFrames(before + 2));
     PumpEvents(30);
     ASSERT_EQ(server.frames.size(), before + 2);
@@ -123,13 +124,13 @@ TEST_P(ChannelEnd, WritesTheLogAndTheReceivedFileDataFirst)
     StartConnected();
     Z().Options.AutosaveChannels = true;
     WriteFile("part.bin", "first ");
-    TZelkChannel& ch = Z().ChannelTable[2];
-    Hold(ch, LinkLinked, "N0CALL", "AB1CD", 0);
-    ch.AutosaveText = "last words\r\n";
-    ch.ChannelMode = ModeYapp;
-    ch.YappState = 4;
-    ch.YappFilePath = Path("part.bin");
-    ch.YappWriteBuffer = "second";
+    Channel& ch = Z().channelTable[2];
+    Hold(ch, LinkState::Linked, "N0CALL", "AB1CD", 0);
+    ch.logText = "last words\r\n";
+    ch.mode = ChannelMode::Yapp;
+    ch.yappState = YappState::Sending;
+    ch.yappFilePath = Path("part.bin");
+    ch.yappWriteBuffer = "second";
 
     switch (GetParam()) {
     case LinkEnd::DisconnectButton:
@@ -145,8 +146,8 @@ TEST_P(ChannelEnd, WritesTheLogAndTheReceivedFileDataFirst)
     }
     EXPECT_EQ(ReadFile("CHANNELS/channel3.txt"), "last words\r\n");
     EXPECT_EQ(ReadFile("part.bin"), "first second");
-    EXPECT_TRUE(ch.AutosaveText.isEmpty());
-    EXPECT_TRUE(ch.YappWriteBuffer.isEmpty());
+    EXPECT_TRUE(ch.logText.isEmpty());
+    EXPECT_TRUE(ch.yappWriteBuffer.isEmpty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Ways, ChannelEnd,

@@ -21,11 +21,11 @@ protected:
     // Channel c holds a link between the calls on the port.
     void Linked(int c, const QByteArray& own, const QByteArray& remote, quint8 port)
     {
-        TZelkChannel& ch = Z().ChannelTable[c];
-        ch.LinkState = LinkLinked;
-        ch.OwnCall = own;
-        ch.RemoteCall = remote;
-        ch.Port = port;
+        Channel& ch = Z().channelTable[c];
+        ch.linkState = LinkState::Linked;
+        ch.ownCall = own;
+        ch.remoteCall = remote;
+        ch.port = port;
     }
 };
 
@@ -82,7 +82,7 @@ TEST_F(ConnectRequests, FromTheDialogPickTheChannelAndRefuseOwnCallsAndDuplicate
         SCOPED_TRACE(c.name);
         boxes.Clear();
         for (int ch = 0; ch < LinkChannels; ++ch)
-            Z().ChannelTable[ch].LinkState = ch < c.busy ? LinkLinked : LinkFree;
+            Z().channelTable[ch].linkState = ch < c.busy ? LinkState::Linked : LinkState::Free;
         Show(c.shown);
         Z().Cfg.LastCallFrom = "BEFORE";
         const std::optional<ConnectRequest> r = ConnectDialogRequest(Z(), c.fields, 1);
@@ -159,7 +159,7 @@ TEST_F(ConnectRequests, ToAHeardStationAreCheckedThenDirectFromTheTerminalCall)
         SCOPED_TRACE(c.name);
         boxes.Clear();
         for (int ch = 0; ch < LinkChannels; ++ch)
-            Z().ChannelTable[ch].LinkState = ch < c.busy ? LinkLinked : LinkFree;
+            Z().channelTable[ch].linkState = ch < c.busy ? LinkState::Linked : LinkState::Free;
         const std::optional<ConnectRequest> r = HeardConnectRequest(Z(), c.port, c.call);
         EXPECT_EQ(boxes.Texts(Kind::Warning), c.warning ? QStringList{c.warning} : QStringList{});
         ASSERT_EQ(r.has_value(), c.connect);

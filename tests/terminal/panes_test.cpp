@@ -28,16 +28,16 @@ protected:
         CoreTest::SetUp();
         StartConnected();
     }
-    TZelkChannel& Ch(int c) { return Z().ChannelTable[c]; }
+    Channel& Ch(int c) { return Z().channelTable[c]; }
     QByteArray Log(int c) { return ReadFile(QString("CHANNELS/channel%1.txt").arg(c + 1)); }
 };
 
 TEST_F(PaneStateWithoutWindows, TheShownChannelItsMarksAndTheStatusTextsAreKept)
 {
-    TZelkChannel& ch = z.ChannelTable[2];
-    ch.LinkState = LinkLinked;
-    ch.RemoteCall = "AB1CD";
-    ch.Outstanding = 3;
+    Channel& ch = z.channelTable[2];
+    ch.linkState = LinkState::Linked;
+    ch.remoteCall = "AB1CD";
+    ch.outstanding = 3;
     const QSignalSpy selected(&z.Panes, &TPaneState::ChannelSelected);
     AddChannelText(z, 2, "hi\r", false);
     EXPECT_EQ(z.Panes.ChannelButtonOf(2).Caption, "AB1CD");
@@ -77,30 +77,30 @@ TEST_F(PanesTest, NoticesStandOnALineOfTheirOwn)
         {"abc", "x\ry\n", false, "abcx\r\ny"},
     };
     for (const auto& c : cases) {
-        Ch(0).RxWinText = c.stored;
+        Ch(0).receiveText = c.stored;
         AddChannelText(Z(), 0, c.text, c.notice);
-        EXPECT_EQ(Ch(0).RxWinText, c.expected) << c.stored.constData() << c.text.constData();
+        EXPECT_EQ(Ch(0).receiveText, c.expected) << c.stored.constData() << c.text.constData();
     }
 }
 
 TEST_F(PanesTest, LogIsWrittenOncePastItsThreshold)
 {
-    Ch(1).AutosaveText = Filler(3990);
+    Ch(1).logText = Filler(3990);
     AddChannelText(Z(), 1, "0123456789", false); // 4000: kept
-    EXPECT_EQ(Ch(1).AutosaveText.size(), 4000);
+    EXPECT_EQ(Ch(1).logText.size(), 4000);
     EXPECT_TRUE(Log(1).isEmpty());
 
     AddChannelText(Z(), 1, "!", false); // 4001: written
-    EXPECT_TRUE(Ch(1).AutosaveText.isEmpty());
+    EXPECT_TRUE(Ch(1).logText.isEmpty());
     EXPECT_EQ(Log(1), Filler(3990) + "0123456789!");
 
     AddChannelText(Z(), 1, "more\r", true);
     FlushChannelLog(Z(), 1);
     EXPECT_TRUE(Log(1).endsWith("!\r\n:>more\r\n\r\n"));
-    EXPECT_TRUE(Ch(1).AutosaveText.isEmpty());
+    EXPECT_TRUE(Ch(1).logText.isEmpty());
     // The monitor has no log.
     AddMonitorText(Z(), Filler(5000));
-    EXPECT_TRUE(Ch(8).AutosaveText.isEmpty());
+    EXPECT_TRUE(Ch(8).logText.isEmpty());
 }
 
 TEST_F(PanesTest, ALogTextThatDoesNotFitIsDroppedWholeAndTheLogStaysInLines)
@@ -111,7 +111,7 @@ TEST_F(PanesTest, ALogTextThatDoesNotFitIsDroppedWholeAndTheLogStaysInLines)
     ASSERT_EQ(before, "first line\r\n");
     AddChannelText(Z(), 0, Filler(3000) + "\r", false);
     WithFullDiskAfter(before.size() + 100, [&] { FlushChannelLog(Z(), 0); });
-    EXPECT_TRUE(Ch(0).AutosaveText.isEmpty());
+    EXPECT_TRUE(Ch(0).logText.isEmpty());
     EXPECT_EQ(Log(0), before);
     AddChannelText(Z(), 0, "next line\r", false);
     FlushChannelLog(Z(), 0);

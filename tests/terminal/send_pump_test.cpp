@@ -26,18 +26,18 @@ TEST_P(SendPumpCuts, PiecesOfAtMostPaclenWhileFewerThanTwentyAreOut)
 {
     const PumpCase& c = GetParam();
     Z().Cfg.Paclen = c.paclen;
-    Ch(0).Outstanding = c.outstanding;
-    Ch(0).KeepaliveTicks = 300;
-    Ch(0).YappIdleTicks = 30;
+    Ch(0).outstanding = c.outstanding;
+    Ch(0).keepaliveTicks = 300;
+    Ch(0).yappIdleTicks = 30;
     const QByteArray data = Bytes(c.queued);
-    Ch(0).TxBuffer = data;
+    Ch(0).txBuffer = data;
     SendQueuedData(Z(), 0);
     Sync();
 
-    EXPECT_EQ(Ch(0).KeepaliveTicks, 0);
-    EXPECT_EQ(Ch(0).Outstanding, c.outstandingAfter);
-    EXPECT_EQ(Ch(0).TxBuffer, data.right(c.left));
-    EXPECT_EQ(Ch(0).YappIdleTicks, c.frames.isEmpty() ? 30 : 0);
+    EXPECT_EQ(Ch(0).keepaliveTicks, 0);
+    EXPECT_EQ(Ch(0).outstanding, c.outstandingAfter);
+    EXPECT_EQ(Ch(0).txBuffer, data.right(c.left));
+    EXPECT_EQ(Ch(0).yappIdleTicks, c.frames.isEmpty() ? 30 : 0);
     const QList<ReceivedFrame> sent = server.FramesOfKind('D');
     QList<qsizetype> sizes;
     QByteArray joined;
@@ -74,16 +74,16 @@ TEST_F(SendPump, NeverMoreThanTwentyOutWhateverTheProducersQueue)
     for (int round = 0; round < 10; ++round) {
         const QByteArray piece = Bytes(333) + QByteArray::number(round);
         all += piece;
-        Ch(0).TxBuffer += piece;
+        Ch(0).txBuffer += piece;
         SendQueuedData(Z(), 0);
-        EXPECT_LE(Ch(0).Outstanding, 20);
+        EXPECT_LE(Ch(0).outstanding, 20);
         // The engine has sent some: its count answer lowers the figure.
-        Ch(0).Outstanding = quint8(std::max(0, Ch(0).Outstanding - 7));
+        Ch(0).outstanding = quint8(std::max(0, Ch(0).outstanding - 7));
         SendQueuedData(Z(), 0);
-        EXPECT_LE(Ch(0).Outstanding, 20);
+        EXPECT_LE(Ch(0).outstanding, 20);
     }
-    while (!Ch(0).TxBuffer.isEmpty()) {
-        Ch(0).Outstanding = 0;
+    while (!Ch(0).txBuffer.isEmpty()) {
+        Ch(0).outstanding = 0;
         SendQueuedData(Z(), 0);
     }
     Sync();
@@ -98,11 +98,11 @@ TEST_F(SendPump, NeverMoreThanTwentyOutWhateverTheProducersQueue)
 TEST_F(SendPump, WhileTheEngineLinkIsDownQueuedDataIsDropped)
 {
     LinkDown();
-    Ch(0).TxBuffer = Bytes(500);
-    Ch(0).Outstanding = 3;
+    Ch(0).txBuffer = Bytes(500);
+    Ch(0).outstanding = 3;
     SendQueuedData(Z(), 0);
-    EXPECT_TRUE(Ch(0).TxBuffer.isEmpty());
-    EXPECT_EQ(Ch(0).Outstanding, 3);
+    EXPECT_TRUE(Ch(0).txBuffer.isEmpty());
+    EXPECT_EQ(Ch(0).outstanding, 3);
     EXPECT_TRUE(server.FramesOfKind('D').isEmpty());
     SendQueuedData(Z(), 8); // the monitor has no pump
     SendQueuedData(Z(), -1);

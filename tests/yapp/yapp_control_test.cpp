@@ -50,26 +50,26 @@ using YappControl = YappControlOf<CoreTest>;
 
 TEST_F(YappControl, ReceivedDataRestartsTheCountAndAnIdleChannelIsNotCounted)
 {
-    Ch(0).ChannelMode = ModeYapp;
-    Ch(0).YappState = YappWaitAnswer;
-    Ch(0).YappIdleTicks = 599;
+    Ch(0).mode = ChannelMode::Yapp;
+    Ch(0).yappState = YappState::WaitAnswer;
+    Ch(0).yappIdleTicks = 599;
     FromStation(0, "typing");
-    EXPECT_EQ(Ch(0).YappIdleTicks, 0);
+    EXPECT_EQ(Ch(0).yappIdleTicks, 0);
     Link(1);
     CheckTransferTimeouts(Z());
-    EXPECT_EQ(Ch(0).YappIdleTicks, 1);
-    EXPECT_EQ(Ch(1).YappIdleTicks, 0);
+    EXPECT_EQ(Ch(0).yappIdleTicks, 1);
+    EXPECT_EQ(Ch(1).yappIdleTicks, 0);
 }
 
 TEST_F(YappControl, TheCountWaitsWhileTheEngineLinkIsDown)
 {
-    Ch(0).ChannelMode = ModeYapp;
-    Ch(0).YappState = YappWaitAnswer;
-    Ch(0).YappIdleTicks = 600;
+    Ch(0).mode = ChannelMode::Yapp;
+    Ch(0).yappState = YappState::WaitAnswer;
+    Ch(0).yappIdleTicks = 600;
     Z().Link.tncState = TncState::Connecting;
     CheckTransferTimeouts(Z());
-    EXPECT_EQ(Ch(0).YappIdleTicks, 600);
-    EXPECT_EQ(Ch(0).YappState, YappWaitAnswer);
+    EXPECT_EQ(Ch(0).yappIdleTicks, 600);
+    EXPECT_EQ(Ch(0).yappState, YappState::WaitAnswer);
     Z().Link.tncState = TncState::Active;
 }
 

@@ -17,8 +17,8 @@ using YappFrames = YappChannel;
 
 TEST_F(YappFrames, EachBuilderQueuesItsBytesAndOnlyRefusalsShowTheirReason)
 {
-    Ch().YappFileName = "report.txt";
-    Ch().YappFileSize = 12345;
+    Ch().yappFileName = "report.txt";
+    Ch().yappFileSize = 12345;
     struct Case {
         const char* name;
         std::function<void(Core&)> build;
@@ -61,7 +61,7 @@ TEST_F(YappFrames, EachBuilderQueuesItsBytesAndOnlyRefusalsShowTheirReason)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Ch().RxWinText.clear();
+        Ch().receiveText.clear();
         c.build(z);
         EXPECT_EQ(Sent(), c.bytes);
         EXPECT_EQ(Notices(), c.notice.isEmpty() ? QList<QByteArray>{} : QList{c.notice});
@@ -109,13 +109,15 @@ TEST(YappNumber, ReadsSignedThirtyTwoBitDecimalsElseZero)
 
 TEST_F(YappFrames, AnyReceivedDataIsProgressInEveryState)
 {
-    for (quint8 state : {0, 1, 2, 3, 4, 5}) {
-        Ch().YappState = state;
-        Ch().ChannelMode = state == 0 ? ModeTalk : ModeYapp;
-        Ch().YappIdleTicks = 321;
+    for (const YappState state :
+         {YappState::Idle, YappState::WaitHeader, YappState::Receiving, YappState::WaitAnswer,
+          YappState::Sending, YappState::WaitFileAck}) {
+        Ch().yappState = state;
+        Ch().mode = state == YappState::Idle ? ChannelMode::Talk : ChannelMode::Yapp;
+        Ch().yappIdleTicks = 321;
         Feed("x");
-        EXPECT_EQ(Ch().YappIdleTicks, 0) << int(state);
-        Ch().YappRxBuffer.clear();
+        EXPECT_EQ(Ch().yappIdleTicks, 0) << int(state);
+        Ch().yappRxBuffer.clear();
     }
 }
 
@@ -128,50 +130,52 @@ TEST_F(YappFrames, IdleChannelWatchesOnlyForAnOffer)
         QList<QByteArray> frames;
         QByteArray left;
         QByteArray sent;
-        quint8 state;
+        YappState state;
     } cases[] = {
-        {"talk text is dropped", true, {"hello"}, {}, {}, 0},
-        {"talk text ending in ENQ keeps the ENQ", true, {"hello\x05"}, "\x05", {}, 0},
+        {"talk text is dropped", true, {"hello"}, {}, {}, YappState::Idle},
+        {"talk text ending in ENQ keeps the ENQ", true, {"hello\x05"}, "\x05", {}, YappState::Idle},
         {"an offer cut over two frames starts a receive",
          true,
          {"hi\x05", "\x01"},
          {},
          B("\x06\x01", 2),
-         1},
+         YappState::WaitHeader},
         {"an offer in the middle of text starts a receive",
          true,
          {"ab\x05\x01"
           "cd"},
          {},
          B("\x06\x01", 2),
-         1},
-        {"without auto receive an offer is dropped", false, {"\x05\x01"}, {}, {}, 0},
-        {"a single byte waits unexamined", true, {"h"}, "h", {}, 0},
+         YappState::WaitHeader},
+        {"without auto receive an offer is dropped", false, {"\x05\x01"}, {}, {}, YappState::Idle},
+        {"a single byte waits unexamined", true, {"h"}, "h", {}, YappState::Idle},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        Ch().YappState = YappIdle;
-        Ch().ChannelMode = ModeTalk;
-        Ch().YappRxBuffer.clear();
+        Ch().yappState = YappState::Idle;
+        Ch().mode = ChannelMode::Talk;
+        Ch().yappRxBuffer.clear();
         z.Options.YappAutoReceive = c.autoReceive;
         for (const QByteArray& f : c.frames)
             Feed(f);
-        EXPECT_EQ(Ch().YappRxBuffer, c.left);
+        EXPECT_EQ(Ch().yappRxBuffer, c.left);
         EXPECT_EQ(Sent(), c.sent);
-        EXPECT_EQ(Ch().YappState, c.state);
-        EXPECT_EQ(Ch().ChannelMode, c.state == 0 ? ModeTalk : ModeYapp);
+        EXPECT_EQ(Ch().yappState, c.state);
+        EXPECT_EQ(Ch().mode, c.state == YappState::Idle ? ChannelMode::Talk : ChannelMode::Yapp);
     }
 }
 
 TEST_F(YappFrames, ASingleByteWaitsInEveryState)
 {
-    for (quint8 state : {1, 2, 3, 4, 5}) {
-        Ch().YappState = state;
-        Ch().ChannelMode = ModeYapp;
-        Ch().YappRxBuffer.clear();
+    for (const YappState state :
+         {YappState::WaitHeader, YappState::Receiving, YappState::WaitAnswer, YappState::Sending,
+          YappState::WaitFileAck}) {
+        Ch().yappState = state;
+        Ch().mode = ChannelMode::Yapp;
+        Ch().yappRxBuffer.clear();
         Feed("Z");
-        EXPECT_EQ(Ch().YappRxBuffer, "Z") << int(state);
-        EXPECT_EQ(Ch().YappState, state);
+        EXPECT_EQ(Ch().yappRxBuffer, "Z") << int(state);
+        EXPECT_EQ(Ch().yappState, state);
         EXPECT_TRUE(Sent().isEmpty());
     }
 }
@@ -183,14 +187,14 @@ TEST_F(YappFrames, ADataBlockWaitsUntilItIsWholeHoweverItArrives)
     const QByteArray frame = Block(data);
     Feed(frame.left(1));
     Feed(frame.mid(1, 101)); // length byte 0 and 100 bytes: 256 are due
-    EXPECT_EQ(Ch().YappState, YappReceiving);
-    EXPECT_EQ(Ch().YappBytesDone, 0);
+    EXPECT_EQ(Ch().yappState, YappState::Receiving);
+    EXPECT_EQ(Ch().yappBytesDone, 0);
     Feed(frame.mid(102, 100));
-    EXPECT_EQ(Ch().YappBytesDone, 0);
+    EXPECT_EQ(Ch().yappBytesDone, 0);
     Feed(frame.mid(202));
-    EXPECT_EQ(Ch().YappBytesDone, 256);
-    EXPECT_EQ(Ch().YappWriteBuffer, data);
-    EXPECT_TRUE(Ch().YappRxBuffer.isEmpty());
+    EXPECT_EQ(Ch().yappBytesDone, 256);
+    EXPECT_EQ(Ch().yappWriteBuffer, data);
+    EXPECT_TRUE(Ch().yappRxBuffer.isEmpty());
     EXPECT_TRUE(Sent().isEmpty());
 }
 
@@ -198,44 +202,44 @@ TEST_F(YappFrames, ReceiverAbortsOnTextAndEndsQuietlyOnACancel)
 {
     const struct {
         const char* name;
-        quint8 state;
+        YappState state;
         QByteArray input;
         QByteArray sent;
         QList<QByteArray> notices;
     } cases[] = {
         {"text while waiting for the header",
-         YappWaitHeader,
+         YappState::WaitHeader,
          "hi",
          "\x18\x08"
          "Aborted!",
          {"Aborted!"}},
         {"text while taking data",
-         YappReceiving,
+         YappState::Receiving,
          "hi",
          "\x18\x08"
          "Aborted!",
          {"Aborted!"}},
-        {"a cancel without reason", YappReceiving, B("\x18\x00", 2), B("\x06\x05", 2), {}},
+        {"a cancel without reason", YappState::Receiving, B("\x18\x00", 2), B("\x06\x05", 2), {}},
         {"a cancel with reason and more behind it",
-         YappWaitHeader,
+         YappState::WaitHeader,
          "\x18\x02no\x05\x01",
          B("\x06\x05", 2),
          {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        Ch().RxWinText.clear();
-        if (c.state == YappWaitHeader)
+        Ch().receiveText.clear();
+        if (c.state == YappState::WaitHeader)
             StartReceive();
         else
             Receiving("f.bin", 1000);
-        Ch().RxWinText.clear();
+        Ch().receiveText.clear();
         Feed(c.input);
         EXPECT_EQ(Sent(), c.sent);
         EXPECT_EQ(Notices(), c.notices);
-        EXPECT_EQ(Ch().YappState, YappIdle);
-        EXPECT_EQ(Ch().ChannelMode, ModeTalk);
-        EXPECT_TRUE(Ch().YappRxBuffer.isEmpty());
+        EXPECT_EQ(Ch().yappState, YappState::Idle);
+        EXPECT_EQ(Ch().mode, ChannelMode::Talk);
+        EXPECT_TRUE(Ch().yappRxBuffer.isEmpty());
     }
 }
 
@@ -244,89 +248,89 @@ TEST_F(YappFrames, APartOfACancelWaitsForItsReason)
     Receiving("f.bin", 1000);
     Feed("\x18\x05"
          "Sto");
-    EXPECT_EQ(Ch().YappState, YappReceiving);
+    EXPECT_EQ(Ch().yappState, YappState::Receiving);
     EXPECT_TRUE(Sent().isEmpty());
     Feed("p!");
     EXPECT_EQ(Sent(), B("\x06\x05", 2));
-    EXPECT_EQ(Ch().YappState, YappIdle);
+    EXPECT_EQ(Ch().yappState, YappState::Idle);
 }
 
 TEST_F(YappFrames, AnOfferWhileWaitingForTheHeaderStartsTheReceiveAgain)
 {
     StartReceive();
-    Ch().YappFileName = "stale";
-    Ch().YappFileSize = 99;
+    Ch().yappFileName = "stale";
+    Ch().yappFileSize = 99;
     Feed(QByteArray("\x05\x01", 2));
     EXPECT_EQ(Sent(), B("\x06\x01", 2));
-    EXPECT_EQ(Ch().YappState, YappWaitHeader);
-    EXPECT_TRUE(Ch().YappFileName.isEmpty());
-    EXPECT_EQ(Ch().YappFileSize, 0);
+    EXPECT_EQ(Ch().yappState, YappState::WaitHeader);
+    EXPECT_TRUE(Ch().yappFileName.isEmpty());
+    EXPECT_EQ(Ch().yappFileSize, 0);
 }
 
 // A waiting sender skips what it does not know; it never aborts.
 TEST_F(YappFrames, WaitingSenderSkipsUnknownBytesOneByOne)
 {
-    Ch().YappState = YappWaitAnswer;
-    Ch().ChannelMode = ModeYapp;
-    Ch().YappFileName = "a.txt";
-    Ch().YappFileSize = 5;
+    Ch().yappState = YappState::WaitAnswer;
+    Ch().mode = ChannelMode::Yapp;
+    Ch().yappFileName = "a.txt";
+    Ch().yappFileSize = 5;
     Feed("abc\x06\x01");
     EXPECT_EQ(Sent(), B("\x01\x08"
                         "a.txt\x00"
                         "5\x00",
                         10));
-    EXPECT_EQ(Ch().YappState, YappWaitAnswer);
+    EXPECT_EQ(Ch().yappState, YappState::WaitAnswer);
 
     // A whole data frame of text leaves only its last byte, which waits.
     Feed(QByteArray(60000, 'q') + "\x06");
-    EXPECT_EQ(Ch().YappRxBuffer, "\x06");
+    EXPECT_EQ(Ch().yappRxBuffer, "\x06");
     Feed("\x04");
-    EXPECT_EQ(Ch().YappState, YappIdle);
-    EXPECT_EQ(Ch().ChannelMode, ModeTalk);
+    EXPECT_EQ(Ch().yappState, YappState::Idle);
+    EXPECT_EQ(Ch().mode, ChannelMode::Talk);
 }
 
 TEST_F(YappFrames, WaitingSenderDropsWhatFollowsAWholeNak)
 {
-    Ch().YappState = YappWaitAnswer;
-    Ch().ChannelMode = ModeYapp;
+    Ch().yappState = YappState::WaitAnswer;
+    Ch().mode = ChannelMode::Yapp;
     Feed("\x15\x03No!");
-    EXPECT_EQ(Ch().YappState, YappIdle);
-    EXPECT_TRUE(Ch().YappRxBuffer.isEmpty());
+    EXPECT_EQ(Ch().yappState, YappState::Idle);
+    EXPECT_TRUE(Ch().yappRxBuffer.isEmpty());
 
-    Ch().YappState = YappWaitAnswer;
-    Ch().ChannelMode = ModeYapp;
+    Ch().yappState = YappState::WaitAnswer;
+    Ch().mode = ChannelMode::Yapp;
     Feed("\x15\x03No");
-    EXPECT_EQ(Ch().YappState, YappWaitAnswer); // waits for its last byte
+    EXPECT_EQ(Ch().yappState, YappState::WaitAnswer); // waits for its last byte
     Feed("!\x05\x01more");
-    EXPECT_EQ(Ch().YappState, YappIdle);
-    EXPECT_TRUE(Ch().YappRxBuffer.isEmpty());
+    EXPECT_EQ(Ch().yappState, YappState::Idle);
+    EXPECT_TRUE(Ch().yappRxBuffer.isEmpty());
 }
 
 TEST_F(YappFrames, SenderAbortsOnAnythingButACancelWhileSendingOrWaitingForTheFileAck)
 {
-    for (quint8 state : {YappSending, YappWaitFileAck}) {
+    for (const YappState state : {YappState::Sending, YappState::WaitFileAck}) {
         SCOPED_TRACE(int(state));
-        Ch().YappState = state;
-        Ch().ChannelMode = ModeYapp;
-        Ch().YappFilePath = Path("missing");
+        Ch().yappState = state;
+        Ch().mode = ChannelMode::Yapp;
+        Ch().yappFilePath = Path("missing");
         Feed("ok");
         EXPECT_EQ(Sent(), "\x18\x08"
                           "Aborted!");
-        EXPECT_EQ(Ch().YappState, YappIdle);
-        EXPECT_EQ(Ch().ChannelMode, ModeTalk);
+        EXPECT_EQ(Ch().yappState, YappState::Idle);
+        EXPECT_EQ(Ch().mode, ChannelMode::Talk);
 
-        Ch().YappState = state;
-        Ch().ChannelMode = ModeYapp;
+        Ch().yappState = state;
+        Ch().mode = ChannelMode::Yapp;
         Feed("\x18\x01x");
         EXPECT_EQ(Sent(), B("\x06\x05", 2));
-        EXPECT_EQ(Ch().YappState, YappIdle);
+        EXPECT_EQ(Ch().yappState, YappState::Idle);
     }
 }
 
 TEST_F(YappFrames, AnUnknownStateKeepsNothing)
 {
-    Ch().YappState = 9;
+    Ch().yappState = YappState(9);
     Feed("abc");
-    EXPECT_TRUE(Ch().YappRxBuffer.isEmpty());
+    EXPECT_TRUE(Ch().yappRxBuffer.isEmpty());
     EXPECT_TRUE(Sent().isEmpty());
 }

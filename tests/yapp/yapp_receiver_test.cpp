@@ -36,22 +36,22 @@ protected:
     }
     void ExpectTalk()
     {
-        EXPECT_EQ(Ch().YappState, YappIdle);
-        EXPECT_EQ(Ch().ChannelMode, ModeTalk);
+        EXPECT_EQ(Ch().yappState, YappState::Idle);
+        EXPECT_EQ(Ch().mode, ChannelMode::Talk);
     }
 };
 
 TEST_F(YappReceiver, ANewFileIsCreatedEmptyAndAskedForFromTheStart)
 {
-    Ch().RemoteInput = "/inf";
+    Ch().remoteInput = "/inf";
     StartReceive();
-    EXPECT_TRUE(Ch().RemoteInput.isEmpty());
+    EXPECT_TRUE(Ch().remoteInput.isEmpty());
     Feed(Header("report.txt", "12345"));
     EXPECT_EQ(Sent(), RF);
-    EXPECT_EQ(Ch().YappState, YappReceiving);
-    EXPECT_EQ(Ch().ChannelMode, ModeYapp);
-    EXPECT_EQ(Ch().YappFileSize, 12345);
-    EXPECT_EQ(Ch().YappBytesDone, 0);
+    EXPECT_EQ(Ch().yappState, YappState::Receiving);
+    EXPECT_EQ(Ch().mode, ChannelMode::Yapp);
+    EXPECT_EQ(Ch().yappFileSize, 12345);
+    EXPECT_EQ(Ch().yappBytesDone, 0);
     EXPECT_EQ(Notices(), QList<QByteArray>{"Start receiving the report.txt file."});
     EXPECT_TRUE(QFile::exists(Path("YAPP/report.txt")));
     EXPECT_EQ(ReadFile("YAPP/report.txt"), "");
@@ -66,7 +66,7 @@ TEST_F(YappReceiver, AFileThatHoldsDataIsContinuedWhereItEnds)
     EXPECT_EQ(Sent(), B("\x15\x07R\x00"
                         "5000\x00",
                         9));
-    EXPECT_EQ(Ch().YappBytesDone, 5000);
+    EXPECT_EQ(Ch().yappBytesDone, 5000);
     EXPECT_EQ(Notices(), QList<QByteArray>{"Continue receiving the report.txt file."});
 
     const QByteArray tail = Pattern(7345, 3);
@@ -74,7 +74,7 @@ TEST_F(YappReceiver, AFileThatHoldsDataIsContinuedWhereItEnds)
         Feed(Block(tail.mid(i, 100)));
     Feed(Pair(YappEtx, 0x01));
     EXPECT_EQ(ReadFile("YAPP/report.txt"), head + tail);
-    EXPECT_EQ(Ch().YappBytesDone, 12345);
+    EXPECT_EQ(Ch().yappBytesDone, 12345);
 }
 
 // The name comes from the air: only its last component is used, inside
@@ -106,12 +106,12 @@ TEST_F(YappReceiver, AHeaderNameNeverLeadsOutOfTheYappDirectory)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.sent.toStdString());
-        Ch().RxWinText.clear();
+        Ch().receiveText.clear();
         StartReceive();
         Feed(Header(c.sent, "10"));
         if (c.stored) {
             EXPECT_EQ(Sent(), RF);
-            EXPECT_EQ(Ch().YappFilePath, Path(c.stored));
+            EXPECT_EQ(Ch().yappFilePath, Path(c.stored));
             EXPECT_EQ(Files(), QStringList{c.stored});
             QFile::remove(Path(c.stored));
         } else {
@@ -119,8 +119,8 @@ TEST_F(YappReceiver, AHeaderNameNeverLeadsOutOfTheYappDirectory)
             EXPECT_EQ(Notices(), QList<QByteArray>{"HD: File Header Error!"});
             EXPECT_TRUE(Files().isEmpty());
         }
-        Ch().YappState = YappIdle;
-        Ch().ChannelMode = ModeTalk;
+        Ch().yappState = YappState::Idle;
+        Ch().mode = ChannelMode::Talk;
     }
 }
 
@@ -147,7 +147,7 @@ TEST_F(YappReceiver, AHeaderWithoutAUsableSizeIsRefused)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        Ch().RxWinText.clear();
+        Ch().receiveText.clear();
         StartReceive();
         Feed(YappLengthFrame(YappSoh, c.payload));
         EXPECT_EQ(Sent(), HeaderError);
@@ -162,12 +162,12 @@ TEST_F(YappReceiver, TheSizeEndsAtItsNulOrAtTheEndOfThePayload)
     Feed(YappLengthFrame(YappSoh, B("a.txt\x00"
                                     "2147483647\x00junk",
                                     21)));
-    EXPECT_EQ(Ch().YappFileSize, 2147483647);
-    Ch().YappState = YappWaitHeader;
+    EXPECT_EQ(Ch().yappFileSize, 2147483647);
+    Ch().yappState = YappState::WaitHeader;
     Feed(YappLengthFrame(YappSoh, B("b.txt\x00"
                                     "77",
                                     8)));
-    EXPECT_EQ(Ch().YappFileSize, 77);
+    EXPECT_EQ(Ch().yappFileSize, 77);
 }
 
 TEST_F(YappReceiver, AFileThatCannotBeOpenedIsRefused)
@@ -195,12 +195,12 @@ TEST_F(YappReceiver, DataIsWrittenInPortionsOfFourThousandBytes)
     const QByteArray data = Pattern(4000);
     for (int i = 0; i < 39; ++i)
         Feed(Block(data.mid(i * 100, 100)));
-    EXPECT_EQ(Ch().YappWriteBuffer.size(), 3900);
+    EXPECT_EQ(Ch().yappWriteBuffer.size(), 3900);
     EXPECT_EQ(ReadFile("YAPP/big.bin"), "");
     Feed(Block(data.mid(3900, 100)));
-    EXPECT_TRUE(Ch().YappWriteBuffer.isEmpty());
+    EXPECT_TRUE(Ch().yappWriteBuffer.isEmpty());
     EXPECT_EQ(ReadFile("YAPP/big.bin"), data);
-    EXPECT_EQ(Ch().YappBytesDone, 4000);
+    EXPECT_EQ(Ch().yappBytesDone, 4000);
     EXPECT_TRUE(Sent().isEmpty());
 }
 
@@ -213,8 +213,8 @@ TEST_F(YappReceiver, EndOfFileWritesTheRestAndWaitsForTheNextHeader)
     EXPECT_EQ(Sent(), AF);
     EXPECT_EQ(Notices(), (QList<QByteArray>{"Start receiving the small.txt file.",
                                             "File small.txt received!"}));
-    EXPECT_EQ(Ch().YappState, YappWaitHeader);
-    EXPECT_EQ(Ch().ChannelMode, ModeYapp);
+    EXPECT_EQ(Ch().yappState, YappState::WaitHeader);
+    EXPECT_EQ(Ch().mode, ChannelMode::Yapp);
 
     // A second file of the same transfer, then its end.
     Feed(Header("second.txt", "3") + Block("xyz") + Pair(YappEtx, 0x01) + Pair(YappEot, 0x01));
@@ -244,7 +244,7 @@ TEST_F(YappReceiver, AFailedPortionEndsTheReceive)
         Feed(Block(Pattern(100)));
     EXPECT_EQ(Sent(), DataIoError);
     ExpectTalk();
-    EXPECT_TRUE(Ch().YappWriteBuffer.isEmpty());
+    EXPECT_TRUE(Ch().yappWriteBuffer.isEmpty());
 }
 
 TEST_F(YappReceiver, APortionThatDoesNotFitLeavesTheFileWhereTheResumeGoesOn)
@@ -284,13 +284,13 @@ TEST_F(YappReceiver, NoMoreThanTheAnnouncedSizeIsTaken)
 TEST_F(YappReceiver, ACancelWritesWhatWasReceivedAndEndsWithoutANotice)
 {
     Receiving("part.bin", 1000);
-    Ch().RxWinText.clear();
+    Ch().receiveText.clear();
     Feed(Block("first part") + YappLengthFrame(YappCan, "stop") + Block("never"));
     EXPECT_EQ(ReadFile("YAPP/part.bin"), "first part");
     EXPECT_EQ(Sent(), B("\x06\x05", 2));
     EXPECT_TRUE(Notices().isEmpty());
     ExpectTalk();
-    EXPECT_TRUE(Ch().YappRxBuffer.isEmpty());
+    EXPECT_TRUE(Ch().yappRxBuffer.isEmpty());
 }
 
 TEST_F(YappReceiver, AnAbortWritesWhatWasReceivedInEveryState)
@@ -319,19 +319,19 @@ TEST_F(YappReceiver, EndOfTransferWithoutAFileReturnsToTalk)
 
 TEST_F(YappReceiver, AnOfferDuringASendIsNotTaken)
 {
-    Ch().YappState = YappWaitAnswer;
-    Ch().ChannelMode = ModeYapp;
+    Ch().yappState = YappState::WaitAnswer;
+    Ch().mode = ChannelMode::Yapp;
     YappStartReceive(z, 0);
-    EXPECT_EQ(Ch().YappState, YappWaitAnswer);
+    EXPECT_EQ(Ch().yappState, YappState::WaitAnswer);
     EXPECT_TRUE(Sent().isEmpty());
 }
 
 TEST_F(YappReceiver, AFileThatAnotherChannelReceivesIsRefused)
 {
-    TZelkChannel& other = z.ChannelTable[3];
-    other.YappState = YappReceiving;
-    other.ChannelMode = ModeYapp;
-    other.YappFilePath = Path("YAPP/same.txt");
+    Channel& other = z.channelTable[3];
+    other.yappState = YappState::Receiving;
+    other.mode = ChannelMode::Yapp;
+    other.yappFilePath = Path("YAPP/same.txt");
     WriteFile("YAPP/same.txt", "theirs");
     StartReceive();
     Feed(Header("same.txt", "100"));
@@ -340,7 +340,7 @@ TEST_F(YappReceiver, AFileThatAnotherChannelReceivesIsRefused)
     EXPECT_EQ(ReadFile("YAPP/same.txt"), "theirs");
 
     // Once the other receive has ended, the file is continued as usual.
-    other.YappState = YappIdle;
+    other.yappState = YappState::Idle;
     StartReceive();
     Feed(Header("same.txt", "100"));
     EXPECT_EQ(Sent(), B("\x15\x04R\x00"

@@ -55,7 +55,7 @@ protected:
     void Offer(const QString& name, const QByteArray& content)
     {
         WriteFile(name, content);
-        Ch().YappFilePath = Path(name);
+        Ch().yappFilePath = Path(name);
         YappStartSend(z, 0);
         ASSERT_EQ(Sent(), SI);
     }
@@ -67,7 +67,7 @@ protected:
     QByteArray PumpWhileSending()
     {
         QByteArray all;
-        for (int run = 0; run < 10 && Ch().YappState == YappSending; ++run) {
+        for (int run = 0; run < 10 && Ch().yappState == YappState::Sending; ++run) {
             Pump();
             all += Sent();
         }
@@ -75,8 +75,8 @@ protected:
     }
     void ExpectTalk()
     {
-        EXPECT_EQ(Ch().YappState, YappIdle);
-        EXPECT_EQ(Ch().ChannelMode, ModeTalk);
+        EXPECT_EQ(Ch().yappState, YappState::Idle);
+        EXPECT_EQ(Ch().mode, ChannelMode::Talk);
     }
 };
 
@@ -84,9 +84,9 @@ TEST_F(YappSender, AnOfferedFileGoesOutInBlocksOfAHundredThenEndsWithEfAndEt)
 {
     const QByteArray content = Pattern(250);
     Offer("file.bin", content);
-    EXPECT_EQ(Ch().YappState, YappWaitAnswer);
-    EXPECT_EQ(Ch().ChannelMode, ModeYapp);
-    EXPECT_EQ(Ch().YappFileSize, 250);
+    EXPECT_EQ(Ch().yappState, YappState::WaitAnswer);
+    EXPECT_EQ(Ch().mode, ChannelMode::Yapp);
+    EXPECT_EQ(Ch().yappFileSize, 250);
 
     Feed(RR);
     EXPECT_EQ(Sent(), B("\x01\x0D"
@@ -98,18 +98,18 @@ TEST_F(YappSender, AnOfferedFileGoesOutInBlocksOfAHundredThenEndsWithEfAndEt)
     EXPECT_EQ(Sizes(sent.data), (QList<qsizetype>{100, 100, 50}));
     EXPECT_EQ(sent.data.join(), content);
     EXPECT_EQ(sent.rest, EF);
-    EXPECT_EQ(Ch().YappBytesDone, 250);
-    EXPECT_EQ(Ch().YappState, YappWaitFileAck);
+    EXPECT_EQ(Ch().yappBytesDone, 250);
+    EXPECT_EQ(Ch().yappState, YappState::WaitFileAck);
     EXPECT_EQ(Notices(), QList<QByteArray>{"Start sending the file.bin file."});
 
     Feed(AF);
     EXPECT_EQ(Sent(), ET);
-    EXPECT_EQ(Ch().YappState, YappWaitAnswer);
+    EXPECT_EQ(Ch().yappState, YappState::WaitAnswer);
     EXPECT_EQ(Notices().last(), "File file.bin sent!");
 
     // The other operator's text is skipped until the transfer's end is acknowledged.
     Feed("thanks, 73");
-    EXPECT_EQ(Ch().ChannelMode, ModeYapp);
+    EXPECT_EQ(Ch().mode, ChannelMode::Yapp);
     Feed(AT);
     ExpectTalk();
     EXPECT_TRUE(Sent().isEmpty());
@@ -131,10 +131,10 @@ TEST_F(YappSender, TheTopUpStopsAtTwoThousandQueuedBytesAndGoesOnWithEachPumpRun
     const QByteArray content = Pattern(4500);
     Offer("f.bin", content);
     Feed(RF);
-    QByteArray queued = Ch().TxBuffer;
+    QByteArray queued = Ch().txBuffer;
     EXPECT_GE(queued.size(), YappTopUpLevel);
     EXPECT_LT(queued.size(), YappTopUpLevel + 102);
-    EXPECT_EQ(Ch().YappState, YappSending);
+    EXPECT_EQ(Ch().yappState, YappState::Sending);
     QByteArray all = Sent();
     all += PumpWhileSending();
     const Blocks sent = CutBlocks(all);
@@ -184,7 +184,7 @@ TEST_F(YappSender, AFileThatCannotBeReadAnyMoreEndsTheSend)
     Feed(RF);
     Sent();
     QFile::remove(Path("f.bin"));
-    Ch().RxWinText.clear();
+    Ch().receiveText.clear();
     // What was read ahead still goes out; the next read fails.
     QByteArray all;
     all += PumpWhileSending();
@@ -211,7 +211,7 @@ TEST_F(YappSender, AResumeSendsFromTheReceiversOffsetAndALaterWholeRequestFromTh
     EXPECT_EQ(sent.data.first(), content.mid(1000, 100));
     EXPECT_EQ(sent.data.join(), content.mid(1000));
     EXPECT_EQ(sent.rest, EF);
-    EXPECT_EQ(Ch().YappBytesDone, 4500);
+    EXPECT_EQ(Ch().yappBytesDone, 4500);
 
     Feed(AF);
     ASSERT_EQ(Sent(), ET);
@@ -222,7 +222,7 @@ TEST_F(YappSender, AResumeSendsFromTheReceiversOffsetAndALaterWholeRequestFromTh
     const Blocks again = CutBlocks(all);
     EXPECT_EQ(again.data.join(), content);
     EXPECT_EQ(again.rest, EF);
-    EXPECT_EQ(Ch().YappBytesDone, 4500);
+    EXPECT_EQ(Ch().yappBytesDone, 4500);
 }
 
 TEST_F(YappSender, AResumeAtOrBeyondTheEndSendsEfAtOnce)
@@ -258,7 +258,7 @@ TEST_F(YappSender, AResumeWithoutAnOffsetAboveZeroIsCancelled)
     };
     for (const QByteArray& p : payloads) {
         SCOPED_TRACE(p.toStdString());
-        Ch().RxWinText.clear();
+        Ch().receiveText.clear();
         Offer("f.bin", Pattern(4500));
         Feed(YappLengthFrame(YappNak, p));
         EXPECT_EQ(Sent(), "\x18\x13RE: File size is 0!");
@@ -275,7 +275,7 @@ TEST_F(YappSender, ARefusalEndsTheSendQuietly)
                         "empty.txt\x00"
                         "0\x00",
                         14));
-    Ch().RxWinText.clear();
+    Ch().receiveText.clear();
     Feed("\x15\x16HD: File Header Error!");
     ExpectTalk();
     EXPECT_TRUE(Sent().isEmpty());
@@ -299,12 +299,12 @@ TEST_F(YappSender, TheHeaderNamesTheFileAfterItsLastBackslashOrColon)
 
 TEST_F(YappSender, AMissingFileStartsNothing)
 {
-    Ch().YappFilePath = Path("nothing.here");
-    Ch().YappFileSize = 777;
+    Ch().yappFilePath = Path("nothing.here");
+    Ch().yappFileSize = 777;
     YappStartSend(z, 0);
     EXPECT_TRUE(Sent().isEmpty());
     ExpectTalk();
-    EXPECT_EQ(Ch().YappFileSize, 0);
+    EXPECT_EQ(Ch().yappFileSize, 0);
 }
 
 TEST_F(YappSender, ACancelFromTheReceiverIsAcknowledged)
@@ -360,6 +360,6 @@ TEST_F(YappSender, AFloodOfRequestsDoesNotGrowTheQueueWithoutEnd)
     for (int i = 0; i < 30000; ++i)
         requests += RR;
     Feed(requests);
-    EXPECT_LT(Ch().TxBuffer.size(), YappTopUpLevel + 257);
-    EXPECT_EQ(Ch().YappState, YappWaitAnswer);
+    EXPECT_LT(Ch().txBuffer.size(), YappTopUpLevel + 257);
+    EXPECT_EQ(Ch().yappState, YappState::WaitAnswer);
 }

@@ -16,22 +16,22 @@ protected:
     YappChannel()
     {
         QDir(dir.path()).mkdir(QStringLiteral("YAPP"));
-        TZelkChannel& c = Ch();
-        c.LinkState = LinkLinked;
-        c.OwnCall = "N0CALL";
-        c.RemoteCall = "AB1CD";
-        c.Outstanding = 20;
+        Channel& c = Ch();
+        c.linkState = LinkState::Linked;
+        c.ownCall = "N0CALL";
+        c.remoteCall = "AB1CD";
+        c.outstanding = 20;
     }
 
-    TZelkChannel& Ch() { return z.ChannelTable[0]; }
+    Channel& Ch() { return z.channelTable[0]; }
     void Feed(const QByteArray& bytes) { YappInput(z, 0, bytes); }
     // What the channel queued since the last call.
-    QByteArray Sent() { return std::exchange(Ch().TxBuffer, QByteArray()); }
+    QByteArray Sent() { return std::exchange(Ch().txBuffer, QByteArray()); }
     // The local notices shown on the channel, one per entry.
     QList<QByteArray> Notices() const
     {
         QList<QByteArray> out;
-        for (const QByteArray& line : z.ChannelTable[0].RxWinText.split('\n'))
+        for (const QByteArray& line : z.channelTable[0].receiveText.split('\n'))
             if (line.startsWith(":>"))
                 out << line.mid(2).chopped(1);
         return out;

@@ -24,9 +24,9 @@ protected:
         {
             z.AppDir = dir.path() + QLatin1Char('/');
             QDir(dir.path()).mkdir(QStringLiteral("YAPP"));
-            TZelkChannel& ch = z.ChannelTable[0];
-            ch.LinkState = LinkLinked;
-            ch.Outstanding = 20; // what is queued stays queued for the test to carry
+            Channel& ch = z.channelTable[0];
+            ch.linkState = LinkState::Linked;
+            ch.outstanding = 20; // what is queued stays queued for the test to carry
         }
         QString Path(const QString& name) const { return z.AppDir + name; }
         QByteArray Read(const QString& name) const
@@ -40,7 +40,7 @@ protected:
             ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
             f.write(bytes);
         }
-        TZelkChannel& Ch() { return z.ChannelTable[0]; }
+        Channel& Ch() { return z.channelTable[0]; }
         QTemporaryDir dir;
         Core z;
     };
@@ -51,7 +51,7 @@ protected:
         for (int round = 0; round < 10000; ++round) {
             bool moved = false;
             for (auto [from, to] : {std::pair{&a, &b}, std::pair{&b, &a}}) {
-                const QByteArray queued = std::exchange(from->Ch().TxBuffer, QByteArray());
+                const QByteArray queued = std::exchange(from->Ch().txBuffer, QByteArray());
                 for (qsizetype i = 0; i < queued.size(); i += paclen)
                     YappInput(to->z, 0, queued.mid(i, paclen));
                 moved = moved || !queued.isEmpty();
@@ -66,7 +66,7 @@ protected:
 
     void Send(const QString& name)
     {
-        a.Ch().YappFilePath = a.Path(name);
+        a.Ch().yappFilePath = a.Path(name);
         YappStartSend(a.z, 0);
         Run();
     }
@@ -83,13 +83,13 @@ TEST_F(TwoStations, AFileArrivesWholeAndBothReturnToTalk)
     Send("photo.jpg");
     EXPECT_EQ(b.Read("YAPP/photo.jpg"), content);
     for (Station* s : {&a, &b}) {
-        EXPECT_EQ(s->Ch().YappState, YappIdle);
-        EXPECT_EQ(s->Ch().ChannelMode, ModeTalk);
-        EXPECT_EQ(s->Ch().YappBytesDone, content.size());
-        EXPECT_EQ(s->Ch().YappFileSize, content.size());
+        EXPECT_EQ(s->Ch().yappState, YappState::Idle);
+        EXPECT_EQ(s->Ch().mode, ChannelMode::Talk);
+        EXPECT_EQ(s->Ch().yappBytesDone, content.size());
+        EXPECT_EQ(s->Ch().yappFileSize, content.size());
     }
-    EXPECT_TRUE(a.Ch().RxWinText.contains(":>File photo.jpg sent!"));
-    EXPECT_TRUE(b.Ch().RxWinText.contains(":>File photo.jpg received!"));
+    EXPECT_TRUE(a.Ch().receiveText.contains(":>File photo.jpg sent!"));
+    EXPECT_TRUE(b.Ch().receiveText.contains(":>File photo.jpg received!"));
 }
 
 TEST_F(TwoStations, ABrokenTransferIsTakenUpWhereTheFileEnds)
@@ -99,13 +99,13 @@ TEST_F(TwoStations, ABrokenTransferIsTakenUpWhereTheFileEnds)
     b.Write("YAPP/report.txt", content.left(5000));
     Send("report.txt");
     EXPECT_EQ(b.Read("YAPP/report.txt"), content);
-    EXPECT_TRUE(a.Ch().RxWinText.contains(":>Continue sending the report.txt file."));
-    EXPECT_TRUE(b.Ch().RxWinText.contains(":>Continue receiving the report.txt file."));
+    EXPECT_TRUE(a.Ch().receiveText.contains(":>Continue sending the report.txt file."));
+    EXPECT_TRUE(b.Ch().receiveText.contains(":>Continue receiving the report.txt file."));
 
     // Sent again once complete: nothing more to take, and the file stays as it is.
     Send("report.txt");
     EXPECT_EQ(b.Read("YAPP/report.txt"), content);
-    EXPECT_EQ(a.Ch().ChannelMode, ModeTalk);
+    EXPECT_EQ(a.Ch().mode, ChannelMode::Talk);
 }
 
 TEST_F(TwoStations, WithoutAutoReceiveAnOfferGoesUnanswered)
@@ -113,7 +113,7 @@ TEST_F(TwoStations, WithoutAutoReceiveAnOfferGoesUnanswered)
     b.z.Options.YappAutoReceive = false;
     a.Write("f.txt", "data");
     Send("f.txt");
-    EXPECT_EQ(a.Ch().YappState, YappWaitAnswer);
-    EXPECT_EQ(b.Ch().ChannelMode, ModeTalk);
+    EXPECT_EQ(a.Ch().yappState, YappState::WaitAnswer);
+    EXPECT_EQ(b.Ch().mode, ChannelMode::Talk);
     EXPECT_FALSE(QFile::exists(b.Path("YAPP/f.txt")));
 }
