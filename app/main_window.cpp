@@ -134,11 +134,11 @@ void SetPaneBackground(QPlainTextEdit* pane, qint32 value)
     pane->setPalette(p);
 }
 
-void SetPaneFont(QPlainTextEdit* pane, const TPaneFont& font)
+void SetPaneFont(QPlainTextEdit* pane, const PaneFont& font)
 {
-    pane->setFont(MakeFont(font.Name, font.Size, font.Style));
+    pane->setFont(MakeFont(font.name, font.size, font.style));
     QPalette p = pane->palette();
-    p.setColor(QPalette::Text, ColorFromValue(font.Color));
+    p.setColor(QPalette::Text, ColorFromValue(font.color));
     pane->setPalette(p);
 }
 
@@ -188,7 +188,7 @@ MainWindow::MainWindow(Program& program)
     setObjectName(QStringLiteral("MainWin"));
     // As designed until the settings are loaded.
     const WindowPlacement design;
-    resize(design.Width, design.Height);
+    resize(design.width, design.height);
     appIcons = {DrawAppIcon(0), DrawAppIcon(1)};
 
     BuildToolBar();
@@ -310,8 +310,8 @@ void MainWindow::BuildPanes()
     for (QPlainTextEdit* pane : {typingPane, monitorPane})
         pane->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Maximum);
     const WindowPlacement design;
-    SetTxPaneHeight(design.TypingPaneHeight);
-    SetMonPaneHeight(design.MonitorPaneHeight);
+    SetTxPaneHeight(design.typingPaneHeight);
+    SetMonPaneHeight(design.monitorPaneHeight);
 
     // The channel bar has no layout of its own: PlaceChannelButtons places the
     // nine buttons from the bar's width.
@@ -365,22 +365,22 @@ void MainWindow::BuildPanes()
 
 void MainWindow::applyPlacement()
 {
-    const WindowPlacement& w = core_.Cfg.Placement;
-    resize(w.Width, w.Height);
-    move(w.Left, w.Top);
-    SetTxPaneHeight(w.TypingPaneHeight);
-    SetMonPaneHeight(w.MonitorPaneHeight);
+    const WindowPlacement& w = core_.Cfg.placement;
+    resize(w.width, w.height);
+    move(w.left, w.top);
+    SetTxPaneHeight(w.typingPaneHeight);
+    SetMonPaneHeight(w.monitorPaneHeight);
 }
 
 void MainWindow::keepPlacement()
 {
-    WindowPlacement& w = core_.Cfg.Placement;
-    w.TypingPaneHeight = TxPaneHeight();
-    w.MonitorPaneHeight = MonPaneHeight();
-    w.Height = height();
-    w.Width = width();
-    w.Top = y();
-    w.Left = x();
+    WindowPlacement& w = core_.Cfg.placement;
+    w.typingPaneHeight = TxPaneHeight();
+    w.monitorPaneHeight = MonPaneHeight();
+    w.height = height();
+    w.width = width();
+    w.top = y();
+    w.left = x();
 }
 
 void MainWindow::channelButtonClicked(int c) { SelectChannel(core_, c); }
@@ -476,17 +476,17 @@ void MainWindow::showPaneCodePage()
 
 void MainWindow::applyPaneFonts()
 {
-    SetPaneFont(typingPane, core_.Cfg.TXWinFont);
-    SetPaneFont(monitorPane, core_.Cfg.MonWinFont);
-    SetPaneFont(receivePane, core_.Cfg.RXWinFont);
+    SetPaneFont(typingPane, core_.Cfg.typingPaneFont);
+    SetPaneFont(monitorPane, core_.Cfg.monitorPaneFont);
+    SetPaneFont(receivePane, core_.Cfg.receivePaneFont);
 }
 
 void MainWindow::applyPaneColors()
 {
-    const TSettings& s = core_.Cfg;
-    SetPaneBackground(typingPane, s.TXWinColor);
-    SetPaneBackground(monitorPane, monitorFrozen_ ? s.SelWinColor : s.MonWinColor);
-    SetPaneBackground(receivePane, receiveFrozen_ ? s.SelWinColor : s.RXWinColor);
+    const Settings& s = core_.Cfg;
+    SetPaneBackground(typingPane, s.typingPaneColor);
+    SetPaneBackground(monitorPane, monitorFrozen_ ? s.focusedPaneColor : s.monitorPaneColor);
+    SetPaneBackground(receivePane, receiveFrozen_ ? s.focusedPaneColor : s.receivePaneColor);
 }
 
 // What arrived before the focus is in the pane the operator now holds still.
@@ -494,7 +494,7 @@ void MainWindow::FreezePane(TextPane* pane, bool& frozen)
 {
     FlushPane(pane);
     frozen = true;
-    SetPaneBackground(pane, core_.Cfg.SelWinColor);
+    SetPaneBackground(pane, core_.Cfg.focusedPaneColor);
 }
 
 void MainWindow::monitorPaneFocusIn() { FreezePane(monitorPane, monitorFrozen_); }
@@ -502,7 +502,7 @@ void MainWindow::monitorPaneFocusIn() { FreezePane(monitorPane, monitorFrozen_);
 void MainWindow::monitorPaneFocusOut()
 {
     monitorFrozen_ = false;
-    SetPaneBackground(monitorPane, core_.Cfg.MonWinColor);
+    SetPaneBackground(monitorPane, core_.Cfg.monitorPaneColor);
     if (core_.Panes.ShownChannel != MonitorChannel)
         monitorPane->Reload(core_.Panes.MonitorText);
 }
@@ -512,7 +512,7 @@ void MainWindow::receivePaneFocusIn() { FreezePane(receivePane, receiveFrozen_);
 void MainWindow::receivePaneFocusOut()
 {
     receiveFrozen_ = false;
-    SetPaneBackground(receivePane, core_.Cfg.RXWinColor);
+    SetPaneBackground(receivePane, core_.Cfg.receivePaneColor);
     receivePane->Reload(StoredTextOf(receivePane));
 }
 
@@ -545,21 +545,21 @@ void MainWindow::clearMonitorTriggered()
 
 void MainWindow::autosaveChannelsTriggered()
 {
-    core_.Options.AutosaveChannels = !core_.Options.AutosaveChannels;
+    core_.Options.autosaveChannels = !core_.Options.autosaveChannels;
 }
 
 void MainWindow::chatKeepaliveTriggered()
 {
-    core_.Options.ChatKeepalive = !core_.Options.ChatKeepalive;
+    core_.Options.chatKeepalive = !core_.Options.chatKeepalive;
 }
 
 void MainWindow::oemTriggered()
 {
-    core_.Options.Oem = !core_.Options.Oem;
+    core_.Options.oem = !core_.Options.oem;
     ApplyOemCharset(core_);
 }
 
-void MainWindow::echoTriggered() { core_.Options.Echo = !core_.Options.Echo; }
+void MainWindow::echoTriggered() { core_.Options.echo = !core_.Options.echo; }
 
 void MainWindow::EditTextFile(TextFile file)
 {
@@ -595,10 +595,10 @@ void MainWindow::saveChannelTriggered()
     SaveChannelText(core_, path, PaneText(receivePane));
 }
 
-void MainWindow::ChoosePaneFont(TPaneFont& stored, const QPlainTextEdit* pane)
+void MainWindow::ChoosePaneFont(PaneFont& stored, const QPlainTextEdit* pane)
 {
     // The settings hold what the pane shows; applyPaneFonts puts it there.
-    QFont font = MakeFont(stored.Name, stored.Size, stored.Style);
+    QFont font = MakeFont(stored.name, stored.size, stored.style);
     // A stored family this system does not have ("Courier New") is shown
     // through a substitute. The dialog is offered the family and style that
     // the pane really shows: offered the stored name it would select some
@@ -611,20 +611,20 @@ void MainWindow::ChoosePaneFont(TPaneFont& stored, const QPlainTextEdit* pane)
     font.setStyleName(real.styleName());
     if (!dialogs_.ChooseFont(this, font))
         return;
-    TPaneFont chosen = stored;
+    PaneFont chosen = stored;
     // The family left as it was keeps its stored name: the settings go on
     // naming the font the operator once chose.
     if (font.family() != shown)
-        chosen.Name = platform::UnicodeToAnsi(font.family());
+        chosen.name = platform::UnicodeToAnsi(font.family());
     if (font.pointSize() > 0)
-        chosen.Size = font.pointSize();
-    chosen.Style = FontStyleBits(font);
+        chosen.size = font.pointSize();
+    chosen.style = FontStyleBits(font);
     StorePaneFont(core_, stored, chosen);
 }
 
-void MainWindow::receiveFontTriggered() { ChoosePaneFont(core_.Cfg.RXWinFont, receivePane); }
-void MainWindow::typingFontTriggered() { ChoosePaneFont(core_.Cfg.TXWinFont, typingPane); }
-void MainWindow::monitorFontTriggered() { ChoosePaneFont(core_.Cfg.MonWinFont, monitorPane); }
+void MainWindow::receiveFontTriggered() { ChoosePaneFont(core_.Cfg.receivePaneFont, receivePane); }
+void MainWindow::typingFontTriggered() { ChoosePaneFont(core_.Cfg.typingPaneFont, typingPane); }
+void MainWindow::monitorFontTriggered() { ChoosePaneFont(core_.Cfg.monitorPaneFont, monitorPane); }
 
 void MainWindow::ChoosePaneColor(qint32& stored)
 {
@@ -633,10 +633,10 @@ void MainWindow::ChoosePaneColor(qint32& stored)
         StorePaneColor(core_, stored, ColorToValue(color));
 }
 
-void MainWindow::receiveColorTriggered() { ChoosePaneColor(core_.Cfg.RXWinColor); }
-void MainWindow::typingColorTriggered() { ChoosePaneColor(core_.Cfg.TXWinColor); }
-void MainWindow::monitorColorTriggered() { ChoosePaneColor(core_.Cfg.MonWinColor); }
-void MainWindow::selectedColorTriggered() { ChoosePaneColor(core_.Cfg.SelWinColor); }
+void MainWindow::receiveColorTriggered() { ChoosePaneColor(core_.Cfg.receivePaneColor); }
+void MainWindow::typingColorTriggered() { ChoosePaneColor(core_.Cfg.typingPaneColor); }
+void MainWindow::monitorColorTriggered() { ChoosePaneColor(core_.Cfg.monitorPaneColor); }
+void MainWindow::selectedColorTriggered() { ChoosePaneColor(core_.Cfg.focusedPaneColor); }
 
 bool MainWindow::typingPaneKeyPressed(const QKeyEvent& key)
 {
@@ -644,7 +644,7 @@ bool MainWindow::typingPaneKeyPressed(const QKeyEvent& key)
     QByteArray line;
     if ((key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter) && !ctrl) {
         line = typingPane->Bytes();
-        if (core_.Options.Oem)
+        if (core_.Options.oem)
             line = platform::AnsiToOem(line);
     } else if (ctrl && (key.key() == Qt::Key_T || key.key() == Qt::Key_Z) &&
                typingPane->document()->isEmpty()) {
@@ -814,12 +814,12 @@ void MainWindow::BuildMenu()
 
 void MainWindow::ShowOptions()
 {
-    const TMenuOptions& o = core_.Options;
-    yappAutoReceiveAction->setChecked(o.YappAutoReceive);
-    autosaveChannelsAction->setChecked(o.AutosaveChannels);
-    chatKeepaliveAction->setChecked(o.ChatKeepalive);
-    oemAction->setChecked(o.Oem);
-    echoAction->setChecked(o.Echo);
+    const MenuOptions& o = core_.Options;
+    yappAutoReceiveAction->setChecked(o.yappAutoReceive);
+    autosaveChannelsAction->setChecked(o.autosaveChannels);
+    chatKeepaliveAction->setChecked(o.chatKeepalive);
+    oemAction->setChecked(o.oem);
+    echoAction->setChecked(o.echo);
 }
 
 QAction* MainWindow::MenuItem(const QString& name) const { return findChild<QAction*>(name); }
@@ -920,7 +920,7 @@ void MainWindow::PaintYappProgress(int barWidth, const QString& text)
 
 void MainWindow::beaconButtonClicked()
 {
-    SendUnproto(core_, core_.Beacon.BeaconText);
+    SendUnproto(core_, core_.Beacon.text);
     typingPane->setFocus();
 }
 
@@ -942,7 +942,7 @@ void MainWindow::openYappDirectoryTriggered() { OpenYappDirectory(core_); }
 
 void MainWindow::yappAutoReceiveTriggered()
 {
-    core_.Options.YappAutoReceive = !core_.Options.YappAutoReceive;
+    core_.Options.yappAutoReceive = !core_.Options.yappAutoReceive;
 }
 
 void MainWindow::yappFileDropped(const QString& path)

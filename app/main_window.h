@@ -200,7 +200,7 @@ private:
 
     void EditTextFile(TextFile file);
     // pane: the pane that shows the font.
-    void ChoosePaneFont(TPaneFont& stored, const QPlainTextEdit* pane);
+    void ChoosePaneFont(PaneFont& stored, const QPlainTextEdit* pane);
     void ChoosePaneColor(qint32& stored);
 
     // Into the pane now, or gathered until the read turn ends.

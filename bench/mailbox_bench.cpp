@@ -80,7 +80,7 @@ struct Store {
     void Build()
     {
         MailboxInit(z);
-        z.Cfg.MbxCall = "DL9MB-8";
+        z.Cfg.mailboxCall = "DL9MB-8";
         const QByteArray date = RawDate(QDateTime(QDate(2026, 12, 20), QTime(8, 30)));
         const int recipients = n / 10;
         const int topics = n / 100;
@@ -121,7 +121,7 @@ struct Store {
     void OpenSession()
     {
         MbxReset(z, 0);
-        MbxOpen(z, 0, 0, z.Cfg.MbxCall, Caller + "-3");
+        MbxOpen(z, 0, 0, z.Cfg.mailboxCall, Caller + "-3");
     }
 
     // The bodies are on the disk before they are timed going: written long

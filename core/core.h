@@ -58,8 +58,8 @@ struct Core {
     // The one-second timer of the tick.
     QTimer TickTimer;
     platform::Clock Clock; // the UTC time of the heard list and the heard beacon
-    TSettings Cfg;
-    TMenuOptions Options;
+    Settings Cfg;
+    MenuOptions Options;
     ProgramLinkListener LinkListener{*this};
     EngineLink Link{LinkListener};
     ChannelTable channelTable;

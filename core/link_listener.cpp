@@ -16,7 +16,7 @@ void ProgramLinkListener::LinkStatus(const QString& text)
 void ProgramLinkListener::LinkConnected()
 {
     ResetAllChannels(z_);
-    z_.Link.AgwRegisterAll(z_.Cfg.TerminalCall, z_.Cfg.MbxCall);
+    z_.Link.AgwRegisterAll(z_.Cfg.terminalCall, z_.Cfg.mailboxCall);
 }
 
 void ProgramLinkListener::LinkEnded() { ResetAllChannels(z_); }

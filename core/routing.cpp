@@ -23,7 +23,7 @@ const QByteArray IncomingConnectText = "*** CONNECTED To";
 // nothing belongs to the mailbox, not even a frame with an empty call.
 bool IsMailboxCall(const Core& z, const QByteArray& call)
 {
-    return !z.Cfg.MbxCall.isEmpty() && SameCallSign(call, z.Cfg.MbxCall);
+    return !z.Cfg.mailboxCall.isEmpty() && SameCallSign(call, z.Cfg.mailboxCall);
 }
 
 // The channel that holds this link. A free channel has empty calls and
@@ -166,7 +166,7 @@ void OnAgwData(Core& z, quint8 port, const QByteArray& callFrom, const QByteArra
         return;
     if (z.channelTable[c].mode == ChannelMode::Talk) {
         AddChannelText(z, c, data, false);
-        if (!z.channelTable[c].outgoing || z.Cfg.RMTOutgoing)
+        if (!z.channelTable[c].outgoing || z.Cfg.remoteCommandsOnOutgoing)
             RemoteCommandInput(z, c, data);
     }
     YappInput(z, c, data);

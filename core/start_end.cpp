@@ -56,9 +56,9 @@ void CreateMissingFiles(Core& z)
 void SetMainCaption(Core& z)
 {
     QByteArray caption = QByteArray("Marvolin by Dravik - Ver ") + MarvolinVersion +
-                         " - Terminal: " + z.Cfg.TerminalCall;
-    if (!z.Cfg.MbxCall.isEmpty())
-        caption += " - MBX: " + z.Cfg.MbxCall;
+                         " - Terminal: " + z.Cfg.terminalCall;
+    if (!z.Cfg.mailboxCall.isEmpty())
+        caption += " - MBX: " + z.Cfg.mailboxCall;
     z.Panes.SetCaption(QString::fromLatin1(caption));
 }
 
@@ -85,7 +85,7 @@ void RunStartProgram(Core& z)
     UpdateMailInfo(z);
     SetMainCaption(z);
     // Socket errors are events of the link and never show anything.
-    z.Link.OpenTnc(z.Cfg.TncHost, z.Cfg.TncPort);
+    z.Link.OpenTnc(z.Cfg.tncHost, z.Cfg.tncPort);
     z.Started = true;
 }
 

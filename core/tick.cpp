@@ -26,7 +26,7 @@ void SecondTick(Core& z)
     // Only started here; the result arrives later as a socket event, so the
     // rest of this tick still finds the link down.
     if (z.Link.tncState == TncState::Inactive)
-        z.Link.OpenTnc(z.Cfg.TncHost, z.Cfg.TncPort);
+        z.Link.OpenTnc(z.Cfg.tncHost, z.Cfg.tncPort);
     // The steps below run whatever the link does; each checks it itself.
     MbxPoll(z);
     PollOutstandingFrames(z);
@@ -37,7 +37,7 @@ void SecondTick(Core& z)
 
 void SendChatKeepalive(Core& z)
 {
-    if (!z.Options.ChatKeepalive)
+    if (!z.Options.chatKeepalive)
         return;
     for (int c = 0; c < LinkChannels; ++c) {
         Channel& ch = z.channelTable[c];

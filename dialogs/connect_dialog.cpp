@@ -215,7 +215,7 @@ void ConnectDialog::callToChanged()
 
 bool ConnectDialog::Run()
 {
-    callFromField->setText(platform::AnsiToUnicode(TrimText(core_.Cfg.LastCallFrom)));
+    callFromField->setText(platform::AnsiToUnicode(TrimText(core_.Cfg.lastCallFrom)));
 
     const QList<QByteArray>& ports = core_.Link.radioPorts;
     bool same = portList->count() == ports.size();

@@ -47,10 +47,10 @@ void UseList(Core& z)
 {
     z.Link.radioPorts = {"Port1", "Port2"};
     z.Link.tncState = TncState::Active;
-    z.Beacon.BeaconPorts = "1,2";
-    z.Beacon.BeaconHeard = true;
-    z.Beacon.TimePeriod = 24;
-    z.Beacon.NrCallsInBcn = 33;
+    z.Beacon.ports = "1,2";
+    z.Beacon.heardBeaconOn = true;
+    z.Beacon.heardPeriodHours = 24;
+    z.Beacon.callsPerFrame = 33;
     HeardListReply(z.HeardList, z.Link.radioPorts, 100, "MH F");
     SendHeardBeacon(z);
     UpdateHeardList(z, 0, "W1AW", " 1:Fm W1AW To CQ Via DIGI1* <UI pid=F0 Len=4 >\r", HeardUI);

@@ -35,7 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     // The engine never acknowledges: replies stay in the transmit buffer.
     z.channelTable[0].outstanding = 20;
     z.Link.radioPorts = {"Port1 first soundcard mono", "Port2 INVALID CHANNEL"};
-    z.Cfg.MHLines = 20;
+    z.Cfg.heardReplyLines = 20;
     z.Texts.InfoText = "QTH Springfield, 20 m dipole\r";
     z.Texts.ByeText = "73 de N0TRM\r";
     UpdateHeardList(z, 0, "W1AW", " 1:Fm W1AW To CQ <UI pid=F0 Len=4 >\r", HeardUI);
@@ -47,7 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     for (const QByteArray& reply :
          {HelpReply(), InfoReply(z.Texts.InfoText), ByeReply(z.Texts.ByeText), VersionReply(),
           PortListReply(z.Link.radioPorts),
-          HeardListReply(z.HeardList, z.Link.radioPorts, z.Cfg.MHLines, "MH F"),
+          HeardListReply(z.HeardList, z.Link.radioPorts, z.Cfg.heardReplyLines, "MH F"),
           "List of current links:\r\r" + RemoteLinkText(z, 0) + '\r' + RemoteLinkText(z, 1) + '\r',
           QByteArray("I've called the sysop.\r"),
           QByteArray("Number of port is out of range of available ports (see /P command)\r")})

@@ -152,7 +152,7 @@ public:
         // queues stays in the transmit buffer until the input lets the
         // engine take it.
         c.outstanding = MaxOutstanding;
-        z.Options.YappAutoReceive = start != IdleManual;
+        z.Options.yappAutoReceive = start != IdleManual;
         const QByteArray offer("\x05\x01", 2);
         switch (start) {
         case WaitingForHeader:

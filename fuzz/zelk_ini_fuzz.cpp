@@ -10,42 +10,51 @@
 
 namespace {
 
-QByteArray Font(const TPaneFont& f)
+QByteArray Font(const PaneFont& f)
 {
-    return f.Name + '|' + QByteArray::number(f.Size) + '|' + QByteArray::number(f.Color) + '|' +
-           QByteArray::number(f.Style);
+    return f.name + '|' + QByteArray::number(f.size) + '|' + QByteArray::number(f.color) + '|' +
+           QByteArray::number(f.style);
 }
 
 // Everything that loading the file sets, as one text.
-QByteArray Settings(const Core& z)
+QByteArray SettingsText(const Core& z)
 {
-    const TSettings& s = z.Cfg;
+    const Settings& s = z.Cfg;
     const TBeacon& b = z.Beacon;
-    const TMenuOptions& o = z.Options;
-    QList<QByteArray> v = {
-        s.IncomingCall, s.MbxIncomingCall, s.TerminalCall,     s.MbxCall,         s.LastCallFrom,
-        s.TncHost,      Font(s.TXWinFont), Font(s.MonWinFont), Font(s.RXWinFont), b.BeaconDigi,
-        b.BeaconCall,   b.BeaconPorts,     b.BeaconCallsign};
-    for (const qint64 n : {qint64(s.TncPort),
-                           qint64(s.Paclen),
-                           qint64(s.MHLines),
-                           qint64(s.RMTOutgoing),
-                           qint64(s.TXWinColor),
-                           qint64(s.MonWinColor),
-                           qint64(s.RXWinColor),
-                           qint64(s.SelWinColor),
-                           qint64(s.DoubleBuffered),
-                           qint64(b.BeaconInterval),
-                           qint64(b.NrCallsInBcn),
-                           qint64(b.LimCallsHrd),
-                           qint64(b.TimePeriod),
-                           qint64(b.BeaconHeard),
-                           qint64(b.SortedList),
-                           qint64(o.YappAutoReceive),
-                           qint64(o.AutosaveChannels),
-                           qint64(o.ChatKeepalive),
-                           qint64(o.Oem),
-                           qint64(o.Echo)})
+    const MenuOptions& o = z.Options;
+    QList<QByteArray> v = {s.configuredTerminalCall,
+                           s.configuredMailboxCall,
+                           s.terminalCall,
+                           s.mailboxCall,
+                           s.lastCallFrom,
+                           s.tncHost,
+                           Font(s.typingPaneFont),
+                           Font(s.monitorPaneFont),
+                           Font(s.receivePaneFont),
+                           b.digipeaters,
+                           b.destination,
+                           b.ports,
+                           b.heardSource};
+    for (const qint64 n : {qint64(s.tncPort),
+                           qint64(s.paclen),
+                           qint64(s.heardReplyLines),
+                           qint64(s.remoteCommandsOnOutgoing),
+                           qint64(s.typingPaneColor),
+                           qint64(s.monitorPaneColor),
+                           qint64(s.receivePaneColor),
+                           qint64(s.focusedPaneColor),
+                           qint64(s.doubleBuffered),
+                           qint64(b.intervalMinutes),
+                           qint64(b.callsPerFrame),
+                           qint64(b.callsPerPortLimit),
+                           qint64(b.heardPeriodHours),
+                           qint64(b.heardBeaconOn),
+                           qint64(b.sortHeardCalls),
+                           qint64(o.yappAutoReceive),
+                           qint64(o.autosaveChannels),
+                           qint64(o.chatKeepalive),
+                           qint64(o.oem),
+                           qint64(o.echo)})
         v << QByteArray::number(n);
     return v.join('\n');
 }
@@ -53,11 +62,12 @@ QByteArray Settings(const Core& z)
 QByteArray LoadAndSave(BareCore& p)
 {
     LoadSettings(p.z);
-    const TSettings& s = p.z.Cfg;
-    FUZZ_CHECK(s.Paclen >= 1 && s.MHLines >= 1, "a Paclen and a heard-list length of at least 1");
-    for (const TPaneFont* f : {&s.TXWinFont, &s.MonWinFont, &s.RXWinFont})
-        FUZZ_CHECK(f->Size >= 1 && f->Size <= 999, "a font size a pane can show");
-    FUZZ_CHECK(p.z.Beacon.NrCallsInBcn < 222 || p.z.Beacon.NrCallsInBcn > 254,
+    const Settings& s = p.z.Cfg;
+    FUZZ_CHECK(s.paclen >= 1 && s.heardReplyLines >= 1,
+               "a Paclen and a heard-list length of at least 1");
+    for (const PaneFont* f : {&s.typingPaneFont, &s.monitorPaneFont, &s.receivePaneFont})
+        FUZZ_CHECK(f->size >= 1 && f->size <= 999, "a font size a pane can show");
+    FUZZ_CHECK(p.z.Beacon.callsPerFrame < 222 || p.z.Beacon.callsPerFrame > 254,
                "a count of calls per heard beacon that fits a frame");
     QString error;
     FUZZ_CHECK(SaveSettings(p.z, &error), error.toUtf8());
@@ -73,6 +83,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     ini.SetContents(file);
     FUZZ_CHECK(ini.Contents() == file, "every line of the file stays as it is");
     const Reloaded r = LoadSaveLoad(QStringLiteral("zelk.ini"), data, size, LoadAndSave);
-    FUZZ_CHECK(Settings(r.first->z) == Settings(r.second->z), "the reloaded settings are the same");
+    FUZZ_CHECK(SettingsText(r.first->z) == SettingsText(r.second->z),
+               "the reloaded settings are the same");
     return 0;
 }

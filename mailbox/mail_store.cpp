@@ -208,7 +208,7 @@ QByteArray IncMsgNumber(const QByteArray& raw)
 
 QByteArray MineCall(const Core& z)
 {
-    for (const QByteArray& piece : z.Cfg.MbxCall.split('-')) {
+    for (const QByteArray& piece : z.Cfg.mailboxCall.split('-')) {
         const QByteArray t = TrimText(piece);
         if (!t.isEmpty())
             return t;

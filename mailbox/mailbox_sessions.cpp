@@ -118,25 +118,25 @@ void MbxPump(Core& z, int session)
     if (!IsSession(session))
         return;
     TMailBox& m = z.Mbx.MailBoxes[session];
-    PumpData(z.Link, z.Cfg.Paclen, {m.Port, m.OwnCall, m.RemoteCall, m.TxBuffer, m.Outstanding});
+    PumpData(z.Link, z.Cfg.paclen, {m.Port, m.OwnCall, m.RemoteCall, m.TxBuffer, m.Outstanding});
 }
 
 void SendMailForBeacon(Core& z)
 {
     const QByteArray& list = z.Mbx.Store.MailForList;
-    if (list.isEmpty() || z.Cfg.MbxCall.isEmpty())
+    if (list.isEmpty() || z.Cfg.mailboxCall.isEmpty())
         return;
     const QByteArray text = "Mail for:" + list;
-    const QByteArray& digis = z.Beacon.BeaconDigi;
+    const QByteArray& digis = z.Beacon.digipeaters;
     for (qsizetype pos = 0; pos < text.size(); pos += AgwUnprotoPiece) {
         const QByteArray piece = text.mid(pos, AgwUnprotoPiece);
         if (z.Link.radioPorts.isEmpty() || z.Link.tncState != TncState::Active ||
-            z.Beacon.BeaconPorts.isEmpty())
+            z.Beacon.ports.isEmpty())
             continue;
-        for (const TBeaconPort& p : BeaconPortList(z))
-            z.Link.AgwSend(
-                digis.isEmpty()
-                    ? AgwUnprotoFrame(p.Port, z.Cfg.MbxCall, "MBX", AgwPidText, piece)
-                    : AgwUnprotoViaFrame(p.Port, z.Cfg.MbxCall, "MBX", digis, AgwPidText, piece));
+        for (const BeaconPort& p : BeaconPortList(z))
+            z.Link.AgwSend(digis.isEmpty() ? AgwUnprotoFrame(p.port, z.Cfg.mailboxCall, "MBX",
+                                                             AgwPidText, piece)
+                                           : AgwUnprotoViaFrame(p.port, z.Cfg.mailboxCall, "MBX",
+                                                                digis, AgwPidText, piece));
     }
 }

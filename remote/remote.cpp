@@ -252,7 +252,7 @@ QByteArray RemoteLinkText(const Core& z, int c)
 
 void RemoteHeardList(Core& z, int c, const QByteArray& line)
 {
-    Deliver(z, c, HeardListReply(z.HeardList, z.Link.radioPorts, z.Cfg.MHLines, line));
+    Deliver(z, c, HeardListReply(z.HeardList, z.Link.radioPorts, z.Cfg.heardReplyLines, line));
 }
 
 void RemotePortList(Core& z, int c) { Deliver(z, c, PortListReply(z.Link.radioPorts)); }

@@ -14,14 +14,14 @@ void InitBeacon(Core& z)
     b = TBeacon();
 }
 
-void DoneBeacon(Core& z) { z.Beacon.HeardBeaconCalls.clear(); }
+void DoneBeacon(Core& z) { z.Beacon.heardCalls.clear(); }
 
 namespace {
 
 void SendUnprotoFrame(Core& z, quint8 port, const QByteArray& from, const QByteArray& to,
                       const QByteArray& text)
 {
-    const QByteArray& digis = z.Beacon.BeaconDigi;
+    const QByteArray& digis = z.Beacon.digipeaters;
     z.Link.AgwSend(digis.isEmpty() ? AgwUnprotoFrame(port, from, to, AgwPidText, text)
                                    : AgwUnprotoViaFrame(port, from, to, digis, AgwPidText, text));
 }
@@ -29,16 +29,16 @@ void SendUnprotoFrame(Core& z, quint8 port, const QByteArray& from, const QByteA
 bool CanSendBeacon(const Core& z)
 {
     return !z.Link.radioPorts.isEmpty() && z.Link.tncState == TncState::Active &&
-           !z.Beacon.BeaconPorts.isEmpty();
+           !z.Beacon.ports.isEmpty();
 }
 
 } // namespace
 
-QList<TBeaconPort> BeaconPortList(const Core& z)
+QList<BeaconPort> BeaconPortList(const Core& z)
 {
-    QList<TBeaconPort> ports;
+    QList<BeaconPort> ports;
     const qsizetype count = z.Link.radioPorts.size();
-    for (const QByteArray& item : z.Beacon.BeaconPorts.split(',')) {
+    for (const QByteArray& item : z.Beacon.ports.split(',')) {
         const QByteArray digits = KeepDigits(item);
         if (digits.isEmpty())
             continue;
@@ -59,8 +59,8 @@ void SendUnproto(Core& z, const QByteArray& text)
         pos += AgwUnprotoPiece;
         if (piece.isEmpty() || !CanSendBeacon(z))
             continue;
-        for (const TBeaconPort& p : BeaconPortList(z))
-            SendUnprotoFrame(z, p.Port, z.Cfg.TerminalCall, z.Beacon.BeaconCall, piece);
+        for (const BeaconPort& p : BeaconPortList(z))
+            SendUnprotoFrame(z, p.port, z.Cfg.terminalCall, z.Beacon.destination, piece);
     } while (pos < text.size());
 }
 
@@ -74,7 +74,7 @@ QByteArray FormatHeardCall(const QByteArray& call)
 bool IsNewHeardCall(const Core& z, const QByteArray& call)
 {
     const QByteArray key = UpperCaseText(call);
-    for (const QByteArray& c : z.Beacon.HeardBeaconCalls)
+    for (const QByteArray& c : z.Beacon.heardCalls)
         if (UpperCaseText(c) == key)
             return false;
     return true;
@@ -82,7 +82,7 @@ bool IsNewHeardCall(const Core& z, const QByteArray& call)
 
 bool IsWithinHeardPeriod(const Core& z, const QByteArray& now, const QByteArray& heard)
 {
-    const quint16 period = z.Beacon.TimePeriod;
+    const quint16 period = z.Beacon.heardPeriodHours;
     if (period == 0)
         return true;
     const QDateTime n = ParseHeardTime(now);
@@ -95,38 +95,37 @@ bool IsWithinHeardPeriod(const Core& z, const QByteArray& now, const QByteArray&
 void SendHeardBeacon(Core& z)
 {
     TBeacon& b = z.Beacon;
-    if (!b.BeaconHeard)
+    if (!b.heardBeaconOn)
         return;
-    const QByteArray source =
-        IsValidCallsign(b.BeaconCallsign) ? b.BeaconCallsign : z.Cfg.TerminalCall;
+    const QByteArray source = IsValidCallsign(b.heardSource) ? b.heardSource : z.Cfg.terminalCall;
     if (!CanSendBeacon(z))
         return;
     const THeardList& h = z.HeardList;
-    for (const TBeaconPort& p : BeaconPortList(z)) {
-        b.HeardBeaconCalls.clear();
+    for (const BeaconPort& p : BeaconPortList(z)) {
+        b.heardCalls.clear();
         if (h.Count() > 0) {
             const QByteArray now = FormatHeardTime(0, z.Clock.NowUtc());
             for (int r = 0; r < h.Count(); ++r) {
-                if (h.Port[r] != p.Digits)
+                if (h.Port[r] != p.digits)
                     continue;
                 const QByteArray call = FormatHeardCall(h.Call[r]);
                 if (IsNewHeardCall(z, call) && IsWithinHeardPeriod(z, now, h.Time[r]))
-                    b.HeardBeaconCalls.append(call);
-                if (b.LimCallsHrd > 0 && b.HeardBeaconCalls.size() == b.LimCallsHrd)
+                    b.heardCalls.append(call);
+                if (b.callsPerPortLimit > 0 && b.heardCalls.size() == b.callsPerPortLimit)
                     break;
             }
         }
-        if (b.HeardBeaconCalls.isEmpty())
+        if (b.heardCalls.isEmpty())
             continue;
-        if (b.SortedList)
-            std::stable_sort(b.HeardBeaconCalls.begin(), b.HeardBeaconCalls.end(),
+        if (b.sortHeardCalls)
+            std::stable_sort(b.heardCalls.begin(), b.heardCalls.end(),
                              [](const QByteArray& x, const QByteArray& y) {
                                  return UpperCaseText(x) < UpperCaseText(y);
                              });
         QByteArray text;
         quint8 c = 0;
-        for (int i = 0; i < b.HeardBeaconCalls.size(); ++i) {
-            const QByteArray& call = b.HeardBeaconCalls[i];
+        for (int i = 0; i < b.heardCalls.size(); ++i) {
+            const QByteArray& call = b.heardCalls[i];
             ++c;
             const int r = c % 11;
             if (r == 1)
@@ -135,10 +134,10 @@ void SendHeardBeacon(Core& z)
                 text += ' ' + call + '\r';
             else
                 text += ' ' + call;
-            if (c == b.NrCallsInBcn || i == b.HeardBeaconCalls.size() - 1) {
+            if (c == b.callsPerFrame || i == b.heardCalls.size() - 1) {
                 if (r != 0)
                     text += '\r';
-                SendUnprotoFrame(z, p.Port, source, "HEARD", text);
+                SendUnprotoFrame(z, p.port, source, "HEARD", text);
                 text.clear();
                 c = 0;
             }
@@ -149,23 +148,23 @@ void SendHeardBeacon(Core& z)
 void BeaconTick(Core& z)
 {
     TBeacon& b = z.Beacon;
-    if (b.BeaconInterval == 0) {
+    if (b.intervalMinutes == 0) {
         // A later interval counts from the start, not from an old count.
-        b.BeaconTicks = 0;
+        b.ticks = 0;
         return;
     }
-    ++b.BeaconTicks;
+    ++b.ticks;
     // "At least": an interval lowered below the seconds already counted
     // runs the cycle at once.
-    if (b.BeaconTicks < qint32(b.BeaconInterval) * 60)
+    if (b.ticks < qint32(b.intervalMinutes) * 60)
         return;
     BeaconCycle(z);
-    b.BeaconTicks = 0;
+    b.ticks = 0;
 }
 
 void BeaconCycle(Core& z)
 {
-    SendUnproto(z, z.Beacon.BeaconText);
+    SendUnproto(z, z.Beacon.text);
     SendMailForBeacon(z);
     SendHeardBeacon(z);
 }

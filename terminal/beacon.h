@@ -7,32 +7,32 @@ struct Core;
 
 // The beacon settings and the work list of the heard beacon.
 struct TBeacon {
-    quint16 BeaconInterval = 0;         // minutes between beacon cycles; 0 = none
-    QByteArray BeaconDigi;              // digipeaters of every beacon, comma-separated
-    QByteArray BeaconCall;              // destination of the text beacon and typed unproto lines
-    QByteArray BeaconText;              // the text beacon, filtered
-    qint32 BeaconTicks = 0;             // seconds counted towards the next cycle
-    QByteArray BeaconPorts;             // 1-based radio ports, comma-separated
-    QByteArray BeaconCallsign;          // source call of the heard beacon
-    QList<QByteArray> HeardBeaconCalls; // the calls of the port being sent
-    quint8 NrCallsInBcn = 0;            // calls per heard-beacon frame
-    qint32 LimCallsHrd = 0;             // calls per port and cycle; 0 or below = no limit
-    quint16 TimePeriod = 0;             // hours a station stays in the heard beacon; 0 = no limit
-    bool BeaconHeard = false;           // the heard beacon is on
-    bool SortedList = false;            // sort the calls of the heard beacon
+    quint16 intervalMinutes = 0;  // minutes between beacon cycles; 0 = none
+    QByteArray digipeaters;       // digipeaters of every beacon, comma-separated
+    QByteArray destination;       // destination of the text beacon and typed unproto lines
+    QByteArray text;              // the text beacon, filtered
+    qint32 ticks = 0;             // seconds counted towards the next cycle
+    QByteArray ports;             // 1-based radio ports, comma-separated
+    QByteArray heardSource;       // source call of the heard beacon
+    QList<QByteArray> heardCalls; // the calls of the port being sent
+    quint8 callsPerFrame = 0;     // calls per heard-beacon frame
+    qint32 callsPerPortLimit = 0; // calls per port and cycle; 0 or below = no limit
+    quint16 heardPeriodHours = 0; // hours a station stays in the heard beacon; 0 = no limit
+    bool heardBeaconOn = false;   // the heard beacon is on
+    bool sortHeardCalls = false;  // sort the calls of the heard beacon
 };
 
 // One valid item of the beacon port list.
-struct TBeaconPort {
-    quint8 Port;       // 0-based, for the frame
-    QByteArray Digits; // the item's digits, which heard rows of the port match as text
+struct BeaconPort {
+    quint8 port;       // 0-based, for the frame
+    QByteArray digits; // the item's digits, which heard rows of the port match as text
 };
 
 void InitBeacon(Core& z);
 void DoneBeacon(Core& z);
 
 // The items of BeaconPorts that name a reported radio port, in list order.
-QList<TBeaconPort> BeaconPortList(const Core& z);
+QList<BeaconPort> BeaconPortList(const Core& z);
 // The text as unproto frames from the terminal call to BeaconCall on every
 // valid beacon port, in pieces of at most 255 bytes; nothing while the link
 // is not active.

@@ -58,15 +58,16 @@ std::optional<ConnectRequest> ConnectDialogRequest(Core& z, const ConnectFields&
         z.Boxes.Warning(QStringLiteral("There are no free channels!"));
         return std::nullopt;
     }
-    z.Cfg.LastCallFrom = StripSsidZero(TrimText(typed.callFrom));
-    r.ownCall = z.Cfg.LastCallFrom;
+    z.Cfg.lastCallFrom = StripSsidZero(TrimText(typed.callFrom));
+    r.ownCall = z.Cfg.lastCallFrom;
     r.remoteCall = StripSsidZero(TrimText(typed.callTo));
     r.digipeaters = TrimText(typed.digipeaters);
     r.port = port;
     const char* refusal = nullptr;
-    if (SameCallSign(r.remoteCall, z.Cfg.TerminalCall))
+    if (SameCallSign(r.remoteCall, z.Cfg.terminalCall))
         refusal = "You can't connect to your own callsign!";
-    else if (SameCallSign(r.remoteCall, z.Cfg.MbxCall) || SameCallSign(r.ownCall, z.Cfg.MbxCall))
+    else if (SameCallSign(r.remoteCall, z.Cfg.mailboxCall) ||
+             SameCallSign(r.ownCall, z.Cfg.mailboxCall))
         refusal = "You can't connect to your own MBX callsign!";
     else if (FindChannel(z, r.ownCall, r.remoteCall, r.port) >= 0)
         refusal = "Station is already connected!";
@@ -86,7 +87,7 @@ bool ConnectDialogClosed(Core& z, const ConnectFields& typed, std::optional<quin
         if (!r->ownCall.isEmpty() && !r->remoteCall.isEmpty())
             Connect(z, *r);
     }
-    z.Cfg.LastCallFrom = TrimText(typed.callFrom);
+    z.Cfg.lastCallFrom = TrimText(typed.callFrom);
     return true;
 }
 
@@ -104,7 +105,7 @@ std::optional<ConnectRequest> HeardConnectRequest(Core& z, const QByteArray& por
     const int port = *heardPort;
     QByteArray call = callText;
     call.replace("*", "");
-    const QByteArray& own = z.Cfg.TerminalCall;
+    const QByteArray& own = z.Cfg.terminalCall;
     if (own.isEmpty() || call.isEmpty())
         return std::nullopt;
     const char* refusal = nullptr;
@@ -113,7 +114,7 @@ std::optional<ConnectRequest> HeardConnectRequest(Core& z, const QByteArray& por
         refusal = "Invalid callsign!";
     else if (SameCallSign(call, own))
         refusal = "You can't connect to your own callsign!";
-    else if (!z.Cfg.MbxCall.isEmpty() && SameCallSign(call, z.Cfg.MbxCall))
+    else if (!z.Cfg.mailboxCall.isEmpty() && SameCallSign(call, z.Cfg.mailboxCall))
         refusal = "You can't connect to your own MBX callsign!";
     else if (port >= 0 && port <= 255 && FindChannel(z, own, call, quint8(port)) >= 0)
         refusal = "Station is already connected!";

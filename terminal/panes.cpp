@@ -97,7 +97,7 @@ void AddScreenText(Core& z, int c, QByteArray t, bool notice)
         return;
     if ((z.Panes.AppMinimized || z.Panes.AppInactive) && n > 0)
         SetAppIcon(z, 1);
-    if (z.Options.AutosaveChannels) {
+    if (z.Options.autosaveChannels) {
         ch.logText += t;
         if (ch.logText.size() > AutosaveLimit)
             FlushChannelLog(z, c);

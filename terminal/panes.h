@@ -79,7 +79,7 @@ signals:
     // The pane fonts or colours of the settings are to be shown.
     void PaneFontsChanged();
     void PaneColorsChanged();
-    // LoadSettings has read the main window's placement (TSettings::Placement).
+    // LoadSettings has read the main window's placement (Settings::Placement).
     void WindowPlacementLoaded();
     // SaveSettings is about to write the file: the main window puts its
     // placement into the settings now.

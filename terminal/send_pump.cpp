@@ -17,7 +17,7 @@ void SendQueuedData(Core& z, int c)
     Channel& ch = z.channelTable[c];
     ch.keepaliveTicks = 0;
     YappPumpSend(z, c);
-    if (PumpData(z.Link, z.Cfg.Paclen,
+    if (PumpData(z.Link, z.Cfg.paclen,
                  {ch.port, ch.ownCall, ch.remoteCall, ch.txBuffer, ch.outstanding}) > 0)
         ch.yappIdleTicks = 0;
 }
@@ -43,7 +43,7 @@ void PollOutstandingFrames(Core& z)
 
 void ApplyOemCharset(Core& z)
 {
-    const bool oem = z.Options.Oem;
+    const bool oem = z.Options.oem;
     if (z.Panes.OemPanes == oem)
         return;
     z.Panes.OemPanes = oem;
@@ -61,7 +61,7 @@ void SendTypedLine(Core& z, const QByteArray& line)
     if (z.Link.tncState != TncState::Active)
         return;
     if (c < LinkChannels && ch.linkState == LinkState::Linked && ch.mode == ChannelMode::Talk) {
-        if (z.Options.Echo)
+        if (z.Options.echo)
             AddChannelText(z, c, line, true);
         ch.txBuffer += line + '\r';
         SendQueuedData(z, c);

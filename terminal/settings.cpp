@@ -29,22 +29,22 @@ int ReadBounded(const IniFile& ini, const QByteArray& key, int lowest, int highe
     return value < lowest || value > highest ? design : value;
 }
 
-void ReadPaneFont(const IniFile& ini, const QByteArray& prefix, TPaneFont& font)
+void ReadPaneFont(const IniFile& ini, const QByteArray& prefix, PaneFont& font)
 {
-    font.Name = ini.ReadString(FontsSection, prefix + "Name", font.Name);
-    const qint32 size = ini.ReadInteger(FontsSection, prefix + "Size", font.Size);
+    font.name = ini.ReadString(FontsSection, prefix + "Name", font.name);
+    const qint32 size = ini.ReadInteger(FontsSection, prefix + "Size", font.size);
     if (size >= 1 && size <= MaxFontSize)
-        font.Size = size;
-    font.Color = ini.ReadInteger(FontsSection, prefix + "Color", font.Color);
-    font.Style = quint8(ini.ReadInteger(FontsSection, prefix + "Style", font.Style));
+        font.size = size;
+    font.color = ini.ReadInteger(FontsSection, prefix + "Color", font.color);
+    font.style = quint8(ini.ReadInteger(FontsSection, prefix + "Style", font.style));
 }
 
-void WritePaneFont(IniFile& ini, const QByteArray& prefix, const TPaneFont& font)
+void WritePaneFont(IniFile& ini, const QByteArray& prefix, const PaneFont& font)
 {
-    ini.WriteString(FontsSection, prefix + "Name", font.Name);
-    ini.WriteInteger(FontsSection, prefix + "Size", font.Size);
-    ini.WriteInteger(FontsSection, prefix + "Color", font.Color);
-    ini.WriteInteger(FontsSection, prefix + "Style", font.Style);
+    ini.WriteString(FontsSection, prefix + "Name", font.name);
+    ini.WriteInteger(FontsSection, prefix + "Size", font.size);
+    ini.WriteInteger(FontsSection, prefix + "Color", font.color);
+    ini.WriteInteger(FontsSection, prefix + "Style", font.style);
 }
 
 QString IniPath(const Core& z) { return z.AppDir + QStringLiteral("zelk.ini"); }
@@ -56,41 +56,41 @@ void LoadSettings(Core& z)
     IniFile ini;
     // A file that cannot be read gives the defaults, as a missing one does.
     ini.Load(IniPath(z));
-    TSettings& s = z.Cfg;
+    Settings& s = z.Cfg;
     TBeacon& b = z.Beacon;
-    TMenuOptions& o = z.Options;
+    MenuOptions& o = z.Options;
 
-    s.MbxIncomingCall = ini.ReadString(StationSection, "MbxIncomingCall", "");
-    s.IncomingCall = ini.ReadString(StationSection, "IncomingCall", "NOCALL");
-    b.BeaconCall = ini.ReadString(StationSection, "BeaconCall", "BEACON");
-    b.BeaconDigi = ini.ReadString(StationSection, "BeaconDigi", "");
-    b.BeaconPorts = ini.ReadString(StationSection, "BeaconPorts", "1");
-    b.BeaconInterval = quint16(ini.ReadInteger(StationSection, "BeaconInterval", 10));
-    o.YappAutoReceive = ini.ReadBool(StationSection, "YAPPAuto", o.YappAutoReceive);
-    o.AutosaveChannels = ini.ReadBool(StationSection, "AutosaveChannels", o.AutosaveChannels);
-    o.ChatKeepalive = ini.ReadBool(StationSection, "ChatKeepalive", o.ChatKeepalive);
-    s.MHLines = ini.ReadInteger(StationSection, "MHLines", 20);
-    s.RMTOutgoing = ini.ReadBool(StationSection, "RMTOutgoing", false);
+    s.configuredMailboxCall = ini.ReadString(StationSection, "MbxIncomingCall", "");
+    s.configuredTerminalCall = ini.ReadString(StationSection, "IncomingCall", "NOCALL");
+    b.destination = ini.ReadString(StationSection, "BeaconCall", "BEACON");
+    b.digipeaters = ini.ReadString(StationSection, "BeaconDigi", "");
+    b.ports = ini.ReadString(StationSection, "BeaconPorts", "1");
+    b.intervalMinutes = quint16(ini.ReadInteger(StationSection, "BeaconInterval", 10));
+    o.yappAutoReceive = ini.ReadBool(StationSection, "YAPPAuto", o.yappAutoReceive);
+    o.autosaveChannels = ini.ReadBool(StationSection, "AutosaveChannels", o.autosaveChannels);
+    o.chatKeepalive = ini.ReadBool(StationSection, "ChatKeepalive", o.chatKeepalive);
+    s.heardReplyLines = ini.ReadInteger(StationSection, "MHLines", 20);
+    s.remoteCommandsOnOutgoing = ini.ReadBool(StationSection, "RMTOutgoing", false);
 
-    b.TimePeriod = quint16(ini.ReadInteger(HeardSection, "TimePeriod", 24));
-    b.NrCallsInBcn = quint8(ini.ReadInteger(HeardSection, "NrCallsInBcn", 33));
-    b.LimCallsHrd = ini.ReadInteger(HeardSection, "LimCallsHrd", 99);
-    b.BeaconHeard = ini.ReadBool(HeardSection, "BeaconHeard", false);
-    b.SortedList = ini.ReadBool(HeardSection, "SortedList", false);
-    b.BeaconCallsign = ini.ReadString(HeardSection, "BeaconCallsign", "");
+    b.heardPeriodHours = quint16(ini.ReadInteger(HeardSection, "TimePeriod", 24));
+    b.callsPerFrame = quint8(ini.ReadInteger(HeardSection, "NrCallsInBcn", 33));
+    b.callsPerPortLimit = ini.ReadInteger(HeardSection, "LimCallsHrd", 99);
+    b.heardBeaconOn = ini.ReadBool(HeardSection, "BeaconHeard", false);
+    b.sortHeardCalls = ini.ReadBool(HeardSection, "SortedList", false);
+    b.heardSource = ini.ReadString(HeardSection, "BeaconCallsign", "");
 
-    s.TncHost = ini.ReadString(TncSection, "Host", "127.0.0.1");
-    s.TncPort = quint16(ini.ReadInteger(TncSection, "Port", 8000));
-    s.Paclen = quint16(ini.ReadInteger(TncSection, "Paclen", 80));
+    s.tncHost = ini.ReadString(TncSection, "Host", "127.0.0.1");
+    s.tncPort = quint16(ini.ReadInteger(TncSection, "Port", 8000));
+    s.paclen = quint16(ini.ReadInteger(TncSection, "Paclen", 80));
     // With a Paclen of 0 no send pump would ever move a byte.
-    if (s.Paclen == 0)
-        s.Paclen = 80;
+    if (s.paclen == 0)
+        s.paclen = 80;
 
-    o.Oem = ini.ReadBool(FontsSection, "OEM", o.Oem);
-    o.Echo = ini.ReadBool(FontsSection, "Echo", o.Echo);
-    ReadPaneFont(ini, "TXWinFont", s.TXWinFont);
-    ReadPaneFont(ini, "MonWinFont", s.MonWinFont);
-    ReadPaneFont(ini, "RXWinFont", s.RXWinFont);
+    o.oem = ini.ReadBool(FontsSection, "OEM", o.oem);
+    o.echo = ini.ReadBool(FontsSection, "Echo", o.echo);
+    ReadPaneFont(ini, "TXWinFont", s.typingPaneFont);
+    ReadPaneFont(ini, "MonWinFont", s.monitorPaneFont);
+    ReadPaneFont(ini, "RXWinFont", s.receivePaneFont);
     ApplyPaneFonts(z);
     // The panes follow the file's "OEM" from the start on, not only from the
     // first change of the link.
@@ -98,31 +98,31 @@ void LoadSettings(Core& z)
 
     // A file without these keys leaves the window as it is designed.
     const WindowPlacement design;
-    WindowPlacement& w = s.Placement;
-    w.Height = ReadBounded(ini, "MainFormHeight", 1, MaxCoordinate, design.Height);
-    w.Width = ReadBounded(ini, "MainFormWidth", 1, MaxCoordinate, design.Width);
-    w.Top = ReadBounded(ini, "MainFormTop", -MaxCoordinate, MaxCoordinate, design.Top);
-    w.Left = ReadBounded(ini, "MainFormLeft", -MaxCoordinate, MaxCoordinate, design.Left);
-    w.TypingPaneHeight =
-        ReadBounded(ini, "TXWindowHeight", 0, MaxCoordinate, design.TypingPaneHeight);
-    w.MonitorPaneHeight =
-        ReadBounded(ini, "MonWindowHeight", 0, MaxCoordinate, design.MonitorPaneHeight);
+    WindowPlacement& w = s.placement;
+    w.height = ReadBounded(ini, "MainFormHeight", 1, MaxCoordinate, design.height);
+    w.width = ReadBounded(ini, "MainFormWidth", 1, MaxCoordinate, design.width);
+    w.top = ReadBounded(ini, "MainFormTop", -MaxCoordinate, MaxCoordinate, design.top);
+    w.left = ReadBounded(ini, "MainFormLeft", -MaxCoordinate, MaxCoordinate, design.left);
+    w.typingPaneHeight =
+        ReadBounded(ini, "TXWindowHeight", 0, MaxCoordinate, design.typingPaneHeight);
+    w.monitorPaneHeight =
+        ReadBounded(ini, "MonWindowHeight", 0, MaxCoordinate, design.monitorPaneHeight);
     emit z.Panes.WindowPlacementLoaded();
-    s.DoubleBuffered = ini.ReadBool(ViewSection, "DoubleBuffered", true);
-    s.TXWinColor = ini.ReadInteger(ViewSection, "TXWinColor", clWindow);
-    s.MonWinColor = ini.ReadInteger(ViewSection, "MonWinColor", clWindow);
-    s.RXWinColor = ini.ReadInteger(ViewSection, "RXWinColor", clWindow);
-    s.SelWinColor = ini.ReadInteger(ViewSection, "SelWinColor", DesignSelWinColor);
+    s.doubleBuffered = ini.ReadBool(ViewSection, "DoubleBuffered", true);
+    s.typingPaneColor = ini.ReadInteger(ViewSection, "TXWinColor", SystemWindowColor);
+    s.monitorPaneColor = ini.ReadInteger(ViewSection, "MonWinColor", SystemWindowColor);
+    s.receivePaneColor = ini.ReadInteger(ViewSection, "RXWinColor", SystemWindowColor);
+    s.focusedPaneColor = ini.ReadInteger(ViewSection, "SelWinColor", DesignSelWinColor);
 
-    b.BeaconCallsign = UpperCaseText(TrimText(b.BeaconCallsign));
-    if (b.NrCallsInBcn >= 222 && b.NrCallsInBcn <= 254)
-        b.NrCallsInBcn = 33;
+    b.heardSource = UpperCaseText(TrimText(b.heardSource));
+    if (b.callsPerFrame >= 222 && b.callsPerFrame <= 254)
+        b.callsPerFrame = 33;
     ApplyPaneColors(z);
-    s.TerminalCall = s.IncomingCall;
-    s.MbxCall = s.MbxIncomingCall;
-    s.LastCallFrom = s.TerminalCall;
-    if (s.MHLines < 1)
-        s.MHLines = 1;
+    s.terminalCall = s.configuredTerminalCall;
+    s.mailboxCall = s.configuredMailboxCall;
+    s.lastCallFrom = s.terminalCall;
+    if (s.heardReplyLines < 1)
+        s.heardReplyLines = 1;
 }
 
 bool SaveSettings(Core& z, QString* error)
@@ -132,51 +132,51 @@ bool SaveSettings(Core& z, QString* error)
     // Read afresh: what others wrote into the file meanwhile stays. A file
     // that exists but cannot be read is never replaced (Save refuses).
     ini.Load(IniPath(z));
-    const TSettings& s = z.Cfg;
+    const Settings& s = z.Cfg;
     const TBeacon& b = z.Beacon;
-    const TMenuOptions& o = z.Options;
+    const MenuOptions& o = z.Options;
 
-    ini.WriteString(StationSection, "MbxIncomingCall", s.MbxIncomingCall);
-    ini.WriteString(StationSection, "IncomingCall", s.IncomingCall);
-    ini.WriteString(StationSection, "BeaconCall", b.BeaconCall);
-    ini.WriteString(StationSection, "BeaconDigi", b.BeaconDigi);
-    ini.WriteString(StationSection, "BeaconPorts", b.BeaconPorts);
-    ini.WriteInteger(StationSection, "BeaconInterval", b.BeaconInterval);
-    ini.WriteBool(StationSection, "YAPPAuto", o.YappAutoReceive);
-    ini.WriteBool(StationSection, "AutosaveChannels", o.AutosaveChannels);
-    ini.WriteBool(StationSection, "ChatKeepalive", o.ChatKeepalive);
-    ini.WriteInteger(StationSection, "MHLines", s.MHLines);
-    ini.WriteBool(StationSection, "RMTOutgoing", s.RMTOutgoing);
+    ini.WriteString(StationSection, "MbxIncomingCall", s.configuredMailboxCall);
+    ini.WriteString(StationSection, "IncomingCall", s.configuredTerminalCall);
+    ini.WriteString(StationSection, "BeaconCall", b.destination);
+    ini.WriteString(StationSection, "BeaconDigi", b.digipeaters);
+    ini.WriteString(StationSection, "BeaconPorts", b.ports);
+    ini.WriteInteger(StationSection, "BeaconInterval", b.intervalMinutes);
+    ini.WriteBool(StationSection, "YAPPAuto", o.yappAutoReceive);
+    ini.WriteBool(StationSection, "AutosaveChannels", o.autosaveChannels);
+    ini.WriteBool(StationSection, "ChatKeepalive", o.chatKeepalive);
+    ini.WriteInteger(StationSection, "MHLines", s.heardReplyLines);
+    ini.WriteBool(StationSection, "RMTOutgoing", s.remoteCommandsOnOutgoing);
 
-    ini.WriteInteger(HeardSection, "NrCallsInBcn", b.NrCallsInBcn);
-    ini.WriteInteger(HeardSection, "LimCallsHrd", b.LimCallsHrd);
-    ini.WriteInteger(HeardSection, "TimePeriod", b.TimePeriod);
-    ini.WriteBool(HeardSection, "BeaconHeard", b.BeaconHeard);
-    ini.WriteBool(HeardSection, "SortedList", b.SortedList);
-    ini.WriteString(HeardSection, "BeaconCallsign", b.BeaconCallsign);
+    ini.WriteInteger(HeardSection, "NrCallsInBcn", b.callsPerFrame);
+    ini.WriteInteger(HeardSection, "LimCallsHrd", b.callsPerPortLimit);
+    ini.WriteInteger(HeardSection, "TimePeriod", b.heardPeriodHours);
+    ini.WriteBool(HeardSection, "BeaconHeard", b.heardBeaconOn);
+    ini.WriteBool(HeardSection, "SortedList", b.sortHeardCalls);
+    ini.WriteString(HeardSection, "BeaconCallsign", b.heardSource);
 
-    ini.WriteString(TncSection, "Host", s.TncHost);
-    ini.WriteInteger(TncSection, "Port", s.TncPort);
-    ini.WriteInteger(TncSection, "Paclen", s.Paclen);
+    ini.WriteString(TncSection, "Host", s.tncHost);
+    ini.WriteInteger(TncSection, "Port", s.tncPort);
+    ini.WriteInteger(TncSection, "Paclen", s.paclen);
 
-    ini.WriteBool(FontsSection, "OEM", o.Oem);
-    ini.WriteBool(FontsSection, "Echo", o.Echo);
-    WritePaneFont(ini, "TXWinFont", s.TXWinFont);
-    WritePaneFont(ini, "MonWinFont", s.MonWinFont);
-    WritePaneFont(ini, "RXWinFont", s.RXWinFont);
+    ini.WriteBool(FontsSection, "OEM", o.oem);
+    ini.WriteBool(FontsSection, "Echo", o.echo);
+    WritePaneFont(ini, "TXWinFont", s.typingPaneFont);
+    WritePaneFont(ini, "MonWinFont", s.monitorPaneFont);
+    WritePaneFont(ini, "RXWinFont", s.receivePaneFont);
 
-    const WindowPlacement& w = s.Placement;
-    ini.WriteInteger(ViewSection, "TXWindowHeight", w.TypingPaneHeight);
-    ini.WriteInteger(ViewSection, "MonWindowHeight", w.MonitorPaneHeight);
-    ini.WriteInteger(ViewSection, "MainFormHeight", w.Height);
-    ini.WriteInteger(ViewSection, "MainFormWidth", w.Width);
-    ini.WriteInteger(ViewSection, "MainFormTop", w.Top);
-    ini.WriteInteger(ViewSection, "MainFormLeft", w.Left);
-    ini.WriteBool(ViewSection, "DoubleBuffered", s.DoubleBuffered);
-    ini.WriteInteger(ViewSection, "TXWinColor", s.TXWinColor);
-    ini.WriteInteger(ViewSection, "MonWinColor", s.MonWinColor);
-    ini.WriteInteger(ViewSection, "RXWinColor", s.RXWinColor);
-    ini.WriteInteger(ViewSection, "SelWinColor", s.SelWinColor);
+    const WindowPlacement& w = s.placement;
+    ini.WriteInteger(ViewSection, "TXWindowHeight", w.typingPaneHeight);
+    ini.WriteInteger(ViewSection, "MonWindowHeight", w.monitorPaneHeight);
+    ini.WriteInteger(ViewSection, "MainFormHeight", w.height);
+    ini.WriteInteger(ViewSection, "MainFormWidth", w.width);
+    ini.WriteInteger(ViewSection, "MainFormTop", w.top);
+    ini.WriteInteger(ViewSection, "MainFormLeft", w.left);
+    ini.WriteBool(ViewSection, "DoubleBuffered", s.doubleBuffered);
+    ini.WriteInteger(ViewSection, "TXWinColor", s.typingPaneColor);
+    ini.WriteInteger(ViewSection, "MonWinColor", s.monitorPaneColor);
+    ini.WriteInteger(ViewSection, "RXWinColor", s.receivePaneColor);
+    ini.WriteInteger(ViewSection, "SelWinColor", s.focusedPaneColor);
 
     return ini.Save(error);
 }

@@ -38,18 +38,18 @@ quint32 ValueOrZero(const QByteArray& text, quint32 highest)
 
 StationSetupFields StationSetupValues(const Core& z)
 {
-    const TSettings& s = z.Cfg;
+    const Settings& s = z.Cfg;
     const TBeacon& b = z.Beacon;
     StationSetupFields f;
-    f.terminalCall = s.IncomingCall;
-    f.mailboxCall = s.MbxIncomingCall;
-    f.beaconCall = b.BeaconCall;
-    f.beaconDigipeaters = b.BeaconDigi;
-    f.beaconInterval = QByteArray::number(b.BeaconInterval);
-    f.beaconPorts = b.BeaconPorts;
-    f.tncHost = s.TncHost;
-    f.tncPort = QByteArray::number(s.TncPort);
-    f.paclen = QByteArray::number(s.Paclen);
+    f.terminalCall = s.configuredTerminalCall;
+    f.mailboxCall = s.configuredMailboxCall;
+    f.beaconCall = b.destination;
+    f.beaconDigipeaters = b.digipeaters;
+    f.beaconInterval = QByteArray::number(b.intervalMinutes);
+    f.beaconPorts = b.ports;
+    f.tncHost = s.tncHost;
+    f.tncPort = QByteArray::number(s.tncPort);
+    f.paclen = QByteArray::number(s.paclen);
     return f;
 }
 
@@ -117,26 +117,26 @@ QString StationSetupFault(const StationSetupFields& typed)
 
 bool StationSetupNeedsRestart(const Core& z, const StationSetupFields& typed)
 {
-    return typed.terminalCall != z.Cfg.TerminalCall || typed.mailboxCall != z.Cfg.MbxCall;
+    return typed.terminalCall != z.Cfg.terminalCall || typed.mailboxCall != z.Cfg.mailboxCall;
 }
 
 void ApplyStationSetup(Core& z, const StationSetupFields& typed)
 {
-    TSettings& s = z.Cfg;
+    Settings& s = z.Cfg;
     TBeacon& b = z.Beacon;
     const quint32 interval = ValueOrZero(TrimText(typed.beaconInterval), 0xFFFFFFFFu);
-    b.BeaconPorts = TrimText(typed.beaconPorts);
-    b.BeaconCall = TrimText(typed.beaconCall);
-    b.BeaconDigi = TrimText(typed.beaconDigipeaters);
-    s.IncomingCall = TrimText(typed.terminalCall);
-    s.MbxIncomingCall = TrimText(typed.mailboxCall);
-    b.BeaconInterval = quint16(interval);
+    b.ports = TrimText(typed.beaconPorts);
+    b.destination = TrimText(typed.beaconCall);
+    b.digipeaters = TrimText(typed.beaconDigipeaters);
+    s.configuredTerminalCall = TrimText(typed.terminalCall);
+    s.configuredMailboxCall = TrimText(typed.mailboxCall);
+    b.intervalMinutes = quint16(interval);
     // Plain text comparisons: a blank typed before the host counts as a change.
     const bool reopen =
-        typed.tncHost != s.TncHost || typed.tncPort != QByteArray::number(s.TncPort);
-    s.TncPort = quint16(ValueOrZero(TrimText(typed.tncPort), 0xFFFFFFFFu));
-    s.Paclen = quint16(ValueOrZero(TrimText(typed.paclen), 0xFFFFFFFFu));
-    s.TncHost = TrimText(typed.tncHost);
+        typed.tncHost != s.tncHost || typed.tncPort != QByteArray::number(s.tncPort);
+    s.tncPort = quint16(ValueOrZero(TrimText(typed.tncPort), 0xFFFFFFFFu));
+    s.paclen = quint16(ValueOrZero(TrimText(typed.paclen), 0xFFFFFFFFu));
+    s.tncHost = TrimText(typed.tncHost);
     QString error;
     if (!SaveSettings(z, &error))
         z.Boxes.Warning(error);

@@ -65,7 +65,7 @@ QByteArray& TextOf(Core& z, TextFile file)
     case TextFile::Welcome:
         return z.Texts.WelcomeText;
     case TextFile::Beacon:
-        return z.Beacon.BeaconText;
+        return z.Beacon.text;
     case TextFile::Info:
         return z.Texts.InfoText;
     case TextFile::Bye:
@@ -109,7 +109,7 @@ void SaveChannelText(Core& z, const QString& path, QByteArray lines)
         z.Boxes.Warning(QStringLiteral("Cannot create file \"%1\".").arg(path));
 }
 
-void StorePaneFont(Core& z, TPaneFont& stored, const TPaneFont& chosen)
+void StorePaneFont(Core& z, PaneFont& stored, const PaneFont& chosen)
 {
     stored = chosen;
     ApplyPaneFonts(z);
@@ -120,7 +120,7 @@ void StorePaneColor(Core& z, qint32& stored, qint32 chosen)
 {
     stored = chosen;
     // The selection colour shows at the next change of focus.
-    if (&stored != &z.Cfg.SelWinColor)
+    if (&stored != &z.Cfg.focusedPaneColor)
         ApplyPaneColors(z);
     QString error;
     if (!SaveSettings(z, &error))
@@ -157,7 +157,7 @@ void LoadTextFile(const Core& z, const char* name, QByteArray& text, bool filter
 
 } // namespace
 
-void LoadBeaconText(Core& z) { LoadTextFile(z, "beacon.txt", z.Beacon.BeaconText, true); }
+void LoadBeaconText(Core& z) { LoadTextFile(z, "beacon.txt", z.Beacon.text, true); }
 void LoadWelcomeText(Core& z) { LoadTextFile(z, "welcome.txt", z.Texts.WelcomeText, true); }
 void LoadByeText(Core& z) { LoadTextFile(z, "bye.txt", z.Texts.ByeText, false); }
 void LoadInfoText(Core& z) { LoadTextFile(z, "info.txt", z.Texts.InfoText, false); }

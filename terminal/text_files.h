@@ -47,7 +47,7 @@ void SaveChannelText(Core& z, const QString& path, QByteArray lines);
 // A font or colour chosen for a pane: stored in the settings and shown; a
 // colour is written to "zelk.ini" at once (a warning when it cannot be), and
 // the selection colour shows at the next change of focus.
-void StorePaneFont(Core& z, TPaneFont& stored, const TPaneFont& chosen);
+void StorePaneFont(Core& z, PaneFont& stored, const PaneFont& chosen);
 void StorePaneColor(Core& z, qint32& stored, qint32 chosen);
 
 // The file name that "Save Channel" offers for the shown channel.

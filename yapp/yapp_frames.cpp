@@ -63,7 +63,7 @@ void CheckCancel(Core& z, int c, QByteArray& buffer)
 bool IdleChecks(Core& z, int c, QByteArray& buffer)
 {
     if (buffer.contains(Pair(YappEnq, 0x01))) {
-        if (z.Options.YappAutoReceive)
+        if (z.Options.yappAutoReceive)
             YappStartReceive(z, c);
         buffer.clear();
         return false;

@@ -291,7 +291,7 @@ TEST_F(ServedEngineLink, TicksDuringAStartWarningDoNotConnect)
     boxes.onWarning = [&](const QString&) {
         // The timer keeps running while a real box waits; a server listens
         // where the link would go.
-        core->Cfg.TncPort = server.Port();
+        core->Cfg.tncPort = server.Port();
         TickTimerTimeout(*core);
         PumpEvents(50);
         stateDuringWarning = core->Link.tncState;

@@ -7,9 +7,9 @@
 #include <QPalette>
 #include <QToolButton>
 
-using Channels = ProgramTest;
+using ChannelLinks = ProgramTest;
 
-TEST_F(Channels, AtStartEveryLinkChannelIsFreeAndTheMonitorMonitors)
+TEST_F(ChannelLinks, AtStartEveryLinkChannelIsFreeAndTheMonitorMonitors)
 {
     Start();
     for (int c = 0; c < LinkChannels; ++c) {
@@ -23,7 +23,7 @@ TEST_F(Channels, AtStartEveryLinkChannelIsFreeAndTheMonitorMonitors)
     EXPECT_EQ(Z().channelTable[MonitorChannel].mode, ChannelMode::Monitor);
 }
 
-TEST_F(Channels, ResetKeepsOnlyThePaneTextsAndTheConnectTime)
+TEST_F(ChannelLinks, ResetKeepsOnlyThePaneTextsAndTheConnectTime)
 {
     Start();
     Channel& ch = Z().channelTable[2];
@@ -98,7 +98,7 @@ TEST_F(Channels, ResetKeepsOnlyThePaneTextsAndTheConnectTime)
     EXPECT_EQ(P().mainWindow->ChannelButton(MonitorChannel)->text(), "Monitor");
 }
 
-TEST_F(Channels, CurrentChannelIsTheSelectedOneWhoseButtonIsDown)
+TEST_F(ChannelLinks, CurrentChannelIsTheSelectedOneWhoseButtonIsDown)
 {
     Start();
     EXPECT_EQ(CurrentChannel(Z()), 0);
@@ -111,7 +111,7 @@ TEST_F(Channels, CurrentChannelIsTheSelectedOneWhoseButtonIsDown)
     EXPECT_FALSE(P().mainWindow->ChannelButton(MonitorChannel)->isChecked());
 }
 
-TEST_F(Channels, ALinkedChannelShowsTheRemoteCallInRedUnlessOnScreen)
+TEST_F(ChannelLinks, ALinkedChannelShowsTheRemoteCallInRedUnlessOnScreen)
 {
     Start();
     ChannelLinked(Z(), 3, 1, "N0CALL", "AB1CD");
@@ -131,7 +131,7 @@ TEST_F(Channels, ALinkedChannelShowsTheRemoteCallInRedUnlessOnScreen)
     EXPECT_EQ(P().mainWindow->StatusFieldText(StatusField::ChannelStatus), "Link with 1:EF2GH");
 }
 
-TEST_F(Channels, LosingTheServerFreesEveryChannelAndSessionAndForgetsThePorts)
+TEST_F(ChannelLinks, LosingTheServerFreesEveryChannelAndSessionAndForgetsThePorts)
 {
     StartConnected();
     Z().Link.radioPorts = {"Port1", "Port2"};
@@ -142,7 +142,7 @@ TEST_F(Channels, LosingTheServerFreesEveryChannelAndSessionAndForgetsThePorts)
     ShowChannelStatus(Z());
     ASSERT_EQ(P().mainWindow->StatusFieldText(StatusField::ChannelStatus), "Link with 1:AB1CD");
     // The panes follow the option at the reset.
-    Z().Options.Oem = !Z().Panes.OemPanes;
+    Z().Options.oem = !Z().Panes.OemPanes;
     server.DropClient();
     ASSERT_TRUE(WaitUntil([this] { return Z().Link.tncState == TncState::Inactive; }));
     for (int c = 0; c < LinkChannels; ++c) {
@@ -154,5 +154,5 @@ TEST_F(Channels, LosingTheServerFreesEveryChannelAndSessionAndForgetsThePorts)
         EXPECT_EQ(m.linkState, LinkState::Free);
     EXPECT_TRUE(Z().Link.radioPorts.isEmpty());
     EXPECT_EQ(P().mainWindow->StatusFieldText(StatusField::ChannelStatus), "Not connected");
-    EXPECT_EQ(Z().Panes.OemPanes, Z().Options.Oem);
+    EXPECT_EQ(Z().Panes.OemPanes, Z().Options.oem);
 }

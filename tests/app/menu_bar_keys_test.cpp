@@ -72,7 +72,7 @@ protected:
     {
         ProgramTest::SetUp();
         StartConnected();
-        Z().Cfg.MbxCall = "DL9MB";
+        Z().Cfg.mailboxCall = "DL9MB";
     }
     void TearDown() override
     {

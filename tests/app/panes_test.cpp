@@ -250,7 +250,7 @@ TEST_F(PanesTest, AStationCallingTheOperatorFlashesTheMainWindow)
 TEST_F(PanesTest, LogTextIsDroppedWhenCollectingIsOffOrTheFileIsGone)
 {
     F().autosaveChannelsAction->trigger();
-    EXPECT_FALSE(Z().Options.AutosaveChannels);
+    EXPECT_FALSE(Z().Options.autosaveChannels);
     EXPECT_FALSE(F().autosaveChannelsAction->isChecked());
     AddChannelText(Z(), 0, "not kept\r", false);
     EXPECT_TRUE(Ch(0).logText.isEmpty());
@@ -265,8 +265,8 @@ TEST_F(PanesTest, LogTextIsDroppedWhenCollectingIsOffOrTheFileIsGone)
 
 TEST_F(PanesTest, FocusedMonitorPaneHoldsStillAndShowsEverythingWhenLeft)
 {
-    Z().Cfg.SelWinColor = 0xEEF4F7;
-    Z().Cfg.MonWinColor = 0xFFFFFF;
+    Z().Cfg.focusedPaneColor = 0xEEF4F7;
+    Z().Cfg.monitorPaneColor = 0xFFFFFF;
     AddMonitorText(Z(), "before\r");
     QFocusEvent in(QEvent::FocusIn);
     QCoreApplication::sendEvent(F().monitorPane, &in);
@@ -530,7 +530,7 @@ TEST_F(PanesTest, EveryByteReceivedKeepsPaneLogAndChannelSound)
     Ch(0).linkState = LinkState::Linked;
     Ch(0).remoteCall = "AB1CD";
     for (const bool oem : {true, false}) {
-        if (Z().Options.Oem != oem)
+        if (Z().Options.oem != oem)
             F().oemAction->trigger();
         ASSERT_EQ(Z().Panes.OemPanes, oem);
         Ch(0).receiveText.clear();
@@ -553,7 +553,7 @@ TEST_F(PanesTest, ASavedPaneKeepsEveryByteInBothPages)
 {
     const QByteArray bytes = ShowableBytes();
     for (const bool oem : {true, false}) {
-        if (Z().Options.Oem != oem)
+        if (Z().Options.oem != oem)
             F().oemAction->trigger();
         F().clearReceiveTriggered();
         AddChannelText(Z(), 0, bytes, false);
@@ -683,7 +683,7 @@ TEST_F(PanesTest, ChangingTheCodePageKeepsThePanesBytes)
     AddChannelText(Z(), 0, bytes, false);
     AddMonitorText(Z(), bytes);
     F().oemAction->trigger();
-    EXPECT_FALSE(Z().Options.Oem);
+    EXPECT_FALSE(Z().Options.oem);
     EXPECT_FALSE(F().oemAction->isChecked());
     EXPECT_EQ(Pane(F().receivePane), bytes);
     EXPECT_EQ(Pane(F().monitorPane), bytes);
@@ -738,11 +738,11 @@ TEST_F(PanesTest, MenuHoldsEveryCommandInItsPlace)
 
 TEST_F(PanesTest, PaneColoursAndFontsComeFromTheSettings)
 {
-    Z().Cfg.RXWinColor = 0x0000FF;
-    Z().Cfg.TXWinColor = 0x00FF00;
-    Z().Cfg.MonWinColor = 0xFF0000;
-    Z().Cfg.SelWinColor = 0x123456;
-    Z().Cfg.MonWinFont = {"Courier New", 14, 0x0000FF, 1};
+    Z().Cfg.receivePaneColor = 0x0000FF;
+    Z().Cfg.typingPaneColor = 0x00FF00;
+    Z().Cfg.monitorPaneColor = 0xFF0000;
+    Z().Cfg.focusedPaneColor = 0x123456;
+    Z().Cfg.monitorPaneFont = {"Courier New", 14, 0x0000FF, 1};
     F().receivePaneFocusIn();
     ApplyPaneColors(Z());
     ApplyPaneFonts(Z());

@@ -28,7 +28,7 @@ TEST_F(RemoteOnTheAir, LinksWeStartedTakeCommandsOnlyOnceThatIsPermitted)
         return f->result();
     };
     P().mainWindow->remoteCommandsTriggered();
-    ASSERT_TRUE(Z().Cfg.RMTOutgoing);
+    ASSERT_TRUE(Z().Cfg.remoteCommandsOnOutgoing);
     server.SendFrame('D', 0, "EF2GH", "N0CALL", "/V\r");
     ASSERT_TRUE(WaitUntil([&] { return DataSent() == VersionReply(); }));
     EXPECT_EQ(server.FramesOfKind('D').last().callTo, "EF2GH");

@@ -109,7 +109,7 @@ TEST_F(Routing, ADisconnectFreesTheChannelThatHoldsTheLink)
 TEST_F(Routing, TheEndOfALinkGoesToItsOwnChannelAndLogWhicheverChannelIsShown)
 {
     StartLinked();
-    Z().Options.AutosaveChannels = true;
+    Z().Options.autosaveChannels = true;
     struct Case {
         int shown; // channel on screen when the link ends
         int ended; // channel of the link

@@ -28,7 +28,7 @@ protected:
 
 TEST_F(SendPump, TheEnginesCountAnswerLetsTheRestGoOut)
 {
-    Z().Cfg.Paclen = 80;
+    Z().Cfg.paclen = 80;
     const QByteArray data = Bytes(2000);
     Ch(0).txBuffer = data;
     SendQueuedData(Z(), 0);
@@ -109,12 +109,12 @@ TEST_P(TypedLines, GoWhereTheChannelStateSays)
 {
     const TypedCase& c = GetParam();
     Z().Link.radioPorts = {"Port1"};
-    Z().Beacon.BeaconPorts = "1";
-    Z().Beacon.BeaconCall = "BEACON";
+    Z().Beacon.ports = "1";
+    Z().Beacon.destination = "BEACON";
     Link(c.channel);
     Ch(c.channel).linkState = c.linkState;
     Ch(c.channel).mode = c.mode;
-    if (Z().Options.Echo != c.echo)
+    if (Z().Options.echo != c.echo)
         F().echoAction->trigger();
     ASSERT_EQ(F().echoAction->isChecked(), c.echo);
     F().ChannelButton(c.channel)->click();
@@ -234,7 +234,7 @@ TEST_F(SendPump, TypedLineIsDroppedWhileTheEngineLinkIsDown)
 
 TEST_F(SendPump, ControlKeysSendTheirByteOnlyFromAnEmptyPane)
 {
-    Z().Options.Oem = true;
+    Z().Options.oem = true;
     Key(Qt::Key_Z, Qt::ControlModifier);
     Key(Qt::Key_T, Qt::ControlModifier);
     F().typingPane->setPlainText("text");
@@ -251,7 +251,7 @@ TEST_F(SendPump, OemOptionConvertsTheTypedLineAndKeepsItsLength)
     const QString typed = QString::fromUtf8("Gr\u00fc\u00dfe \u00e9t\u00e9 \u00b0");
     const QByteArray ansi = platform::UnicodeToAnsi(typed);
     for (const bool oem : {false, true}) {
-        if (Z().Options.Oem != oem)
+        if (Z().Options.oem != oem)
             F().oemAction->trigger();
         F().typingPane->setPlainText(typed);
         Key(Qt::Key_Return);
@@ -268,10 +268,10 @@ TEST_F(SendPump, TogglesFlipTheirOptionAndCheckMark)
 {
     const struct {
         QAction* item;
-        bool TMenuOptions::*option;
-    } toggles[] = {{F().chatKeepaliveAction, &TMenuOptions::ChatKeepalive},
-                   {F().oemAction, &TMenuOptions::Oem},
-                   {F().echoAction, &TMenuOptions::Echo}};
+        bool MenuOptions::*option;
+    } toggles[] = {{F().chatKeepaliveAction, &MenuOptions::chatKeepalive},
+                   {F().oemAction, &MenuOptions::oem},
+                   {F().echoAction, &MenuOptions::echo}};
     for (const auto& t : toggles) {
         const bool before = Z().Options.*t.option;
         t.item->trigger();

@@ -38,48 +38,48 @@ protected:
     std::unique_ptr<Program> program;
 };
 
-using Settings = SettingsOf<FreshProgram>;
+using ZelkIni = SettingsOf<FreshProgram>;
 
 } // namespace
 
-TEST_F(Settings, MissingFileGivesTheDefaultsAndTheFirstSaveWritesEveryKey)
+TEST_F(ZelkIni, MissingFileGivesTheDefaultsAndTheFirstSaveWritesEveryKey)
 {
     LoadSettings(Z());
-    const TSettings& s = Z().Cfg;
+    const Settings& s = Z().Cfg;
     const TBeacon& b = Z().Beacon;
-    const TMenuOptions& o = Z().Options;
-    EXPECT_EQ(s.IncomingCall, "NOCALL");
-    EXPECT_EQ(s.TerminalCall, "NOCALL");
-    EXPECT_EQ(s.LastCallFrom, "NOCALL");
-    EXPECT_EQ(s.MbxIncomingCall, "");
-    EXPECT_EQ(s.MbxCall, "");
-    EXPECT_EQ(b.BeaconCall, "BEACON");
-    EXPECT_EQ(b.BeaconPorts, "1");
-    EXPECT_EQ(b.BeaconDigi, "");
-    EXPECT_EQ(b.BeaconInterval, 10);
-    EXPECT_EQ(s.TncHost, "127.0.0.1");
-    EXPECT_EQ(s.TncPort, 8000);
-    EXPECT_EQ(s.Paclen, 80);
-    EXPECT_EQ(s.MHLines, 20);
-    EXPECT_FALSE(s.RMTOutgoing);
-    EXPECT_TRUE(o.YappAutoReceive);
-    EXPECT_TRUE(o.AutosaveChannels);
-    EXPECT_FALSE(o.ChatKeepalive);
-    EXPECT_TRUE(o.Oem);
-    EXPECT_TRUE(o.Echo);
-    EXPECT_FALSE(b.BeaconHeard);
-    EXPECT_FALSE(b.SortedList);
-    EXPECT_EQ(b.NrCallsInBcn, 33);
-    EXPECT_EQ(b.LimCallsHrd, 99);
-    EXPECT_EQ(b.TimePeriod, 24);
-    EXPECT_EQ(b.BeaconCallsign, "");
-    EXPECT_EQ(s.TXWinColor, clWindow);
-    EXPECT_EQ(s.MonWinColor, clWindow);
-    EXPECT_EQ(s.RXWinColor, clWindow);
-    EXPECT_EQ(s.SelWinColor, 16250094);
-    EXPECT_EQ(s.RXWinFont.Name, "Courier New");
-    EXPECT_EQ(s.RXWinFont.Size, 10);
-    EXPECT_TRUE(s.DoubleBuffered);
+    const MenuOptions& o = Z().Options;
+    EXPECT_EQ(s.configuredTerminalCall, "NOCALL");
+    EXPECT_EQ(s.terminalCall, "NOCALL");
+    EXPECT_EQ(s.lastCallFrom, "NOCALL");
+    EXPECT_EQ(s.configuredMailboxCall, "");
+    EXPECT_EQ(s.mailboxCall, "");
+    EXPECT_EQ(b.destination, "BEACON");
+    EXPECT_EQ(b.ports, "1");
+    EXPECT_EQ(b.digipeaters, "");
+    EXPECT_EQ(b.intervalMinutes, 10);
+    EXPECT_EQ(s.tncHost, "127.0.0.1");
+    EXPECT_EQ(s.tncPort, 8000);
+    EXPECT_EQ(s.paclen, 80);
+    EXPECT_EQ(s.heardReplyLines, 20);
+    EXPECT_FALSE(s.remoteCommandsOnOutgoing);
+    EXPECT_TRUE(o.yappAutoReceive);
+    EXPECT_TRUE(o.autosaveChannels);
+    EXPECT_FALSE(o.chatKeepalive);
+    EXPECT_TRUE(o.oem);
+    EXPECT_TRUE(o.echo);
+    EXPECT_FALSE(b.heardBeaconOn);
+    EXPECT_FALSE(b.sortHeardCalls);
+    EXPECT_EQ(b.callsPerFrame, 33);
+    EXPECT_EQ(b.callsPerPortLimit, 99);
+    EXPECT_EQ(b.heardPeriodHours, 24);
+    EXPECT_EQ(b.heardSource, "");
+    EXPECT_EQ(s.typingPaneColor, SystemWindowColor);
+    EXPECT_EQ(s.monitorPaneColor, SystemWindowColor);
+    EXPECT_EQ(s.receivePaneColor, SystemWindowColor);
+    EXPECT_EQ(s.focusedPaneColor, 16250094);
+    EXPECT_EQ(s.receivePaneFont.name, "Courier New");
+    EXPECT_EQ(s.receivePaneFont.size, 10);
+    EXPECT_TRUE(s.doubleBuffered);
     EXPECT_EQ(P().mainWindow->width(), 879);
     EXPECT_EQ(P().mainWindow->height(), 532);
     EXPECT_EQ(P().mainWindow->x(), 142);
@@ -89,26 +89,26 @@ TEST_F(Settings, MissingFileGivesTheDefaultsAndTheFirstSaveWritesEveryKey)
     EXPECT_EQ(Saved(), IniFixture("settings_new.ini"));
 }
 
-TEST_F(Settings, HandWrittenFileKeepsItsLinesAndTakesTheLoadRules)
+TEST_F(ZelkIni, HandWrittenFileKeepsItsLinesAndTakesTheLoadRules)
 {
     Load(IniFixture("settings_handwritten.ini"));
-    const TSettings& s = Z().Cfg;
+    const Settings& s = Z().Cfg;
     const TBeacon& b = Z().Beacon;
     // Section and key names in any letter case.
-    EXPECT_EQ(s.IncomingCall, "DL1ABC-3");
-    EXPECT_EQ(s.TncHost, "10.0.0.5");
-    EXPECT_EQ(s.MbxIncomingCall, "");
-    EXPECT_EQ(b.BeaconInterval, 30);
-    EXPECT_TRUE(Z().Options.YappAutoReceive);
-    EXPECT_TRUE(Z().Options.ChatKeepalive);
-    EXPECT_EQ(b.NrCallsInBcn, 44);
-    EXPECT_EQ(b.BeaconCallsign, "DB0XYZ");
-    EXPECT_EQ(s.MHLines, 1);
-    EXPECT_EQ(s.MonWinFont.Name, "DejaVu Sans Mono");
-    EXPECT_EQ(s.MonWinFont.Size, 12);
-    EXPECT_EQ(s.MonWinFont.Color, 255);
-    EXPECT_EQ(s.MonWinFont.Style, 3);
-    EXPECT_EQ(s.RXWinColor, 0x00FFFF);
+    EXPECT_EQ(s.configuredTerminalCall, "DL1ABC-3");
+    EXPECT_EQ(s.tncHost, "10.0.0.5");
+    EXPECT_EQ(s.configuredMailboxCall, "");
+    EXPECT_EQ(b.intervalMinutes, 30);
+    EXPECT_TRUE(Z().Options.yappAutoReceive);
+    EXPECT_TRUE(Z().Options.chatKeepalive);
+    EXPECT_EQ(b.callsPerFrame, 44);
+    EXPECT_EQ(b.heardSource, "DB0XYZ");
+    EXPECT_EQ(s.heardReplyLines, 1);
+    EXPECT_EQ(s.monitorPaneFont.name, "DejaVu Sans Mono");
+    EXPECT_EQ(s.monitorPaneFont.size, 12);
+    EXPECT_EQ(s.monitorPaneFont.color, 255);
+    EXPECT_EQ(s.monitorPaneFont.style, 3);
+    EXPECT_EQ(s.receivePaneColor, 0x00FFFF);
     EXPECT_EQ(P().mainWindow->height(), 600);
     EXPECT_EQ(P().mainWindow->TxPaneHeight(), 120);
 
@@ -118,7 +118,7 @@ TEST_F(Settings, HandWrittenFileKeepsItsLinesAndTakesTheLoadRules)
     EXPECT_EQ(Saved(), IniFixture("settings_handwritten_saved.ini"));
 }
 
-TEST_F(Settings, NumbersOutsideTheRulesLoadAsTheRulesSay)
+TEST_F(ZelkIni, NumbersOutsideTheRulesLoadAsTheRulesSay)
 {
     using Get = qint64 (*)(const Program&);
     struct Case {
@@ -127,11 +127,11 @@ TEST_F(Settings, NumbersOutsideTheRulesLoadAsTheRulesSay)
         Get get;
         qint64 expected;
     };
-    const Get mhLines = [](const Program& p) -> qint64 { return p.core.Cfg.MHLines; };
-    const Get nrCalls = [](const Program& p) -> qint64 { return p.core.Beacon.NrCallsInBcn; };
-    const Get interval = [](const Program& p) -> qint64 { return p.core.Beacon.BeaconInterval; };
-    const Get paclen = [](const Program& p) -> qint64 { return p.core.Cfg.Paclen; };
-    const Get port = [](const Program& p) -> qint64 { return p.core.Cfg.TncPort; };
+    const Get mhLines = [](const Program& p) -> qint64 { return p.core.Cfg.heardReplyLines; };
+    const Get nrCalls = [](const Program& p) -> qint64 { return p.core.Beacon.callsPerFrame; };
+    const Get interval = [](const Program& p) -> qint64 { return p.core.Beacon.intervalMinutes; };
+    const Get paclen = [](const Program& p) -> qint64 { return p.core.Cfg.paclen; };
+    const Get port = [](const Program& p) -> qint64 { return p.core.Cfg.tncPort; };
     const Case cases[] = {
         {"Station setup", "MHLines=0", mhLines, 1},
         {"Station setup", "MHLines=-7", mhLines, 1},
@@ -144,7 +144,7 @@ TEST_F(Settings, NumbersOutsideTheRulesLoadAsTheRulesSay)
         {"HEARD Beacon", "NrCallsInBcn=255", nrCalls, 255},
         {"HEARD Beacon", "NrCallsInBcn=300", nrCalls, 44},
         {"HEARD Beacon", "TimePeriod=65560",
-         [](const Program& p) -> qint64 { return p.core.Beacon.TimePeriod; }, 24},
+         [](const Program& p) -> qint64 { return p.core.Beacon.heardPeriodHours; }, 24},
         {"Station setup", "BeaconInterval=0x1E", interval, 30},
         {"Station setup", "BeaconInterval=70000", interval, 4464},
         {"Station setup", "BeaconInterval=1e3", interval, 10},
@@ -155,16 +155,16 @@ TEST_F(Settings, NumbersOutsideTheRulesLoadAsTheRulesSay)
         {"TNC setup", "Port=65537", port, 1},
         {"TNC setup", "Port=-1", port, 65535},
         {"Station setup", "YAPPAuto=2",
-         [](const Program& p) -> qint64 { return p.core.Options.YappAutoReceive; }, 1},
+         [](const Program& p) -> qint64 { return p.core.Options.yappAutoReceive; }, 1},
         {"Station setup", "AutosaveChannels=yes",
-         [](const Program& p) -> qint64 { return p.core.Options.AutosaveChannels; }, 1},
-        {"Fonts", "Echo=0", [](const Program& p) -> qint64 { return p.core.Options.Echo; }, 0},
+         [](const Program& p) -> qint64 { return p.core.Options.autosaveChannels; }, 1},
+        {"Fonts", "Echo=0", [](const Program& p) -> qint64 { return p.core.Options.echo; }, 0},
         {"Fonts", "TXWinFontSize=0",
-         [](const Program& p) -> qint64 { return p.core.Cfg.TXWinFont.Size; }, 10},
+         [](const Program& p) -> qint64 { return p.core.Cfg.typingPaneFont.size; }, 10},
         {"Fonts", "TXWinFontSize=2000000000",
-         [](const Program& p) -> qint64 { return p.core.Cfg.TXWinFont.Size; }, 10},
+         [](const Program& p) -> qint64 { return p.core.Cfg.typingPaneFont.size; }, 10},
         {"Fonts", "TXWinFontStyle=257",
-         [](const Program& p) -> qint64 { return p.core.Cfg.TXWinFont.Style; }, 1},
+         [](const Program& p) -> qint64 { return p.core.Cfg.typingPaneFont.style; }, 1},
         {"View", "MainFormHeight=99999999",
          [](const Program& p) -> qint64 { return p.mainWindow->height(); }, 532},
         {"View", "MainFormWidth=-5",
@@ -172,9 +172,10 @@ TEST_F(Settings, NumbersOutsideTheRulesLoadAsTheRulesSay)
         {"View", "TXWindowHeight=-1",
          [](const Program& p) -> qint64 { return p.mainWindow->TxPaneHeight(); }, 89},
         {"View", "SelWinColor=0xF7F4EF",
-         [](const Program& p) -> qint64 { return p.core.Cfg.SelWinColor; }, 0xF7F4EF},
+         [](const Program& p) -> qint64 { return p.core.Cfg.focusedPaneColor; }, 0xF7F4EF},
         {"View", "TXWinColor=0x80000008",
-         [](const Program& p) -> qint64 { return p.core.Cfg.TXWinColor; }, clWindowText},
+         [](const Program& p) -> qint64 { return p.core.Cfg.typingPaneColor; },
+         SystemWindowTextColor},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
@@ -184,17 +185,17 @@ TEST_F(Settings, NumbersOutsideTheRulesLoadAsTheRulesSay)
     }
 }
 
-TEST_F(Settings, WindowPanesFontsAndColoursAreWrittenAsTheyNowStand)
+TEST_F(ZelkIni, WindowPanesFontsAndColoursAreWrittenAsTheyNowStand)
 {
     LoadSettings(Z());
     P().mainWindow->resize(800, 450);
     P().mainWindow->move(10, 20);
     P().mainWindow->SetTxPaneHeight(60);
     P().mainWindow->SetMonPaneHeight(70);
-    Z().Cfg.RXWinFont = {"Monospace", 14, 0x0000FF, 8};
-    Z().Cfg.TXWinColor = 0x123456;
-    Z().Options.ChatKeepalive = true;
-    Z().Cfg.MHLines = 7;
+    Z().Cfg.receivePaneFont = {"Monospace", 14, 0x0000FF, 8};
+    Z().Cfg.typingPaneColor = 0x123456;
+    Z().Options.chatKeepalive = true;
+    Z().Cfg.heardReplyLines = 7;
     Saved();
 
     Fresh();
@@ -205,13 +206,13 @@ TEST_F(Settings, WindowPanesFontsAndColoursAreWrittenAsTheyNowStand)
     EXPECT_EQ(P().mainWindow->y(), 20);
     EXPECT_EQ(P().mainWindow->TxPaneHeight(), 60);
     EXPECT_EQ(P().mainWindow->MonPaneHeight(), 70);
-    EXPECT_EQ(Z().Cfg.RXWinFont.Name, "Monospace");
-    EXPECT_EQ(Z().Cfg.RXWinFont.Size, 14);
-    EXPECT_EQ(Z().Cfg.RXWinFont.Color, 0x0000FF);
-    EXPECT_EQ(Z().Cfg.RXWinFont.Style, 8);
-    EXPECT_EQ(Z().Cfg.TXWinColor, 0x123456);
-    EXPECT_TRUE(Z().Options.ChatKeepalive);
-    EXPECT_EQ(Z().Cfg.MHLines, 7);
+    EXPECT_EQ(Z().Cfg.receivePaneFont.name, "Monospace");
+    EXPECT_EQ(Z().Cfg.receivePaneFont.size, 14);
+    EXPECT_EQ(Z().Cfg.receivePaneFont.color, 0x0000FF);
+    EXPECT_EQ(Z().Cfg.receivePaneFont.style, 8);
+    EXPECT_EQ(Z().Cfg.typingPaneColor, 0x123456);
+    EXPECT_TRUE(Z().Options.chatKeepalive);
+    EXPECT_EQ(Z().Cfg.heardReplyLines, 7);
 }
 
 using SettingsAtExit = ProgramTest;

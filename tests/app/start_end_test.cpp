@@ -52,12 +52,12 @@ TEST_F(ProgramStart, ASignalDuringAStartWarningEndsTheStartAndWritesNothing)
 TEST_F(ProgramStart, CaptionNamesTheCallsInUse)
 {
     program = std::make_unique<Program>(dir.path(), dialogs);
-    program->core.Cfg.TerminalCall = "N0CALL";
+    program->core.Cfg.terminalCall = "N0CALL";
     program->mainWindow = std::make_unique<MainWindow>(*program);
     SetMainCaption(program->core);
     EXPECT_EQ(program->mainWindow->windowTitle(),
               "Marvolin by Dravik - Ver 0.41b - Terminal: N0CALL");
-    program->core.Cfg.MbxCall = "N0CALL-7";
+    program->core.Cfg.mailboxCall = "N0CALL-7";
     SetMainCaption(program->core);
     EXPECT_EQ(program->mainWindow->windowTitle(),
               "Marvolin by Dravik - Ver 0.41b - Terminal: N0CALL - MBX: N0CALL-7");

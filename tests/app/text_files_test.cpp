@@ -18,7 +18,7 @@
 
 using Kind = platform::ScriptedDialogs::Kind;
 
-using TextFiles = ProgramTest;
+using TextFileContents = ProgramTest;
 
 class TextEditor : public ProgramTest {
 protected:
@@ -56,7 +56,7 @@ TEST_F(TextEditor, EachCommandEditsItsFileAndItsText)
     };
     const Target targets[] = {
         {&MainWindow::editWelcomeTriggered, "welcome.txt", &Z().Texts.WelcomeText},
-        {&MainWindow::editBeaconTriggered, "beacon.txt", &Z().Beacon.BeaconText},
+        {&MainWindow::editBeaconTriggered, "beacon.txt", &Z().Beacon.text},
         {&MainWindow::editInfoTriggered, "info.txt", &Z().Texts.InfoText},
         {&MainWindow::editByeTriggered, "bye.txt", &Z().Texts.ByeText},
     };
@@ -113,7 +113,7 @@ TEST_F(TextEditor, LineEndsOfTheEditorTextAndTheFile)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.editor.toStdString());
         Edit(&MainWindow::editBeaconTriggered, c.editor, true);
-        EXPECT_EQ(Z().Beacon.BeaconText, c.memory);
+        EXPECT_EQ(Z().Beacon.text, c.memory);
         EXPECT_EQ(ReadFile("beacon.txt"), c.file);
     }
 }
@@ -146,7 +146,7 @@ TEST_F(TextEditor, AFileThatIsNoRegularFileOpensAnEmptyEditorAndIsNotReplaced)
     EXPECT_EQ(Z().Texts.WelcomeText, "Hello");
 }
 
-using SaveChannel = TextFiles;
+using SaveChannel = TextFileContents;
 
 TEST_F(SaveChannel, OffersTheShownChannelsNameAndWritesThePaneWithCrLf)
 {
@@ -161,7 +161,7 @@ TEST_F(SaveChannel, OffersTheShownChannelsNameAndWritesThePaneWithCrLf)
     AddChannelText(Z(), 2, "first\rsecond \x82\xe9", false);
     for (const bool oem : {true, false}) {
         SCOPED_TRACE(oem);
-        if (Z().Options.Oem != oem)
+        if (Z().Options.oem != oem)
             P().mainWindow->oemAction->trigger();
         ASSERT_EQ(Z().Panes.OemPanes, oem);
         dialogs.fileAnswers = {Path("saved")};
@@ -191,7 +191,7 @@ TEST_F(SaveChannel, AFileThatCannotBeWrittenIsReported)
               QStringList{"Cannot create file \"" + Path("no such dir/x.txt") + "\"."});
 }
 
-using PaneLook = TextFiles;
+using PaneLook = TextFileContents;
 
 TEST_F(PaneLook, ColourCommandsStoreTheChosenColourAndCancelKeepsIt)
 {
@@ -202,10 +202,10 @@ TEST_F(PaneLook, ColourCommandsStoreTheChosenColourAndCancelKeepsIt)
         qint32* value;
     };
     const Target targets[] = {
-        {&MainWindow::receiveColorTriggered, &Z().Cfg.RXWinColor},
-        {&MainWindow::typingColorTriggered, &Z().Cfg.TXWinColor},
-        {&MainWindow::monitorColorTriggered, &Z().Cfg.MonWinColor},
-        {&MainWindow::selectedColorTriggered, &Z().Cfg.SelWinColor},
+        {&MainWindow::receiveColorTriggered, &Z().Cfg.receivePaneColor},
+        {&MainWindow::typingColorTriggered, &Z().Cfg.typingPaneColor},
+        {&MainWindow::monitorColorTriggered, &Z().Cfg.monitorPaneColor},
+        {&MainWindow::selectedColorTriggered, &Z().Cfg.focusedPaneColor},
     };
     for (const Target& t : targets) {
         *t.value = 0x00EEF4F7;
@@ -232,16 +232,16 @@ TEST_F(PaneLook, FontDialogsOfferTheFontThePaneShowsAndStoreTheChosenOne)
     MainWindow& f = *P().mainWindow;
     struct Target {
         void (MainWindow::*command)();
-        TPaneFont* font;
+        PaneFont* font;
         QPlainTextEdit* pane;
     };
     const Target targets[] = {
-        {&MainWindow::receiveFontTriggered, &Z().Cfg.RXWinFont, f.receivePane},
-        {&MainWindow::typingFontTriggered, &Z().Cfg.TXWinFont, f.typingPane},
-        {&MainWindow::monitorFontTriggered, &Z().Cfg.MonWinFont, f.monitorPane},
+        {&MainWindow::receiveFontTriggered, &Z().Cfg.receivePaneFont, f.receivePane},
+        {&MainWindow::typingFontTriggered, &Z().Cfg.typingPaneFont, f.typingPane},
+        {&MainWindow::monitorFontTriggered, &Z().Cfg.monitorPaneFont, f.monitorPane},
     };
     for (const Target& t : targets) {
-        *t.font = TPaneFont{"Courier New", 10, 0x0000FF, 4};
+        *t.font = PaneFont{"Courier New", 10, 0x0000FF, 4};
         ApplyPaneFonts(Z());
         // The family the pane really shows: where "Courier New" is missing,
         // the substitute that the dialog can find and select.
@@ -255,7 +255,7 @@ TEST_F(PaneLook, FontDialogsOfferTheFontThePaneShowsAndStoreTheChosenOne)
         EXPECT_EQ(offered.family(), shown);
         EXPECT_EQ(offered.pointSize(), 10);
         EXPECT_TRUE(offered.underline());
-        EXPECT_EQ(t.font->Name, "Courier New");
+        EXPECT_EQ(t.font->name, "Courier New");
 
         // OK without a change in the real dialog leaves the pane and the
         // stored font as they were.
@@ -268,9 +268,9 @@ TEST_F(PaneLook, FontDialogsOfferTheFontThePaneShowsAndStoreTheChosenOne)
         EXPECT_EQ(QFontInfo(t.pane->font()).family(), shown);
         EXPECT_FALSE(QFontInfo(t.pane->font()).italic());
         EXPECT_EQ(t.pane->font().pointSize(), 10);
-        EXPECT_EQ(t.font->Name, "Courier New");
-        EXPECT_EQ(t.font->Size, 10);
-        EXPECT_EQ(t.font->Style, 4);
+        EXPECT_EQ(t.font->name, "Courier New");
+        EXPECT_EQ(t.font->size, 10);
+        EXPECT_EQ(t.font->style, 4);
 
         dialogs.onFont = [](QFont& font) {
             font = QFont("Monospace", 14);
@@ -279,10 +279,10 @@ TEST_F(PaneLook, FontDialogsOfferTheFontThePaneShowsAndStoreTheChosenOne)
             return true;
         };
         (f.*t.command)();
-        EXPECT_EQ(t.font->Name, "Monospace");
-        EXPECT_EQ(t.font->Size, 14);
-        EXPECT_EQ(t.font->Style, 3);
-        EXPECT_EQ(t.font->Color, 0x0000FF);
+        EXPECT_EQ(t.font->name, "Monospace");
+        EXPECT_EQ(t.font->size, 14);
+        EXPECT_EQ(t.font->style, 3);
+        EXPECT_EQ(t.font->color, 0x0000FF);
     }
 }
 
@@ -290,8 +290,8 @@ TEST_F(PaneLook, AColourChangeReachesItsPaneAndWritesEverySettingAtOnce)
 {
     Start();
     MainWindow& f = *P().mainWindow;
-    Z().Cfg.RXWinFont = TPaneFont{"Monospace", 13, 0x0000FF, 0};
-    Z().Cfg.MHLines = 7;
+    Z().Cfg.receivePaneFont = PaneFont{"Monospace", 13, 0x0000FF, 0};
+    Z().Cfg.heardReplyLines = 7;
     struct Target {
         void (MainWindow::*command)();
         QPlainTextEdit* pane; // nullptr: no pane changes at once
@@ -330,7 +330,7 @@ TEST_F(PaneLook, AColourChangeReachesItsPaneAndWritesEverySettingAtOnce)
     }
     // Cancel leaves the file as it is.
     const QByteArray ini = ReadFile("zelk.ini");
-    Z().Cfg.MHLines = 8;
+    Z().Cfg.heardReplyLines = 8;
     dialogs.onColor = [](QColor&) { return false; };
     f.receiveColorTriggered();
     EXPECT_EQ(ReadFile("zelk.ini"), ini);
@@ -340,7 +340,7 @@ TEST_F(PaneLook, AFontChangeReachesItsPaneKeepsTheOemPageAndWaitsForTheNextSave)
 {
     Start();
     MainWindow& f = *P().mainWindow;
-    ASSERT_TRUE(Z().Options.Oem);
+    ASSERT_TRUE(Z().Options.oem);
     AddChannelText(Z(), CurrentChannel(Z()), "\x82", false);
     const QByteArray ini = ReadFile("zelk.ini");
     struct Target {

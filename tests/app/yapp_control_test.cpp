@@ -307,13 +307,13 @@ TEST_F(YappControl, AutoReceiveIsToggledFromTheMenu)
 {
     ASSERT_TRUE(F().yappAutoReceiveAction->isChecked());
     F().yappAutoReceiveAction->trigger();
-    EXPECT_FALSE(Z().Options.YappAutoReceive);
+    EXPECT_FALSE(Z().Options.yappAutoReceive);
     EXPECT_FALSE(F().yappAutoReceiveAction->isChecked());
     FromStation(0, B("\x05\x01", 2));
     EXPECT_TRUE(DataSent().isEmpty());
     EXPECT_EQ(Ch(0).mode, ChannelMode::Talk);
     F().yappAutoReceiveAction->trigger();
-    EXPECT_TRUE(Z().Options.YappAutoReceive);
+    EXPECT_TRUE(Z().Options.yappAutoReceive);
     FromStation(0, B("\x05\x01", 2));
     EXPECT_EQ(DataSent(), B("\x06\x01", 2));
 }

@@ -100,7 +100,7 @@ TEST_P(RoutingConfiguredForm, CallersReachTheMailboxAndTheChannelInTheRegistered
     const QByteArray mailbox = StripSsidZero(k.mailbox);
     const QByteArray terminal = StripSsidZero(k.terminal);
     StartLinked(k.mailbox);
-    Z().Cfg.TerminalCall = k.terminal;
+    Z().Cfg.terminalCall = k.terminal;
     const int before = server.frames.size();
     server.SendFrame('C', 0, "AB1CD", mailbox, kIncoming);
     // An outgoing link set up from the configured terminal call.
@@ -125,7 +125,7 @@ TEST_P(RoutingConfiguredForm, CallersReachTheMailboxAndTheChannelInTheRegistered
     Settle();
     EXPECT_EQ(m.linkState, LinkState::Free);
     EXPECT_EQ(Z().channelTable[3].linkState, LinkState::Free);
-    EXPECT_EQ(Z().Cfg.MbxCall, k.mailbox);
+    EXPECT_EQ(Z().Cfg.mailboxCall, k.mailbox);
 }
 
 INSTANTIATE_TEST_SUITE_P(Forms, RoutingConfiguredForm,
@@ -170,7 +170,7 @@ TEST_P(RoutingData, ReachesThePaneTheCommandsAndTheTransferByMode)
 {
     const DataCase& k = GetParam();
     StartLinked();
-    Z().Cfg.RMTOutgoing = k.rmtOutgoing;
+    Z().Cfg.remoteCommandsOnOutgoing = k.rmtOutgoing;
     Hold(1, LinkState::Linked, "AB1CD");
     Channel& ch = Z().channelTable[1];
     ch.outgoing = k.outgoing;
@@ -274,7 +274,7 @@ TEST_F(Routing, AClosingChannelAsksForTheDisconnectOnceAndWaitsForTheServer)
     EXPECT_EQ(Z().channelTable[1].linkState, LinkState::Linked);
 
     // The server's end of the link is shown, and logged before the channel is freed.
-    Z().Options.AutosaveChannels = true;
+    Z().Options.autosaveChannels = true;
     server.SendFrame('d', 0, "AB1CD", "N0CALL");
     Settle();
     EXPECT_EQ(Z().channelTable[0].linkState, LinkState::Free);

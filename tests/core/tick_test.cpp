@@ -49,11 +49,11 @@ TEST_F(Tick, NothingRunsOnceTheProgramIsClosing)
     server.Stop();
     Start();
     ASSERT_TRUE(WaitUntil([this] { return Z().Link.tncState == TncState::Inactive; }));
-    Z().Beacon.BeaconTicks = 5;
+    Z().Beacon.ticks = 5;
     Z().Closing = true;
     TickTimerTimeout(Z());
     EXPECT_EQ(Z().Link.tncState, TncState::Inactive);
-    EXPECT_EQ(Z().Beacon.BeaconTicks, 5);
+    EXPECT_EQ(Z().Beacon.ticks, 5);
     Z().Closing = false;
 }
 
@@ -83,11 +83,11 @@ TEST_F(Tick, BeaconCycleComesEveryIntervalCountedInTicks)
     StartConnected();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Z().Beacon.BeaconTicks = c.startTicks;
+        Z().Beacon.ticks = c.startTicks;
         for (const Step& s : c.steps) {
-            Z().Beacon.BeaconInterval = s.interval;
+            Z().Beacon.intervalMinutes = s.interval;
             Ticks(s.ticks);
-            EXPECT_EQ(Z().Beacon.BeaconTicks, s.beaconTicks);
+            EXPECT_EQ(Z().Beacon.ticks, s.beaconTicks);
         }
     }
 }
@@ -95,7 +95,7 @@ TEST_F(Tick, BeaconCycleComesEveryIntervalCountedInTicks)
 TEST_F(Tick, KeepaliveGoesOutOnThe601stTickAfterThePumpLastRan)
 {
     StartConnected();
-    Z().Options.ChatKeepalive = true;
+    Z().Options.chatKeepalive = true;
     Linked(2);
     Ticks(600);
     EXPECT_EQ(Z().channelTable[2].keepaliveTicks, 600);
@@ -129,7 +129,7 @@ TEST_F(Tick, KeepaliveCountsOnlyLinkedTalkChannelsAndOnlyWhenChecked)
     StartConnected();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Z().Options.ChatKeepalive = c.checked;
+        Z().Options.chatKeepalive = c.checked;
         Channel& ch = Linked(5);
         ch.linkState = c.linkState;
         ch.mode = c.mode;
@@ -139,7 +139,7 @@ TEST_F(Tick, KeepaliveCountsOnlyLinkedTalkChannelsAndOnlyWhenChecked)
         EXPECT_TRUE(ch.txBuffer.isEmpty());
     }
     // A channel in YAPP mode never gets a zero byte, however long it runs.
-    Z().Options.ChatKeepalive = true;
+    Z().Options.chatKeepalive = true;
     Channel& ch = Linked(6);
     ch.mode = ChannelMode::Yapp;
     Ticks(1300);
@@ -151,11 +151,11 @@ TEST_F(Tick, StepsRunInTheirOrderPollThenKeepaliveThenBeacon)
 {
     StartConnected();
     Z().Link.radioPorts = {"P1"};
-    Z().Beacon.BeaconPorts = "1";
-    Z().Beacon.BeaconText = "B\r";
-    Z().Beacon.BeaconInterval = 1;
-    Z().Beacon.BeaconTicks = 59;
-    Z().Options.ChatKeepalive = true;
+    Z().Beacon.ports = "1";
+    Z().Beacon.text = "B\r";
+    Z().Beacon.intervalMinutes = 1;
+    Z().Beacon.ticks = 59;
+    Z().Options.chatKeepalive = true;
     TMailBox& m = Z().Mbx.MailBoxes[4];
     m.linkState = LinkState::Linked;
     m.Outstanding = 3;
@@ -182,7 +182,7 @@ TEST_F(Tick, StepsRunInTheirOrderPollThenKeepaliveThenBeacon)
     EXPECT_EQ(got[1].callTo, ch.remoteCall);
     EXPECT_EQ(got[2].data, QByteArray(1, '\0'));
     EXPECT_EQ(got[3].data, "B\r");
-    EXPECT_EQ(Z().Beacon.BeaconTicks, 0);
+    EXPECT_EQ(Z().Beacon.ticks, 0);
 }
 
 TEST_F(Tick, ConnectStartedByTheTickLeavesTheRestOfTheTickWithoutALink)
@@ -190,24 +190,24 @@ TEST_F(Tick, ConnectStartedByTheTickLeavesTheRestOfTheTickWithoutALink)
     server.Stop();
     Start();
     ASSERT_TRUE(WaitUntil([this] { return Z().Link.tncState == TncState::Inactive; }));
-    Z().Options.ChatKeepalive = true;
+    Z().Options.chatKeepalive = true;
     Channel& ch = Linked(1);
     ch.keepaliveTicks = KeepaliveTicksLimit;
-    Z().Beacon.BeaconInterval = 1;
-    Z().Beacon.BeaconTicks = 59;
+    Z().Beacon.intervalMinutes = 1;
+    Z().Beacon.ticks = 59;
     SecondTick(Z());
     EXPECT_EQ(Z().Link.tncState, TncState::Connecting);
     // The keep-alive and the beacon still ran: their counts start again,
     // though nothing could go out.
     EXPECT_EQ(ch.keepaliveTicks, 0);
     EXPECT_TRUE(ch.txBuffer.isEmpty());
-    EXPECT_EQ(Z().Beacon.BeaconTicks, 0);
+    EXPECT_EQ(Z().Beacon.ticks, 0);
 }
 
 TEST_F(Tick, MailboxSessionsAreAskedOnlyAboutFramesOutWhileTheLinkIsActive)
 {
     StartConnected();
-    Z().Cfg.MbxCall = "N0CALL-7";
+    Z().Cfg.mailboxCall = "N0CALL-7";
     TMailBox& busy = Z().Mbx.MailBoxes[1];
     busy.linkState = LinkState::Linked;
     busy.Port = 1;

@@ -42,9 +42,9 @@ protected:
     {
         ProgramTest::SetUp();
         Start();
-        Z().Cfg.TerminalCall = "N0CALL";
-        Z().Cfg.MbxCall = "N0CALL-7";
-        Z().Cfg.LastCallFrom = "N0CALL";
+        Z().Cfg.terminalCall = "N0CALL";
+        Z().Cfg.mailboxCall = "N0CALL-7";
+        Z().Cfg.lastCallFrom = "N0CALL";
     }
     ConnectDialog& Dialog() { return *P().connectDialog; }
     void Show(int c) { SelectChannel(Z(), c); }
@@ -130,7 +130,7 @@ TEST_F(ConnectDialogTest, CallFromOfferedNextTimeDependsOnHowTheDialogEnded)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Z().Cfg.LastCallFrom = "N0CALL";
+        Z().Cfg.lastCallFrom = "N0CALL";
         QByteArray offered;
         dialogs.onExec = [&](QDialog* d) {
             auto* f = static_cast<ConnectDialog*>(d);
@@ -140,7 +140,7 @@ TEST_F(ConnectDialogTest, CallFromOfferedNextTimeDependsOnHowTheDialogEnded)
         };
         P().mainWindow->connectButtonClicked();
         EXPECT_EQ(offered, "N0CALL");
-        EXPECT_EQ(Z().Cfg.LastCallFrom, c.lastCallFrom);
+        EXPECT_EQ(Z().Cfg.lastCallFrom, c.lastCallFrom);
     }
 }
 
@@ -157,7 +157,7 @@ TEST_F(ConnectDialogTest, NoFreeChannelKeepsTheCallFromOfBefore)
     };
     P().mainWindow->connectButtonClicked();
     EXPECT_EQ(dialogs.Texts(Kind::Warning), QStringList{"There are no free channels!"});
-    EXPECT_EQ(Z().Cfg.LastCallFrom, "N0CALL");
+    EXPECT_EQ(Z().Cfg.lastCallFrom, "N0CALL");
 }
 
 TEST_F(ConnectDialogTest, PortListFollowsTheEngineAndKeepsTheChoiceWhileItIsUnchanged)
@@ -203,10 +203,10 @@ TEST_F(ConnectDialogTest, OkWithoutAnyPortDoesNothingElse)
     P().mainWindow->connectButtonClicked();
     // Not even the refusal of the own call: no port, no connect.
     EXPECT_EQ(dialogs.Texts(Kind::Warning), QStringList{});
-    EXPECT_EQ(Z().Cfg.LastCallFrom, "XY9ZZ");
+    EXPECT_EQ(Z().Cfg.lastCallFrom, "XY9ZZ");
 }
 
-class ConnectHistory : public ProgramTest {
+class ConnectHistoryButtons : public ProgramTest {
 protected:
     void SetUp() override
     {
@@ -224,13 +224,13 @@ protected:
     }
 };
 
-TEST_F(ConnectHistory, TheFileFillsTheCallToListAtStart)
+TEST_F(ConnectHistoryButtons, TheFileFillsTheCallToListAtStart)
 {
     EXPECT_EQ(Items(), (QStringList{"AB1CD-5", "XY9ZZ"}));
     EXPECT_EQ(Z().CallTo.CallToDigis, (QList<QByteArray>{"RELAY1,RELAY2", ""}));
 }
 
-TEST_F(ConnectHistory, PickingACallBringsItsPathAndUpdateStoresANewOne)
+TEST_F(ConnectHistoryButtons, PickingACallBringsItsPathAndUpdateStoresANewOne)
 {
     Dialog().callToBox->setCurrentIndex(0);
     EXPECT_EQ(Dialog().CallToText(), "AB1CD-5");
@@ -242,7 +242,7 @@ TEST_F(ConnectHistory, PickingACallBringsItsPathAndUpdateStoresANewOne)
     EXPECT_EQ(Dialog().DigisText(), "");
 }
 
-TEST_F(ConnectHistory, UpdateWithoutAPickedCallDoesNothing)
+TEST_F(ConnectHistoryButtons, UpdateWithoutAPickedCallDoesNothing)
 {
     Dialog().callToBox->setEditText("AB1CD-5");
     Dialog().digisField->setText("RELAY3");
@@ -251,7 +251,7 @@ TEST_F(ConnectHistory, UpdateWithoutAPickedCallDoesNothing)
     EXPECT_EQ(ReadFile("callto.lst"), "AB1CD-5;RELAY1,RELAY2;\r\nXY9ZZ;;\r\nno entry\r\n");
 }
 
-TEST_F(ConnectHistory, AddAppendsANewCallAndIgnoresAKnownOneInOtherCase)
+TEST_F(ConnectHistoryButtons, AddAppendsANewCallAndIgnoresAKnownOneInOtherCase)
 {
     Z().CallTo.CallToCalls[1] = "xy9zz";
     Dialog().callToBox->setEditText("XY9ZZ");
@@ -271,7 +271,7 @@ TEST_F(ConnectHistory, AddAppendsANewCallAndIgnoresAKnownOneInOtherCase)
     EXPECT_EQ(Z().CallTo.CallToCalls.size(), 3);
 }
 
-TEST_F(ConnectHistory, DeleteRemovesTheEntryAndEmptiesBothFields)
+TEST_F(ConnectHistoryButtons, DeleteRemovesTheEntryAndEmptiesBothFields)
 {
     Dialog().callToBox->setEditText("ab1cd-5");
     Dialog().digisField->setText("ANY");

@@ -29,8 +29,8 @@ protected:
         WriteFile("mheard.lst", "1;AB1CD-5;05.03.2024 07:08:09;WIDE1-1*;05.03 07:08;*;12;0;3;\r\n"
                                 "2;XY9ZZ;04.03.2024 23:00:00;;04.03 23:00;;1;0;0;\r\n");
         StartConnected();
-        Z().Cfg.TerminalCall = "N0CALL";
-        Z().Cfg.MbxCall = "N0CALL-7";
+        Z().Cfg.terminalCall = "N0CALL";
+        Z().Cfg.mailboxCall = "N0CALL-7";
         Z().Link.radioPorts = {"P1", "P2"};
     }
     HeardListWindow& Window() { return *P().heardListWindow; }

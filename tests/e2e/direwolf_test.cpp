@@ -77,7 +77,7 @@ TEST_F(DirewolfLink, LinkComesUpRegistersAndLearnsTheRadioPorts)
 {
     SetIni("[Station setup]\r\nIncomingCall=N0CALL-3\r\n");
     Start();
-    Z().Cfg.TerminalCall = "N0CALL-3";
+    Z().Cfg.terminalCall = "N0CALL-3";
     ASSERT_TRUE(WaitUntil([this] { return Z().Link.tncState == TncState::Active; }, 5000));
     EXPECT_EQ(P().mainWindow->StatusFieldText(StatusField::LinkState), "TNC Active");
     // direwolf answers "G" with its port list: one radio port on channel 0,

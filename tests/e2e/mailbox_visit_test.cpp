@@ -18,7 +18,7 @@ protected:
     {
         a.Start();
         b.Start();
-        a.Z().Cfg.MbxCall = MailboxCall;
+        a.Z().Cfg.mailboxCall = MailboxCall;
         Link(b, a, MailboxCall);
         ASSERT_TRUE(Relay([this] { return B().endsWith(Prompt); }));
     }
@@ -190,8 +190,8 @@ TEST_F(MailboxVisit, MailACallerLeftForHimselfIsAnnouncedOnHisNextVisitAndReadIn
 
 TEST_F(MailboxVisit, ShortFramesBothWaysKeepTheDialogueWholeAndTheEngineNeverOverfilled)
 {
-    a.Z().Cfg.Paclen = 8;
-    b.Z().Cfg.Paclen = 8;
+    a.Z().Cfg.paclen = 8;
+    b.Z().Cfg.paclen = 8;
     a.acknowledges = false;
     const qsizetype framesBefore = a.dataSent.size();
     const qsizetype before = B().size();
@@ -222,7 +222,7 @@ TEST_F(MailboxVisit, ShortFramesBothWaysKeepTheDialogueWholeAndTheEngineNeverOve
 
 TEST_F(MailboxVisit, ACallerWhoLeavesBeforeTheGoodbyeIsDeliveredIsServedAnewNextTime)
 {
-    a.Z().Cfg.Paclen = 8;
+    a.Z().Cfg.paclen = 8;
     a.acknowledges = false;
     b.Type("H");
     b.Type("B");
@@ -231,7 +231,7 @@ TEST_F(MailboxVisit, ACallerWhoLeavesBeforeTheGoodbyeIsDeliveredIsServedAnewNext
     b.F().disconnectButton->click();
     ASSERT_TRUE(Relay([this] { return b.Ch().linkState == LinkState::Free && AllSessionsFree(); }));
     a.acknowledges = true;
-    a.Z().Cfg.Paclen = 80;
+    a.Z().Cfg.paclen = 80;
 
     const qsizetype before = B().size();
     Link(b, a, MailboxCall);

@@ -79,7 +79,7 @@ TEST_F(YappBetweenPrograms, AFileChosenInTheDialogArrivesWholeThroughTheEngines)
         EXPECT_EQ(f.callFrom, "AA1AA");
         EXPECT_EQ(f.callTo, "BB2BB-3");
         EXPECT_EQ(f.pid, 0xF0);
-        EXPECT_LE(f.data.size(), a.Z().Cfg.Paclen);
+        EXPECT_LE(f.data.size(), a.Z().Cfg.paclen);
     }
     // a offered, announced, sent the data in blocks and ended the file and
     // the transfer; b answered RR, RF, AF and AT.

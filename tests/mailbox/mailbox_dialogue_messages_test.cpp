@@ -139,7 +139,7 @@ TEST_F(MbxKill, KmDeletesOnlyReceivedPersonalMail)
     Put(2, 0, "DL1ABC", "DL2CD"); // sent: stays
     Put(3, 4, "DL2CD", "DL1ABC");
     Put(4, 1, "DL2CD", "DL1ABC"); // a bulletin topic named like the caller: stays
-    z.Cfg.MbxCall = "DL1ABC";
+    z.Cfg.mailboxCall = "DL1ABC";
     UpdateMailInfo(z);
     EXPECT_EQ(z.Mbx.Store.UnreadCount, 1);
     EXPECT_EQ(Say("KM"), "All your Personal Messages were deleted!\r" + Prompt);
@@ -512,10 +512,10 @@ TEST_F(MbxView, CallersChangesAreToldOnlyWhileTheWindowIsOpenAndTheCountAlways)
 TEST_F(MbxView, TheConnectionsAreToldAsSessionsOpenAndEnd)
 {
     QSignalSpy changed(&z.Mbx.View, &MailboxView::ActiveConnectionsChanged);
-    MbxOpen(z, 1, 2, z.Cfg.MbxCall, "DL2XYZ-5");
+    MbxOpen(z, 1, 2, z.Cfg.mailboxCall, "DL2XYZ-5");
     EXPECT_EQ(changed.count(), 1);
     EXPECT_EQ(z.Mbx.ActiveConnections, (QList<QByteArray>{"0:DL1ABC-3", "2:DL2XYZ-5"}));
-    MbxOpen(z, 1, 2, z.Cfg.MbxCall, "DL2XYZ-5"); // reported again: the same link
+    MbxOpen(z, 1, 2, z.Cfg.mailboxCall, "DL2XYZ-5"); // reported again: the same link
     EXPECT_EQ(changed.count(), 1);
     MbxReset(z, 0);
     EXPECT_EQ(changed.count(), 2);

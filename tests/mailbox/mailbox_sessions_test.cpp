@@ -100,7 +100,7 @@ TEST_F(MbxLink, ACallerIsGreetedAnsweredAndLetGoAfterBye)
     EXPECT_EQ(got[0].callFrom, "N0CALL-7");
     EXPECT_EQ(got[0].callTo, "AB1CD-2");
     EXPECT_EQ(got[0].port, 1);
-    EXPECT_EQ(got[0].data.size(), Z().Cfg.Paclen);
+    EXPECT_EQ(got[0].data.size(), Z().Cfg.paclen);
 
     from = server.frames.size();
     server.SendFrame('D', 1, "AB1CD-2", "N0CALL-7", "lc\r\nb\rh\r");
@@ -120,7 +120,7 @@ TEST_F(MbxLink, ACallerIsGreetedAnsweredAndLetGoAfterBye)
 TEST_F(MbxLink, ThePumpKeepsTwentyFramesOutAndGoesOnWithTheReply)
 {
     StartConnected();
-    Z().Cfg.Paclen = 80;
+    Z().Cfg.paclen = 80;
     Open(2, "DL1AB");
     TMailBox& m = Z().Mbx.MailBoxes[2];
     m.Outstanding = 18;
@@ -194,8 +194,8 @@ protected:
         MbxLink::SetUp();
         StartConnected();
         Z().Link.radioPorts = {"P1", "P2"};
-        Z().Beacon.BeaconPorts = "1";
-        Z().Beacon.BeaconDigi.clear();
+        Z().Beacon.ports = "1";
+        Z().Beacon.digipeaters.clear();
         Z().Mbx.Store.MailForList = " None";
         server.frames.clear();
     }
@@ -220,8 +220,8 @@ TEST_F(MailForBeacon, GoesFromTheMailboxCallToMbxOnEveryValidPort)
     };
     for (const Case& c : cases) {
         server.frames.clear();
-        Z().Beacon.BeaconPorts = c.ports;
-        Z().Beacon.BeaconDigi = c.digis;
+        Z().Beacon.ports = c.ports;
+        Z().Beacon.digipeaters = c.digis;
         SendMailForBeacon(Z());
         Marker();
         QList<int> ports;
@@ -240,7 +240,7 @@ TEST_F(MailForBeacon, GoesFromTheMailboxCallToMbxOnEveryValidPort)
 
 TEST_F(MailForBeacon, ALongListGoesInPiecesOf255OnEachPortInTurn)
 {
-    Z().Beacon.BeaconPorts = "1,2";
+    Z().Beacon.ports = "1,2";
     QByteArray list;
     while (list.size() < 291)
         list += " DL1ABC";
@@ -263,9 +263,9 @@ TEST_F(MailForBeacon, ALongListGoesInPiecesOf255OnEachPortInTurn)
 
 TEST_F(MailForBeacon, NothingGoesWithoutAMailboxCallOrASummary)
 {
-    Z().Cfg.MbxCall.clear();
+    Z().Cfg.mailboxCall.clear();
     SendMailForBeacon(Z());
-    Z().Cfg.MbxCall = "N0CALL-7";
+    Z().Cfg.mailboxCall = "N0CALL-7";
     Z().Mbx.Store.MailForList.clear();
     SendMailForBeacon(Z());
     Z().Link.tncState = TncState::Connecting;
@@ -278,9 +278,9 @@ TEST_F(MailForBeacon, NothingGoesWithoutAMailboxCallOrASummary)
 
 TEST_F(MailForBeacon, TheCycleSendsItBetweenTheTextAndTheHeardBeacons)
 {
-    Z().Beacon.BeaconText = "Hello";
-    Z().Beacon.BeaconCall = "BEACON";
-    Z().Beacon.BeaconHeard = true;
+    Z().Beacon.text = "Hello";
+    Z().Beacon.destination = "BEACON";
+    Z().Beacon.heardBeaconOn = true;
     ParseHeardLine(Z(), "1;DL5XY;" + FormatHeardTime(0, Z().Clock.NowUtc()) + ";");
     BeaconCycle(Z());
     ASSERT_TRUE(server.WaitForFrames(3));

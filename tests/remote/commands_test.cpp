@@ -19,7 +19,7 @@ protected:
     {
         z.Link.tncState = TncState::Active;
         z.Link.radioPorts = {"Port1 with SoundCard", "Port2 with SoundCard"};
-        z.Cfg.MHLines = 20;
+        z.Cfg.heardReplyLines = 20;
         Channel& ch = z.channelTable[1];
         ch.linkState = LinkState::Linked;
         ch.ownCall = "N0CALL";
@@ -159,7 +159,7 @@ TEST_F(RemoteInput, HeardListHonoursTheLineLimit)
 {
     for (int i = 0; i < 5; ++i)
         UpdateHeardList(z, 0, "AB1CD-" + QByteArray::number(i), "x", HeardUI);
-    z.Cfg.MHLines = 2;
+    z.Cfg.heardReplyLines = 2;
     Receive("/MH\r");
     EXPECT_TRUE(Replies().endsWith("\rThe last 2 stns\r"));
 }
@@ -168,7 +168,7 @@ using RemoteOnTheAir = RemoteOnTheAirOf<CoreTest>;
 
 TEST_F(RemoteOnTheAir, ReplyGoesOutInPaclenPiecesToTheStation)
 {
-    Z().Cfg.Paclen = 80;
+    Z().Cfg.paclen = 80;
     server.SendFrame('D', 0, "AB1CD", "N0CALL", "/h\r\n");
     const QByteArray help = HelpReply();
     ASSERT_TRUE(WaitUntil([&] { return DataSent().size() >= help.size(); }));

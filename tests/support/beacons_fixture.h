@@ -22,15 +22,15 @@ protected:
     {
         Started::SetUp();
         this->StartConnected();
-        this->Z().Cfg.TerminalCall = "N0CALL";
+        this->Z().Cfg.terminalCall = "N0CALL";
         this->Z().Link.radioPorts = {"P1", "P2"};
         TBeacon& b = this->Z().Beacon;
-        b.BeaconCall = "BEACON";
-        b.BeaconPorts = "1";
-        b.NrCallsInBcn = 33;
-        b.LimCallsHrd = 99;
-        b.TimePeriod = 24;
-        b.BeaconHeard = true;
+        b.destination = "BEACON";
+        b.ports = "1";
+        b.callsPerFrame = 33;
+        b.callsPerPortLimit = 99;
+        b.heardPeriodHours = 24;
+        b.heardBeaconOn = true;
         this->Z().Clock.SetUtc(kNow);
         this->server.frames.clear();
     }
@@ -48,8 +48,8 @@ protected:
     // Nothing was sent: a marker beacon is the first frame to arrive.
     void ExpectNothingSent()
     {
-        this->Z().Beacon.BeaconPorts = "1";
-        this->Z().Beacon.BeaconDigi.clear();
+        this->Z().Beacon.ports = "1";
+        this->Z().Beacon.digipeaters.clear();
         SendUnproto(this->Z(), "marker");
         const QList<ReceivedFrame> got = this->Sent(1);
         ASSERT_EQ(got.size(), 1);

@@ -15,7 +15,7 @@ void ServedTest::WriteIni() const
 void ServedTest::WaitForRegistration(const Core& core)
 {
     ASSERT_TRUE(server.WaitForClient());
-    const int expected = core.Cfg.MbxCall.isEmpty() ? 3 : 4;
+    const int expected = core.Cfg.mailboxCall.isEmpty() ? 3 : 4;
     ASSERT_TRUE(server.WaitForFrames(expected));
     ASSERT_TRUE(WaitUntil([&core] { return core.Link.tncState == TncState::Active; }));
 }

@@ -16,8 +16,8 @@ protected:
     {
         Started::SetUp();
         this->StartConnected();
-        this->Z().Cfg.TerminalCall = "N0CALL";
-        this->Z().Cfg.MHLines = 20;
+        this->Z().Cfg.terminalCall = "N0CALL";
+        this->Z().Cfg.heardReplyLines = 20;
         this->server.SendFrame('C', 0, "AB1CD", "N0CALL", "*** CONNECTED To Station N0CALL\r");
         ASSERT_TRUE(
             WaitUntil([&] { return this->Z().channelTable[0].linkState == LinkState::Linked; }));

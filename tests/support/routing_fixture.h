@@ -19,8 +19,8 @@ protected:
     void StartLinked(const QByteArray& mbxCall = {})
     {
         this->StartConnected();
-        this->Z().Cfg.TerminalCall = "N0CALL";
-        this->Z().Cfg.MbxCall = mbxCall;
+        this->Z().Cfg.terminalCall = "N0CALL";
+        this->Z().Cfg.mailboxCall = mbxCall;
     }
 
     void Hold(int c, LinkState state, const QByteArray& remote, quint8 port = 0,
@@ -37,7 +37,7 @@ protected:
     {
         TMailBox& m = this->Z().Mbx.MailBoxes[s];
         m.linkState = LinkState::Linked;
-        m.OwnCall = this->Z().Cfg.MbxCall;
+        m.OwnCall = this->Z().Cfg.mailboxCall;
         m.RemoteCall = remote;
         m.Port = port;
     }

@@ -28,7 +28,7 @@ protected:
         Started::SetUp();
         this->StartConnected();
         this->server.frames.clear();
-        this->Z().Cfg.TerminalCall = "N0CALL";
+        this->Z().Cfg.terminalCall = "N0CALL";
         Link(0);
     }
     Channel& Ch(int c) { return this->Z().channelTable[c]; }

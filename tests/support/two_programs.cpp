@@ -25,7 +25,7 @@ void TwoPrograms::Station::Start()
     program->CreateWindows();
     ASSERT_TRUE(server.WaitForClient());
     ASSERT_TRUE(WaitUntil([this] { return Z().Link.tncState == TncState::Active; }));
-    Z().Cfg.TerminalCall = call;
+    Z().Cfg.terminalCall = call;
 }
 
 QByteArray TwoPrograms::Station::Read(const QString& name) const

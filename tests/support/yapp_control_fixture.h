@@ -19,8 +19,8 @@ protected:
     {
         Started::SetUp();
         this->StartConnected();
-        this->Z().Cfg.TerminalCall = "N0CALL";
-        this->Z().Cfg.Paclen = 255;
+        this->Z().Cfg.terminalCall = "N0CALL";
+        this->Z().Cfg.paclen = 255;
         Link(0);
         folders = new platform::RecordingFolderOpener;
         this->Z().Yapp.Folders.reset(folders);

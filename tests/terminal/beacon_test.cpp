@@ -42,15 +42,15 @@ TEST_F(BeaconPorts, ItemsAreDigitsOfAByteWithinTheReportedPorts)
         {"1", 0, {}, {}},
     };
     for (const Case& c : cases) {
-        z.Beacon.BeaconPorts = c.list;
+        z.Beacon.ports = c.list;
         z.Link.radioPorts.clear();
         for (int i = 0; i < c.reported; ++i)
             z.Link.radioPorts << "P";
         QList<int> ports;
         QList<QByteArray> digits;
-        for (const TBeaconPort& p : BeaconPortList(z)) {
-            ports << p.Port;
-            digits << p.Digits;
+        for (const BeaconPort& p : BeaconPortList(z)) {
+            ports << p.port;
+            digits << p.digits;
         }
         EXPECT_EQ(ports, c.ports) << c.list.constData();
         EXPECT_EQ(digits, c.digits) << c.list.constData();
@@ -85,11 +85,11 @@ TEST_F(HeardPeriod, OnlyStationsHeardWithinTheHoursPass)
     };
     const QByteArray now = FormatHeardTime(0, kNow);
     for (const Case& c : cases) {
-        z.Beacon.TimePeriod = c.period;
+        z.Beacon.heardPeriodHours = c.period;
         EXPECT_EQ(IsWithinHeardPeriod(z, now, c.heard), c.pass)
             << c.period << " " << c.heard.constData();
     }
-    z.Beacon.TimePeriod = 24;
+    z.Beacon.heardPeriodHours = 24;
     EXPECT_TRUE(IsWithinHeardPeriod(z, "garbage", "01.01.2000 00:00:00"));
 }
 
@@ -97,7 +97,7 @@ using Beacons = BeaconsOf<CoreTest>;
 
 TEST_F(Beacons, TextGoesInPiecesOf255OnEveryValidPortInOrder)
 {
-    Z().Beacon.BeaconPorts = "1,3,x,,2";
+    Z().Beacon.ports = "1,3,x,,2";
     QByteArray text;
     for (int i = 0; i < 600; ++i)
         text += char('a' + i % 26);
@@ -119,7 +119,7 @@ TEST_F(Beacons, TextGoesInPiecesOf255OnEveryValidPortInOrder)
 TEST_F(Beacons, ByteOfPort257IsPortOne)
 {
     Z().Link.radioPorts = {"P1"};
-    Z().Beacon.BeaconPorts = "257";
+    Z().Beacon.ports = "257";
     HeardRows("1", 3);
     SendUnproto(Z(), "B");
     const QList<ReceivedFrame> got = Sent(1);
@@ -132,7 +132,7 @@ TEST_F(Beacons, ByteOfPort257IsPortOne)
 
 TEST_F(Beacons, WithDigipeatersEveryBeaconGoesVia)
 {
-    Z().Beacon.BeaconDigi = "RELAY1,RELAY2";
+    Z().Beacon.digipeaters = "RELAY1,RELAY2";
     HeardRows("1", 1);
     SendUnproto(Z(), "B");
     SendHeardBeacon(Z());
@@ -152,7 +152,7 @@ TEST_F(Beacons, NothingGoesWithoutTextPortsOrLink)
 {
     SendUnproto(Z(), "");
     ExpectNothingSent();
-    Z().Beacon.BeaconPorts.clear();
+    Z().Beacon.ports.clear();
     SendUnproto(Z(), "B");
     HeardRows("1", 1);
     SendHeardBeacon(Z());
@@ -161,11 +161,11 @@ TEST_F(Beacons, NothingGoesWithoutTextPortsOrLink)
     SendUnproto(Z(), "B");
     SendHeardBeacon(Z());
     Z().Link.radioPorts = {"P1"};
-    Z().Beacon.BeaconHeard = false;
+    Z().Beacon.heardBeaconOn = false;
     SendHeardBeacon(Z());
     ExpectNothingSent();
     // A link being set up takes no beacon, and none is kept for later.
-    Z().Beacon.BeaconHeard = true;
+    Z().Beacon.heardBeaconOn = true;
     Z().Link.tncState = TncState::Connecting;
     SendUnproto(Z(), "B");
     SendHeardBeacon(Z());
@@ -175,7 +175,7 @@ TEST_F(Beacons, NothingGoesWithoutTextPortsOrLink)
 
 TEST_F(Beacons, ACycleSendsTheTextBeaconThenTheHeardBeacon)
 {
-    Z().Beacon.BeaconText = "Text\r";
+    Z().Beacon.text = "Text\r";
     HeardRows("1", 1);
     BeaconCycle(Z());
     const QList<ReceivedFrame> got = Sent(2);
@@ -204,7 +204,7 @@ TEST_F(Beacons, HeardCallsGoElevenALineAndNrCallsInBcnAFrame)
         SCOPED_TRACE(c.calls);
         Z().HeardList.Clear();
         HeardRows("1", c.calls);
-        Z().Beacon.NrCallsInBcn = c.perFrame;
+        Z().Beacon.callsPerFrame = c.perFrame;
         SendHeardBeacon(Z());
         const QList<ReceivedFrame> got = Sent(int(c.frames.size()));
         EXPECT_EQ(HeardTexts(got), c.frames);
@@ -218,8 +218,8 @@ TEST_F(Beacons, HeardCallsGoElevenALineAndNrCallsInBcnAFrame)
 TEST_F(Beacons, NrCallsInBcnZeroSendsAPortsCallsInOneFrame)
 {
     HeardRows("1", 100);
-    Z().Beacon.NrCallsInBcn = 0;
-    Z().Beacon.LimCallsHrd = 0;
+    Z().Beacon.callsPerFrame = 0;
+    Z().Beacon.callsPerPortLimit = 0;
     SendHeardBeacon(Z());
     const QList<ReceivedFrame> got = Sent(1);
     ASSERT_EQ(got.size(), 1);
@@ -229,7 +229,7 @@ TEST_F(Beacons, NrCallsInBcnZeroSendsAPortsCallsInOneFrame)
 
 TEST_F(Beacons, EachPortSendsItsOwnRowsInListOrder)
 {
-    Z().Beacon.BeaconPorts = "2,1";
+    Z().Beacon.ports = "2,1";
     ParseHeardLine(Z(), "1;AB1CD-1;" + FormatHeardTime(0, kNow) + ";");
     ParseHeardLine(Z(), "2;XY9ZZ;" + FormatHeardTime(0, kNow) + ";");
     ParseHeardLine(Z(), "1;AB1CD-2;" + FormatHeardTime(0, kNow) + ";");
@@ -257,17 +257,17 @@ TEST_F(Beacons, PeriodLimitAndSortingChooseTheCalls)
     SendHeardBeacon(Z());
     EXPECT_EQ(HeardTexts(Sent(1)), QList<QByteArray>{"c2     B3     a4    \r"});
 
-    Z().Beacon.SortedList = true;
+    Z().Beacon.sortHeardCalls = true;
     SendHeardBeacon(Z());
     EXPECT_EQ(HeardTexts(Sent(1)), QList<QByteArray>{"a4     B3     c2    \r"});
 
-    Z().Beacon.SortedList = false;
-    Z().Beacon.LimCallsHrd = 1;
+    Z().Beacon.sortHeardCalls = false;
+    Z().Beacon.callsPerPortLimit = 1;
     SendHeardBeacon(Z());
     EXPECT_EQ(HeardTexts(Sent(1)), QList<QByteArray>{"c2    \r"});
 
-    Z().Beacon.LimCallsHrd = 0;
-    Z().Beacon.TimePeriod = 0;
+    Z().Beacon.callsPerPortLimit = 0;
+    Z().Beacon.heardPeriodHours = 0;
     SendHeardBeacon(Z());
     EXPECT_EQ(HeardTexts(Sent(1)), QList<QByteArray>{"OLD1   c2     B3     a4    \r"});
 }
@@ -281,7 +281,7 @@ TEST_F(Beacons, HeardBeaconComesFromItsOwnCallWhenThatIsValid)
     const Case cases[] = {
         {"HB9XX-1", "HB9XX-1"}, {"", "N0CALL"}, {"BAD CALL", "N0CALL"}, {"hb9xx", "N0CALL"}};
     for (const Case& c : cases) {
-        Z().Beacon.BeaconCallsign = c.callsign;
+        Z().Beacon.heardSource = c.callsign;
         SendHeardBeacon(Z());
         const QList<ReceivedFrame> got = Sent(1);
         ASSERT_EQ(got.size(), 1);
@@ -292,30 +292,30 @@ TEST_F(Beacons, HeardBeaconComesFromItsOwnCallWhenThatIsValid)
 TEST_F(Beacons, TheCycleRunsEveryIntervalMinutesOfTicks)
 {
     TBeacon& b = Z().Beacon;
-    b.BeaconText = "B\r";
-    b.BeaconHeard = false;
-    b.BeaconInterval = 1;
+    b.text = "B\r";
+    b.heardBeaconOn = false;
+    b.intervalMinutes = 1;
     for (int t = 1; t < 60; ++t)
         BeaconTick(Z());
-    EXPECT_EQ(b.BeaconTicks, 59);
+    EXPECT_EQ(b.ticks, 59);
     BeaconTick(Z());
-    EXPECT_EQ(b.BeaconTicks, 0);
+    EXPECT_EQ(b.ticks, 0);
     EXPECT_EQ(Sent(1).value(0).data, "B\r");
 
     // A shorter interval than what is counted already: the cycle comes at once.
-    b.BeaconInterval = 10;
+    b.intervalMinutes = 10;
     for (int t = 0; t < 300; ++t)
         BeaconTick(Z());
-    b.BeaconInterval = 1;
+    b.intervalMinutes = 1;
     BeaconTick(Z());
-    EXPECT_EQ(b.BeaconTicks, 0);
+    EXPECT_EQ(b.ticks, 0);
     EXPECT_EQ(Sent(1).value(0).data, "B\r");
 
-    b.BeaconTicks = 30;
-    b.BeaconInterval = 0;
+    b.ticks = 30;
+    b.intervalMinutes = 0;
     BeaconTick(Z());
-    EXPECT_EQ(b.BeaconTicks, 0);
+    EXPECT_EQ(b.ticks, 0);
     BeaconTick(Z());
-    EXPECT_EQ(b.BeaconTicks, 0);
+    EXPECT_EQ(b.ticks, 0);
     ExpectNothingSent();
 }

@@ -2,9 +2,9 @@
 #include "support/core_fixture.h"
 #include "terminal/channels.h"
 
-using Channels = CoreTest;
+using ChannelLinks = CoreTest;
 
-TEST_F(Channels, FindChannelMatchesBothCallsInTheirRegisteredFormAndThePort)
+TEST_F(ChannelLinks, FindChannelMatchesBothCallsInTheirRegisteredFormAndThePort)
 {
     Start();
     Hold(Z().channelTable[1], LinkState::Linked, "N0CALL", "AB1CD", 0);
@@ -36,7 +36,7 @@ TEST_F(Channels, FindChannelMatchesBothCallsInTheirRegisteredFormAndThePort)
             << c.own.constData() << " " << c.remote.constData() << " " << int(c.port);
 }
 
-TEST_F(Channels, FindFreeChannelGivesTheLowestFreeOneOrNone)
+TEST_F(ChannelLinks, FindFreeChannelGivesTheLowestFreeOneOrNone)
 {
     Start();
     for (int c : {0, 1, 3})
@@ -47,7 +47,7 @@ TEST_F(Channels, FindFreeChannelGivesTheLowestFreeOneOrNone)
     EXPECT_EQ(FindFreeChannel(Z()), -1);
 }
 
-TEST_F(Channels, ConnectSendsOneConnectFrameDirectOrThroughDigipeaters)
+TEST_F(ChannelLinks, ConnectSendsOneConnectFrameDirectOrThroughDigipeaters)
 {
     StartConnected();
     const int before = server.frames.size();
@@ -75,7 +75,7 @@ TEST_F(Channels, ConnectSendsOneConnectFrameDirectOrThroughDigipeaters)
     EXPECT_EQ(ch.port, 1);
 }
 
-TEST_F(Channels, ConnectAndDisconnectDoNothingOnABusyChannelOrWithoutTheLink)
+TEST_F(ChannelLinks, ConnectAndDisconnectDoNothingOnABusyChannelOrWithoutTheLink)
 {
     StartConnected();
     Hold(Z().channelTable[1], LinkState::Linked, "N0CALL", "AB1CD", 0);
@@ -93,7 +93,7 @@ TEST_F(Channels, ConnectAndDisconnectDoNothingOnABusyChannelOrWithoutTheLink)
     EXPECT_EQ(Z().channelTable[2].linkState, LinkState::Free);
 }
 
-TEST_F(Channels, DisconnectTwiceSendsTwoFramesAndFreesAfterTheSecond)
+TEST_F(ChannelLinks, DisconnectTwiceSendsTwoFramesAndFreesAfterTheSecond)
 {
     StartConnected();
     ConnectChannel(Z(), 0, "N0CALL", "AB1CD", "", 0);
@@ -122,7 +122,7 @@ class ChannelEnd : public CoreTest, public ::testing::WithParamInterface<LinkEnd
 TEST_P(ChannelEnd, WritesTheLogAndTheReceivedFileDataFirst)
 {
     StartConnected();
-    Z().Options.AutosaveChannels = true;
+    Z().Options.autosaveChannels = true;
     WriteFile("part.bin", "first ");
     Channel& ch = Z().channelTable[2];
     Hold(ch, LinkState::Linked, "N0CALL", "AB1CD", 0);

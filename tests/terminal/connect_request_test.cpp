@@ -12,9 +12,9 @@ protected:
     {
         CoreTest::SetUp();
         StartConnected();
-        Z().Cfg.TerminalCall = "N0CALL";
-        Z().Cfg.MbxCall = "N0CALL-7";
-        Z().Cfg.LastCallFrom = "N0CALL";
+        Z().Cfg.terminalCall = "N0CALL";
+        Z().Cfg.mailboxCall = "N0CALL-7";
+        Z().Cfg.lastCallFrom = "N0CALL";
         Z().Link.radioPorts = {"P1", "P2"};
     }
     void Show(int c) { SelectChannel(Z(), c); }
@@ -84,7 +84,7 @@ TEST_F(ConnectRequests, FromTheDialogPickTheChannelAndRefuseOwnCallsAndDuplicate
         for (int ch = 0; ch < LinkChannels; ++ch)
             Z().channelTable[ch].linkState = ch < c.busy ? LinkState::Linked : LinkState::Free;
         Show(c.shown);
-        Z().Cfg.LastCallFrom = "BEFORE";
+        Z().Cfg.lastCallFrom = "BEFORE";
         const std::optional<ConnectRequest> r = ConnectDialogRequest(Z(), c.fields, 1);
         if (c.warning) {
             EXPECT_FALSE(r);
@@ -98,14 +98,14 @@ TEST_F(ConnectRequests, FromTheDialogPickTheChannelAndRefuseOwnCallsAndDuplicate
         EXPECT_EQ(r->remoteCall, c.want.remoteCall);
         EXPECT_EQ(r->digipeaters, c.want.digipeaters);
         EXPECT_EQ(r->port, c.want.port);
-        EXPECT_EQ(Z().Cfg.LastCallFrom, c.want.ownCall);
+        EXPECT_EQ(Z().Cfg.lastCallFrom, c.want.ownCall);
     }
 }
 
 TEST_F(ConnectRequests, FromTheDialogRefuseOwnCallsInEveryFormOfTheirSsid)
 {
-    Z().Cfg.TerminalCall = "N0CALL-03";
-    Z().Cfg.MbxCall = "N0CALL-07";
+    Z().Cfg.terminalCall = "N0CALL-03";
+    Z().Cfg.mailboxCall = "N0CALL-07";
     Z().Link.radioPorts = {"P1"};
     const struct {
         ConnectFields fields;
@@ -183,8 +183,8 @@ TEST_F(ConnectRequests, ToAHeardStationRefuseAStationAlreadyConnectedOnThatPort)
 
 TEST_F(ConnectRequests, ToAHeardStationKnowOwnCallsAndLinksInTheFormThatTheEngineReports)
 {
-    Z().Cfg.TerminalCall = "N0CALL-03";
-    Z().Cfg.MbxCall = "N0CALL-07";
+    Z().Cfg.terminalCall = "N0CALL-03";
+    Z().Cfg.mailboxCall = "N0CALL-07";
     Linked(5, "N0CALL-3", "AB1CD-5", 0);
     EXPECT_FALSE(HeardConnectRequest(Z(), "1", "N0CALL-3"));
     EXPECT_FALSE(HeardConnectRequest(Z(), "1", "N0CALL-7"));
@@ -197,7 +197,7 @@ TEST_F(ConnectRequests, ToAHeardStationKnowOwnCallsAndLinksInTheFormThatTheEngin
 
 TEST_F(ConnectRequests, ToAHeardStationWithoutATerminalCallDoNothingSilently)
 {
-    Z().Cfg.TerminalCall.clear();
+    Z().Cfg.terminalCall.clear();
     EXPECT_FALSE(HeardConnectRequest(Z(), "1", "AB1CD"));
     EXPECT_TRUE(boxes.shown.isEmpty());
 }

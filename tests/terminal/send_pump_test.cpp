@@ -25,7 +25,7 @@ class SendPumpCuts : public SendPump, public ::testing::WithParamInterface<PumpC
 TEST_P(SendPumpCuts, PiecesOfAtMostPaclenWhileFewerThanTwentyAreOut)
 {
     const PumpCase& c = GetParam();
-    Z().Cfg.Paclen = c.paclen;
+    Z().Cfg.paclen = c.paclen;
     Ch(0).outstanding = c.outstanding;
     Ch(0).keepaliveTicks = 300;
     Ch(0).yappIdleTicks = 30;
@@ -69,7 +69,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(SendPump, NeverMoreThanTwentyOutWhateverTheProducersQueue)
 {
-    Z().Cfg.Paclen = 80;
+    Z().Cfg.paclen = 80;
     QByteArray all;
     for (int round = 0; round < 10; ++round) {
         const QByteArray piece = Bytes(333) + QByteArray::number(round);

@@ -30,44 +30,44 @@ protected:
     std::unique_ptr<Core> core;
 };
 
-using Settings = SettingsOf<FreshCore>;
+using ZelkIni = SettingsOf<FreshCore>;
 
 } // namespace
 
-TEST_F(Settings, AFileBeginningWithAByteOrderMarkKeepsItsFirstSectionAndTheMark)
+TEST_F(ZelkIni, AFileBeginningWithAByteOrderMarkKeepsItsFirstSectionAndTheMark)
 {
     Load(IniFixture("settings_bom.ini"));
-    EXPECT_EQ(Z().Cfg.TncHost, "10.0.0.5");
-    EXPECT_EQ(Z().Cfg.TncPort, 8100);
-    EXPECT_EQ(Z().Cfg.IncomingCall, "DL1ABC");
+    EXPECT_EQ(Z().Cfg.tncHost, "10.0.0.5");
+    EXPECT_EQ(Z().Cfg.tncPort, 8100);
+    EXPECT_EQ(Z().Cfg.configuredTerminalCall, "DL1ABC");
     // The mark stays first; the section is written where it stands, not
     // again at the end.
     EXPECT_EQ(Saved(), IniFixture("settings_bom_saved.ini"));
 }
 
-TEST_F(Settings, BooleanHoldingTwoIsWrittenBackAsOne)
+TEST_F(ZelkIni, BooleanHoldingTwoIsWrittenBackAsOne)
 {
     Load("[Station setup]\r\nRMTOutgoing=2\r\n");
-    EXPECT_TRUE(Z().Cfg.RMTOutgoing);
+    EXPECT_TRUE(Z().Cfg.remoteCommandsOnOutgoing);
     EXPECT_TRUE(Saved().startsWith("[Station setup]\r\nRMTOutgoing=1\r\nMbxIncomingCall=\r\n"));
 }
 
-TEST_F(Settings, DamagedFileStartsWithTheDefaultsAndLosesNothing)
+TEST_F(ZelkIni, DamagedFileStartsWithTheDefaultsAndLosesNothing)
 {
     // No sections, binary bytes, lines without "=", a NUL, no final line end.
     const QByteArray damaged(
         "\x7f\x45LF\x02\x01\x01\0garbage\r\nPaclen=0\r\nIncomingCall\n\xff\xfe=", 44);
     Load(damaged);
-    EXPECT_EQ(Z().Cfg.IncomingCall, "NOCALL");
-    EXPECT_EQ(Z().Cfg.Paclen, 80);
+    EXPECT_EQ(Z().Cfg.configuredTerminalCall, "NOCALL");
+    EXPECT_EQ(Z().Cfg.paclen, 80);
     const QByteArray saved = Saved();
     EXPECT_TRUE(saved.startsWith(damaged + "\r\n\r\n[Station setup]\r\n"));
 
     // A damaged value inside a known section is replaced in its place.
     Fresh();
     Load("[TNC setup]\r\nPaclen=0\r\nPort=99999999999\r\n; note\r\n");
-    EXPECT_EQ(Z().Cfg.Paclen, 80);
-    EXPECT_EQ(Z().Cfg.TncPort, 8000);
+    EXPECT_EQ(Z().Cfg.paclen, 80);
+    EXPECT_EQ(Z().Cfg.tncPort, 8000);
     EXPECT_TRUE(Saved().startsWith("[TNC setup]\r\nPaclen=80\r\nPort=8000\r\nHost=127.0.0.1\r\n"
                                    "; note\r\n"));
 }
@@ -81,35 +81,35 @@ TEST_F(SettingsWithoutWindows, TheWindowPlacementGoesFromTheLoadToTheSave)
                             "MainFormLeft=-10\r\n";
     WriteFile("zelk.ini", view);
     LoadSettings(z);
-    const WindowPlacement& w = z.Cfg.Placement;
-    EXPECT_EQ(w.TypingPaneHeight, 60);
-    EXPECT_EQ(w.MonitorPaneHeight, 70);
-    EXPECT_EQ(w.Height, 450);
-    EXPECT_EQ(w.Width, 800);
-    EXPECT_EQ(w.Top, 20);
-    EXPECT_EQ(w.Left, -10);
+    const WindowPlacement& w = z.Cfg.placement;
+    EXPECT_EQ(w.typingPaneHeight, 60);
+    EXPECT_EQ(w.monitorPaneHeight, 70);
+    EXPECT_EQ(w.height, 450);
+    EXPECT_EQ(w.width, 800);
+    EXPECT_EQ(w.top, 20);
+    EXPECT_EQ(w.left, -10);
     ASSERT_TRUE(SaveSettings(z));
     EXPECT_TRUE(ReadFile("zelk.ini").startsWith(view));
 }
 
-TEST_F(Settings, ConfiguredCallsAreWrittenNotTheOnesInUse)
+TEST_F(ZelkIni, ConfiguredCallsAreWrittenNotTheOnesInUse)
 {
     Load("[Station setup]\r\nIncomingCall=N0CALL\r\nMbxIncomingCall=N0CALL-7\r\n");
-    Z().Cfg.IncomingCall = "N1NEW";
-    Z().Cfg.MbxIncomingCall = "";
+    Z().Cfg.configuredTerminalCall = "N1NEW";
+    Z().Cfg.configuredMailboxCall = "";
     const QByteArray saved = Saved();
     EXPECT_TRUE(saved.contains("\r\nIncomingCall=N1NEW\r\n"));
     EXPECT_TRUE(saved.contains("[Station setup]\r\nIncomingCall=N1NEW\r\nMbxIncomingCall=\r\n"));
-    EXPECT_EQ(Z().Cfg.TerminalCall, "N0CALL");
-    EXPECT_EQ(Z().Cfg.MbxCall, "N0CALL-7");
+    EXPECT_EQ(Z().Cfg.terminalCall, "N0CALL");
+    EXPECT_EQ(Z().Cfg.mailboxCall, "N0CALL-7");
 }
 
-TEST_F(Settings, FailedWriteIsReportedAndTheFileStays)
+TEST_F(ZelkIni, FailedWriteIsReportedAndTheFileStays)
 {
     // A directory where the file belongs cannot be read or replaced, by root neither.
     ASSERT_TRUE(QDir(dir.path()).mkdir("zelk.ini"));
     LoadSettings(Z());
-    EXPECT_EQ(Z().Cfg.IncomingCall, "NOCALL");
+    EXPECT_EQ(Z().Cfg.configuredTerminalCall, "NOCALL");
     QString error;
     EXPECT_FALSE(SaveSettings(Z(), &error));
     EXPECT_EQ(error, "Unable to write to " + IniPath());
@@ -123,5 +123,5 @@ TEST_F(SettingsAtExit, AHandWrittenAddressInQuotesIsConnectedTo)
     WriteFile("zelk.ini", "[TNC setup]\r\nHost=\"127.0.0.1\"\r\nPort=\"" +
                               QByteArray::number(server.Port()) + "\"\r\n");
     StartConnected();
-    EXPECT_EQ(Z().Cfg.TncHost, "127.0.0.1");
+    EXPECT_EQ(Z().Cfg.tncHost, "127.0.0.1");
 }

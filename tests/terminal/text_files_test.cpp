@@ -1,9 +1,9 @@
 #include "support/core_fixture.h"
 #include "terminal/text_files.h"
 
-using TextFiles = CoreTest;
+using TextFileContents = CoreTest;
 
-TEST_F(TextFiles, StartLoadsTheFourTextsBeaconAndWelcomeFiltered)
+TEST_F(TextFileContents, StartLoadsTheFourTextsBeaconAndWelcomeFiltered)
 {
     WriteFile("welcome.txt", "Hello\r\nthere\r\n");
     WriteFile("beacon.txt", QByteArray("Bea\x01"
@@ -12,12 +12,12 @@ TEST_F(TextFiles, StartLoadsTheFourTextsBeaconAndWelcomeFiltered)
     WriteFile("bye.txt", "Bye\n");
     Start();
     EXPECT_EQ(Z().Texts.WelcomeText, "Hello\rthere\r");
-    EXPECT_EQ(Z().Beacon.BeaconText, "Beacon\rline");
+    EXPECT_EQ(Z().Beacon.text, "Beacon\rline");
     EXPECT_EQ(Z().Texts.InfoText, "Info\r\nwith LF\n");
     EXPECT_EQ(Z().Texts.ByeText, "Bye\n");
 }
 
-TEST_F(TextFiles, ALongFileLoadsWhole)
+TEST_F(TextFileContents, ALongFileLoadsWhole)
 {
     QByteArray big;
     for (int i = 0; i < 4500; ++i)
@@ -29,7 +29,7 @@ TEST_F(TextFiles, ALongFileLoadsWhole)
     EXPECT_EQ(Z().Texts.WelcomeText, big);
 }
 
-TEST_F(TextFiles, AByteOrderMarkAtTheStartOfATextFileIsNoText)
+TEST_F(TextFileContents, AByteOrderMarkAtTheStartOfATextFileIsNoText)
 {
     const QByteArray mark = "\xEF\xBB\xBF";
     // The mark comes with the first chunk; the same bytes further on are
@@ -41,7 +41,7 @@ TEST_F(TextFiles, AByteOrderMarkAtTheStartOfATextFileIsNoText)
     WriteFile("bye.txt", mark + "Bye\n");
     Start();
     EXPECT_EQ(Z().Texts.WelcomeText, "Hello\rthere\r");
-    EXPECT_EQ(Z().Beacon.BeaconText, "Beacon\r");
+    EXPECT_EQ(Z().Beacon.text, "Beacon\r");
     EXPECT_EQ(Z().Texts.InfoText, longInfo.mid(3));
     EXPECT_EQ(Z().Texts.ByeText, "Bye\n");
 }

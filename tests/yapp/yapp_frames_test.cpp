@@ -155,7 +155,7 @@ TEST_F(YappFrames, IdleChannelWatchesOnlyForAnOffer)
         Ch().yappState = YappState::Idle;
         Ch().mode = ChannelMode::Talk;
         Ch().yappRxBuffer.clear();
-        z.Options.YappAutoReceive = c.autoReceive;
+        z.Options.yappAutoReceive = c.autoReceive;
         for (const QByteArray& f : c.frames)
             Feed(f);
         EXPECT_EQ(Ch().yappRxBuffer, c.left);

@@ -110,7 +110,7 @@ TEST_F(TwoStations, ABrokenTransferIsTakenUpWhereTheFileEnds)
 
 TEST_F(TwoStations, WithoutAutoReceiveAnOfferGoesUnanswered)
 {
-    b.z.Options.YappAutoReceive = false;
+    b.z.Options.yappAutoReceive = false;
     a.Write("f.txt", "data");
     Send("f.txt");
     EXPECT_EQ(a.Ch().yappState, YappState::WaitAnswer);
