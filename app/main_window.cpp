@@ -18,7 +18,6 @@
 #include "terminal/beacon.h"
 #include "terminal/channels.h"
 #include "terminal/panes.h"
-#include "terminal/send_pump.h"
 #include "terminal/settings.h"
 #include "terminal/text_files.h"
 #include "yapp/yapp.h"
@@ -196,11 +195,11 @@ MainWindow::MainWindow(Program& program)
     BuildStatusBar();
     BuildMenu();
     ShowOptions();
-    setWindowTitle(core_.Panes.Caption());
-    connect(&core_.Panes, &TPaneState::CaptionChanged, this,
-            [this] { setWindowTitle(core_.Panes.Caption()); });
-    connect(&core_.Panes, &TPaneState::AppIconChanged, this,
-            [this] { setWindowIcon(appIcons[core_.Panes.AppIconIndex]); });
+    setWindowTitle(core_.terminal.panes.Caption());
+    connect(&core_.terminal.panes, &Panes::CaptionChanged, this,
+            [this] { setWindowTitle(core_.terminal.panes.Caption()); });
+    connect(&core_.terminal.panes, &Panes::AppIconChanged, this,
+            [this] { setWindowIcon(appIcons[core_.terminal.panes.appIconIndex]); });
     // No narrower than nine channel buttons that each show a whole call sign
     // with its SSID.
     const int callWidth =
@@ -215,9 +214,9 @@ MainWindow::MainWindow(Program& program)
                         return;
                     appActive_ = active;
                     if (active)
-                        ApplicationActivated(core_);
+                        core_.terminal.panes.ApplicationActivated();
                     else
-                        ApplicationDeactivated(core_);
+                        core_.terminal.panes.ApplicationDeactivated();
                 });
     }
 
@@ -264,11 +263,11 @@ void MainWindow::BuildToolBar()
     disconnectButton = add("disconnectButton", "Disconnect", QStyle::SP_DialogCancelButton,
                            &MainWindow::disconnectButtonClicked);
     const auto showConnectButtons = [this] {
-        connectButton->setEnabled(core_.Panes.ConnectEnabled());
-        disconnectButton->setEnabled(core_.Panes.DisconnectEnabled());
+        connectButton->setEnabled(core_.terminal.panes.ConnectEnabled());
+        disconnectButton->setEnabled(core_.terminal.panes.DisconnectEnabled());
     };
     showConnectButtons();
-    connect(&core_.Panes, &TPaneState::ConnectButtonsChanged, this, showConnectButtons);
+    connect(&core_.terminal.panes, &Panes::ConnectButtonsChanged, this, showConnectButtons);
     bar->addSeparator();
     beaconButton = add("beaconButton", "Beacon", QStyle::SP_MessageBoxInformation,
                        &MainWindow::beaconButtonClicked);
@@ -301,11 +300,13 @@ void MainWindow::BuildPanes()
     layout->setSpacing(0);
 
     // What is typed is read through the ANSI page whatever the others show.
-    receivePane = MakePane(central, "receivePane", true, MinReceiveHeight, core_.Panes.OemPanes);
+    receivePane =
+        MakePane(central, "receivePane", true, MinReceiveHeight, core_.terminal.panes.oemPanes);
     receivePane->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     typingPane = MakePane(central, "typingPane", false, MinPaneHeight, false);
     typingPane->setTabChangesFocus(true);
-    monitorPane = MakePane(central, "monitorPane", true, MinPaneHeight, core_.Panes.OemPanes);
+    monitorPane =
+        MakePane(central, "monitorPane", true, MinPaneHeight, core_.terminal.panes.oemPanes);
     // Never taller than asked; lower only when the window has no room.
     for (QPlainTextEdit* pane : {typingPane, monitorPane})
         pane->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Maximum);
@@ -332,8 +333,9 @@ void MainWindow::BuildPanes()
     }
     for (int c = 0; c < LinkChannels; ++c)
         showChannelButton(c);
-    connect(&core_.Panes, &TPaneState::ChannelButtonChanged, this, &MainWindow::showChannelButton);
-    channelButtons_[core_.Panes.ShownChannel]->setChecked(true);
+    connect(&core_.terminal.panes, &Panes::ChannelButtonChanged, this,
+            &MainWindow::showChannelButton);
+    channelButtons_[core_.terminal.panes.ShownChannel()]->setChecked(true);
     connect(channelGroup_, &QButtonGroup::idClicked, this, &MainWindow::channelButtonClicked);
 
     layout->addWidget(receivePane, 1);
@@ -349,23 +351,23 @@ void MainWindow::BuildPanes()
     receivePane->installEventFilter(this);
     channelBar->installEventFilter(this);
 
-    const TPaneState* panes = &core_.Panes;
-    connect(panes, &TPaneState::ChannelSelected, this, &MainWindow::showSelectedChannel);
-    connect(panes, &TPaneState::ChannelTextAppended, this, &MainWindow::showChannelText);
-    connect(panes, &TPaneState::MonitorTextAppended, this, &MainWindow::showMonitorText);
-    connect(panes, &TPaneState::ReadTurnStarted, this, &MainWindow::readTurnStarted);
-    connect(panes, &TPaneState::ReadTurnEnded, this, &MainWindow::readTurnEnded);
-    connect(panes, &TPaneState::PaneCodePageChanged, this, &MainWindow::showPaneCodePage);
-    connect(panes, &TPaneState::PaneFontsChanged, this, &MainWindow::applyPaneFonts);
-    connect(panes, &TPaneState::PaneColorsChanged, this, &MainWindow::applyPaneColors);
-    connect(panes, &TPaneState::WindowPlacementLoaded, this, &MainWindow::applyPlacement);
-    connect(panes, &TPaneState::SettingsSaving, this, &MainWindow::keepPlacement);
-    connect(panes, &TPaneState::OperatorCalled, this, [this] { alert_.Flash(this); });
+    const Panes* panes = &core_.terminal.panes;
+    connect(panes, &Panes::ChannelSelected, this, &MainWindow::showSelectedChannel);
+    connect(panes, &Panes::ChannelTextAppended, this, &MainWindow::showChannelText);
+    connect(panes, &Panes::MonitorTextAppended, this, &MainWindow::showMonitorText);
+    connect(panes, &Panes::ReadTurnStarted, this, &MainWindow::readTurnStarted);
+    connect(panes, &Panes::ReadTurnEnded, this, &MainWindow::readTurnEnded);
+    connect(panes, &Panes::PaneCodePageChanged, this, &MainWindow::showPaneCodePage);
+    connect(panes, &Panes::PaneFontsChanged, this, &MainWindow::applyPaneFonts);
+    connect(panes, &Panes::PaneColorsChanged, this, &MainWindow::applyPaneColors);
+    connect(panes, &Panes::WindowPlacementLoaded, this, &MainWindow::applyPlacement);
+    connect(panes, &Panes::SettingsSaving, this, &MainWindow::keepPlacement);
+    connect(panes, &Panes::OperatorCalled, this, [this] { alert_.Flash(this); });
 }
 
 void MainWindow::applyPlacement()
 {
-    const WindowPlacement& w = core_.Cfg.placement;
+    const WindowPlacement& w = core_.terminal.settings.placement;
     resize(w.width, w.height);
     move(w.left, w.top);
     SetTxPaneHeight(w.typingPaneHeight);
@@ -374,7 +376,7 @@ void MainWindow::applyPlacement()
 
 void MainWindow::keepPlacement()
 {
-    WindowPlacement& w = core_.Cfg.placement;
+    WindowPlacement& w = core_.terminal.settings.placement;
     w.typingPaneHeight = TxPaneHeight();
     w.monitorPaneHeight = MonPaneHeight();
     w.height = height();
@@ -383,28 +385,29 @@ void MainWindow::keepPlacement()
     w.left = x();
 }
 
-void MainWindow::channelButtonClicked(int c) { SelectChannel(core_, c); }
+void MainWindow::channelButtonClicked(int c) { core_.terminal.panes.SelectChannel(c); }
 
 void MainWindow::showSelectedChannel(int left, int c)
 {
     channelButtons_[c]->setChecked(true);
-    core_.channelTable[left].typingText = typingPane->Bytes();
-    typingPane->setPlainText(PaneString(core_.channelTable[c].typingText, false));
+    core_.terminal.channels[left].typingText = typingPane->Bytes();
+    typingPane->setPlainText(PaneString(core_.terminal.channels[c].typingText, false));
     typingPane->moveCursor(QTextCursor::End);
     typingPane->ScrollToEnd();
-    receivePane->Reload(core_.channelTable[c].receiveText);
+    receivePane->Reload(core_.terminal.channels[c].receiveText);
     if (c == MonitorChannel)
         monitorPane->Clear();
     else if (left == MonitorChannel)
-        monitorPane->Reload(core_.Panes.MonitorText);
+        monitorPane->Reload(core_.terminal.panes.monitorText);
     monitorPane->ScrollToEnd();
     typingPane->setFocus();
 }
 
 const QByteArray& MainWindow::StoredTextOf(const TextPane* pane) const
 {
-    return pane == monitorPane ? core_.Panes.MonitorText
-                               : core_.channelTable[core_.Panes.ShownChannel].receiveText;
+    return pane == monitorPane
+               ? core_.terminal.panes.monitorText
+               : core_.terminal.channels[core_.terminal.panes.ShownChannel()].receiveText;
 }
 
 void MainWindow::FlushPane(TextPane* pane) { pane->Flush(StoredTextOf(pane)); }
@@ -446,13 +449,13 @@ void MainWindow::ShowAppended(TextPane* pane, const QByteArray& text, const QByt
 
 void MainWindow::showChannelText(int c, const QByteArray& text, const QByteArray& cut)
 {
-    if (c == core_.Panes.ShownChannel && !receiveFrozen_)
+    if (c == core_.terminal.panes.ShownChannel() && !receiveFrozen_)
         ShowAppended(receivePane, text, cut);
 }
 
 void MainWindow::showMonitorText(const QByteArray& text, const QByteArray& cut)
 {
-    if (!monitorFrozen_ && core_.Panes.ShownChannel != MonitorChannel)
+    if (!monitorFrozen_ && core_.terminal.panes.ShownChannel() != MonitorChannel)
         ShowAppended(monitorPane, text, cut);
 }
 
@@ -470,20 +473,20 @@ void MainWindow::showPaneCodePage()
     // page now.
     for (TextPane* pane : {monitorPane, receivePane}) {
         FlushPane(pane);
-        pane->ShowThrough(core_.Panes.OemPanes);
+        pane->ShowThrough(core_.terminal.panes.oemPanes);
     }
 }
 
 void MainWindow::applyPaneFonts()
 {
-    SetPaneFont(typingPane, core_.Cfg.typingPaneFont);
-    SetPaneFont(monitorPane, core_.Cfg.monitorPaneFont);
-    SetPaneFont(receivePane, core_.Cfg.receivePaneFont);
+    SetPaneFont(typingPane, core_.terminal.settings.typingPaneFont);
+    SetPaneFont(monitorPane, core_.terminal.settings.monitorPaneFont);
+    SetPaneFont(receivePane, core_.terminal.settings.receivePaneFont);
 }
 
 void MainWindow::applyPaneColors()
 {
-    const Settings& s = core_.Cfg;
+    const Settings& s = core_.terminal.settings;
     SetPaneBackground(typingPane, s.typingPaneColor);
     SetPaneBackground(monitorPane, monitorFrozen_ ? s.focusedPaneColor : s.monitorPaneColor);
     SetPaneBackground(receivePane, receiveFrozen_ ? s.focusedPaneColor : s.receivePaneColor);
@@ -494,7 +497,7 @@ void MainWindow::FreezePane(TextPane* pane, bool& frozen)
 {
     FlushPane(pane);
     frozen = true;
-    SetPaneBackground(pane, core_.Cfg.focusedPaneColor);
+    SetPaneBackground(pane, core_.terminal.settings.focusedPaneColor);
 }
 
 void MainWindow::monitorPaneFocusIn() { FreezePane(monitorPane, monitorFrozen_); }
@@ -502,9 +505,9 @@ void MainWindow::monitorPaneFocusIn() { FreezePane(monitorPane, monitorFrozen_);
 void MainWindow::monitorPaneFocusOut()
 {
     monitorFrozen_ = false;
-    SetPaneBackground(monitorPane, core_.Cfg.monitorPaneColor);
-    if (core_.Panes.ShownChannel != MonitorChannel)
-        monitorPane->Reload(core_.Panes.MonitorText);
+    SetPaneBackground(monitorPane, core_.terminal.settings.monitorPaneColor);
+    if (core_.terminal.panes.ShownChannel() != MonitorChannel)
+        monitorPane->Reload(core_.terminal.panes.monitorText);
 }
 
 void MainWindow::receivePaneFocusIn() { FreezePane(receivePane, receiveFrozen_); }
@@ -512,54 +515,54 @@ void MainWindow::receivePaneFocusIn() { FreezePane(receivePane, receiveFrozen_);
 void MainWindow::receivePaneFocusOut()
 {
     receiveFrozen_ = false;
-    SetPaneBackground(receivePane, core_.Cfg.receivePaneColor);
+    SetPaneBackground(receivePane, core_.terminal.settings.receivePaneColor);
     receivePane->Reload(StoredTextOf(receivePane));
 }
 
 void MainWindow::clearReceiveTriggered()
 {
-    const int c = core_.Panes.ShownChannel;
+    const int c = core_.terminal.panes.ShownChannel();
     // The monitor's text goes with "Clear Monitor" only.
     if (c == MonitorChannel)
         return;
     receivePane->Clear();
-    ClearReceiveText(core_, c);
+    core_.terminal.panes.ClearReceiveText(c);
 }
 
 void MainWindow::clearTypingTriggered()
 {
-    const int c = core_.Panes.ShownChannel;
+    const int c = core_.terminal.panes.ShownChannel();
     if (c == MonitorChannel)
         return;
     typingPane->clear();
-    ClearTypingText(core_, c);
+    core_.terminal.panes.ClearTypingText(c);
 }
 
 void MainWindow::clearMonitorTriggered()
 {
     monitorPane->Clear();
-    if (core_.Panes.ShownChannel == MonitorChannel)
+    if (core_.terminal.panes.ShownChannel() == MonitorChannel)
         receivePane->Clear();
-    ClearMonitorText(core_);
+    core_.terminal.panes.ClearMonitorText();
 }
 
 void MainWindow::autosaveChannelsTriggered()
 {
-    core_.Options.autosaveChannels = !core_.Options.autosaveChannels;
+    core_.terminal.options.autosaveChannels = !core_.terminal.options.autosaveChannels;
 }
 
 void MainWindow::chatKeepaliveTriggered()
 {
-    core_.Options.chatKeepalive = !core_.Options.chatKeepalive;
+    core_.terminal.options.chatKeepalive = !core_.terminal.options.chatKeepalive;
 }
 
 void MainWindow::oemTriggered()
 {
-    core_.Options.oem = !core_.Options.oem;
-    ApplyOemCharset(core_);
+    core_.terminal.options.oem = !core_.terminal.options.oem;
+    core_.terminal.panes.ApplyOemCharset();
 }
 
-void MainWindow::echoTriggered() { core_.Options.echo = !core_.Options.echo; }
+void MainWindow::echoTriggered() { core_.terminal.options.echo = !core_.terminal.options.echo; }
 
 void MainWindow::EditTextFile(TextFile file)
 {
@@ -568,12 +571,12 @@ void MainWindow::EditTextFile(TextFile file)
     TextEditorDialog& f = *program_.textEditorDialog;
     f.setWindowTitle(QStringLiteral("Edit \"%1\" file").arg(QLatin1String(TextFileName(file))));
     f.textEdit->clear();
-    const TextForEditor shown = ReadTextForEditor(core_, file);
+    const TextForEditor shown = core_.terminal.texts.ReadTextForEditor(file);
     if (shown.read)
         f.textEdit->setPlainText(shown.text);
     if (dialogs_.Exec(&f) != QDialog::Accepted)
         return;
-    StoreEditedText(core_, file, f.textEdit->toPlainText(), shown.byteOrderMark);
+    core_.terminal.texts.StoreEditedText(file, f.textEdit->toPlainText(), shown.byteOrderMark);
 }
 
 void MainWindow::editWelcomeTriggered() { EditTextFile(TextFile::Welcome); }
@@ -583,16 +586,16 @@ void MainWindow::editByeTriggered() { EditTextFile(TextFile::Bye); }
 
 void MainWindow::saveChannelTriggered()
 {
-    QString path =
-        dialogs_.SaveFileName(this, QStringLiteral("Save Channel"), SaveChannelFileName(core_),
-                              QStringLiteral("Text Files (*.txt)"));
+    QString path = dialogs_.SaveFileName(this, QStringLiteral("Save Channel"),
+                                         SaveChannelFileName(core_.terminal.panes.ShownChannel()),
+                                         QStringLiteral("Text Files (*.txt)"));
     if (path.isEmpty())
         return;
     if (QFileInfo(path).suffix().isEmpty())
         path += QStringLiteral(".txt");
     // The pane's own bytes, through the code page it shows them in: an OEM
     // text read back through another page would lose its letters.
-    SaveChannelText(core_, path, PaneText(receivePane));
+    core_.terminal.texts.SaveChannelText(path, PaneText(receivePane));
 }
 
 void MainWindow::ChoosePaneFont(PaneFont& stored, const QPlainTextEdit* pane)
@@ -619,24 +622,45 @@ void MainWindow::ChoosePaneFont(PaneFont& stored, const QPlainTextEdit* pane)
     if (font.pointSize() > 0)
         chosen.size = font.pointSize();
     chosen.style = FontStyleBits(font);
-    StorePaneFont(core_, stored, chosen);
+    core_.terminal.StorePaneFont(stored, chosen);
 }
 
-void MainWindow::receiveFontTriggered() { ChoosePaneFont(core_.Cfg.receivePaneFont, receivePane); }
-void MainWindow::typingFontTriggered() { ChoosePaneFont(core_.Cfg.typingPaneFont, typingPane); }
-void MainWindow::monitorFontTriggered() { ChoosePaneFont(core_.Cfg.monitorPaneFont, monitorPane); }
+void MainWindow::receiveFontTriggered()
+{
+    ChoosePaneFont(core_.terminal.settings.receivePaneFont, receivePane);
+}
+void MainWindow::typingFontTriggered()
+{
+    ChoosePaneFont(core_.terminal.settings.typingPaneFont, typingPane);
+}
+void MainWindow::monitorFontTriggered()
+{
+    ChoosePaneFont(core_.terminal.settings.monitorPaneFont, monitorPane);
+}
 
 void MainWindow::ChoosePaneColor(qint32& stored)
 {
     QColor color = ColorFromValue(stored);
     if (dialogs_.ChooseColor(this, color))
-        StorePaneColor(core_, stored, ColorToValue(color));
+        core_.terminal.StorePaneColor(stored, ColorToValue(color));
 }
 
-void MainWindow::receiveColorTriggered() { ChoosePaneColor(core_.Cfg.receivePaneColor); }
-void MainWindow::typingColorTriggered() { ChoosePaneColor(core_.Cfg.typingPaneColor); }
-void MainWindow::monitorColorTriggered() { ChoosePaneColor(core_.Cfg.monitorPaneColor); }
-void MainWindow::selectedColorTriggered() { ChoosePaneColor(core_.Cfg.focusedPaneColor); }
+void MainWindow::receiveColorTriggered()
+{
+    ChoosePaneColor(core_.terminal.settings.receivePaneColor);
+}
+void MainWindow::typingColorTriggered()
+{
+    ChoosePaneColor(core_.terminal.settings.typingPaneColor);
+}
+void MainWindow::monitorColorTriggered()
+{
+    ChoosePaneColor(core_.terminal.settings.monitorPaneColor);
+}
+void MainWindow::selectedColorTriggered()
+{
+    ChoosePaneColor(core_.terminal.settings.focusedPaneColor);
+}
 
 bool MainWindow::typingPaneKeyPressed(const QKeyEvent& key)
 {
@@ -644,7 +668,7 @@ bool MainWindow::typingPaneKeyPressed(const QKeyEvent& key)
     QByteArray line;
     if ((key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter) && !ctrl) {
         line = typingPane->Bytes();
-        if (core_.Options.oem)
+        if (core_.terminal.options.oem)
             line = platform::AnsiToOem(line);
     } else if (ctrl && (key.key() == Qt::Key_T || key.key() == Qt::Key_Z) &&
                typingPane->document()->isEmpty()) {
@@ -653,7 +677,7 @@ bool MainWindow::typingPaneKeyPressed(const QKeyEvent& key)
         return false;
     }
     typingPane->clear();
-    SendTypedLine(core_, line);
+    core_.terminal.channels.SendTypedLine(line);
     return true;
 }
 
@@ -716,7 +740,7 @@ void MainWindow::BuildStatusBar()
     for (const StatusBarText text : {StatusBarText::LinkState, StatusBarText::Buffer,
                                      StatusBarText::ChannelStatus, StatusBarText::Mode})
         showStatusText(text);
-    connect(&core_.Panes, &TPaneState::StatusTextChanged, this, &MainWindow::showStatusText);
+    connect(&core_.terminal.panes, &Panes::StatusTextChanged, this, &MainWindow::showStatusText);
 }
 
 void MainWindow::showStatusText(StatusBarText text)
@@ -734,7 +758,7 @@ void MainWindow::showStatusText(StatusBarText text)
         }
         return StatusField::Mode;
     }();
-    SetStatusField(field, core_.Panes.StatusTextOf(text));
+    SetStatusField(field, core_.terminal.panes.StatusTextOf(text));
 }
 
 QAction* MainWindow::AddItem(QMenu* menu, const char* objectName, const char* caption,
@@ -814,7 +838,7 @@ void MainWindow::BuildMenu()
 
 void MainWindow::ShowOptions()
 {
-    const MenuOptions& o = core_.Options;
+    const MenuOptions& o = core_.terminal.options;
     yappAutoReceiveAction->setChecked(o.yappAutoReceive);
     autosaveChannelsAction->setChecked(o.autosaveChannels);
     chatKeepaliveAction->setChecked(o.chatKeepalive);
@@ -828,7 +852,7 @@ QMenu* MainWindow::createPopupMenu() { return nullptr; }
 
 void MainWindow::showChannelButton(int c)
 {
-    const TPaneState::ChannelButton& state = core_.Panes.ChannelButtonOf(c);
+    const Panes::ChannelButton& state = core_.terminal.panes.ChannelButtonOf(c);
     QToolButton* b = channelButtons_[c];
     // A button that already shows it is not restyled: it changes with every
     // text that arrives.
@@ -920,7 +944,7 @@ void MainWindow::PaintYappProgress(int barWidth, const QString& text)
 
 void MainWindow::beaconButtonClicked()
 {
-    SendUnproto(core_, core_.Beacon.text);
+    core_.terminal.beacon.SendUnproto(core_.terminal.beacon.text);
     typingPane->setFocus();
 }
 
@@ -942,7 +966,7 @@ void MainWindow::openYappDirectoryTriggered() { OpenYappDirectory(core_); }
 
 void MainWindow::yappAutoReceiveTriggered()
 {
-    core_.Options.yappAutoReceive = !core_.Options.yappAutoReceive;
+    core_.terminal.options.yappAutoReceive = !core_.terminal.options.yappAutoReceive;
 }
 
 void MainWindow::yappFileDropped(const QString& path)
@@ -1006,9 +1030,9 @@ void MainWindow::changeEvent(QEvent* event)
         return;
     wasMinimized_ = minimized;
     if (minimized)
-        ApplicationMinimized(core_);
+        core_.terminal.panes.ApplicationMinimized();
     else
-        ApplicationRestored(core_);
+        core_.terminal.panes.ApplicationRestored();
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event)
@@ -1065,10 +1089,10 @@ void MainWindow::connectButtonClicked()
 
 void MainWindow::disconnectButtonClicked()
 {
-    const int c = CurrentChannel(core_);
+    const int c = core_.terminal.panes.ShownChannel();
     // The monitor has no link to end.
     if (c < LinkChannels)
-        DisconnectChannel(core_, c);
+        core_.terminal.channels.DisconnectChannel(c);
     typingPane->setFocus();
 }
 

@@ -3,6 +3,7 @@
 #include "app/text_pane.h"
 #include "platform/alert.h"
 #include "terminal/panes.h"
+#include "terminal/settings.h"
 #include "terminal/text_files.h"
 
 #include <QIcon>
@@ -152,7 +153,7 @@ public:
     QToolButton* yappAbortButton = nullptr;
     QLabel* transferDisplay = nullptr;
 
-    // The option items; each check mark mirrors its field of Core::Options.
+    // The option items; each check mark mirrors its field of the terminal's options.
     QAction* yappAutoReceiveAction = nullptr;
     QAction* autosaveChannelsAction = nullptr;
     QAction* chatKeepaliveAction = nullptr;

@@ -73,14 +73,14 @@ QByteArray Record(int number, quint8 type, const QByteArray& from, const QByteAr
 }
 
 struct Store {
-    explicit Store(int size) : n(size) { z.AppDir = dir.path() + QLatin1Char('/'); }
+    explicit Store(int size) : n(size) { z.terminal.appDir = dir.path() + QLatin1Char('/'); }
 
     // Builds the store: the records through the store's own parser, one save,
     // and the bodies that "KM", "K n" and "R n" delete or read.
     void Build()
     {
         MailboxInit(z);
-        z.Cfg.mailboxCall = "DL9MB-8";
+        z.terminal.settings.mailboxCall = "DL9MB-8";
         const QByteArray date = RawDate(QDateTime(QDate(2026, 12, 20), QTime(8, 30)));
         const int recipients = n / 10;
         const int topics = n / 100;
@@ -121,7 +121,7 @@ struct Store {
     void OpenSession()
     {
         MbxReset(z, 0);
-        MbxOpen(z, 0, 0, z.Cfg.mailboxCall, Caller + "-3");
+        MbxOpen(z, 0, 0, z.terminal.settings.mailboxCall, Caller + "-3");
     }
 
     // The bodies are on the disk before they are timed going: written long

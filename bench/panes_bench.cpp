@@ -59,7 +59,7 @@ void BM_MonitorEmptyPane(benchmark::State& state, Bench* p, const QList<QByteArr
                 window.clearMonitorTriggered();
                 state.ResumeTiming();
             }
-            AddMonitorText(z, (*lines)[i]);
+            z.terminal.panes.AddMonitorText((*lines)[i]);
             if (i % LinesBetweenPaints == 0)
                 QCoreApplication::processEvents();
         }
@@ -72,11 +72,11 @@ void BM_MonitorFullPane(benchmark::State& state, Bench* p, const QList<QByteArra
     Core& z = p->program->core;
     MainWindow& window = *p->program->mainWindow;
     window.clearMonitorTriggered();
-    for (int i = 0; z.Panes.MonitorText.size() < PaneTextLimit - 100; ++i)
-        AddMonitorText(z, (*lines)[i % LinesPerRun]);
+    for (int i = 0; z.terminal.panes.monitorText.size() < PaneTextLimit - 100; ++i)
+        z.terminal.panes.AddMonitorText((*lines)[i % LinesPerRun]);
     for (auto _ : state) {
         for (int i = 0; i < LinesPerRun; ++i) {
-            AddMonitorText(z, (*lines)[i]);
+            z.terminal.panes.AddMonitorText((*lines)[i]);
             if (i % LinesBetweenPaints == 0)
                 QCoreApplication::processEvents();
         }

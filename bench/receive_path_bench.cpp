@@ -338,11 +338,12 @@ Figures RunScenario(quint16 port, int controlFd, int resultFd, const Scenario& s
     });
     if (shown)
         program->mainWindow->show();
-    const bool linked = RunUntil([&] { return z.Link.tncState == TncState::Active; }, 10);
+    const bool linked = RunUntil([&] { return z.terminal.link.tncState == TncState::Active; }, 10);
     const long baseKb = StatusKb("VmRSS:");
     const bool peakReset = ResetPeakMemory();
     const bool drained =
-        linked && RunUntil([&] { return z.Link.radioPorts.contains("END"); }, sc.seconds * 20 + 60);
+        linked &&
+        RunUntil([&] { return z.terminal.link.radioPorts.contains("END"); }, sc.seconds * 20 + 60);
     const double end = Now();
     // The greeting is written once the program is back in its event loop.
     RunUntil([] { return false; }, 0.3);

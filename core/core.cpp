@@ -2,13 +2,21 @@
 
 #include "core/start_end.h"
 #include "core/tick.h"
+#include "mailbox/mailbox_sessions.h"
 #include "platform/message_boxes.h"
-
-#include <QDir>
+#include "yapp/yapp.h"
 
 Core::Core(const QString& programDir, platform::MessageBoxes& boxes)
-    : Boxes(boxes), ProgramDir(QDir(programDir).absolutePath())
+    : terminal(LinkListener, programDir, boxes)
 {
+    TerminalHooks& hooks = terminal.hooks;
+    hooks.topUpTransmit = [this](int c) { YappPumpSend(*this, c); };
+    hooks.showTransferButtons = [this] { UpdateYappButtons(*this); };
+    hooks.showTransferDisplay = [this](int c) { DrawYappProgress(*this, c); };
+    hooks.resetSessions = [this] {
+        for (int s = 0; s < MailBoxCount; ++s)
+            MbxReset(*this, s);
+    };
 }
 
 void Core::Start()
@@ -25,7 +33,7 @@ void Core::Terminate()
     // instead. Once the end runs, all that can still wait is a box of it.
     if (!Started || Closing) {
         Closing = true;
-        Boxes.DismissAll();
+        terminal.boxes.DismissAll();
         return;
     }
     RunEndProgram(*this);

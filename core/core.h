@@ -1,19 +1,10 @@
 #pragma once
 
-#include "agw/engine_link.h"
 #include "core/link_listener.h"
 #include "mailbox/mailbox_sessions.h"
-#include "platform/clock.h"
-#include "terminal/beacon.h"
-#include "terminal/channel.h"
-#include "terminal/connect_history.h"
-#include "terminal/heard_list.h"
-#include "terminal/panes.h"
-#include "terminal/settings.h"
-#include "terminal/text_files.h"
+#include "terminal/terminal.h"
 #include "yapp/yapp.h"
 
-#include <QString>
 #include <QTimer>
 
 #include <functional>
@@ -40,10 +31,6 @@ struct Core {
     // if any.
     void Terminate();
 
-    // The warnings and questions of the program.
-    platform::MessageBoxes& Boxes;
-    QString ProgramDir; // where the data files live (--dir, else the executable's directory)
-    QString AppDir;     // ProgramDir with a trailing separator, set at start
     bool Closing = false;
     // Set once the start has run to its end; until then timer ticks do nothing.
     bool Started = false;
@@ -57,17 +44,8 @@ struct Core {
 
     // The one-second timer of the tick.
     QTimer TickTimer;
-    platform::Clock Clock; // the UTC time of the heard list and the heard beacon
-    Settings Cfg;
-    MenuOptions Options;
     ProgramLinkListener LinkListener{*this};
-    EngineLink Link{LinkListener};
-    ChannelTable channelTable;
-    TPaneState Panes;
-    THeardList HeardList;
-    TBeacon Beacon;
-    TCallToHistory CallTo;
-    TTextFiles Texts;
+    Terminal terminal;
     TMailboxState Mbx;
     TYappState Yapp;
 };

@@ -10,21 +10,22 @@ bool ProgramLinkListener::Closing() const { return z_.Closing; }
 
 void ProgramLinkListener::LinkStatus(const QString& text)
 {
-    z_.Panes.SetStatusText(StatusBarText::LinkState, text);
+    z_.terminal.panes.SetStatusText(StatusBarText::LinkState, text);
 }
 
 void ProgramLinkListener::LinkConnected()
 {
-    ResetAllChannels(z_);
-    z_.Link.AgwRegisterAll(z_.Cfg.terminalCall, z_.Cfg.mailboxCall);
+    z_.terminal.channels.ResetAllChannels();
+    z_.terminal.link.AgwRegisterAll(z_.terminal.settings.terminalCall,
+                                    z_.terminal.settings.mailboxCall);
 }
 
-void ProgramLinkListener::LinkEnded() { ResetAllChannels(z_); }
+void ProgramLinkListener::LinkEnded() { z_.terminal.channels.ResetAllChannels(); }
 
 void ProgramLinkListener::ReceiveTurn(const std::function<void()>& receive)
 {
     // The panes are drawn once for all that the turn brings.
-    const PaneBatch batch(z_);
+    const PaneBatch batch(z_.terminal.panes);
     receive();
 }
 
@@ -32,5 +33,5 @@ void ProgramLinkListener::FrameReceived(const AgwFrame& frame) { RouteAgwFrame(z
 
 void ProgramLinkListener::RegistrationRefused()
 {
-    z_.Boxes.Warning(QStringLiteral("Registered callsign in use by another application!"));
+    z_.terminal.boxes.Warning(QStringLiteral("Registered callsign in use by another application!"));
 }

@@ -9,7 +9,6 @@
 #include "terminal/channels.h"
 #include "terminal/heard_list.h"
 #include "terminal/panes.h"
-#include "terminal/send_pump.h"
 #include "yapp/yapp.h"
 
 #include <QDateTime>
@@ -23,7 +22,8 @@ const QByteArray IncomingConnectText = "*** CONNECTED To";
 // nothing belongs to the mailbox, not even a frame with an empty call.
 bool IsMailboxCall(const Core& z, const QByteArray& call)
 {
-    return !z.Cfg.mailboxCall.isEmpty() && SameCallSign(call, z.Cfg.mailboxCall);
+    return !z.terminal.settings.mailboxCall.isEmpty() &&
+           SameCallSign(call, z.terminal.settings.mailboxCall);
 }
 
 // The channel that holds this link. A free channel has empty calls and
@@ -31,15 +31,15 @@ bool IsMailboxCall(const Core& z, const QByteArray& call)
 int FindLinkChannel(const Core& z, const QByteArray& ownCall, const QByteArray& remoteCall,
                     quint8 port)
 {
-    const int c = FindChannel(z, ownCall, remoteCall, port);
-    if (c < 0 || z.channelTable[c].linkState == LinkState::Free)
+    const int c = z.terminal.channels.FindChannel(ownCall, remoteCall, port);
+    if (c < 0 || z.terminal.channels[c].linkState == LinkState::Free)
         return -1;
     return c;
 }
 
 void Refuse(Core& z, quint8 port, const QByteArray& callFrom, const QByteArray& callTo)
 {
-    z.Link.AgwSend(AgwDisconnectFrame(port, callTo, callFrom, AgwPidText));
+    z.terminal.link.AgwSend(AgwDisconnectFrame(port, callTo, callFrom, AgwPidText));
 }
 
 // The long time format without its time zone, as the regional settings
@@ -129,25 +129,25 @@ void OnAgwConnected(Core& z, quint8 port, const QByteArray& callFrom, const QByt
         return;
     }
 
-    int c = FindChannel(z, callTo, callFrom, port);
+    int c = z.terminal.channels.FindChannel(callTo, callFrom, port);
     if (c < 0)
-        c = FindFreeChannel(z);
+        c = z.terminal.channels.FindFreeChannel();
     if (c < 0) {
         Refuse(z, port, callFrom, callTo);
         return;
     }
-    ChannelLinked(z, c, port, callTo, callFrom);
-    Channel& ch = z.channelTable[c];
+    z.terminal.channels.ChannelLinked(c, port, callTo, callFrom);
+    Channel& ch = z.terminal.channels[c];
     ch.connectTime = QDateTime::currentDateTime();
-    AddChannelText(
-        z, c, "*** Connected to station " + callFrom + ' ' + LinkDateTime(ch.connectTime) + '\r',
+    z.terminal.panes.AddChannelText(
+        c, "*** Connected to station " + callFrom + ' ' + LinkDateTime(ch.connectTime) + '\r',
         false);
     ch.outgoing = !incoming;
-    const QByteArray& welcome = z.Texts.WelcomeText;
+    const QByteArray& welcome = z.terminal.texts.welcomeText;
     if (!ch.outgoing && !welcome.isEmpty()) {
         ch.txBuffer += welcome;
-        SendQueuedData(z, c);
-        AddChannelText(z, c, welcome, false);
+        z.terminal.channels.SendQueuedData(c);
+        z.terminal.panes.AddChannelText(c, welcome, false);
     }
 }
 
@@ -164,9 +164,9 @@ void OnAgwData(Core& z, quint8 port, const QByteArray& callFrom, const QByteArra
     const int c = FindLinkChannel(z, callTo, callFrom, port);
     if (c < 0)
         return;
-    if (z.channelTable[c].mode == ChannelMode::Talk) {
-        AddChannelText(z, c, data, false);
-        if (!z.channelTable[c].outgoing || z.Cfg.remoteCommandsOnOutgoing)
+    if (z.terminal.channels[c].mode == ChannelMode::Talk) {
+        z.terminal.panes.AddChannelText(c, data, false);
+        if (!z.terminal.channels[c].outgoing || z.terminal.settings.remoteCommandsOnOutgoing)
             RemoteCommandInput(z, c, data);
     }
     YappInput(z, c, data);
@@ -184,11 +184,11 @@ void OnAgwDisconnected(Core& z, quint8 port, const QByteArray& callFrom, const Q
     const int c = FindLinkChannel(z, callTo, callFrom, port);
     if (c < 0)
         return;
-    AddChannelText(z, c,
-                   "*** Disconnected from station " + callFrom + ' ' +
-                       LinkDateTime(QDateTime::currentDateTime()) + '\r',
-                   false);
-    ChannelClosed(z, c);
+    z.terminal.panes.AddChannelText(c,
+                                    "*** Disconnected from station " + callFrom + ' ' +
+                                        LinkDateTime(QDateTime::currentDateTime()) + '\r',
+                                    false);
+    z.terminal.channels.ChannelClosed(c);
 }
 
 void OnAgwOutstanding(Core& z, quint8 port, const QByteArray& callFrom, const QByteArray& callTo,
@@ -214,29 +214,29 @@ void OnAgwOutstanding(Core& z, quint8 port, const QByteArray& callFrom, const QB
     const int c = FindLinkChannel(z, callFrom, callTo, port);
     if (c < 0)
         return;
-    Channel& ch = z.channelTable[c];
+    Channel& ch = z.terminal.channels[c];
     ch.outstanding = quint8(count);
-    SendQueuedData(z, c);
+    z.terminal.channels.SendQueuedData(c);
     if (ch.outstanding == 0 && ch.disconnectWhenSent && ch.linkState != LinkState::Disconnecting)
-        DisconnectChannel(z, c);
+        z.terminal.channels.DisconnectChannel(c);
 }
 
 void OnAgwMonitorI(Core& z, quint8 port, const QByteArray& callFrom, const QByteArray& data)
 {
-    AddMonitorText(z, data);
-    UpdateHeardList(z, port, callFrom, data, HeardI);
+    z.terminal.panes.AddMonitorText(data);
+    z.terminal.heardList.UpdateHeardList(port, callFrom, data, HeardKind::I);
 }
 
 void OnAgwMonitorUI(Core& z, quint8 port, const QByteArray& callFrom, const QByteArray& data)
 {
-    AddMonitorText(z, data);
-    UpdateHeardList(z, port, callFrom, data, HeardUI);
+    z.terminal.panes.AddMonitorText(data);
+    z.terminal.heardList.UpdateHeardList(port, callFrom, data, HeardKind::UI);
 }
 
 void OnAgwMonitorS(Core& z, quint8 port, const QByteArray& callFrom, const QByteArray& data)
 {
-    AddMonitorText(z, data);
-    UpdateHeardList(z, port, callFrom, data, HeardS);
+    z.terminal.panes.AddMonitorText(data);
+    z.terminal.heardList.UpdateHeardList(port, callFrom, data, HeardKind::S);
 }
 
-void OnAgwMonitorOwn(Core& z, const QByteArray& data) { AddMonitorText(z, data); }
+void OnAgwMonitorOwn(Core& z, const QByteArray& data) { z.terminal.panes.AddMonitorText(data); }

@@ -24,68 +24,68 @@ void CreateFileIfMissing(Core& z, const QString& path, const QString& name)
     QFile f(path);
     // NewOnly: a file that appears meanwhile is never truncated.
     if (!f.open(QIODevice::WriteOnly | QIODevice::NewOnly))
-        z.Boxes.Warning(QStringLiteral("Can't to create the \"%1\" file").arg(name));
+        z.terminal.boxes.Warning(QStringLiteral("Can't to create the \"%1\" file").arg(name));
 }
 
 void CreateDirIfMissing(Core& z, const QString& name)
 {
-    const QString path = z.AppDir + name;
+    const QString path = z.terminal.appDir + name;
     if (z.Closing || QFileInfo(path).isDir())
         return;
     if (!QDir().mkdir(path))
-        z.Boxes.Warning(QStringLiteral("Can't to create the \"%1\" directory").arg(name));
+        z.terminal.boxes.Warning(QStringLiteral("Can't to create the \"%1\" directory").arg(name));
 }
 
 } // namespace
 
 void CreateMissingFiles(Core& z)
 {
-    z.AppDir = z.ProgramDir;
-    if (!z.AppDir.endsWith(QLatin1Char('/')))
-        z.AppDir += QLatin1Char('/');
+    z.terminal.appDir = z.terminal.programDir;
+    if (!z.terminal.appDir.endsWith(QLatin1Char('/')))
+        z.terminal.appDir += QLatin1Char('/');
     for (const char* name : {"mheard.lst", "beacon.txt", "welcome.txt", "bye.txt", "info.txt"})
-        CreateFileIfMissing(z, z.AppDir + QLatin1String(name), QLatin1String(name));
+        CreateFileIfMissing(z, z.terminal.appDir + QLatin1String(name), QLatin1String(name));
     CreateDirIfMissing(z, QStringLiteral("YAPP"));
     CreateDirIfMissing(z, QStringLiteral("CHANNELS"));
     for (int n = 1; n <= 8; ++n) {
         const QString name = QStringLiteral("channel%1.txt").arg(n);
-        CreateFileIfMissing(z, z.AppDir + QStringLiteral("CHANNELS/") + name, name);
+        CreateFileIfMissing(z, z.terminal.appDir + QStringLiteral("CHANNELS/") + name, name);
     }
 }
 
 void SetMainCaption(Core& z)
 {
     QByteArray caption = QByteArray("Marvolin by Dravik - Ver ") + MarvolinVersion +
-                         " - Terminal: " + z.Cfg.terminalCall;
-    if (!z.Cfg.mailboxCall.isEmpty())
-        caption += " - MBX: " + z.Cfg.mailboxCall;
-    z.Panes.SetCaption(QString::fromLatin1(caption));
+                         " - Terminal: " + z.terminal.settings.terminalCall;
+    if (!z.terminal.settings.mailboxCall.isEmpty())
+        caption += " - MBX: " + z.terminal.settings.mailboxCall;
+    z.terminal.panes.SetCaption(QString::fromLatin1(caption));
 }
 
 void RunStartProgram(Core& z)
 {
-    SetAppIcon(z, 0);
+    z.terminal.panes.SetAppIcon(0);
     CreateMissingFiles(z);
     // Its warnings are the only boxes of the start: a signal while one
     // waited ends the start here.
     if (z.Closing)
         return;
-    InitBeacon(z);
-    z.Link.ClearPortList();
-    CreateHeardList(z);
-    LoadHeardList(z);
+    z.terminal.beacon.InitBeacon();
+    z.terminal.link.ClearPortList();
+    z.terminal.heardList.Clear();
+    z.terminal.heardList.LoadHeardList();
     MailboxInit(z);
-    ResetAllChannels(z);
-    CreateCallToLists(z);
-    LoadSettings(z);
-    LoadBeaconText(z);
-    LoadWelcomeText(z);
-    LoadByeText(z);
-    LoadInfoText(z);
+    z.terminal.channels.ResetAllChannels();
+    z.terminal.connectHistory.Clear();
+    z.terminal.LoadSettings();
+    z.terminal.texts.LoadBeaconText();
+    z.terminal.texts.LoadWelcomeText();
+    z.terminal.texts.LoadByeText();
+    z.terminal.texts.LoadInfoText();
     UpdateMailInfo(z);
     SetMainCaption(z);
     // Socket errors are events of the link and never show anything.
-    z.Link.OpenTnc(z.Cfg.tncHost, z.Cfg.tncPort);
+    z.terminal.link.OpenTnc(z.terminal.settings.tncHost, z.terminal.settings.tncPort);
     z.Started = true;
 }
 
@@ -93,16 +93,16 @@ bool CloseQuery(const Core& z)
 {
     bool busyChannel = false;
     for (int c = 0; c < LinkChannels; ++c)
-        busyChannel = busyChannel || z.channelTable[c].linkState != LinkState::Free;
+        busyChannel = busyChannel || z.terminal.channels[c].linkState != LinkState::Free;
     if (busyChannel &&
-        !z.Boxes.Confirm(QStringLiteral(
+        !z.terminal.boxes.Confirm(QStringLiteral(
             "Some Terminal connections are still active. Do you want to close the program?")))
         return false;
     bool busySession = false;
     for (const TMailBox& m : z.Mbx.MailBoxes)
         busySession = busySession || m.linkState != LinkState::Free;
     if (busySession &&
-        !z.Boxes.Confirm(QStringLiteral(
+        !z.terminal.boxes.Confirm(QStringLiteral(
             "Some MailBox connections are still active. Do you want to close the program?")))
         return false;
     return true;
@@ -112,15 +112,15 @@ void RunEndProgram(Core& z)
 {
     z.Closing = true;
     QString error;
-    const bool saved = SaveSettings(z, &error);
+    const bool saved = z.terminal.SaveSettings(&error);
     // A configuration that cannot be written must not cost the heard list,
     // the received data or the logs: the end goes on, and says so once.
-    SaveHeardList(z);
+    z.terminal.heardList.SaveHeardList();
     RunCloseTerminal(z);
     MailboxDone(z);
     // At a logout or a kill nobody may be there to answer a box.
     if (!saved && !z.Terminated)
-        z.Boxes.Warning(error);
+        z.terminal.boxes.Warning(error);
     // A signal that closed that box as it waited may have come before
     // anybody saw it: the failure is reported as a signal end reports it.
     int exitStatus = 0;
@@ -136,11 +136,11 @@ void RunCloseTerminal(Core& z)
 {
     for (int c = 0; c < LinkChannels; ++c) {
         YappFlushReceived(z, c);
-        FlushChannelLog(z, c);
+        z.terminal.panes.FlushChannelLog(c);
     }
-    z.Link.CloseTncAtEnd();
-    FreeHeardList(z);
-    z.Link.ClearPortList();
-    FreeCallToLists(z);
-    DoneBeacon(z);
+    z.terminal.link.CloseTncAtEnd();
+    z.terminal.heardList.Clear();
+    z.terminal.link.ClearPortList();
+    z.terminal.connectHistory.Clear();
+    z.terminal.beacon.DoneBeacon();
 }

@@ -3,8 +3,8 @@
 #include "agw/engine_link.h"
 #include "core/core.h"
 #include "mailbox/mailbox_poll.h"
-#include "terminal/beacon.h"
-#include "terminal/send_pump.h"
+#include "mailbox/mailbox_sessions.h"
+#include "terminal/channels.h"
 #include "yapp/transfer_tick.h"
 
 void StartTickTimer(Core& z)
@@ -25,11 +25,11 @@ void SecondTick(Core& z)
 {
     // Only started here; the result arrives later as a socket event, so the
     // rest of this tick still finds the link down.
-    if (z.Link.tncState == TncState::Inactive)
-        z.Link.OpenTnc(z.Cfg.tncHost, z.Cfg.tncPort);
+    if (z.terminal.link.tncState == TncState::Inactive)
+        z.terminal.link.OpenTnc(z.terminal.settings.tncHost, z.terminal.settings.tncPort);
     // The steps below run whatever the link does; each checks it itself.
     MbxPoll(z);
-    PollOutstandingFrames(z);
+    z.terminal.channels.PollOutstandingFrames();
     CheckTransferTimeouts(z);
     SendChatKeepalive(z);
     BeaconTick(z);
@@ -37,10 +37,10 @@ void SecondTick(Core& z)
 
 void SendChatKeepalive(Core& z)
 {
-    if (!z.Options.chatKeepalive)
+    if (!z.terminal.options.chatKeepalive)
         return;
     for (int c = 0; c < LinkChannels; ++c) {
-        Channel& ch = z.channelTable[c];
+        Channel& ch = z.terminal.channels[c];
         if (ch.linkState != LinkState::Linked)
             continue;
         if (ch.mode != ChannelMode::Talk) {
@@ -49,9 +49,22 @@ void SendChatKeepalive(Core& z)
         } else if (ch.keepaliveTicks >= KeepaliveTicksLimit) {
             // The pump sends the byte and starts the count again.
             ch.txBuffer.append('\0');
-            SendQueuedData(z, c);
+            z.terminal.channels.SendQueuedData(c);
         } else {
             ++ch.keepaliveTicks;
         }
     }
+}
+
+void BeaconTick(Core& z)
+{
+    if (z.terminal.beacon.BeaconTick())
+        BeaconCycle(z);
+}
+
+void BeaconCycle(Core& z)
+{
+    z.terminal.beacon.SendUnproto(z.terminal.beacon.text);
+    SendMailForBeacon(z);
+    z.terminal.beacon.SendHeardBeacon();
 }

@@ -18,3 +18,8 @@ void SecondTick(Core& z);
 // Queues one zero byte on each linked talk channel that has been silent for
 // KeepaliveTicksLimit ticks, while "Chat Keepalive" is checked.
 void SendChatKeepalive(Core& z);
+// The beacon step of the tick: counts, and every beacon interval runs
+// BeaconCycle.
+void BeaconTick(Core& z);
+// The text beacon, the mailbox's "Mail for:" beacon, then the heard beacon.
+void BeaconCycle(Core& z);

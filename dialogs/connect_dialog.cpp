@@ -115,7 +115,8 @@ ConnectDialog::ConnectDialog(Core& core, platform::Dialogs& dialogs, QWidget* pa
 
     // At creation: the history of earlier runs. A file that could not be read
     // whole leaves the list to the next change of the history.
-    if (LoadCallToList(core_) && !core_.CallTo.CallToCalls.isEmpty())
+    if (core_.terminal.connectHistory.LoadCallToList() &&
+        !core_.terminal.connectHistory.entries.isEmpty())
         FillCallToCombo();
 }
 
@@ -177,21 +178,22 @@ void ConnectDialog::FillCallToCombo()
     const QString typed = callToBox->currentText();
     const QSignalBlocker block(callToBox);
     callToBox->clear();
-    for (const QByteArray& call : core_.CallTo.CallToCalls)
-        callToBox->addItem(platform::AnsiToUnicode(call));
+    for (const ConnectEntry& entry : core_.terminal.connectHistory.entries)
+        callToBox->addItem(platform::AnsiToUnicode(entry.call));
     callToBox->setCurrentIndex(-1);
     callToBox->setEditText(typed);
 }
 
 void ConnectDialog::addCallClicked()
 {
-    if (AddToCallToHistory(core_, CallToText(), DigisText()))
+    if (core_.terminal.connectHistory.AddToCallToHistory(CallToText(), DigisText()))
         FillCallToCombo();
 }
 
 void ConnectDialog::deleteCallClicked()
 {
-    const CallToDeletion deletion = DeleteFromCallToHistory(core_, CallToText());
+    const CallToDeletion deletion =
+        core_.terminal.connectHistory.DeleteFromCallToHistory(CallToText());
     if (deletion == CallToDeletion::NothingDone)
         return;
     if (deletion == CallToDeletion::Deleted) {
@@ -203,21 +205,22 @@ void ConnectDialog::deleteCallClicked()
 
 void ConnectDialog::updateRecordClicked()
 {
-    UpdateCallToHistory(core_, callToBox->currentIndex(), DigisText());
+    core_.terminal.connectHistory.UpdateCallToHistory(callToBox->currentIndex(), DigisText());
 }
 
 void ConnectDialog::callToChanged()
 {
     const int i = callToBox->currentIndex();
-    if (i >= 0 && i < core_.CallTo.CallToDigis.size())
-        digisField->setText(platform::AnsiToUnicode(core_.CallTo.CallToDigis[i]));
+    if (i >= 0 && i < core_.terminal.connectHistory.entries.size())
+        digisField->setText(
+            platform::AnsiToUnicode(core_.terminal.connectHistory.entries[i].digipeaters));
 }
 
 bool ConnectDialog::Run()
 {
-    callFromField->setText(platform::AnsiToUnicode(TrimText(core_.Cfg.lastCallFrom)));
+    callFromField->setText(platform::AnsiToUnicode(TrimText(core_.terminal.settings.lastCallFrom)));
 
-    const QList<QByteArray>& ports = core_.Link.radioPorts;
+    const QList<QByteArray>& ports = core_.terminal.link.radioPorts;
     bool same = portList->count() == ports.size();
     for (int i = 0; same && i < ports.size(); ++i)
         same = portList->item(i)->text() == platform::AnsiToUnicode(ports[i]);
@@ -231,5 +234,5 @@ bool ConnectDialog::Run()
     }
 
     const bool ok = dialogs_.Exec(this) == QDialog::Accepted;
-    return ConnectDialogClosed(core_, Typed(), ok ? ChosenPort() : std::nullopt);
+    return core_.terminal.ConnectDialogClosed(Typed(), ok ? ChosenPort() : std::nullopt);
 }

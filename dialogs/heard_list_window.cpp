@@ -123,13 +123,15 @@ void HeardListWindow::EmptyGrid()
 
 void HeardListWindow::FillGrid()
 {
-    const THeardList& h = core_.HeardList;
-    if (h.Count() == 0)
+    const QList<HeardStation>& rows = core_.terminal.heardList.rows;
+    if (rows.isEmpty())
         return;
     heardGrid->clearContents();
-    heardGrid->setRowCount(h.Count());
-    for (int r = 0; r < h.Count(); ++r) {
-        const QByteArray cells[4] = {h.Port[r], h.Call[r] + h.DigiFlag[r], h.Time[r], h.Via[r]};
+    heardGrid->setRowCount(int(rows.size()));
+    for (int r = 0; r < rows.size(); ++r) {
+        const HeardStation& row = rows[r];
+        const QByteArray cells[4] = {row.PortText(), row.call + row.DigiFlagText(), row.TimeText(),
+                                     row.via};
         for (int c = 0; c < 4; ++c)
             heardGrid->setItem(r, c, new QTableWidgetItem(platform::AnsiToUnicode(cells[c])));
     }
@@ -140,7 +142,8 @@ void HeardListWindow::connectTriggered()
     const int row = qMax(heardGrid->currentRow(), 0);
     // A port cell that is no number (a hand-edited file) keeps the window
     // open after its error, so that another row can be chosen.
-    if (!ConnectToHeardStation(core_, CellText(heardGrid, row, 0), CellText(heardGrid, row, 1)))
+    if (!core_.terminal.ConnectToHeardStation(CellText(heardGrid, row, 0),
+                                              CellText(heardGrid, row, 1)))
         return;
     accept();
 }
@@ -148,21 +151,21 @@ void HeardListWindow::connectTriggered()
 void HeardListWindow::copyTriggered()
 {
     QGuiApplication::clipboard()->setText(
-        platform::AnsiToUnicode(HeardListClipboardText(core_.HeardList)));
+        platform::AnsiToUnicode(HeardListClipboardText(core_.terminal.heardList.rows)));
 }
 
 void HeardListWindow::clearListTriggered()
 {
     if (!dialogs_.Confirm(QStringLiteral("Do you want to delete all entries?")))
         return;
-    ClearHeardList(core_);
+    core_.terminal.heardList.ClearHeardList();
     EmptyGrid();
     setWindowTitle(QStringLiteral("MHeard List (0 stns)"));
 }
 
 int HeardListWindow::Run()
 {
-    setWindowTitle(QStringLiteral("MHeard List (%1 stns)").arg(core_.HeardList.Count()));
+    setWindowTitle(QStringLiteral("MHeard List (%1 stns)").arg(core_.terminal.heardList.Count()));
     FillGrid();
     return dialogs_.Exec(this);
 }

@@ -171,8 +171,8 @@ bool MessageEditor::SaveMessage()
 
     if (EditMode == EditNew) {
         const QByteArray number = NewMsgNumber(core_);
-        if (!AddMessage(core_, number, RawDate(core_.Clock.NowUtc().toLocalTime()), type, title,
-                        from, to, body))
+        if (!AddMessage(core_, number, RawDate(core_.terminal.clock.NowUtc().toLocalTime()), type,
+                        title, from, to, body))
             return refuse(number);
         if (program_.mailboxWindow)
             program_.mailboxWindow->UpdateRow(number, RowAdd);

@@ -97,8 +97,8 @@ void RemoteSettingsDialog::cancelClicked() { reject(); }
 
 void RemoteSettingsDialog::Run()
 {
-    mhLinesField->setText(QString::number(core_.Cfg.heardReplyLines));
-    outgoingCommandsBox->setChecked(core_.Cfg.remoteCommandsOnOutgoing);
+    mhLinesField->setText(QString::number(core_.terminal.settings.heardReplyLines));
+    outgoingCommandsBox->setChecked(core_.terminal.settings.remoteCommandsOnOutgoing);
     if (dialogs_.Exec(this) != QDialog::Accepted)
         return;
     // The value was checked when OK was pressed; what would not pass keeps

@@ -128,7 +128,7 @@ void StationSetupDialog::okClicked()
         dialogs_.Warning(fault);
         return;
     }
-    if (StationSetupNeedsRestart(core_, typed))
+    if (core_.terminal.StationSetupNeedsRestart(typed))
         dialogs_.Information(QStringLiteral("Restart needed for updates to take effect!"));
     accept();
 }
@@ -137,7 +137,7 @@ void StationSetupDialog::cancelClicked() { reject(); }
 
 void StationSetupDialog::Run()
 {
-    ShowValues(StationSetupValues(core_));
+    ShowValues(core_.terminal.StationSetupValues());
     if (dialogs_.Exec(this) == QDialog::Accepted)
-        ApplyStationSetup(core_, Typed());
+        core_.terminal.ApplyStationSetup(Typed());
 }

@@ -115,7 +115,7 @@ struct State {
     {
         State s;
         for (int c = 0; c < LinkChannels; ++c) {
-            const Channel& ch = z.channelTable[c];
+            const Channel& ch = z.terminal.channels[c];
             s.holders[c] = {ch.linkState != LinkState::Free,
                             {ch.ownCall, ch.remoteCall, ch.port},
                             {int(ch.linkState), int(ch.mode), int(ch.yappState), ch.outstanding,
@@ -130,8 +130,13 @@ struct State {
                 {int(m.linkState), m.InputMode, m.Outgoing, m.Outstanding, m.DisconnectWhenSent},
                 {m.RemoteInput, m.TxBuffer, m.MsgText, m.MsgTitle, m.MsgTo, m.UserCall}};
         }
-        const THeardList& h = z.HeardList;
-        s.heard = {h.Call, h.Port, h.UICount, h.ICount, h.SCount};
+        for (const HeardStation& row : z.terminal.heardList.rows) {
+            s.heard[0].append(row.call);
+            s.heard[1].append(row.PortText());
+            s.heard[2].append(row.CountText(HeardKind::UI));
+            s.heard[3].append(row.CountText(HeardKind::I));
+            s.heard[4].append(row.CountText(HeardKind::S));
+        }
         return s;
     }
 
@@ -151,13 +156,14 @@ struct Sent {
     QByteArray from, to, data;
 };
 
-void CheckHeardList(const THeardList& h)
+void CheckHeardList(const HeardList& h)
 {
-    CheckHeardColumns(h);
+    CheckHeardRows(h);
     QHash<QByteArray, int> perPort;
-    for (int i = 0; i < h.Count(); ++i) {
-        FUZZ_CHECK(IsValidCallsign(h.Call[i]), "only valid calls are heard");
-        FUZZ_CHECK(++perPort[h.Port[i]] <= HeardRowsPerPort, "a port keeps at most 100 stations");
+    for (const HeardStation& row : h.rows) {
+        FUZZ_CHECK(IsValidCallsign(row.call), "only valid calls are heard");
+        FUZZ_CHECK(++perPort[row.PortText()] <= HeardRowsPerPort,
+                   "a port keeps at most 100 stations");
     }
 }
 
@@ -291,9 +297,9 @@ private:
         p.CheckNothingSent();
         p.CheckSessionBuffers(queues);
         p.CheckIndexOnDisk();
-        for (const Channel& ch : z.channelTable)
+        for (const Channel& ch : z.terminal.channels.table)
             CheckChannel(ch);
-        CheckHeardList(z.HeardList);
+        CheckHeardList(z.terminal.heardList);
         CheckLinks(after);
 
         QList<Sent> done;

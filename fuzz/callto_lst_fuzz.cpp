@@ -10,17 +10,16 @@ namespace {
 
 QByteArray LoadAndSave(BareCore& p)
 {
-    FUZZ_CHECK(LoadCallToList(p.z), "a file that is there is read");
-    const TCallToHistory& h = p.z.CallTo;
-    FUZZ_CHECK(h.CallToCalls.size() == h.CallToDigis.size(), "every call has its digipeaters");
-    for (int i = 0; i < h.CallToCalls.size(); ++i) {
-        FUZZ_CHECK(!h.CallToCalls[i].isEmpty(), "an entry has a call sign");
-        for (const QByteArray* text : {&h.CallToCalls[i], &h.CallToDigis[i]})
+    FUZZ_CHECK(p.z.terminal.connectHistory.LoadCallToList(), "a file that is there is read");
+    const ConnectHistory& h = p.z.terminal.connectHistory;
+    for (int i = 0; i < h.entries.size(); ++i) {
+        FUZZ_CHECK(!h.entries[i].call.isEmpty(), "an entry has a call sign");
+        for (const QByteArray* text : {&h.entries[i].call, &h.entries[i].digipeaters})
             FUZZ_CHECK(!text->contains(';') && !text->contains('\r') && !text->contains('\n'),
                        "an entry holds no field or line break");
-        FUZZ_CHECK(FindCallTo(h, h.CallToCalls[i]) >= 0, "every call is found again");
+        FUZZ_CHECK(h.FindCallTo(h.entries[i].call) >= 0, "every call is found again");
     }
-    FUZZ_CHECK(SaveCallToList(p.z), "the history can be saved");
+    FUZZ_CHECK(p.z.terminal.connectHistory.SaveCallToList(), "the history can be saved");
     return p.dir.Read(QStringLiteral("callto.lst"));
 }
 
@@ -29,9 +28,8 @@ QByteArray LoadAndSave(BareCore& p)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const Reloaded r = LoadSaveLoad(QStringLiteral("callto.lst"), data, size, LoadAndSave);
-    const TCallToHistory& a = r.first->z.CallTo;
-    const TCallToHistory& b = r.second->z.CallTo;
-    FUZZ_CHECK(a.CallToCalls == b.CallToCalls && a.CallToDigis == b.CallToDigis,
-               "the reloaded history is the same");
+    const ConnectHistory& a = r.first->z.terminal.connectHistory;
+    const ConnectHistory& b = r.second->z.terminal.connectHistory;
+    FUZZ_CHECK(a.entries == b.entries, "the reloaded history is the same");
     return 0;
 }

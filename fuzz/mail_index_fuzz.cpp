@@ -26,7 +26,7 @@ QByteArray ValidRecords(const QByteArray& file)
 
 QByteArray LoadAndSave(BareCore& p)
 {
-    p.z.Cfg.mailboxCall = FuzzMailboxCall;
+    p.z.terminal.settings.mailboxCall = FuzzMailboxCall;
     MailboxInit(p.z);
     const TMailStore& s = p.z.Mbx.Store;
     for (const QList<QByteArray>* column :

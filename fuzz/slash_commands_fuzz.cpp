@@ -16,12 +16,12 @@ namespace {
 
 void Link(Core& z, int c, const QByteArray& remote)
 {
-    Channel& ch = z.channelTable[c];
+    Channel& ch = z.terminal.channels[c];
     ch.linkState = LinkState::Linked;
     ch.ownCall = FuzzTerminalCall;
     ch.remoteCall = remote;
     ch.port = quint8(c);
-    ch.connectTime = z.Clock.NowUtc().addSecs(-3725);
+    ch.connectTime = z.terminal.clock.NowUtc().addSecs(-3725);
 }
 
 } // namespace
@@ -33,28 +33,31 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     Link(z, 0, "AB1CD-3");
     Link(z, 1, "W1AW");
     // The engine never acknowledges: replies stay in the transmit buffer.
-    z.channelTable[0].outstanding = 20;
-    z.Link.radioPorts = {"Port1 first soundcard mono", "Port2 INVALID CHANNEL"};
-    z.Cfg.heardReplyLines = 20;
-    z.Texts.InfoText = "QTH Springfield, 20 m dipole\r";
-    z.Texts.ByeText = "73 de N0TRM\r";
-    UpdateHeardList(z, 0, "W1AW", " 1:Fm W1AW To CQ <UI pid=F0 Len=4 >\r", HeardUI);
-    UpdateHeardList(z, 1, "AB1CD-3", " 2:Fm AB1CD-3 To N0TRM Via DIGI1*,DIGI2 <I S0 R0 >\r",
-                    HeardI);
-    UpdateHeardList(z, 0, "N0CALL-15", " 1:Fm N0CALL-15 To N0TRM <RR R1 >\r", HeardS);
+    z.terminal.channels[0].outstanding = 20;
+    z.terminal.link.radioPorts = {"Port1 first soundcard mono", "Port2 INVALID CHANNEL"};
+    z.terminal.settings.heardReplyLines = 20;
+    z.terminal.texts.infoText = "QTH Springfield, 20 m dipole\r";
+    z.terminal.texts.byeText = "73 de N0TRM\r";
+    z.terminal.heardList.UpdateHeardList(0, "W1AW", " 1:Fm W1AW To CQ <UI pid=F0 Len=4 >\r",
+                                         HeardKind::UI);
+    z.terminal.heardList.UpdateHeardList(
+        1, "AB1CD-3", " 2:Fm AB1CD-3 To N0TRM Via DIGI1*,DIGI2 <I S0 R0 >\r", HeardKind::I);
+    z.terminal.heardList.UpdateHeardList(0, "N0CALL-15", " 1:Fm N0CALL-15 To N0TRM <RR R1 >\r",
+                                         HeardKind::S);
 
     qsizetype largestReply = 0;
     for (const QByteArray& reply :
-         {HelpReply(), InfoReply(z.Texts.InfoText), ByeReply(z.Texts.ByeText), VersionReply(),
-          PortListReply(z.Link.radioPorts),
-          HeardListReply(z.HeardList, z.Link.radioPorts, z.Cfg.heardReplyLines, "MH F"),
+         {HelpReply(), InfoReply(z.terminal.texts.infoText), ByeReply(z.terminal.texts.byeText),
+          VersionReply(), PortListReply(z.terminal.link.radioPorts),
+          HeardListReply(z.terminal.heardList.rows, z.terminal.link.radioPorts,
+                         z.terminal.settings.heardReplyLines, "MH F"),
           "List of current links:\r\r" + RemoteLinkText(z, 0) + '\r' + RemoteLinkText(z, 1) + '\r',
           QByteArray("I've called the sysop.\r"),
           QByteArray("Number of port is out of range of available ports (see /P command)\r")})
         largestReply = std::max(largestReply, reply.size());
 
     FuzzInput in(data, size);
-    Channel& ch = z.channelTable[0];
+    Channel& ch = z.terminal.channels[0];
     while (!in.AtEnd()) {
         const qsizetype queued = ch.txBuffer.size();
         const bool saidBye = ch.disconnectWhenSent;

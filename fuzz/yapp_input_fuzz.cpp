@@ -26,7 +26,6 @@
 
 #include "support/fuzz_support.h"
 #include "terminal/channels.h"
-#include "terminal/send_pump.h"
 #include "yapp/yapp_frames.h"
 #include "yapp/yapp_receiver.h"
 #include "yapp/yapp_sender.h"
@@ -152,7 +151,7 @@ public:
         // queues stays in the transmit buffer until the input lets the
         // engine take it.
         c.outstanding = MaxOutstanding;
-        z.Options.yappAutoReceive = start != IdleManual;
+        z.terminal.options.yappAutoReceive = start != IdleManual;
         const QByteArray offer("\x05\x01", 2);
         switch (start) {
         case WaitingForHeader:
@@ -188,7 +187,7 @@ public:
         Check();
     }
 
-    Channel& Ch() { return z.channelTable[0]; }
+    Channel& Ch() { return z.terminal.channels[0]; }
 
     void Step(FuzzInput& in)
     {
@@ -218,7 +217,7 @@ public:
         case 2:
             for (int n = in.Byte() + 1; n > 0; --n) {
                 air.Take(std::exchange(Ch().txBuffer, QByteArray()));
-                SendQueuedData(z, 0);
+                z.terminal.channels.SendQueuedData(0);
             }
             Check();
             break;
@@ -236,7 +235,7 @@ public:
         const bool receiving = c.yappState == YappState::Receiving;
         const QString path = c.yappFilePath;
         const qint64 done = c.yappBytesDone;
-        ChannelClosed(z, 0);
+        z.terminal.channels.ChannelClosed(0);
         FUZZ_CHECK(p.dir.Read(Outgoing) == outgoing, "the file being sent never changes");
         if (receiving) {
             FUZZ_CHECK(QFileInfo(path).size() == done, "a link that ends writes the data received");

@@ -19,9 +19,9 @@ QByteArray Font(const PaneFont& f)
 // Everything that loading the file sets, as one text.
 QByteArray SettingsText(const Core& z)
 {
-    const Settings& s = z.Cfg;
-    const TBeacon& b = z.Beacon;
-    const MenuOptions& o = z.Options;
+    const Settings& s = z.terminal.settings;
+    const Beacon& b = z.terminal.beacon;
+    const MenuOptions& o = z.terminal.options;
     QList<QByteArray> v = {s.configuredTerminalCall,
                            s.configuredMailboxCall,
                            s.terminalCall,
@@ -61,16 +61,16 @@ QByteArray SettingsText(const Core& z)
 
 QByteArray LoadAndSave(BareCore& p)
 {
-    LoadSettings(p.z);
-    const Settings& s = p.z.Cfg;
+    p.z.terminal.LoadSettings();
+    const Settings& s = p.z.terminal.settings;
     FUZZ_CHECK(s.paclen >= 1 && s.heardReplyLines >= 1,
                "a Paclen and a heard-list length of at least 1");
     for (const PaneFont* f : {&s.typingPaneFont, &s.monitorPaneFont, &s.receivePaneFont})
         FUZZ_CHECK(f->size >= 1 && f->size <= 999, "a font size a pane can show");
-    FUZZ_CHECK(p.z.Beacon.callsPerFrame < 222 || p.z.Beacon.callsPerFrame > 254,
+    FUZZ_CHECK(p.z.terminal.beacon.callsPerFrame < 222 || p.z.terminal.beacon.callsPerFrame > 254,
                "a count of calls per heard beacon that fits a frame");
     QString error;
-    FUZZ_CHECK(SaveSettings(p.z, &error), error.toUtf8());
+    FUZZ_CHECK(p.z.terminal.SaveSettings(&error), error.toUtf8());
     return p.dir.Read(QStringLiteral("zelk.ini"));
 }
 

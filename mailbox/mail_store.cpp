@@ -208,7 +208,7 @@ QByteArray IncMsgNumber(const QByteArray& raw)
 
 QByteArray MineCall(const Core& z)
 {
-    for (const QByteArray& piece : z.Cfg.mailboxCall.split('-')) {
+    for (const QByteArray& piece : z.terminal.settings.mailboxCall.split('-')) {
         const QByteArray t = TrimText(piece);
         if (!t.isEmpty())
             return t;
@@ -216,7 +216,7 @@ QByteArray MineCall(const Core& z)
     return {};
 }
 
-QString MailIndexPath(const Core& z) { return z.AppDir + QStringLiteral("mailbox.idx"); }
+QString MailIndexPath(const Core& z) { return z.terminal.appDir + QStringLiteral("mailbox.idx"); }
 
 QString MsgFilePath(const Core& z, const QByteArray& numberText)
 {
@@ -227,7 +227,7 @@ QString MsgFilePath(const Core& z, const QByteArray& numberText)
     if (!ok || n < 0 || n > MaxMsgNumber || QByteArray::number(n) != numberText)
         return {};
     const QString text = QString::fromLatin1(numberText);
-    return z.AppDir + QStringLiteral("MAIL/") + text.right(1) + QLatin1Char('/') + text +
+    return z.terminal.appDir + QStringLiteral("MAIL/") + text.right(1) + QLatin1Char('/') + text +
            QStringLiteral(".msg");
 }
 
@@ -241,7 +241,7 @@ void MailboxInit(Core& z)
         if (f.open(QIODevice::WriteOnly))
             f.close();
     }
-    QDir dir(z.AppDir);
+    QDir dir(z.terminal.appDir);
     dir.mkpath(QStringLiteral("MAIL"));
     for (int d = 0; d <= 9; ++d)
         dir.mkpath(QStringLiteral("MAIL/%1").arg(d));

@@ -171,7 +171,7 @@ QByteArray StartReply(Core& z, int session, const QByteArray& argument)
 QByteArray StoreMessage(Core& z, int session)
 {
     TMailBox& b = z.Mbx.MailBoxes[session];
-    const QDateTime now = z.Clock.NowUtc().toLocalTime();
+    const QDateTime now = z.terminal.clock.NowUtc().toLocalTime();
     b.InputMode = 0;
     const QByteArray number = NewMsgNumber(z);
     const QByteArray numberText = NumberText(number);

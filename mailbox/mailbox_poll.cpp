@@ -6,11 +6,11 @@
 
 void MbxPoll(Core& z)
 {
-    if (z.Link.tncState != TncState::Active)
+    if (z.terminal.link.tncState != TncState::Active)
         return;
     // The engine's answers set each count and run the session's pump again,
     // so text held back by the limit of outstanding frames goes on.
     for (const TMailBox& m : z.Mbx.MailBoxes)
         if (m.Outstanding != 0)
-            z.Link.AgwSend(AgwOutstandingFrame(m.Port, m.OwnCall, m.RemoteCall));
+            z.terminal.link.AgwSend(AgwOutstandingFrame(m.Port, m.OwnCall, m.RemoteCall));
 }

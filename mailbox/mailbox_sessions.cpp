@@ -87,12 +87,12 @@ void MbxClosed(Core& z, int session) { MbxReset(z, session); }
 
 void MbxDisconnect(Core& z, int session)
 {
-    if (!IsSession(session) || z.Link.tncState != TncState::Active)
+    if (!IsSession(session) || z.terminal.link.tncState != TncState::Active)
         return;
     TMailBox& m = z.Mbx.MailBoxes[session];
     if (m.linkState == LinkState::Free)
         return;
-    z.Link.AgwSend(AgwDisconnectFrame(m.Port, m.OwnCall, m.RemoteCall, AgwPidText));
+    z.terminal.link.AgwSend(AgwDisconnectFrame(m.Port, m.OwnCall, m.RemoteCall, AgwPidText));
     if (m.linkState == LinkState::Disconnecting)
         MbxReset(z, session);
     else
@@ -118,25 +118,27 @@ void MbxPump(Core& z, int session)
     if (!IsSession(session))
         return;
     TMailBox& m = z.Mbx.MailBoxes[session];
-    PumpData(z.Link, z.Cfg.paclen, {m.Port, m.OwnCall, m.RemoteCall, m.TxBuffer, m.Outstanding});
+    PumpData(z.terminal.link, z.terminal.settings.paclen,
+             {m.Port, m.OwnCall, m.RemoteCall, m.TxBuffer, m.Outstanding});
 }
 
 void SendMailForBeacon(Core& z)
 {
     const QByteArray& list = z.Mbx.Store.MailForList;
-    if (list.isEmpty() || z.Cfg.mailboxCall.isEmpty())
+    if (list.isEmpty() || z.terminal.settings.mailboxCall.isEmpty())
         return;
     const QByteArray text = "Mail for:" + list;
-    const QByteArray& digis = z.Beacon.digipeaters;
+    const QByteArray& digis = z.terminal.beacon.digipeaters;
     for (qsizetype pos = 0; pos < text.size(); pos += AgwUnprotoPiece) {
         const QByteArray piece = text.mid(pos, AgwUnprotoPiece);
-        if (z.Link.radioPorts.isEmpty() || z.Link.tncState != TncState::Active ||
-            z.Beacon.ports.isEmpty())
+        if (z.terminal.link.radioPorts.isEmpty() || z.terminal.link.tncState != TncState::Active ||
+            z.terminal.beacon.ports.isEmpty())
             continue;
-        for (const BeaconPort& p : BeaconPortList(z))
-            z.Link.AgwSend(digis.isEmpty() ? AgwUnprotoFrame(p.port, z.Cfg.mailboxCall, "MBX",
-                                                             AgwPidText, piece)
-                                           : AgwUnprotoViaFrame(p.port, z.Cfg.mailboxCall, "MBX",
-                                                                digis, AgwPidText, piece));
+        for (const BeaconPort& p : z.terminal.beacon.BeaconPortList())
+            z.terminal.link.AgwSend(
+                digis.isEmpty() ? AgwUnprotoFrame(p.port, z.terminal.settings.mailboxCall, "MBX",
+                                                  AgwPidText, piece)
+                                : AgwUnprotoViaFrame(p.port, z.terminal.settings.mailboxCall, "MBX",
+                                                     digis, AgwPidText, piece));
     }
 }

@@ -2,10 +2,10 @@
 
 #include "core/core.h"
 #include "terminal/channel.h"
+#include "terminal/channels.h"
 #include "terminal/filters.h"
 #include "terminal/heard_list.h"
 #include "terminal/panes.h"
-#include "terminal/send_pump.h"
 #include "terminal/version.h"
 
 #include <algorithm>
@@ -41,12 +41,12 @@ void Gather(QByteArray& input, const QByteArray& text)
 // shows it in the receive pane, so the operator sees what was answered.
 void Deliver(Core& z, int c, const QByteArray& reply)
 {
-    Channel& ch = z.channelTable[c];
+    Channel& ch = z.terminal.channels[c];
     if (ch.txBuffer.size() >= RemoteReplyBacklog)
         return;
     ch.txBuffer += reply;
-    SendQueuedData(z, c);
-    AddChannelText(z, c, reply, false);
+    z.terminal.channels.SendQueuedData(c);
+    z.terminal.panes.AddChannelText(c, reply, false);
 }
 
 // Up to `most` words of the line, each cut at a blank and trimmed; empty
@@ -88,7 +88,7 @@ void RemoteCommandInput(Core& z, int c, const QByteArray& data)
 {
     if (c < 0 || c >= LinkChannels)
         return;
-    Channel& ch = z.channelTable[c];
+    Channel& ch = z.terminal.channels[c];
     // A station that said goodbye runs nothing more on this link: what it
     // still sends is not kept.
     if (ch.disconnectWhenSent) {
@@ -129,7 +129,7 @@ void RemoteCommandInput(Core& z, int c, const QByteArray& data)
     }
 }
 
-QByteArray HeardListReply(const THeardList& list, const QList<QByteArray>& radioPorts,
+QByteArray HeardListReply(const QList<HeardStation>& list, const QList<QByteArray>& radioPorts,
                           qint32 mhLines, const QByteArray& line)
 {
     bool full = false;
@@ -156,18 +156,19 @@ QByteArray HeardListReply(const THeardList& list, const QList<QByteArray>& radio
     QByteArray reply = port ? "Heard stations on port " + portText + ":\r\r"
                             : QByteArray("Heard stations on all ports:\r\r");
     int taken = 0;
-    for (int i = 0; i < list.Count() && taken < mhLines; ++i) {
-        if (port && list.Port[i] != portText)
+    for (int i = 0; i < list.size() && taken < mhLines; ++i) {
+        const HeardStation& row = list[i];
+        if (port && row.PortText() != portText)
             continue;
         if (!port)
-            reply += list.Port[i] + ':';
-        reply += (list.Call[i] + list.DigiFlag[i] + QByteArray(10, ' ')).left(10);
-        reply += ' ' + list.ShortTime[i] + 'z';
-        if (!list.Via[i].isEmpty())
-            reply += " v " + list.Via[i];
+            reply += row.PortText() + ':';
+        reply += (row.call + row.DigiFlagText() + QByteArray(10, ' ')).left(10);
+        reply += ' ' + row.ShortTimeText() + 'z';
+        if (!row.via.isEmpty())
+            reply += " v " + row.via;
         if (full)
-            reply +=
-                " Frames U:" + list.UICount[i] + " I:" + list.ICount[i] + " S:" + list.SCount[i];
+            reply += " Frames U:" + row.CountText(HeardKind::UI) +
+                     " I:" + row.CountText(HeardKind::I) + " S:" + row.CountText(HeardKind::S);
         reply += '\r';
         ++taken;
     }
@@ -247,15 +248,17 @@ QByteArray RemoteLinkText(const Core& z, int c)
 {
     if (c < 0 || c >= LinkChannels)
         return {};
-    return LinkText(z.channelTable[c], z.Clock.NowUtc());
+    return LinkText(z.terminal.channels[c], z.terminal.clock.NowUtc());
 }
 
 void RemoteHeardList(Core& z, int c, const QByteArray& line)
 {
-    Deliver(z, c, HeardListReply(z.HeardList, z.Link.radioPorts, z.Cfg.heardReplyLines, line));
+    Deliver(z, c,
+            HeardListReply(z.terminal.heardList.rows, z.terminal.link.radioPorts,
+                           z.terminal.settings.heardReplyLines, line));
 }
 
-void RemotePortList(Core& z, int c) { Deliver(z, c, PortListReply(z.Link.radioPorts)); }
+void RemotePortList(Core& z, int c) { Deliver(z, c, PortListReply(z.terminal.link.radioPorts)); }
 
 void RemoteLinkList(Core& z, int c)
 {
@@ -268,20 +271,20 @@ void RemoteLinkList(Core& z, int c)
     Deliver(z, c, reply);
 }
 
-void RemoteInfo(Core& z, int c) { Deliver(z, c, InfoReply(z.Texts.InfoText)); }
+void RemoteInfo(Core& z, int c) { Deliver(z, c, InfoReply(z.terminal.texts.infoText)); }
 
 void RemoteVersion(Core& z, int c) { Deliver(z, c, VersionReply()); }
 
 void RemoteBye(Core& z, int c)
 {
-    Deliver(z, c, ByeReply(z.Texts.ByeText));
-    z.channelTable[c].disconnectWhenSent = true;
+    Deliver(z, c, ByeReply(z.terminal.texts.byeText));
+    z.terminal.channels[c].disconnectWhenSent = true;
 }
 
 void RemoteHelp(Core& z, int c) { Deliver(z, c, HelpReply()); }
 
 void RemoteAlertSysop(Core& z, int c)
 {
-    emit z.Panes.OperatorCalled();
+    emit z.terminal.panes.OperatorCalled();
     Deliver(z, c, "I've called the sysop.\r");
 }

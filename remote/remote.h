@@ -5,7 +5,7 @@
 #include <QList>
 
 struct Core;
-struct THeardList;
+struct HeardStation;
 struct Channel;
 
 // A received line longer than this is never a command: it is dropped as a
@@ -33,7 +33,7 @@ void RemoteAlertSysop(Core& z, int c);
 QByteArray RemoteLinkText(const Core& z, int c);
 
 // The replies, built from what they show.
-QByteArray HeardListReply(const THeardList& list, const QList<QByteArray>& radioPorts,
+QByteArray HeardListReply(const QList<HeardStation>& list, const QList<QByteArray>& radioPorts,
                           qint32 mhLines, const QByteArray& line);
 QByteArray PortListReply(const QList<QByteArray>& radioPorts);
 QByteArray LinkText(const Channel& ch, const QDateTime& now);

@@ -24,7 +24,7 @@ bool ApplyRemoteSettings(Core& z, const QByteArray& mhLinesTyped, bool outgoing)
     qint32 lines = 0;
     if (!MHLinesFault(mhLinesTyped, &lines).isEmpty())
         return false;
-    z.Cfg.heardReplyLines = lines;
-    z.Cfg.remoteCommandsOnOutgoing = outgoing;
+    z.terminal.settings.heardReplyLines = lines;
+    z.terminal.settings.remoteCommandsOnOutgoing = outgoing;
     return true;
 }

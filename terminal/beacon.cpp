@@ -2,43 +2,41 @@
 
 #include "agw/engine_link.h"
 #include "agw/frames.h"
-#include "core/core.h"
+#include "platform/clock.h"
 #include "terminal/filters.h"
 #include "terminal/heard_list.h"
+#include "terminal/settings.h"
 
 #include <algorithm>
 
-void InitBeacon(Core& z)
+Beacon::Beacon(EngineLink& link, const Settings& settings, const HeardList& heardList,
+               const platform::Clock& clock)
+    : link_(link), settings_(settings), heardList_(heardList), clock_(clock)
 {
-    TBeacon& b = z.Beacon;
-    b = TBeacon();
 }
 
-void DoneBeacon(Core& z) { z.Beacon.heardCalls.clear(); }
+void Beacon::InitBeacon() { static_cast<BeaconValues&>(*this) = BeaconValues(); }
 
-namespace {
+void Beacon::DoneBeacon() { heardCalls.clear(); }
 
-void SendUnprotoFrame(Core& z, quint8 port, const QByteArray& from, const QByteArray& to,
-                      const QByteArray& text)
+void Beacon::SendUnprotoFrame(quint8 port, const QByteArray& from, const QByteArray& to,
+                              const QByteArray& text)
 {
-    const QByteArray& digis = z.Beacon.digipeaters;
-    z.Link.AgwSend(digis.isEmpty() ? AgwUnprotoFrame(port, from, to, AgwPidText, text)
-                                   : AgwUnprotoViaFrame(port, from, to, digis, AgwPidText, text));
+    const QByteArray& digis = digipeaters;
+    link_.AgwSend(digis.isEmpty() ? AgwUnprotoFrame(port, from, to, AgwPidText, text)
+                                  : AgwUnprotoViaFrame(port, from, to, digis, AgwPidText, text));
 }
 
-bool CanSendBeacon(const Core& z)
+bool Beacon::CanSendBeacon() const
 {
-    return !z.Link.radioPorts.isEmpty() && z.Link.tncState == TncState::Active &&
-           !z.Beacon.ports.isEmpty();
+    return !link_.radioPorts.isEmpty() && link_.tncState == TncState::Active && !ports.isEmpty();
 }
 
-} // namespace
-
-QList<BeaconPort> BeaconPortList(const Core& z)
+QList<BeaconPort> Beacon::BeaconPortList() const
 {
-    QList<BeaconPort> ports;
-    const qsizetype count = z.Link.radioPorts.size();
-    for (const QByteArray& item : z.Beacon.ports.split(',')) {
+    QList<BeaconPort> list;
+    const qsizetype count = link_.radioPorts.size();
+    for (const QByteArray& item : ports.split(',')) {
         const QByteArray digits = KeepDigits(item);
         if (digits.isEmpty())
             continue;
@@ -46,21 +44,21 @@ QList<BeaconPort> BeaconPortList(const Core& z)
         const int n = digits.toInt(&ok, 10);
         const quint8 b = quint8(ok ? n : 0);
         if (b >= 1 && b <= count)
-            ports.append({quint8(b - 1), digits});
+            list.append({quint8(b - 1), digits});
     }
-    return ports;
+    return list;
 }
 
-void SendUnproto(Core& z, const QByteArray& text)
+void Beacon::SendUnproto(const QByteArray& text)
 {
     qsizetype pos = 0;
     do {
         const QByteArray piece = text.mid(pos, AgwUnprotoPiece);
         pos += AgwUnprotoPiece;
-        if (piece.isEmpty() || !CanSendBeacon(z))
+        if (piece.isEmpty() || !CanSendBeacon())
             continue;
-        for (const BeaconPort& p : BeaconPortList(z))
-            SendUnprotoFrame(z, p.port, z.Cfg.terminalCall, z.Beacon.destination, piece);
+        for (const BeaconPort& p : BeaconPortList())
+            SendUnprotoFrame(p.port, settings_.terminalCall, destination, piece);
     } while (pos < text.size());
 }
 
@@ -71,18 +69,18 @@ QByteArray FormatHeardCall(const QByteArray& call)
     return (base + "      ").left(6);
 }
 
-bool IsNewHeardCall(const Core& z, const QByteArray& call)
+bool Beacon::IsNewHeardCall(const QByteArray& call) const
 {
     const QByteArray key = UpperCaseText(call);
-    for (const QByteArray& c : z.Beacon.heardCalls)
+    for (const QByteArray& c : heardCalls)
         if (UpperCaseText(c) == key)
             return false;
     return true;
 }
 
-bool IsWithinHeardPeriod(const Core& z, const QByteArray& now, const QByteArray& heard)
+bool Beacon::IsWithinHeardPeriod(const QByteArray& now, const QByteArray& heard) const
 {
-    const quint16 period = z.Beacon.heardPeriodHours;
+    const quint16 period = heardPeriodHours;
     if (period == 0)
         return true;
     const QDateTime n = ParseHeardTime(now);
@@ -92,24 +90,24 @@ bool IsWithinHeardPeriod(const Core& z, const QByteArray& now, const QByteArray&
     return hours <= period;
 }
 
-void SendHeardBeacon(Core& z)
+void Beacon::SendHeardBeacon()
 {
-    TBeacon& b = z.Beacon;
+    BeaconValues& b = *this;
     if (!b.heardBeaconOn)
         return;
-    const QByteArray source = IsValidCallsign(b.heardSource) ? b.heardSource : z.Cfg.terminalCall;
-    if (!CanSendBeacon(z))
+    const QByteArray source =
+        IsValidCallsign(b.heardSource) ? b.heardSource : settings_.terminalCall;
+    if (!CanSendBeacon())
         return;
-    const THeardList& h = z.HeardList;
-    for (const BeaconPort& p : BeaconPortList(z)) {
+    for (const BeaconPort& p : BeaconPortList()) {
         b.heardCalls.clear();
-        if (h.Count() > 0) {
-            const QByteArray now = FormatHeardTime(0, z.Clock.NowUtc());
-            for (int r = 0; r < h.Count(); ++r) {
-                if (h.Port[r] != p.digits)
+        if (heardList_.Count() > 0) {
+            const QByteArray now = FormatHeardTime(0, clock_.NowUtc());
+            for (const HeardStation& row : heardList_.rows) {
+                if (row.PortText() != p.digits)
                     continue;
-                const QByteArray call = FormatHeardCall(h.Call[r]);
-                if (IsNewHeardCall(z, call) && IsWithinHeardPeriod(z, now, h.Time[r]))
+                const QByteArray call = FormatHeardCall(row.call);
+                if (IsNewHeardCall(call) && IsWithinHeardPeriod(now, row.TimeText()))
                     b.heardCalls.append(call);
                 if (b.callsPerPortLimit > 0 && b.heardCalls.size() == b.callsPerPortLimit)
                     break;
@@ -137,7 +135,7 @@ void SendHeardBeacon(Core& z)
             if (c == b.callsPerFrame || i == b.heardCalls.size() - 1) {
                 if (r != 0)
                     text += '\r';
-                SendUnprotoFrame(z, p.port, source, "HEARD", text);
+                SendUnprotoFrame(p.port, source, "HEARD", text);
                 text.clear();
                 c = 0;
             }
@@ -145,26 +143,18 @@ void SendHeardBeacon(Core& z)
     }
 }
 
-void BeaconTick(Core& z)
+bool Beacon::BeaconTick()
 {
-    TBeacon& b = z.Beacon;
-    if (b.intervalMinutes == 0) {
+    if (intervalMinutes == 0) {
         // A later interval counts from the start, not from an old count.
-        b.ticks = 0;
-        return;
+        ticks = 0;
+        return false;
     }
-    ++b.ticks;
+    ++ticks;
     // "At least": an interval lowered below the seconds already counted
     // runs the cycle at once.
-    if (b.ticks < qint32(b.intervalMinutes) * 60)
-        return;
-    BeaconCycle(z);
-    b.ticks = 0;
-}
-
-void BeaconCycle(Core& z)
-{
-    SendUnproto(z, z.Beacon.text);
-    SendMailForBeacon(z);
-    SendHeardBeacon(z);
+    if (ticks < qint32(intervalMinutes) * 60)
+        return false;
+    ticks = 0;
+    return true;
 }

@@ -3,10 +3,15 @@
 #include <QByteArray>
 #include <QList>
 
-struct Core;
+class EngineLink;
+struct Settings;
+class HeardList;
+namespace platform {
+class Clock;
+}
 
 // The beacon settings and the work list of the heard beacon.
-struct TBeacon {
+struct BeaconValues {
     quint16 intervalMinutes = 0;  // minutes between beacon cycles; 0 = none
     QByteArray digipeaters;       // digipeaters of every beacon, comma-separated
     QByteArray destination;       // destination of the text beacon and typed unproto lines
@@ -28,27 +33,46 @@ struct BeaconPort {
     QByteArray digits; // the item's digits, which heard rows of the port match as text
 };
 
-void InitBeacon(Core& z);
-void DoneBeacon(Core& z);
+// The beacons: the text beacon, unproto lines and the heard beacon.
+class Beacon : public BeaconValues {
+public:
+    Beacon(EngineLink& link, const Settings& settings, const HeardList& heardList,
+           const platform::Clock& clock);
+    Beacon(const Beacon&) = delete;
+    Beacon& operator=(const Beacon&) = delete;
 
-// The items of BeaconPorts that name a reported radio port, in list order.
-QList<BeaconPort> BeaconPortList(const Core& z);
-// The text as unproto frames from the terminal call to BeaconCall on every
-// valid beacon port, in pieces of at most 255 bytes; nothing while the link
-// is not active.
-void SendUnproto(Core& z, const QByteArray& text);
-// The call signs heard on each beacon port, to "HEARD", when the heard beacon is on.
-void SendHeardBeacon(Core& z);
+    // The values as they are before the settings are read.
+    void InitBeacon();
+    void DoneBeacon();
+
+    // The items of the beacon ports that name a reported radio port, in list order.
+    QList<BeaconPort> BeaconPortList() const;
+    // The text as unproto frames from the terminal call to the beacon
+    // destination on every valid beacon port, in pieces of at most 255
+    // bytes; nothing while the link is not active.
+    void SendUnproto(const QByteArray& text);
+    // The call signs heard on each beacon port, to "HEARD", when the heard beacon is on.
+    void SendHeardBeacon();
+    // The call is not yet in heardCalls (letter case ignored).
+    bool IsNewHeardCall(const QByteArray& call) const;
+    // A station heard at "heard" is recent enough at "now" (both in the long
+    // heard-time form) for the heard beacon.
+    bool IsWithinHeardPeriod(const QByteArray& now, const QByteArray& heard) const;
+
+    // The beacon step of the one-second tick: counts, and every interval
+    // minutes tells that a beacon cycle is due (the count starts again).
+    bool BeaconTick();
+
+private:
+    void SendUnprotoFrame(quint8 port, const QByteArray& from, const QByteArray& to,
+                          const QByteArray& text);
+    bool CanSendBeacon() const;
+
+    EngineLink& link_;
+    const Settings& settings_;
+    const HeardList& heardList_;
+    const platform::Clock& clock_;
+};
+
 // The base of the call (no SSID), padded or cut to 6 characters.
 QByteArray FormatHeardCall(const QByteArray& call);
-// The call is not yet in HeardBeaconCalls (letter case ignored).
-bool IsNewHeardCall(const Core& z, const QByteArray& call);
-// A station heard at "heard" is recent enough at "now" (both in the long
-// heard-time form) for the heard beacon.
-bool IsWithinHeardPeriod(const Core& z, const QByteArray& now, const QByteArray& heard);
-
-// The beacon step of the one-second tick: counts, and every BeaconInterval
-// minutes runs BeaconCycle.
-void BeaconTick(Core& z);
-// The text beacon, the mailbox's "Mail for:" beacon, then the heard beacon.
-void BeaconCycle(Core& z);

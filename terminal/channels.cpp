@@ -1,35 +1,38 @@
 #include "terminal/channels.h"
 
+#include "agw/engine_link.h"
 #include "agw/frames.h"
-#include "core/core.h"
-#include "mailbox/mailbox_sessions.h"
-#include "terminal/send_pump.h"
-#include "yapp/yapp.h"
+#include "terminal/panes.h"
+#include "terminal/terminal_hooks.h"
 
-namespace {
+Channels::Channels(EngineLink& link, const Settings& settings, const MenuOptions& options,
+                   Panes& panes, Beacon& beacon, platform::MessageBoxes& boxes,
+                   const TerminalHooks& hooks)
+    : link_(link), settings_(settings), options_(options), panes_(panes), beacon_(beacon),
+      boxes_(boxes), hooks_(hooks)
+{
+}
 
 // A free channel's button: its number and three dots, no unread text.
-void ShowStartCaption(Core& z, int c)
+void Channels::ShowStartCaption(int c)
 {
-    z.Panes.SetChannelButton(c, QStringLiteral("%1 ...").arg(c + 1), false, true);
+    panes_.SetChannelButton(c, QStringLiteral("%1 ...").arg(c + 1), false, true);
 }
 
-void RefreshChannelControls(Core& z, int c)
+void Channels::RefreshChannelControls(int c)
 {
-    UpdateConnectButtons(z, c);
-    UpdateChannelButton(z, c, false);
-    UpdateYappButtons(z);
-    ShowChannelMode(z);
-    ShowChannelStatus(z);
+    panes_.UpdateConnectButtons(c);
+    panes_.UpdateChannelButton(c, false);
+    hooks_.ShowTransferButtons();
+    panes_.ShowChannelMode();
+    panes_.ShowChannelStatus();
 }
 
-} // namespace
-
-void ResetChannel(Core& z, int c)
+void Channels::ResetChannel(int c)
 {
     if (c < 0 || c > MonitorChannel)
         return;
-    Channel& ch = z.channelTable[c];
+    Channel& ch = table[c];
     Channel fresh;
     fresh.typingText = ch.typingText;
     fresh.receiveText = ch.receiveText;
@@ -40,31 +43,31 @@ void ResetChannel(Core& z, int c)
     }
     ch = fresh;
     if (c != MonitorChannel)
-        ShowStartCaption(z, c);
+        ShowStartCaption(c);
 }
 
-void ResetAllChannels(Core& z)
+void Channels::ResetAllChannels()
 {
-    const int shown = CurrentChannel(z);
+    const int shown = panes_.ShownChannel();
     // The engine link ending must not lose what was received: the log text
     // and file data of each link go out as they do when a link ends normally.
     for (int c = 0; c < LinkChannels; ++c) {
-        YappFlushReceived(z, c);
-        FlushChannelLog(z, c);
+        YappFlushReceived(table[c]);
+        panes_.FlushChannelLog(c);
     }
     for (int c = 0; c <= MonitorChannel; ++c)
-        ResetChannel(z, c);
-    for (int s = 0; s < MailBoxCount; ++s)
-        MbxReset(z, s);
-    z.Link.radioPorts.clear();
-    RefreshChannelControls(z, shown);
-    ApplyOemCharset(z);
+        ResetChannel(c);
+    hooks_.ResetSessions();
+    link_.radioPorts.clear();
+    RefreshChannelControls(shown);
+    panes_.ApplyOemCharset();
 }
 
-int FindChannel(const Core& z, const QByteArray& ownCall, const QByteArray& remoteCall, quint8 port)
+int Channels::FindChannel(const QByteArray& ownCall, const QByteArray& remoteCall,
+                          quint8 port) const
 {
     for (int c = 0; c < LinkChannels; ++c) {
-        const Channel& ch = z.channelTable[c];
+        const Channel& ch = table[c];
         if (SameCallSign(ch.ownCall, ownCall) && SameCallSign(ch.remoteCall, remoteCall) &&
             ch.port == port)
             return c;
@@ -72,78 +75,76 @@ int FindChannel(const Core& z, const QByteArray& ownCall, const QByteArray& remo
     return -1;
 }
 
-int FindFreeChannel(const Core& z)
+int Channels::FindFreeChannel() const
 {
     for (int c = 0; c < LinkChannels; ++c)
-        if (z.channelTable[c].linkState == LinkState::Free)
+        if (table[c].linkState == LinkState::Free)
             return c;
     return -1;
 }
 
-int CurrentChannel(const Core& z) { return z.Panes.ShownChannel; }
-
-void ConnectChannel(Core& z, int c, const QByteArray& ownCall, const QByteArray& remoteCall,
-                    const QByteArray& digipeaters, quint8 port)
+void Channels::ConnectChannel(int c, const QByteArray& ownCall, const QByteArray& remoteCall,
+                              const QByteArray& digipeaters, quint8 port)
 {
-    if (!IsLinkChannel(c) || z.Link.tncState != TncState::Active ||
-        z.channelTable[c].linkState != LinkState::Free)
+    if (!IsLinkChannel(c) || link_.tncState != TncState::Active ||
+        table[c].linkState != LinkState::Free)
         return;
-    Channel& ch = z.channelTable[c];
+    Channel& ch = table[c];
     ch.linkState = LinkState::Connecting;
     ch.ownCall = ownCall;
     ch.remoteCall = remoteCall;
     ch.port = port;
     if (digipeaters.isEmpty())
-        z.Link.AgwSend(AgwConnectFrame(port, ownCall, remoteCall, AgwPidText));
+        link_.AgwSend(AgwConnectFrame(port, ownCall, remoteCall, AgwPidText));
     else
-        z.Link.AgwSend(AgwConnectViaFrame(port, ownCall, remoteCall, digipeaters, AgwPidText));
-    RefreshChannelControls(z, c);
+        link_.AgwSend(AgwConnectViaFrame(port, ownCall, remoteCall, digipeaters, AgwPidText));
+    RefreshChannelControls(c);
 }
 
-void DisconnectChannel(Core& z, int c)
+void Channels::DisconnectChannel(int c)
 {
-    if (!IsLinkChannel(c) || z.Link.tncState != TncState::Active ||
-        z.channelTable[c].linkState == LinkState::Free)
+    if (!IsLinkChannel(c) || link_.tncState != TncState::Active ||
+        table[c].linkState == LinkState::Free)
         return;
-    Channel& ch = z.channelTable[c];
-    z.Link.AgwSend(AgwDisconnectFrame(ch.port, ch.ownCall, ch.remoteCall, AgwPidText));
-    YappFlushReceived(z, c);
-    FlushChannelLog(z, c);
+    Channel& ch = table[c];
+    link_.AgwSend(AgwDisconnectFrame(ch.port, ch.ownCall, ch.remoteCall, AgwPidText));
+    YappFlushReceived(table[c]);
+    panes_.FlushChannelLog(c);
     // A second request while the engine has not confirmed the first frees
     // the channel at once.
     if (ch.linkState == LinkState::Disconnecting)
-        ResetChannel(z, c);
+        ResetChannel(c);
     else
         ch.linkState = LinkState::Disconnecting;
-    RefreshChannelControls(z, c);
+    RefreshChannelControls(c);
 }
 
-void ChannelLinked(Core& z, int c, quint8 port, const QByteArray& ownCall,
-                   const QByteArray& remoteCall)
+void Channels::ChannelLinked(int c, quint8 port, const QByteArray& ownCall,
+                             const QByteArray& remoteCall)
 {
     if (!IsLinkChannel(c))
         return;
-    Channel& ch = z.channelTable[c];
+    Channel& ch = table[c];
     ch.linkState = LinkState::Linked;
     ch.ownCall = ownCall;
     ch.remoteCall = remoteCall;
     ch.port = port;
-    UpdateConnectButtons(z, c);
-    UpdateYappButtons(z);
-    ShowChannelMode(z);
-    ShowChannelStatus(z);
-    UpdateChannelButton(z, c, c != CurrentChannel(z));
+    panes_.UpdateConnectButtons(c);
+    hooks_.ShowTransferButtons();
+    panes_.ShowChannelMode();
+    panes_.ShowChannelStatus();
+    panes_.UpdateChannelButton(c, c != panes_.ShownChannel());
 }
 
-void ChannelClosed(Core& z, int c)
+void Channels::ChannelClosed(int c)
 {
     if (!IsLinkChannel(c))
         return;
-    YappFlushReceived(z, c);
-    FlushChannelLog(z, c);
-    ResetChannel(z, c);
-    UpdateConnectButtons(z, c);
-    UpdateYappButtons(z);
-    ShowChannelMode(z);
-    ShowChannelStatus(z);
+    YappFlushReceived(table[c]);
+    panes_.FlushChannelLog(c);
+    ResetChannel(c);
+    panes_.UpdateConnectButtons(c);
+    hooks_.ShowTransferButtons();
+    panes_.ShowChannelMode();
+    panes_.ShowChannelStatus();
 }

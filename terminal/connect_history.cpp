@@ -1,24 +1,11 @@
 #include "terminal/connect_history.h"
 
-#include "core/core.h"
 #include "platform/codepage.h"
 #include "platform/file_share.h"
 #include "terminal/filters.h"
 #include "terminal/text_lines.h"
 
 #include <QFile>
-
-void CreateCallToLists(Core& z)
-{
-    z.CallTo.CallToCalls.clear();
-    z.CallTo.CallToDigis.clear();
-}
-
-void FreeCallToLists(Core& z) { CreateCallToLists(z); }
-
-namespace {
-QString CallToPath(const Core& z) { return z.AppDir + QStringLiteral("callto.lst"); }
-} // namespace
 
 bool ParseCallToLine(const QByteArray& line, QByteArray& call, QByteArray& digis)
 {
@@ -35,95 +22,89 @@ bool ParseCallToLine(const QByteArray& line, QByteArray& call, QByteArray& digis
     return !call.isEmpty();
 }
 
-bool LoadCallToList(Core& z)
+bool ConnectHistory::LoadCallToList()
 {
-    QFile f(CallToPath(z));
+    QFile f(appDir_ + QStringLiteral("callto.lst"));
     if (!platform::OpenShared(f, QIODevice::ReadOnly, platform::FileShare::Shared))
         return false;
     // A mark that an editor put before the first call sign is no part of it.
     const QByteArray text = platform::WithoutByteOrderMark(f.readAll());
     const bool whole = f.error() == QFileDevice::NoError;
     for (const QByteArray& line : SplitTextLines(text)) {
-        QByteArray call, digis;
-        if (!line.isEmpty() && ParseCallToLine(line, call, digis)) {
-            z.CallTo.CallToCalls.append(call);
-            z.CallTo.CallToDigis.append(digis);
-        }
+        ConnectEntry entry;
+        if (!line.isEmpty() && ParseCallToLine(line, entry.call, entry.digipeaters))
+            entries.append(entry);
     }
     return whole;
 }
 
-bool SaveCallToList(Core& z)
+bool ConnectHistory::SaveCallToList() const
 {
-    if (z.AppDir.isEmpty())
+    if (appDir_.isEmpty())
         return false;
-    const TCallToHistory& h = z.CallTo;
     QByteArray text;
-    for (int i = 0; i < h.CallToCalls.size(); ++i)
-        text += DropFieldBreaks(h.CallToCalls[i]) + ';' + DropFieldBreaks(h.CallToDigis.value(i)) +
-                ";\r\n";
-    return WriteFileAtomically(CallToPath(z), platform::WithByteOrderMark(text, false));
+    for (const ConnectEntry& e : entries)
+        text += DropFieldBreaks(e.call) + ';' + DropFieldBreaks(e.digipeaters) + ";\r\n";
+    return WriteFileAtomically(appDir_ + QStringLiteral("callto.lst"),
+                               platform::WithByteOrderMark(text, false));
 }
 
-int FindCallTo(const TCallToHistory& h, const QByteArray& call)
+int ConnectHistory::FindCallTo(const QByteArray& call) const
 {
     const QByteArray key = UpperCaseText(call);
-    for (int i = 0; i < h.CallToCalls.size(); ++i)
-        if (UpperCaseText(h.CallToCalls[i]) == key)
+    for (int i = 0; i < entries.size(); ++i)
+        if (UpperCaseText(entries[i].call) == key)
             return i;
     return -1;
 }
 
-void AddCallTo(TCallToHistory& h, const QByteArray& call, const QByteArray& digis)
+void ConnectHistory::AddCallTo(const QByteArray& call, const QByteArray& digis)
 {
     const QByteArray storedCall = DropFieldBreaks(call);
-    if (storedCall.isEmpty() || FindCallTo(h, storedCall) >= 0)
+    if (storedCall.isEmpty() || FindCallTo(storedCall) >= 0)
         return;
-    h.CallToCalls.append(storedCall);
-    h.CallToDigis.append(DropFieldBreaks(digis));
+    entries.append({storedCall, DropFieldBreaks(digis)});
 }
 
-bool DeleteCallTo(TCallToHistory& h, const QByteArray& call)
+bool ConnectHistory::DeleteCallTo(const QByteArray& call)
 {
-    const int i = FindCallTo(h, DropFieldBreaks(call));
+    const int i = FindCallTo(DropFieldBreaks(call));
     if (i < 0)
         return false;
-    h.CallToCalls.removeAt(i);
-    if (i < h.CallToDigis.size())
-        h.CallToDigis.removeAt(i);
+    entries.removeAt(i);
     return true;
 }
 
-bool UpdateCallToDigis(TCallToHistory& h, int i, const QByteArray& digis)
+bool ConnectHistory::UpdateCallToDigis(int i, const QByteArray& digis)
 {
-    if (i < 0 || i >= h.CallToDigis.size())
+    if (i < 0 || i >= entries.size())
         return false;
-    h.CallToDigis[i] = DropFieldBreaks(digis);
+    entries[i].digipeaters = DropFieldBreaks(digis);
     return true;
 }
 
-bool AddToCallToHistory(Core& z, const QByteArray& call, const QByteArray& digis)
+bool ConnectHistory::AddToCallToHistory(const QByteArray& call, const QByteArray& digis)
 {
     if (call.isEmpty())
         return false;
-    AddCallTo(z.CallTo, call, digis);
-    SaveCallToList(z);
+    AddCallTo(call, digis);
+    SaveCallToList();
     return true;
 }
 
-CallToDeletion DeleteFromCallToHistory(Core& z, const QByteArray& call)
+CallToDeletion ConnectHistory::DeleteFromCallToHistory(const QByteArray& call)
 {
-    if (z.CallTo.CallToCalls.isEmpty() || call.isEmpty())
+    if (entries.isEmpty() || call.isEmpty())
         return CallToDeletion::NothingDone;
-    const bool deleted = DeleteCallTo(z.CallTo, call);
-    SaveCallToList(z);
+    const bool deleted = DeleteCallTo(call);
+    SaveCallToList();
     return deleted ? CallToDeletion::Deleted : CallToDeletion::NotFound;
 }
 
-bool UpdateCallToHistory(Core& z, int i, const QByteArray& digis)
+bool ConnectHistory::UpdateCallToHistory(int i, const QByteArray& digis)
 {
-    if (!UpdateCallToDigis(z.CallTo, i, digis))
+    if (!UpdateCallToDigis(i, digis))
         return false;
-    SaveCallToList(z);
+    SaveCallToList();
     return true;
 }

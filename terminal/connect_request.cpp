@@ -1,11 +1,10 @@
 #include "terminal/connect_request.h"
 
 #include "agw/frames.h"
-#include "core/core.h"
 #include "platform/codepage.h"
 #include "platform/message_boxes.h"
-#include "terminal/channels.h"
 #include "terminal/filters.h"
+#include "terminal/terminal.h"
 
 namespace {
 
@@ -18,12 +17,12 @@ std::optional<int> HeardPort(const QByteArray& portText)
     return ok ? std::optional<int>(port) : std::nullopt;
 }
 
-void Connect(Core& z, const ConnectRequest& r)
-{
-    ConnectChannel(z, r.channel, r.ownCall, r.remoteCall, r.digipeaters, r.port);
-}
-
 } // namespace
+
+void Terminal::Connect(const ConnectRequest& r)
+{
+    channels.ConnectChannel(r.channel, r.ownCall, r.remoteCall, r.digipeaters, r.port);
+}
 
 QString ConnectFieldsFault(const ConnectFields& typed)
 {
@@ -48,64 +47,65 @@ QString ConnectFieldsFault(const ConnectFields& typed)
     return fault ? QString::fromLatin1(fault) : QString();
 }
 
-std::optional<ConnectRequest> ConnectDialogRequest(Core& z, const ConnectFields& typed, quint8 port)
+std::optional<ConnectRequest> Terminal::ConnectDialogRequest(const ConnectFields& typed,
+                                                             quint8 port)
 {
     ConnectRequest r;
-    r.channel = CurrentChannel(z);
+    r.channel = panes.ShownChannel();
     if (r.channel == MonitorChannel)
-        r.channel = FindFreeChannel(z);
+        r.channel = channels.FindFreeChannel();
     if (r.channel < 0) {
-        z.Boxes.Warning(QStringLiteral("There are no free channels!"));
+        boxes.Warning(QStringLiteral("There are no free channels!"));
         return std::nullopt;
     }
-    z.Cfg.lastCallFrom = StripSsidZero(TrimText(typed.callFrom));
-    r.ownCall = z.Cfg.lastCallFrom;
+    settings.lastCallFrom = StripSsidZero(TrimText(typed.callFrom));
+    r.ownCall = settings.lastCallFrom;
     r.remoteCall = StripSsidZero(TrimText(typed.callTo));
     r.digipeaters = TrimText(typed.digipeaters);
     r.port = port;
     const char* refusal = nullptr;
-    if (SameCallSign(r.remoteCall, z.Cfg.terminalCall))
+    if (SameCallSign(r.remoteCall, settings.terminalCall))
         refusal = "You can't connect to your own callsign!";
-    else if (SameCallSign(r.remoteCall, z.Cfg.mailboxCall) ||
-             SameCallSign(r.ownCall, z.Cfg.mailboxCall))
+    else if (SameCallSign(r.remoteCall, settings.mailboxCall) ||
+             SameCallSign(r.ownCall, settings.mailboxCall))
         refusal = "You can't connect to your own MBX callsign!";
-    else if (FindChannel(z, r.ownCall, r.remoteCall, r.port) >= 0)
+    else if (channels.FindChannel(r.ownCall, r.remoteCall, r.port) >= 0)
         refusal = "Station is already connected!";
     if (refusal) {
-        z.Boxes.Warning(QString::fromLatin1(refusal));
+        boxes.Warning(QString::fromLatin1(refusal));
         return std::nullopt;
     }
     return r;
 }
 
-bool ConnectDialogClosed(Core& z, const ConnectFields& typed, std::optional<quint8> port)
+bool Terminal::ConnectDialogClosed(const ConnectFields& typed, std::optional<quint8> port)
 {
     if (port) {
-        const std::optional<ConnectRequest> r = ConnectDialogRequest(z, typed, *port);
+        const std::optional<ConnectRequest> r = ConnectDialogRequest(typed, *port);
         if (!r)
             return false;
         if (!r->ownCall.isEmpty() && !r->remoteCall.isEmpty())
-            Connect(z, *r);
+            Connect(*r);
     }
-    z.Cfg.lastCallFrom = TrimText(typed.callFrom);
+    settings.lastCallFrom = TrimText(typed.callFrom);
     return true;
 }
 
-std::optional<ConnectRequest> HeardConnectRequest(Core& z, const QByteArray& portText,
-                                                  const QByteArray& callText)
+std::optional<ConnectRequest> Terminal::HeardConnectRequest(const QByteArray& portText,
+                                                            const QByteArray& callText)
 {
     if (portText.isEmpty())
         return std::nullopt;
     const std::optional<int> heardPort = HeardPort(portText);
     if (!heardPort) {
-        z.Boxes.Warning(QStringLiteral("'%1' is not a valid integer value")
-                            .arg(platform::AnsiToUnicode(portText)));
+        boxes.Warning(QStringLiteral("'%1' is not a valid integer value")
+                          .arg(platform::AnsiToUnicode(portText)));
         return std::nullopt;
     }
     const int port = *heardPort;
     QByteArray call = callText;
     call.replace("*", "");
-    const QByteArray& own = z.Cfg.terminalCall;
+    const QByteArray& own = settings.terminalCall;
     if (own.isEmpty() || call.isEmpty())
         return std::nullopt;
     const char* refusal = nullptr;
@@ -114,21 +114,21 @@ std::optional<ConnectRequest> HeardConnectRequest(Core& z, const QByteArray& por
         refusal = "Invalid callsign!";
     else if (SameCallSign(call, own))
         refusal = "You can't connect to your own callsign!";
-    else if (!z.Cfg.mailboxCall.isEmpty() && SameCallSign(call, z.Cfg.mailboxCall))
+    else if (!settings.mailboxCall.isEmpty() && SameCallSign(call, settings.mailboxCall))
         refusal = "You can't connect to your own MBX callsign!";
-    else if (port >= 0 && port <= 255 && FindChannel(z, own, call, quint8(port)) >= 0)
+    else if (port >= 0 && port <= 255 && channels.FindChannel(own, call, quint8(port)) >= 0)
         refusal = "Station is already connected!";
-    else if ((channel = FindFreeChannel(z)) < 0)
+    else if ((channel = channels.FindFreeChannel()) < 0)
         refusal = "There are no free channels!";
     if (refusal) {
-        z.Boxes.Warning(QString::fromLatin1(refusal));
+        boxes.Warning(QString::fromLatin1(refusal));
         return std::nullopt;
     }
     // The row may name a port that the server does not have (a hand-edited
     // file, or a port list that changed since the frame was heard): such a
     // connect would go to a port that does not exist.
-    if (z.Link.tncState == TncState::Active && (port < 0 || port >= z.Link.radioPorts.size())) {
-        z.Boxes.Warning(
+    if (link.tncState == TncState::Active && (port < 0 || port >= link.radioPorts.size())) {
+        boxes.Warning(
             QStringLiteral("Radio port %1 does not exist!").arg(platform::AnsiToUnicode(portText)));
         return std::nullopt;
     }
@@ -140,9 +140,9 @@ std::optional<ConnectRequest> HeardConnectRequest(Core& z, const QByteArray& por
     return r;
 }
 
-bool ConnectToHeardStation(Core& z, const QByteArray& portText, const QByteArray& callText)
+bool Terminal::ConnectToHeardStation(const QByteArray& portText, const QByteArray& callText)
 {
-    if (const std::optional<ConnectRequest> r = HeardConnectRequest(z, portText, callText))
-        Connect(z, *r);
+    if (const std::optional<ConnectRequest> r = HeardConnectRequest(portText, callText))
+        Connect(*r);
     return portText.isEmpty() || HeardPort(portText).has_value();
 }

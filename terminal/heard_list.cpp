@@ -1,6 +1,6 @@
 #include "terminal/heard_list.h"
 
-#include "core/core.h"
+#include "platform/clock.h"
 #include "platform/codepage.h"
 #include "platform/file_share.h"
 #include "terminal/filters.h"
@@ -10,26 +10,7 @@
 
 #include <limits>
 
-void THeardList::Clear()
-{
-    for (QList<QByteArray>* column :
-         {&Call, &Via, &Port, &Time, &DigiFlag, &ShortTime, &SCount, &UICount, &ICount})
-        column->clear();
-}
-
-void THeardList::RemoveRow(int i)
-{
-    for (QList<QByteArray>* column :
-         {&Call, &Via, &Port, &Time, &DigiFlag, &ShortTime, &SCount, &UICount, &ICount})
-        column->removeAt(i);
-}
-
-void CreateHeardList(Core& z) { z.HeardList.Clear(); }
-void FreeHeardList(Core& z) { z.HeardList.Clear(); }
-
 namespace {
-
-QString HeardFilePath(const Core& z) { return z.AppDir + QStringLiteral("mheard.lst"); }
 
 QByteArray TwoDigits(quint16 v)
 {
@@ -37,31 +18,62 @@ QByteArray TwoDigits(quint16 v)
     return v < 10 ? "0" + s : s;
 }
 
-// A counter text plus one; a text that is no decimal whole number counts as 0,
-// and a counter at the top of the range stays there.
-QByteArray CountUp(const QByteArray& counter)
-{
-    bool ok = false;
-    qint64 n = counter.toLongLong(&ok, 10);
-    if (!ok)
-        n = 0;
-    if (n < std::numeric_limits<qint64>::max())
-        ++n;
-    return QByteArray::number(n);
-}
+// A counter plus one; a counter at the top of the range stays there.
+qint64 CountUp(qint64 n) { return n < std::numeric_limits<qint64>::max() ? n + 1 : n; }
 
 } // namespace
 
-void UpdateHeardList(Core& z, quint8 port, const QByteArray& callFrom, const QByteArray& data,
-                     quint8 kind)
+QByteArray HeardStation::PortText() const
+{
+    return asRead.port ? *asRead.port : QByteArray::number(port);
+}
+
+QByteArray HeardStation::TimeText() const
+{
+    return asRead.time ? *asRead.time : FormatHeardTime(0, time);
+}
+
+QByteArray HeardStation::ShortTimeText() const
+{
+    return asRead.shortTime ? *asRead.shortTime : FormatHeardTime(1, time);
+}
+
+QByteArray HeardStation::DigiFlagText() const
+{
+    return asRead.digiFlag ? *asRead.digiFlag : QByteArray(viaDigipeater ? "*" : "");
+}
+
+QByteArray HeardStation::CountText(HeardKind kind) const
+{
+    switch (kind) {
+    case HeardKind::UI:
+        return asRead.uiCount ? *asRead.uiCount : QByteArray::number(uiCount);
+    case HeardKind::I:
+        return asRead.iCount ? *asRead.iCount : QByteArray::number(iCount);
+    default:
+        break;
+    }
+    return asRead.sCount ? *asRead.sCount : QByteArray::number(sCount);
+}
+
+HeardList::HeardList(const QString& appDir, const platform::Clock& clock)
+    : appDir_(appDir), clock_(clock)
+{
+}
+
+void HeardList::UpdateHeardList(quint8 port, const QByteArray& callFrom, const QByteArray& data,
+                                HeardKind kind)
 {
     if (!IsValidCallsign(callFrom))
         return;
-    const QDateTime now = z.Clock.NowUtc();
-    const QByteArray portText = QByteArray::number(int(port) + 1);
+    HeardStation heard;
+    heard.call = callFrom;
+    heard.port = int(port) + 1;
+    heard.time = clock_.NowUtc().toUTC();
+    // The file keeps whole seconds: the row reads back as it was written.
+    heard.time.setTime(
+        QTime(heard.time.time().hour(), heard.time.time().minute(), heard.time.time().second()));
 
-    QByteArray via;
-    QByteArray digiFlag;
     const qsizetype lt = data.indexOf('<');
     if (lt >= 0) {
         const QByteArray header = data.left(lt);
@@ -69,61 +81,56 @@ void UpdateHeardList(Core& z, quint8 port, const QByteArray& callFrom, const QBy
         if (v >= 0) {
             // The path comes from the air: a ";" or a line end in it would
             // shift the fields or split the row of "mheard.lst".
-            via = DropFieldBreaks(TrimText(header.mid(v + 4)));
-            if (via.contains('*'))
-                digiFlag = "*";
+            heard.via = DropFieldBreaks(TrimText(header.mid(v + 4)));
+            heard.viaDigipeater = heard.via.contains('*');
         }
     }
 
-    QByteArray ui = "0", i = "0", s = "0";
-    THeardList& h = z.HeardList;
-    for (int r = 0; r < h.Count();) {
-        if (h.Call[r] == callFrom && h.Port[r] == portText) {
-            ui = h.UICount[r];
-            i = h.ICount[r];
-            s = h.SCount[r];
-            if (h.DigiFlag[r].isEmpty())
-                digiFlag.clear();
-            h.RemoveRow(r);
+    for (int r = 0; r < Count();) {
+        const HeardStation& old = rows[r];
+        if (old.call == callFrom && !old.asRead.port && old.port == heard.port) {
+            heard.uiCount = old.uiCount;
+            heard.iCount = old.iCount;
+            heard.sCount = old.sCount;
+            heard.asRead.uiCount = old.asRead.uiCount;
+            heard.asRead.iCount = old.asRead.iCount;
+            heard.asRead.sCount = old.asRead.sCount;
+            if (old.DigiFlagText().isEmpty())
+                heard.viaDigipeater = false;
+            rows.removeAt(r);
         } else {
             ++r;
         }
     }
 
     switch (kind) {
-    case HeardUI:
-        ui = CountUp(ui);
+    case HeardKind::UI:
+        heard.uiCount = CountUp(heard.uiCount);
+        heard.asRead.uiCount.reset();
         break;
-    case HeardI:
-        i = CountUp(i);
+    case HeardKind::I:
+        heard.iCount = CountUp(heard.iCount);
+        heard.asRead.iCount.reset();
         break;
-    case HeardS:
-        s = CountUp(s);
+    case HeardKind::S:
+        heard.sCount = CountUp(heard.sCount);
+        heard.asRead.sCount.reset();
         break;
     default:
         break;
     }
 
-    h.Call.prepend(callFrom);
-    h.Via.prepend(via);
-    h.Port.prepend(portText);
-    h.Time.prepend(FormatHeardTime(0, now));
-    h.DigiFlag.prepend(digiFlag);
-    h.ShortTime.prepend(FormatHeardTime(1, now));
-    h.SCount.prepend(s);
-    h.UICount.prepend(ui);
-    h.ICount.prepend(i);
-
-    TrimHeardList(z, portText);
+    rows.prepend(heard);
+    TrimHeardList(heard.port);
 }
 
-void TrimHeardList(Core& z, const QByteArray& port)
+void HeardList::TrimHeardList(int port)
 {
-    THeardList& h = z.HeardList;
     int seen = 0;
-    for (int r = 0; r < h.Count();) {
-        if (h.Port[r] == port && ++seen > HeardRowsPerPort)
-            h.RemoveRow(r);
+    for (int r = 0; r < Count();) {
+        const HeardStation& row = rows[r];
+        if (!row.asRead.port && row.port == port && ++seen > HeardRowsPerPort)
+            rows.removeAt(r);
         else
             ++r;
     }
@@ -187,7 +194,21 @@ QDateTime ParseHeardTime(const QByteArray& text)
     return QDateTime(date, time, Qt::UTC);
 }
 
-void ParseHeardLine(Core& z, const QByteArray& line)
+namespace {
+
+// A decimal count as the file holds it; any other text counts as 0.
+qint64 ReadCount(const QByteArray& text, std::optional<QByteArray>& asRead)
+{
+    bool ok = false;
+    const qint64 n = text.toLongLong(&ok, 10);
+    if (!ok || QByteArray::number(n) != text)
+        asRead = text;
+    return ok ? n : 0;
+}
+
+} // namespace
+
+void HeardList::ParseHeardLine(const QByteArray& line)
 {
     QList<QByteArray> fields;
     qsizetype start = 0;
@@ -201,63 +222,83 @@ void ParseHeardLine(Core& z, const QByteArray& line)
     auto field = [&fields](int n, const char* missing) {
         return n <= fields.size() ? fields[n - 1] : QByteArray(missing);
     };
-    THeardList& h = z.HeardList;
-    h.Port.append(field(1, ""));
-    h.Call.append(field(2, ""));
-    h.Time.append(field(3, ""));
-    h.Via.append(field(4, ""));
-    h.ShortTime.append(field(5, ""));
-    h.DigiFlag.append(field(6, ""));
-    h.UICount.append(field(7, "0"));
-    h.ICount.append(field(8, "0"));
-    h.SCount.append(field(9, "0"));
+    HeardStation row;
+    HeardStation::AsRead& raw = row.asRead;
+
+    const QByteArray port = field(1, "");
+    bool ok = false;
+    row.port = port.toInt(&ok, 10);
+    if (!ok || QByteArray::number(row.port) != port) {
+        raw.port = port;
+        row.port = ok ? row.port : 0;
+    }
+    row.call = field(2, "");
+    const QByteArray time = field(3, "");
+    row.time = ParseHeardTime(time);
+    if (!row.time.isValid() || FormatHeardTime(0, row.time) != time)
+        raw.time = time;
+    row.via = field(4, "");
+    const QByteArray shortTime = field(5, "");
+    if (raw.time || FormatHeardTime(1, row.time) != shortTime)
+        raw.shortTime = shortTime;
+    const QByteArray digiFlag = field(6, "");
+    row.viaDigipeater = !digiFlag.isEmpty();
+    if (!digiFlag.isEmpty() && digiFlag != "*")
+        raw.digiFlag = digiFlag;
+    row.uiCount = ReadCount(field(7, "0"), raw.uiCount);
+    row.iCount = ReadCount(field(8, "0"), raw.iCount);
+    row.sCount = ReadCount(field(9, "0"), raw.sCount);
+    rows.append(row);
 }
 
-void LoadHeardList(Core& z)
+void HeardList::LoadHeardList()
 {
-    QFile f(HeardFilePath(z));
+    QFile f(appDir_ + QStringLiteral("mheard.lst"));
     if (!platform::OpenShared(f, QIODevice::ReadOnly, platform::FileShare::Shared))
         return;
     // A mark that an editor put before the first port number is no part of it.
     const QByteArray text = platform::WithoutByteOrderMark(f.readAll());
     for (const QByteArray& line : SplitTextLines(text))
         if (!line.isEmpty())
-            ParseHeardLine(z, line);
+            ParseHeardLine(line);
 }
 
-QByteArray HeardLine(const THeardList& h, int i)
+QByteArray HeardLine(const HeardStation& row)
 {
     QByteArray line;
-    for (const QByteArray* field : {&h.Port[i], &h.Call[i], &h.Time[i], &h.Via[i], &h.ShortTime[i],
-                                    &h.DigiFlag[i], &h.UICount[i], &h.ICount[i], &h.SCount[i]})
-        line += DropFieldBreaks(*field) + ';';
+    for (const QByteArray& field :
+         {row.PortText(), row.call, row.TimeText(), row.via, row.ShortTimeText(),
+          row.DigiFlagText(), row.CountText(HeardKind::UI), row.CountText(HeardKind::I),
+          row.CountText(HeardKind::S)})
+        line += DropFieldBreaks(field) + ';';
     return line + "\r\n";
 }
 
-void SaveHeardList(Core& z)
+void HeardList::SaveHeardList() const
 {
-    if (z.AppDir.isEmpty())
+    if (appDir_.isEmpty())
         return;
     QByteArray text;
-    for (int i = 0; i < z.HeardList.Count(); ++i)
-        text += HeardLine(z.HeardList, i);
-    WriteFileAtomically(HeardFilePath(z), platform::WithByteOrderMark(text, false));
+    for (const HeardStation& row : rows)
+        text += HeardLine(row);
+    WriteFileAtomically(appDir_ + QStringLiteral("mheard.lst"),
+                        platform::WithByteOrderMark(text, false));
 }
 
-void ClearHeardList(Core& z)
+void HeardList::ClearHeardList()
 {
-    z.HeardList.Clear();
-    SaveHeardList(z);
+    Clear();
+    SaveHeardList();
 }
 
-QByteArray HeardListClipboardText(const THeardList& h)
+QByteArray HeardListClipboardText(const QList<HeardStation>& rows)
 {
-    if (h.Count() == 0)
+    if (rows.isEmpty())
         return {};
     QByteArray text = "Callsign    Date       Time     Digi\r\n"
                       "--------    ---------- --------\r\n";
-    for (int i = 0; i < h.Count(); ++i)
-        text += h.Port[i] + ':' + h.Call[i].leftJustified(9, ' ', true) + ' ' + h.Time[i] + ' ' +
-                h.Via[i] + "\r\n";
+    for (const HeardStation& row : rows)
+        text += row.PortText() + ':' + row.call.leftJustified(9, ' ', true) + ' ' + row.TimeText() +
+                ' ' + row.via + "\r\n";
     return text;
 }

@@ -3,56 +3,84 @@
 #include <QByteArray>
 #include <QDateTime>
 #include <QList>
+#include <QString>
 
-struct Core;
+#include <optional>
 
-// Kinds of monitored frames that the heard list counts.
-enum : quint8 {
-    HeardUI = 1, // the engine's "U" monitor frames
-    HeardI = 2,  // "I"
-    HeardS = 3,  // "S"
-};
+namespace platform {
+class Clock;
+}
+
+// Kinds of monitored frames that the heard list counts: the engine's "U",
+// "I" and "S" monitor frames.
+enum class HeardKind : quint8 { UI = 1, I = 2, S = 3 };
 
 // Most rows that one port keeps after an update.
 constexpr int HeardRowsPerPort = 100;
 
-// The stations monitored on each radio port, newest first: nine columns of
-// texts that always hold the same number of items; row i is item i of each.
-struct THeardList {
-    QList<QByteArray> Call;      // call sign with SSID, as the engine reported it
-    QList<QByteArray> Via;       // digipeater path of the last frame heard
-    QList<QByteArray> Port;      // 1-based radio port in decimal
-    QList<QByteArray> Time;      // last heard, UTC, "dd.mm.yyyy hh:mm:ss"
-    QList<QByteArray> DigiFlag;  // "*" while every frame came through a digipeater
-    QList<QByteArray> ShortTime; // the same moment as "dd.mm hh:mm"
-    QList<QByteArray> SCount;
-    QList<QByteArray> UICount;
-    QList<QByteArray> ICount;
+// One station of the heard list.
+struct HeardStation {
+    QByteArray call;            // call sign with SSID, as the engine reported it
+    QByteArray via;             // digipeater path of the last frame heard
+    int port = 0;               // 1-based radio port
+    QDateTime time;             // last heard, UTC, to the second
+    bool viaDigipeater = false; // every frame came through a digipeater
+    qint64 uiCount = 0;
+    qint64 iCount = 0;
+    qint64 sCount = 0;
 
-    int Count() const { return int(Call.size()); }
-    void Clear();
-    void RemoveRow(int i);
+    // The fields that a damaged "mheard.lst" held in another form than the
+    // program writes them: each is shown, matched and written back as it was
+    // read while the row keeps it (a count until it counts up, the others
+    // until the station is heard again). A port read so never matches a
+    // port that a frame is heard on; a count read so counts up from its
+    // value as a number, or from 0.
+    struct AsRead {
+        std::optional<QByteArray> port, time, shortTime, digiFlag, uiCount, iCount, sCount;
+    } asRead;
+
+    QByteArray PortText() const;      // decimal
+    QByteArray TimeText() const;      // "dd.mm.yyyy hh:mm:ss"
+    QByteArray ShortTimeText() const; // "dd.mm hh:mm"
+    QByteArray DigiFlagText() const;  // "*" while every frame came through a digipeater
+    QByteArray CountText(HeardKind kind) const;
 };
 
-void CreateHeardList(Core& z);
-void FreeHeardList(Core& z);
-// Reads "mheard.lst" into the (empty) list; a damaged file loads what it can.
-void LoadHeardList(Core& z);
-// Rewrites "mheard.lst" from the list; a failed write keeps the old file.
-void SaveHeardList(Core& z);
-// Empties the list and its file.
-void ClearHeardList(Core& z);
-// One line of "mheard.lst", appended as the bottom row without any test.
-void ParseHeardLine(Core& z, const QByteArray& line);
-// The line of "mheard.lst" for row i, with its CR LF.
-QByteArray HeardLine(const THeardList& list, int i);
+// The stations monitored on each radio port, newest first, and their file
+// "mheard.lst" in the program directory.
+class HeardList {
+public:
+    // appDir is set at start; the clock gives the times of the updates.
+    HeardList(const QString& appDir, const platform::Clock& clock);
 
-// Records one monitored frame: port is the engine's 0-based port (the list
-// keeps port + 1), kind HeardUI, HeardI or HeardS, data the monitor text.
-void UpdateHeardList(Core& z, quint8 port, const QByteArray& callFrom, const QByteArray& data,
-                     quint8 kind);
-// Keeps the first HeardRowsPerPort rows of the port (1-based decimal text).
-void TrimHeardList(Core& z, const QByteArray& port);
+    QList<HeardStation> rows;
+
+    int Count() const { return int(rows.size()); }
+    void Clear() { rows.clear(); }
+    // Reads "mheard.lst" into the (empty) list; a damaged file loads what it can.
+    void LoadHeardList();
+    // Rewrites "mheard.lst" from the list; a failed write keeps the old file.
+    void SaveHeardList() const;
+    // Empties the list and its file.
+    void ClearHeardList();
+    // One line of "mheard.lst", appended as the bottom row without any test.
+    void ParseHeardLine(const QByteArray& line);
+
+    // Records one monitored frame: port is the engine's 0-based port (the
+    // list keeps port + 1), data the monitor text; a kind of no other
+    // value counts nothing.
+    void UpdateHeardList(quint8 port, const QByteArray& callFrom, const QByteArray& data,
+                         HeardKind kind);
+    // Keeps the first HeardRowsPerPort rows of the 1-based port.
+    void TrimHeardList(int port);
+
+private:
+    const QString& appDir_;
+    const platform::Clock& clock_;
+};
+
+// The line of "mheard.lst" for a row, with its CR LF.
+QByteArray HeardLine(const HeardStation& row);
 
 // kind 0: "dd.mm.yyyy hh:mm:ss"; kind 1: "dd.mm hh:mm".
 QByteArray FormatHeardTime(quint8 kind, quint16 year, quint16 month, quint16 day, quint16 hour,
@@ -63,4 +91,4 @@ QByteArray FormatHeardTime(quint8 kind, const QDateTime& utc);
 QDateTime ParseHeardTime(const QByteArray& text);
 
 // The heard list as the text table that "Copy to Clipboard" puts on the clipboard.
-QByteArray HeardListClipboardText(const THeardList& list);
+QByteArray HeardListClipboardText(const QList<HeardStation>& rows);

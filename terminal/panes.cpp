@@ -1,11 +1,10 @@
 #include "terminal/panes.h"
 
-#include "core/core.h"
 #include "platform/codepage.h"
 #include "platform/file_routines.h"
-#include "terminal/channels.h"
 #include "terminal/filters.h"
-#include "yapp/yapp.h"
+#include "terminal/settings.h"
+#include "terminal/terminal_hooks.h"
 
 #include <algorithm>
 #include <utility>
@@ -30,13 +29,15 @@ QByteArray AppendCapped(QByteArray& stored, const QByteArray& text)
 
 } // namespace
 
-TPaneState::TPaneState()
+Panes::Panes(ChannelTable& channels, const MenuOptions& options, const QString& appDir,
+             const TerminalHooks& hooks)
+    : channels_(channels), options_(options), appDir_(appDir), hooks_(hooks)
 {
     for (int c = 0; c < int(channelButtons_.size()); ++c)
         channelButtons_[c].Caption = QStringLiteral("%1 ...").arg(c + 1);
 }
 
-void TPaneState::SetChannelButton(int c, const QString& caption, bool unread, bool restyle)
+void Panes::SetChannelButton(int c, const QString& caption, bool unread, bool restyle)
 {
     ChannelButton& b = channelButtons_[c];
     if (!restyle && b.Caption == caption && b.Unread == unread)
@@ -46,35 +47,32 @@ void TPaneState::SetChannelButton(int c, const QString& caption, bool unread, bo
     emit ChannelButtonChanged(c);
 }
 
-void TPaneState::SetConnectButtons(bool connectEnabled, bool disconnectEnabled)
+void Panes::SetConnectButtons(bool connectEnabled, bool disconnectEnabled)
 {
     connectEnabled_ = connectEnabled;
     disconnectEnabled_ = disconnectEnabled;
     emit ConnectButtonsChanged();
 }
 
-void TPaneState::SetStatusText(StatusBarText field, const QString& text)
+void Panes::SetStatusText(StatusBarText field, const QString& text)
 {
     statusTexts_[int(field)] = text;
     emit StatusTextChanged(field);
 }
 
-void TPaneState::SetCaption(const QString& caption)
+void Panes::SetCaption(const QString& caption)
 {
     caption_ = caption;
     emit CaptionChanged();
 }
 
-PaneBatch::PaneBatch(Core& z) : z_(z) { emit z_.Panes.ReadTurnStarted(); }
+PaneBatch::PaneBatch(Panes& panes) : panes_(panes) { emit panes_.ReadTurnStarted(); }
 
-PaneBatch::~PaneBatch() { emit z_.Panes.ReadTurnEnded(); }
+PaneBatch::~PaneBatch() { emit panes_.ReadTurnEnded(); }
 
-namespace {
-
-// AddChannelText of a text that the screen filter has been applied to.
-void AddScreenText(Core& z, int c, QByteArray t, bool notice)
+void Panes::AddScreenText(int c, QByteArray t, bool notice)
 {
-    Channel& ch = z.channelTable[c];
+    Channel& ch = channels_[c];
     if (notice) {
         QByteArray line;
         line.reserve(t.size() + 6);
@@ -84,78 +82,75 @@ void AddScreenText(Core& z, int c, QByteArray t, bool notice)
         t = line;
     }
     const QByteArray cut = AppendCapped(ch.receiveText, t);
-    emit z.Panes.ChannelTextAppended(c, t, cut);
-    const bool shown = c == CurrentChannel(z);
+    emit ChannelTextAppended(c, t, cut);
+    const bool shown = c == shownChannel_;
 
     const qsizetype n = t.size();
     if (shown)
-        UpdateChannelButton(z, c, false);
+        UpdateChannelButton(c, false);
     else if (n > 0)
-        UpdateChannelButton(z, c, true);
+        UpdateChannelButton(c, true);
 
     if (!IsLinkChannel(c))
         return;
-    if ((z.Panes.AppMinimized || z.Panes.AppInactive) && n > 0)
-        SetAppIcon(z, 1);
-    if (z.Options.autosaveChannels) {
+    if ((appMinimized || appInactive) && n > 0)
+        SetAppIcon(1);
+    if (options_.autosaveChannels) {
         ch.logText += t;
         if (ch.logText.size() > AutosaveLimit)
-            FlushChannelLog(z, c);
+            FlushChannelLog(c);
     }
 }
 
-} // namespace
-
-void AddChannelText(Core& z, int c, const QByteArray& text, bool notice)
+void Panes::AddChannelText(int c, const QByteArray& text, bool notice)
 {
     if (c < 0 || c > MonitorChannel)
         return;
-    AddScreenText(z, c, FilterScreenText(text), notice);
+    AddScreenText(c, FilterScreenText(text), notice);
 }
 
-void AddMonitorText(Core& z, const QByteArray& text)
+void Panes::AddMonitorText(const QByteArray& text)
 {
     const QByteArray t = FilterScreenText(text);
-    AddScreenText(z, MonitorChannel, t, false);
-    const QByteArray cut = AppendCapped(z.Panes.MonitorText, t);
-    emit z.Panes.MonitorTextAppended(t, cut);
+    AddScreenText(MonitorChannel, t, false);
+    const QByteArray cut = AppendCapped(monitorText, t);
+    emit MonitorTextAppended(t, cut);
 }
 
-void FlushChannelLog(Core& z, int c)
+void Panes::FlushChannelLog(int c)
 {
     if (!IsLinkChannel(c))
         return;
-    Channel& ch = z.channelTable[c];
+    Channel& ch = channels_[c];
     if (ch.logText.isEmpty())
         return;
     // The log is never re-created while the program runs: a missing file
     // takes nothing, and the text goes all the same.
-    if (!z.AppDir.isEmpty())
-        AppendToFile(z.AppDir + QStringLiteral("CHANNELS/channel%1.txt").arg(c + 1), ch.logText);
+    if (!appDir_.isEmpty())
+        AppendToFile(appDir_ + QStringLiteral("CHANNELS/channel%1.txt").arg(c + 1), ch.logText);
     ch.logText.clear();
 }
 
-void SelectChannel(Core& z, int c)
+void Panes::SelectChannel(int c)
 {
     if (c < 0 || c > MonitorChannel)
         return;
-    TPaneState& p = z.Panes;
-    const int left = p.ShownChannel;
-    p.ShownChannel = quint8(c);
-    emit p.ChannelSelected(left, c);
-    p.SetStatusText(StatusBarText::Buffer,
-                    QStringLiteral("Buffer: %1").arg(int(z.channelTable[c].outstanding)));
-    UpdateConnectButtons(z, c);
-    UpdateChannelButton(z, c, false);
-    UpdateYappButtons(z);
-    ShowChannelStatus(z);
-    DrawYappProgress(z, c);
-    ShowChannelMode(z);
+    const int left = shownChannel_;
+    shownChannel_ = quint8(c);
+    emit ChannelSelected(left, c);
+    SetStatusText(StatusBarText::Buffer,
+                  QStringLiteral("Buffer: %1").arg(int(channels_[c].outstanding)));
+    UpdateConnectButtons(c);
+    UpdateChannelButton(c, false);
+    hooks_.ShowTransferButtons();
+    ShowChannelStatus();
+    hooks_.ShowTransferDisplay(c);
+    ShowChannelMode();
 }
 
-void ShowChannelStatus(Core& z)
+void Panes::ShowChannelStatus()
 {
-    const Channel& ch = z.channelTable[CurrentChannel(z)];
+    const Channel& ch = channels_[shownChannel_];
     const QString link =
         QString::number(ch.port + 1) + QLatin1Char(':') + platform::AnsiToUnicode(ch.remoteCall);
     QString text;
@@ -178,14 +173,14 @@ void ShowChannelStatus(Core& z)
     default:
         return;
     }
-    z.Panes.SetStatusText(StatusBarText::ChannelStatus, text);
+    SetStatusText(StatusBarText::ChannelStatus, text);
 }
 
-void ShowChannelMode(Core& z)
+void Panes::ShowChannelMode()
 {
     static constexpr const char* YappStates[] = {"YAPP: ID", "YAPP: WH", "YAPP: DR",
                                                  "YAPP: HA", "YAPP: DT", "YAPP: EA"};
-    const Channel& ch = z.channelTable[CurrentChannel(z)];
+    const Channel& ch = channels_[shownChannel_];
     QString text;
     if (ch.mode == ChannelMode::Talk)
         text = QStringLiteral("TALK");
@@ -193,80 +188,88 @@ void ShowChannelMode(Core& z)
         text = QStringLiteral("MONITOR");
     else if (ch.mode == ChannelMode::Yapp && std::size_t(ch.yappState) < std::size(YappStates))
         text = QLatin1String(YappStates[std::size_t(ch.yappState)]);
-    z.Panes.SetStatusText(StatusBarText::Mode, text);
+    SetStatusText(StatusBarText::Mode, text);
 }
 
-void UpdateConnectButtons(Core& z, int c)
+void Panes::UpdateConnectButtons(int c)
 {
-    if (c != CurrentChannel(z))
+    if (c != shownChannel_)
         return;
-    switch (z.channelTable[c].linkState) {
+    switch (channels_[c].linkState) {
     case LinkState::Free:
     case LinkState::Monitoring:
-        z.Panes.SetConnectButtons(true, false);
+        SetConnectButtons(true, false);
         break;
     case LinkState::Connecting:
     case LinkState::Linked:
     case LinkState::Disconnecting:
-        z.Panes.SetConnectButtons(false, true);
+        SetConnectButtons(false, true);
         break;
     default:
         break;
     }
 }
 
-void UpdateChannelButton(Core& z, int c, bool unread)
+void Panes::UpdateChannelButton(int c, bool unread)
 {
-    if (!IsLinkChannel(c) || z.channelTable[c].remoteCall.isEmpty())
+    if (!IsLinkChannel(c) || channels_[c].remoteCall.isEmpty())
         return;
     // Runs for every text that arrives: a button that already shows it is
     // left alone.
-    z.Panes.SetChannelButton(c, platform::AnsiToUnicode(z.channelTable[c].remoteCall), unread,
-                             false);
+    SetChannelButton(c, platform::AnsiToUnicode(channels_[c].remoteCall), unread, false);
 }
 
-void SetAppIcon(Core& z, int icon)
+void Panes::SetAppIcon(int icon)
 {
-    if (icon < 0 || icon > 1 || icon == z.Panes.AppIconIndex)
+    if (icon < 0 || icon > 1 || icon == appIconIndex)
         return;
-    z.Panes.AppIconIndex = icon;
-    emit z.Panes.AppIconChanged();
+    appIconIndex = icon;
+    emit AppIconChanged();
 }
 
-void ApplyPaneColors(Core& z) { emit z.Panes.PaneColorsChanged(); }
+void Panes::ApplyPaneColors() { emit PaneColorsChanged(); }
 
-void ApplyPaneFonts(Core& z) { emit z.Panes.PaneFontsChanged(); }
+void Panes::ApplyPaneFonts() { emit PaneFontsChanged(); }
 
-void ApplicationActivated(Core& z)
+void Panes::ApplicationActivated()
 {
-    z.Panes.AppInactive = false;
-    SetAppIcon(z, 0);
+    appInactive = false;
+    SetAppIcon(0);
 }
 
-void ApplicationDeactivated(Core& z) { z.Panes.AppInactive = true; }
+void Panes::ApplicationDeactivated() { appInactive = true; }
 
-void ApplicationMinimized(Core& z) { z.Panes.AppMinimized = true; }
+void Panes::ApplicationMinimized() { appMinimized = true; }
 
-void ApplicationRestored(Core& z)
+void Panes::ApplicationRestored()
 {
-    z.Panes.AppMinimized = false;
-    SetAppIcon(z, 0);
+    appMinimized = false;
+    SetAppIcon(0);
 }
 
-void ClearReceiveText(Core& z, int c)
-{
-    if (IsLinkChannel(c))
-        z.channelTable[c].receiveText.clear();
-}
-
-void ClearTypingText(Core& z, int c)
+void Panes::ClearReceiveText(int c)
 {
     if (IsLinkChannel(c))
-        z.channelTable[c].typingText.clear();
+        channels_[c].receiveText.clear();
 }
 
-void ClearMonitorText(Core& z)
+void Panes::ClearTypingText(int c)
 {
-    z.channelTable[MonitorChannel].receiveText.clear();
-    z.Panes.MonitorText.clear();
+    if (IsLinkChannel(c))
+        channels_[c].typingText.clear();
+}
+
+void Panes::ClearMonitorText()
+{
+    channels_[MonitorChannel].receiveText.clear();
+    monitorText.clear();
+}
+
+void Panes::ApplyOemCharset()
+{
+    const bool oem = options_.oem;
+    if (oemPanes == oem)
+        return;
+    oemPanes = oem;
+    emit PaneCodePageChanged();
 }

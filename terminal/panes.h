@@ -4,9 +4,12 @@
 #include <QObject>
 #include <QString>
 
+#include "terminal/channel.h"
+
 #include <array>
 
-struct Core;
+struct MenuOptions;
+struct TerminalHooks;
 
 // Stored texts are capped: above this many characters the oldest CutSize go.
 constexpr qsizetype PaneTextLimit = 32768;
@@ -19,10 +22,45 @@ enum class StatusBarText { LinkState, Buffer, ChannelStatus, Mode };
 
 // What the main window shows of the terminal, kept here without it; the
 // window is told of each change by the signals.
-class TPaneState : public QObject {
+class Panes : public QObject {
     Q_OBJECT
 public:
-    TPaneState();
+    // The log files are in appDir, which the start sets.
+    Panes(ChannelTable& channels, const MenuOptions& options, const QString& appDir,
+          const TerminalHooks& hooks);
+
+    void AddChannelText(int c, const QByteArray& text, bool notice);
+    void AddMonitorText(const QByteArray& text);
+    void FlushChannelLog(int c);
+    // The receive and typing panes show channel c (0..8) now; the status
+    // texts and buttons follow it.
+    void SelectChannel(int c);
+    // The channel the receive and typing panes show (8: the monitor).
+    int ShownChannel() const { return shownChannel_; }
+    void ShowChannelStatus();
+    void ShowChannelMode();
+    void UpdateConnectButtons(int c);
+    void UpdateChannelButton(int c, bool unread);
+    void SetAppIcon(int icon);
+    // The panes take the background colours (the focused pane keeps the
+    // selection colour) or the fonts of the settings.
+    void ApplyPaneColors();
+    void ApplyPaneFonts();
+    // The receive and monitor panes show their bytes through the code page
+    // of the "OEM" option.
+    void ApplyOemCharset();
+
+    // The application becomes active or inactive, is minimised or restored.
+    void ApplicationActivated();
+    void ApplicationDeactivated();
+    void ApplicationMinimized();
+    void ApplicationRestored();
+
+    // The Clear commands' part in the stored texts: the receive text or the
+    // kept typing text of a connected-mode channel (0..7), the monitor's texts.
+    void ClearReceiveText(int c);
+    void ClearTypingText(int c);
+    void ClearMonitorText();
 
     QString StatusTextOf(StatusBarText field) const { return statusTexts_[int(field)]; }
     // Sets a text of the status bar; the window shows it again even when it
@@ -47,19 +85,16 @@ public:
     bool DisconnectEnabled() const { return disconnectEnabled_; }
     void SetConnectButtons(bool connectEnabled, bool disconnectEnabled);
 
-    // The channel the receive and typing panes show (8: the monitor); changed
-    // by SelectChannel only.
-    quint8 ShownChannel = 0;
     // The monitor pane's stored text (the monitor channel keeps the same).
-    QByteArray MonitorText;
-    bool AppMinimized = false;
-    bool AppInactive = false;
+    QByteArray monitorText;
+    bool appMinimized = false;
+    bool appInactive = false;
     // The application icon: 0 the normal one, 1 the one for new channel
     // text; -1 before the start sets one.
-    qint32 AppIconIndex = -1;
+    qint32 appIconIndex = -1;
     // The code page that the receive and monitor panes show their bytes
     // through now (OEM or ANSI); follows the "OEM" option at ApplyOemCharset.
-    bool OemPanes = true;
+    bool oemPanes = true;
 
 signals:
     // SelectChannel has made c the shown channel; left is the one shown
@@ -74,7 +109,7 @@ signals:
     void ReadTurnStarted();
     void ReadTurnEnded();
     // The receive and monitor panes show their bytes through the other code
-    // page now (OemPanes).
+    // page now (oemPanes).
     void PaneCodePageChanged();
     // The pane fonts or colours of the settings are to be shown.
     void PaneFontsChanged();
@@ -91,10 +126,18 @@ signals:
     void CaptionChanged();
     void ChannelButtonChanged(int c);
     void ConnectButtonsChanged();
-    // SetAppIcon has chosen the other icon (AppIconIndex).
+    // SetAppIcon has chosen the other icon (appIconIndex).
     void AppIconChanged();
 
 private:
+    // AddChannelText of a text that the screen filter has been applied to.
+    void AddScreenText(int c, QByteArray t, bool notice);
+
+    ChannelTable& channels_;
+    const MenuOptions& options_;
+    const QString& appDir_;
+    const TerminalHooks& hooks_;
+    quint8 shownChannel_ = 0; // changed by SelectChannel only
     std::array<QString, 4> statusTexts_{QString(), QStringLiteral("Buffer: 0"), QString(),
                                         QStringLiteral("TALK")};
     QString caption_;
@@ -107,39 +150,11 @@ private:
 // end, so that the panes may take what it appends in one insert.
 class PaneBatch {
 public:
-    explicit PaneBatch(Core& z);
+    explicit PaneBatch(Panes& panes);
     ~PaneBatch();
     PaneBatch(const PaneBatch&) = delete;
     PaneBatch& operator=(const PaneBatch&) = delete;
 
 private:
-    Core& z_;
+    Panes& panes_;
 };
-
-void AddChannelText(Core& z, int c, const QByteArray& text, bool notice);
-void AddMonitorText(Core& z, const QByteArray& text);
-void FlushChannelLog(Core& z, int c);
-// The receive and typing panes show channel c (0..8) now; the status texts
-// and buttons follow it.
-void SelectChannel(Core& z, int c);
-void ShowChannelStatus(Core& z);
-void ShowChannelMode(Core& z);
-void UpdateConnectButtons(Core& z, int c);
-void UpdateChannelButton(Core& z, int c, bool unread);
-void SetAppIcon(Core& z, int icon);
-// The panes take the background colours (the focused pane keeps the
-// selection colour) or the fonts of the settings.
-void ApplyPaneColors(Core& z);
-void ApplyPaneFonts(Core& z);
-
-// The application becomes active or inactive, is minimised or restored.
-void ApplicationActivated(Core& z);
-void ApplicationDeactivated(Core& z);
-void ApplicationMinimized(Core& z);
-void ApplicationRestored(Core& z);
-
-// The Clear commands' part in the stored texts: the receive text or the
-// kept typing text of a connected-mode channel (0..7), the monitor's texts.
-void ClearReceiveText(Core& z, int c);
-void ClearTypingText(Core& z, int c);
-void ClearMonitorText(Core& z);

@@ -1,39 +1,37 @@
-#include "terminal/send_pump.h"
-
 #include "agw/data_pump.h"
 #include "agw/engine_link.h"
 #include "agw/frames.h"
-#include "core/core.h"
 #include "platform/message_boxes.h"
 #include "terminal/beacon.h"
 #include "terminal/channels.h"
 #include "terminal/panes.h"
-#include "yapp/yapp.h"
+#include "terminal/settings.h"
+#include "terminal/terminal_hooks.h"
 
-void SendQueuedData(Core& z, int c)
+void Channels::SendQueuedData(int c)
 {
     if (c < 0 || c >= LinkChannels)
         return;
-    Channel& ch = z.channelTable[c];
+    Channel& ch = table[c];
     ch.keepaliveTicks = 0;
-    YappPumpSend(z, c);
-    if (PumpData(z.Link, z.Cfg.paclen,
+    hooks_.TopUpTransmit(c);
+    if (PumpData(link_, settings_.paclen,
                  {ch.port, ch.ownCall, ch.remoteCall, ch.txBuffer, ch.outstanding}) > 0)
         ch.yappIdleTicks = 0;
 }
 
-void PollOutstandingFrames(Core& z)
+void Channels::PollOutstandingFrames()
 {
-    const int shown = CurrentChannel(z);
-    if (z.Link.tncState != TncState::Active)
+    const int shown = panes_.ShownChannel();
+    if (link_.tncState != TncState::Active)
         return;
     for (int c = 0; c < LinkChannels; ++c) {
-        Channel& ch = z.channelTable[c];
+        Channel& ch = table[c];
         if (ch.outstanding != 0)
-            z.Link.AgwSend(AgwOutstandingFrame(ch.port, ch.ownCall, ch.remoteCall));
+            link_.AgwSend(AgwOutstandingFrame(ch.port, ch.ownCall, ch.remoteCall));
         if (c == shown)
-            z.Panes.SetStatusText(StatusBarText::Buffer,
-                                  QStringLiteral("Buffer: %1").arg(int(ch.outstanding)));
+            panes_.SetStatusText(StatusBarText::Buffer,
+                                 QStringLiteral("Buffer: %1").arg(int(ch.outstanding)));
         // A moving count is progress for the transfer time-out.
         if (ch.lastOutstanding != ch.outstanding)
             ch.yappIdleTicks = 0;
@@ -41,31 +39,22 @@ void PollOutstandingFrames(Core& z)
     }
 }
 
-void ApplyOemCharset(Core& z)
+void Channels::SendTypedLine(const QByteArray& line)
 {
-    const bool oem = z.Options.oem;
-    if (z.Panes.OemPanes == oem)
-        return;
-    z.Panes.OemPanes = oem;
-    emit z.Panes.PaneCodePageChanged();
-}
-
-void SendTypedLine(Core& z, const QByteArray& line)
-{
-    const int c = CurrentChannel(z);
-    Channel& ch = z.channelTable[c];
+    const int c = panes_.ShownChannel();
+    Channel& ch = table[c];
     if (ch.mode == ChannelMode::Yapp) {
-        z.Boxes.Warning(QStringLiteral("The terminal operates in the YAPP mode!"));
+        boxes_.Warning(QStringLiteral("The terminal operates in the YAPP mode!"));
         return;
     }
-    if (z.Link.tncState != TncState::Active)
+    if (link_.tncState != TncState::Active)
         return;
     if (c < LinkChannels && ch.linkState == LinkState::Linked && ch.mode == ChannelMode::Talk) {
-        if (z.Options.echo)
-            AddChannelText(z, c, line, true);
+        if (options_.echo)
+            panes_.AddChannelText(c, line, true);
         ch.txBuffer += line + '\r';
-        SendQueuedData(z, c);
+        SendQueuedData(c);
     } else if (ch.linkState == LinkState::Free || ch.linkState == LinkState::Monitoring) {
-        SendUnproto(z, line + '\r');
+        beacon_.SendUnproto(line + '\r');
     }
 }

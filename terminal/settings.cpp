@@ -1,10 +1,8 @@
 #include "terminal/settings.h"
 
-#include "core/core.h"
 #include "platform/ini_file.h"
 #include "terminal/filters.h"
-#include "terminal/panes.h"
-#include "terminal/send_pump.h"
+#include "terminal/terminal.h"
 
 namespace {
 
@@ -47,18 +45,18 @@ void WritePaneFont(IniFile& ini, const QByteArray& prefix, const PaneFont& font)
     ini.WriteInteger(FontsSection, prefix + "Style", font.style);
 }
 
-QString IniPath(const Core& z) { return z.AppDir + QStringLiteral("zelk.ini"); }
+QString IniPath(const QString& appDir) { return appDir + QStringLiteral("zelk.ini"); }
 
 } // namespace
 
-void LoadSettings(Core& z)
+void Terminal::LoadSettings()
 {
     IniFile ini;
     // A file that cannot be read gives the defaults, as a missing one does.
-    ini.Load(IniPath(z));
-    Settings& s = z.Cfg;
-    TBeacon& b = z.Beacon;
-    MenuOptions& o = z.Options;
+    ini.Load(IniPath(appDir));
+    Settings& s = settings;
+    BeaconValues& b = beacon;
+    MenuOptions& o = options;
 
     s.configuredMailboxCall = ini.ReadString(StationSection, "MbxIncomingCall", "");
     s.configuredTerminalCall = ini.ReadString(StationSection, "IncomingCall", "NOCALL");
@@ -91,10 +89,10 @@ void LoadSettings(Core& z)
     ReadPaneFont(ini, "TXWinFont", s.typingPaneFont);
     ReadPaneFont(ini, "MonWinFont", s.monitorPaneFont);
     ReadPaneFont(ini, "RXWinFont", s.receivePaneFont);
-    ApplyPaneFonts(z);
+    panes.ApplyPaneFonts();
     // The panes follow the file's "OEM" from the start on, not only from the
     // first change of the link.
-    ApplyOemCharset(z);
+    panes.ApplyOemCharset();
 
     // A file without these keys leaves the window as it is designed.
     const WindowPlacement design;
@@ -107,7 +105,7 @@ void LoadSettings(Core& z)
         ReadBounded(ini, "TXWindowHeight", 0, MaxCoordinate, design.typingPaneHeight);
     w.monitorPaneHeight =
         ReadBounded(ini, "MonWindowHeight", 0, MaxCoordinate, design.monitorPaneHeight);
-    emit z.Panes.WindowPlacementLoaded();
+    emit panes.WindowPlacementLoaded();
     s.doubleBuffered = ini.ReadBool(ViewSection, "DoubleBuffered", true);
     s.typingPaneColor = ini.ReadInteger(ViewSection, "TXWinColor", SystemWindowColor);
     s.monitorPaneColor = ini.ReadInteger(ViewSection, "MonWinColor", SystemWindowColor);
@@ -117,7 +115,7 @@ void LoadSettings(Core& z)
     b.heardSource = UpperCaseText(TrimText(b.heardSource));
     if (b.callsPerFrame >= 222 && b.callsPerFrame <= 254)
         b.callsPerFrame = 33;
-    ApplyPaneColors(z);
+    panes.ApplyPaneColors();
     s.terminalCall = s.configuredTerminalCall;
     s.mailboxCall = s.configuredMailboxCall;
     s.lastCallFrom = s.terminalCall;
@@ -125,16 +123,16 @@ void LoadSettings(Core& z)
         s.heardReplyLines = 1;
 }
 
-bool SaveSettings(Core& z, QString* error)
+bool Terminal::SaveSettings(QString* error)
 {
-    emit z.Panes.SettingsSaving();
+    emit panes.SettingsSaving();
     IniFile ini;
     // Read afresh: what others wrote into the file meanwhile stays. A file
     // that exists but cannot be read is never replaced (Save refuses).
-    ini.Load(IniPath(z));
-    const Settings& s = z.Cfg;
-    const TBeacon& b = z.Beacon;
-    const MenuOptions& o = z.Options;
+    ini.Load(IniPath(appDir));
+    const Settings& s = settings;
+    const BeaconValues& b = beacon;
+    const MenuOptions& o = options;
 
     ini.WriteString(StationSection, "MbxIncomingCall", s.configuredMailboxCall);
     ini.WriteString(StationSection, "IncomingCall", s.configuredTerminalCall);

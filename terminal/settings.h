@@ -5,8 +5,6 @@
 
 #include <cstdint>
 
-struct Core;
-
 // Colour values as "zelk.ini" stores them: 0x00BBGGRR for a plain colour,
 // the top bit set for a system colour whose index is in the low byte.
 constexpr qint32 SystemWindowColor = qint32(0x80000005u);
@@ -62,10 +60,3 @@ struct MenuOptions {
     bool oem = true;
     bool echo = true;
 };
-
-// Reads "zelk.ini" into the settings, the beacon record, the menu options,
-// the fonts, colours and window geometry.
-void LoadSettings(Core& z);
-// Writes every key back; false (with the reason in *error) when the file
-// could not be written.
-bool SaveSettings(Core& z, QString* error = nullptr);

@@ -2,10 +2,9 @@
 
 #include "agw/engine_link.h"
 #include "agw/frames.h"
-#include "core/core.h"
 #include "platform/message_boxes.h"
 #include "terminal/filters.h"
-#include "terminal/settings.h"
+#include "terminal/terminal.h"
 
 namespace {
 
@@ -36,10 +35,10 @@ quint32 ValueOrZero(const QByteArray& text, quint32 highest)
 
 } // namespace
 
-StationSetupFields StationSetupValues(const Core& z)
+StationSetupFields Terminal::StationSetupValues() const
 {
-    const Settings& s = z.Cfg;
-    const TBeacon& b = z.Beacon;
+    const Settings& s = settings;
+    const BeaconValues& b = beacon;
     StationSetupFields f;
     f.terminalCall = s.configuredTerminalCall;
     f.mailboxCall = s.configuredMailboxCall;
@@ -115,15 +114,15 @@ QString StationSetupFault(const StationSetupFields& typed)
     return {};
 }
 
-bool StationSetupNeedsRestart(const Core& z, const StationSetupFields& typed)
+bool Terminal::StationSetupNeedsRestart(const StationSetupFields& typed) const
 {
-    return typed.terminalCall != z.Cfg.terminalCall || typed.mailboxCall != z.Cfg.mailboxCall;
+    return typed.terminalCall != settings.terminalCall || typed.mailboxCall != settings.mailboxCall;
 }
 
-void ApplyStationSetup(Core& z, const StationSetupFields& typed)
+void Terminal::ApplyStationSetup(const StationSetupFields& typed)
 {
-    Settings& s = z.Cfg;
-    TBeacon& b = z.Beacon;
+    Settings& s = settings;
+    BeaconValues& b = beacon;
     const quint32 interval = ValueOrZero(TrimText(typed.beaconInterval), 0xFFFFFFFFu);
     b.ports = TrimText(typed.beaconPorts);
     b.destination = TrimText(typed.beaconCall);
@@ -138,10 +137,10 @@ void ApplyStationSetup(Core& z, const StationSetupFields& typed)
     s.paclen = quint16(ValueOrZero(TrimText(typed.paclen), 0xFFFFFFFFu));
     s.tncHost = TrimText(typed.tncHost);
     QString error;
-    if (!SaveSettings(z, &error))
-        z.Boxes.Warning(error);
+    if (!SaveSettings(&error))
+        boxes.Warning(error);
     // The new address is in effect for this run even when it could not be
     // kept in the file, so the link follows it.
     if (reopen)
-        z.Link.CloseTnc();
+        link.CloseTnc();
 }

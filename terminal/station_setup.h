@@ -3,8 +3,6 @@
 #include <QByteArray>
 #include <QString>
 
-struct Core;
-
 // The station setup as its dialog shows it: every value as text.
 struct StationSetupFields {
     QByteArray terminalCall;
@@ -18,19 +16,6 @@ struct StationSetupFields {
     QByteArray paclen;
 };
 
-// The values configured now.
-StationSetupFields StationSetupValues(const Core& z);
-
 // OK pressed: the checks in their order; the warning of the first that
 // fails, empty when all pass.
 QString StationSetupFault(const StationSetupFields& typed);
-
-// The typed call signs differ from the ones in use (compared as typed),
-// which keep working until the next start.
-bool StationSetupNeedsRestart(const Core& z, const StationSetupFields& typed);
-
-// Takes the checked values (trimmed) into the settings and the beacon and
-// writes "zelk.ini", warning when it could not be written. A host or port
-// other than before closes the link to the server, which the tick opens
-// again at the new address.
-void ApplyStationSetup(Core& z, const StationSetupFields& typed);

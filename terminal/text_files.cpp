@@ -1,29 +1,17 @@
 #include "terminal/text_files.h"
 
-#include "core/core.h"
 #include "platform/codepage.h"
 #include "platform/file_routines.h"
 #include "platform/file_share.h"
 #include "platform/message_boxes.h"
-#include "terminal/channels.h"
+#include "terminal/beacon.h"
+#include "terminal/channel.h"
 #include "terminal/filters.h"
-#include "terminal/panes.h"
-#include "terminal/send_pump.h"
 #include "terminal/text_lines.h"
 
 #include <QFile>
 
 namespace {
-
-QByteArray ReadTextFile(const Core& z, const char* name, bool* ok = nullptr)
-{
-    QFile f(z.AppDir + QLatin1String(name));
-    const bool opened = platform::OpenShared(f, QIODevice::ReadOnly, platform::FileShare::Shared);
-    const QByteArray bytes = opened ? f.readAll() : QByteArray();
-    if (ok)
-        *ok = opened && f.error() == QFileDevice::NoError;
-    return bytes;
-}
 
 // Lines of a widget's text as a file keeps them: each ended by CR LF; a
 // final line end starts no further line.
@@ -42,6 +30,21 @@ QByteArray LinesWithCrLf(const QString& text)
 
 } // namespace
 
+TextFiles::TextFiles(const QString& appDir, Beacon& beacon, platform::MessageBoxes& boxes)
+    : appDir_(appDir), beacon_(beacon), boxes_(boxes)
+{
+}
+
+QByteArray TextFiles::ReadTextFile(const char* name, bool* ok) const
+{
+    QFile f(appDir_ + QLatin1String(name));
+    const bool opened = platform::OpenShared(f, QIODevice::ReadOnly, platform::FileShare::Shared);
+    const QByteArray bytes = opened ? f.readAll() : QByteArray();
+    if (ok)
+        *ok = opened && f.error() == QFileDevice::NoError;
+    return bytes;
+}
+
 const char* TextFileName(TextFile file)
 {
     switch (file) {
@@ -57,29 +60,25 @@ const char* TextFileName(TextFile file)
     return "bye.txt";
 }
 
-namespace {
-
-QByteArray& TextOf(Core& z, TextFile file)
+QByteArray& TextFiles::TextOf(TextFile file)
 {
     switch (file) {
     case TextFile::Welcome:
-        return z.Texts.WelcomeText;
+        return welcomeText;
     case TextFile::Beacon:
-        return z.Beacon.text;
+        return beacon_.text;
     case TextFile::Info:
-        return z.Texts.InfoText;
+        return infoText;
     case TextFile::Bye:
         break;
     }
-    return z.Texts.ByeText;
+    return byeText;
 }
 
-} // namespace
-
-TextForEditor ReadTextForEditor(const Core& z, TextFile file)
+TextForEditor TextFiles::ReadTextForEditor(TextFile file) const
 {
     TextForEditor shown;
-    const QByteArray bytes = ReadTextFile(z, TextFileName(file), &shown.read);
+    const QByteArray bytes = ReadTextFile(TextFileName(file), &shown.read);
     // A file that its editor began with a byte-order mark keeps it: that
     // editor goes on reading the file as it wrote it. The operator does not
     // see the mark, and it never goes on the air.
@@ -89,42 +88,24 @@ TextForEditor ReadTextForEditor(const Core& z, TextFile file)
     return shown;
 }
 
-void StoreEditedText(Core& z, TextFile file, const QString& edited, bool byteOrderMark)
+void TextFiles::StoreEditedText(TextFile file, const QString& edited, bool byteOrderMark)
 {
     QByteArray whole = platform::UnicodeToAnsi(edited);
     whole.replace("\n", "\r\n");
-    TextOf(z, file) = FilterPlainText(whole);
+    TextOf(file) = FilterPlainText(whole);
     // The operator learns that the file keeps the old text.
     const QLatin1String name(TextFileName(file));
-    if (!WriteFileAtomically(z.AppDir + name,
+    if (!WriteFileAtomically(appDir_ + name,
                              platform::WithByteOrderMark(EditorFileBytes(edited), byteOrderMark)))
-        z.Boxes.Warning(QStringLiteral("Can't write the \"%1\" file!").arg(name));
+        boxes_.Warning(QStringLiteral("Can't write the \"%1\" file!").arg(name));
 }
 
-void SaveChannelText(Core& z, const QString& path, QByteArray lines)
+void TextFiles::SaveChannelText(const QString& path, QByteArray lines)
 {
     if (!lines.isEmpty() && !lines.endsWith("\r\n"))
         lines += "\r\n";
     if (!WriteFileAtomically(path, lines))
-        z.Boxes.Warning(QStringLiteral("Cannot create file \"%1\".").arg(path));
-}
-
-void StorePaneFont(Core& z, PaneFont& stored, const PaneFont& chosen)
-{
-    stored = chosen;
-    ApplyPaneFonts(z);
-    ApplyOemCharset(z);
-}
-
-void StorePaneColor(Core& z, qint32& stored, qint32 chosen)
-{
-    stored = chosen;
-    // The selection colour shows at the next change of focus.
-    if (&stored != &z.Cfg.focusedPaneColor)
-        ApplyPaneColors(z);
-    QString error;
-    if (!SaveSettings(z, &error))
-        z.Boxes.Warning(error);
+        boxes_.Warning(QStringLiteral("Cannot create file \"%1\".").arg(path));
 }
 
 QString EditorTextFromFile(const QByteArray& bytes)
@@ -137,13 +118,9 @@ QString EditorTextFromFile(const QByteArray& bytes)
 
 QByteArray EditorFileBytes(const QString& editorText) { return LinesWithCrLf(editorText); }
 
-namespace {
-
-// Appends a text file to text chunk by chunk; a file that is missing or
-// cannot be read adds what was read before the failure.
-void LoadTextFile(const Core& z, const char* name, QByteArray& text, bool filter)
+void TextFiles::LoadTextFile(const char* name, QByteArray& text, bool filter) const
 {
-    const QString path = z.AppDir + QLatin1String(name);
+    const QString path = appDir_ + QLatin1String(name);
     qint64 offset = 0;
     QByteArray chunk;
     for (bool first = true; ReadFileChunk(path, offset, chunk) == FileChunkRead; first = false) {
@@ -155,16 +132,13 @@ void LoadTextFile(const Core& z, const char* name, QByteArray& text, bool filter
     }
 }
 
-} // namespace
+void TextFiles::LoadBeaconText() { LoadTextFile("beacon.txt", beacon_.text, true); }
+void TextFiles::LoadWelcomeText() { LoadTextFile("welcome.txt", welcomeText, true); }
+void TextFiles::LoadByeText() { LoadTextFile("bye.txt", byeText, false); }
+void TextFiles::LoadInfoText() { LoadTextFile("info.txt", infoText, false); }
 
-void LoadBeaconText(Core& z) { LoadTextFile(z, "beacon.txt", z.Beacon.text, true); }
-void LoadWelcomeText(Core& z) { LoadTextFile(z, "welcome.txt", z.Texts.WelcomeText, true); }
-void LoadByeText(Core& z) { LoadTextFile(z, "bye.txt", z.Texts.ByeText, false); }
-void LoadInfoText(Core& z) { LoadTextFile(z, "info.txt", z.Texts.InfoText, false); }
-
-QString SaveChannelFileName(const Core& z)
+QString SaveChannelFileName(int shownChannel)
 {
-    const int c = CurrentChannel(z);
-    return c == MonitorChannel ? QStringLiteral("Monitor.txt")
-                               : QStringLiteral("Channel%1.txt").arg(c + 1);
+    return shownChannel == MonitorChannel ? QStringLiteral("Monitor.txt")
+                                          : QStringLiteral("Channel%1.txt").arg(shownChannel + 1);
 }

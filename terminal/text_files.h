@@ -1,26 +1,12 @@
 #pragma once
 
-#include "terminal/settings.h"
-
 #include <QByteArray>
 #include <QString>
 
-struct Core;
-
-// The texts of "welcome.txt", "info.txt" and "bye.txt"; the beacon text is
-// kept in the beacon record.
-struct TTextFiles {
-    QByteArray WelcomeText; // filtered: lines end with a single carriage return
-    QByteArray InfoText;    // as loaded, or filtered after an edit
-    QByteArray ByeText;     // the same
-};
-
-// Each appends its file to its text (beacon and welcome text filtered); a
-// missing or unreadable file adds nothing.
-void LoadBeaconText(Core& z);
-void LoadWelcomeText(Core& z);
-void LoadByeText(Core& z);
-void LoadInfoText(Core& z);
+class Beacon;
+namespace platform {
+class MessageBoxes;
+}
 
 // The text files that the operator edits.
 enum class TextFile { Welcome, Beacon, Info, Bye };
@@ -33,25 +19,50 @@ struct TextForEditor {
     bool byteOrderMark = false; // the file begins with a byte-order mark
     QString text;
 };
-TextForEditor ReadTextForEditor(const Core& z, TextFile file);
-// The edited text is in effect at once, whatever happens to the file; the
-// file is written with the mark it began with, and a warning tells when it
-// cannot be.
-void StoreEditedText(Core& z, TextFile file, const QString& edited, bool byteOrderMark);
 
-// "Save Channel": the lines of the receive pane (bytes through the code
-// page it shows them in) into the file, the last one ended like the others;
-// a warning when the file cannot be written.
-void SaveChannelText(Core& z, const QString& path, QByteArray lines);
+// The texts of "welcome.txt", "info.txt" and "bye.txt" in the program
+// directory; the beacon text is kept in the beacon record.
+class TextFiles {
+public:
+    // appDir is set at start.
+    TextFiles(const QString& appDir, Beacon& beacon, platform::MessageBoxes& boxes);
 
-// A font or colour chosen for a pane: stored in the settings and shown; a
-// colour is written to "zelk.ini" at once (a warning when it cannot be), and
-// the selection colour shows at the next change of focus.
-void StorePaneFont(Core& z, PaneFont& stored, const PaneFont& chosen);
-void StorePaneColor(Core& z, qint32& stored, qint32 chosen);
+    QByteArray welcomeText; // filtered: lines end with a single carriage return
+    QByteArray infoText;    // as loaded, or filtered after an edit
+    QByteArray byeText;     // the same
+
+    // Each appends its file to its text (beacon and welcome text filtered); a
+    // missing or unreadable file adds nothing.
+    void LoadBeaconText();
+    void LoadWelcomeText();
+    void LoadByeText();
+    void LoadInfoText();
+
+    TextForEditor ReadTextForEditor(TextFile file) const;
+    // The edited text is in effect at once, whatever happens to the file;
+    // the file is written with the mark it began with, and a warning tells
+    // when it cannot be.
+    void StoreEditedText(TextFile file, const QString& edited, bool byteOrderMark);
+
+    // "Save Channel": the lines of the receive pane (bytes through the code
+    // page it shows them in) into the file, the last one ended like the
+    // others; a warning when the file cannot be written.
+    void SaveChannelText(const QString& path, QByteArray lines);
+
+private:
+    QByteArray ReadTextFile(const char* name, bool* ok = nullptr) const;
+    // Appends a text file to text chunk by chunk; a file that is missing or
+    // cannot be read adds what was read before the failure.
+    void LoadTextFile(const char* name, QByteArray& text, bool filter) const;
+    QByteArray& TextOf(TextFile file);
+
+    const QString& appDir_;
+    Beacon& beacon_;
+    platform::MessageBoxes& boxes_;
+};
 
 // The file name that "Save Channel" offers for the shown channel.
-QString SaveChannelFileName(const Core& z);
+QString SaveChannelFileName(int shownChannel);
 // Editor text (lines separated by "\n") as the file stores it: every line
 // ended by carriage return and line feed.
 QByteArray EditorFileBytes(const QString& editorText);

@@ -9,14 +9,14 @@
 
 void CheckTransferTimeouts(Core& z)
 {
-    DrawYappProgress(z, CurrentChannel(z));
-    ShowChannelMode(z);
+    DrawYappProgress(z, z.terminal.panes.ShownChannel());
+    z.terminal.panes.ShowChannelMode();
     // Silence while the link to the engine is down is not the other
     // station's: the count waits for the link.
-    if (z.Link.tncState != TncState::Active)
+    if (z.terminal.link.tncState != TncState::Active)
         return;
     for (int c = 0; c < LinkChannels; ++c) {
-        Channel& ch = z.channelTable[c];
+        Channel& ch = z.terminal.channels[c];
         if (ch.yappState == YappState::Idle)
             continue;
         if (ch.yappIdleTicks < YappIdleLimit) {

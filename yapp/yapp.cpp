@@ -6,5 +6,5 @@
 void YappFlushReceived(Core& z, int c)
 {
     if (c >= 0 && c < LinkChannels)
-        YappFlushReceived(z.channelTable[c]);
+        YappFlushReceived(z.terminal.channels[c]);
 }

@@ -23,10 +23,10 @@ namespace {
 // The shown channel, when it is a linked talk channel that may start a send.
 int SendingChannel(Core& z)
 {
-    const int c = CurrentChannel(z);
+    const int c = z.terminal.panes.ShownChannel();
     if (!IsLinkChannel(c))
         return -1;
-    const Channel& ch = z.channelTable[c];
+    const Channel& ch = z.terminal.channels[c];
     return ch.mode == ChannelMode::Talk && ch.linkState == LinkState::Linked ? c : -1;
 }
 
@@ -59,7 +59,7 @@ int YappBarWidth(qint64 done, qint64 total, int width)
 
 void UpdateYappButtons(Core& z)
 {
-    const ChannelMode mode = z.channelTable[CurrentChannel(z)].mode;
+    const ChannelMode mode = z.terminal.channels[z.terminal.panes.ShownChannel()].mode;
     const bool transfer = mode == ChannelMode::Yapp;
     z.Yapp.AbortEnabled = transfer;
     z.Yapp.SendEnabled = !transfer && mode != ChannelMode::Monitor;
@@ -70,7 +70,7 @@ void DrawYappProgress(Core& z, int c)
 {
     if (c < 0 || c > MonitorChannel)
         return;
-    const Channel& ch = z.channelTable[c];
+    const Channel& ch = z.terminal.channels[c];
     TYappState::TransferDisplay& d = z.Yapp.Display;
     d.Total = ch.yappFileSize;
     d.Done = ch.yappBytesDone;
@@ -85,19 +85,19 @@ void SendYappFile(Core& z, const QString& path)
     const int c = SendingChannel(z);
     if (c < 0)
         return;
-    z.channelTable[c].yappFilePath = path;
+    z.terminal.channels[c].yappFilePath = path;
     YappStartSend(z, c);
 }
 
 void AbortYappTransfer(Core& z)
 {
-    const int c = CurrentChannel(z);
-    if (IsLinkChannel(c) && z.channelTable[c].mode == ChannelMode::Yapp)
+    const int c = z.terminal.panes.ShownChannel();
+    if (IsLinkChannel(c) && z.terminal.channels[c].mode == ChannelMode::Yapp)
         YappAbort(z, c);
 }
 
 void OpenYappDirectory(Core& z)
 {
     if (z.Yapp.Folders)
-        z.Yapp.Folders->Open(z.AppDir + QStringLiteral("YAPP"));
+        z.Yapp.Folders->Open(z.terminal.appDir + QStringLiteral("YAPP"));
 }

@@ -1,8 +1,8 @@
 #include "yapp/yapp_frames.h"
 
 #include "core/core.h"
+#include "terminal/channels.h"
 #include "terminal/panes.h"
-#include "terminal/send_pump.h"
 #include "yapp/yapp.h"
 #include "yapp/yapp_receiver.h"
 #include "yapp/yapp_sender.h"
@@ -15,17 +15,17 @@ void Queue(Core& z, int c, const QByteArray& frame)
 {
     if (!IsLinkChannel(c))
         return;
-    z.channelTable[c].txBuffer += frame;
-    SendQueuedData(z, c);
+    z.terminal.channels[c].txBuffer += frame;
+    z.terminal.channels.SendQueuedData(c);
 }
 
 void QueueWithNotice(Core& z, int c, const QByteArray& frame, const QByteArray& reason)
 {
     if (!IsLinkChannel(c))
         return;
-    z.channelTable[c].txBuffer += frame;
-    AddChannelText(z, c, reason, true);
-    SendQueuedData(z, c);
+    z.terminal.channels[c].txBuffer += frame;
+    z.terminal.panes.AddChannelText(c, reason, true);
+    z.terminal.channels.SendQueuedData(c);
 }
 
 QByteArray Pair(char kind, char code) { return QByteArray(1, kind) + code; }
@@ -63,7 +63,7 @@ void CheckCancel(Core& z, int c, QByteArray& buffer)
 bool IdleChecks(Core& z, int c, QByteArray& buffer)
 {
     if (buffer.contains(Pair(YappEnq, 0x01))) {
-        if (z.Options.yappAutoReceive)
+        if (z.terminal.options.yappAutoReceive)
             YappStartReceive(z, c);
         buffer.clear();
         return false;
@@ -157,7 +157,7 @@ bool WaitAnswerChecks(Core& z, int c, QByteArray& buffer)
         QByteArray payload;
         if (TakeLengthFrame(buffer, false, payload)) {
             YappOnNak(z, c, payload);
-            z.channelTable[c].yappRxBuffer.clear();
+            z.terminal.channels[c].yappRxBuffer.clear();
         }
         return false;
     }
@@ -253,7 +253,7 @@ void YappSendHD(Core& z, int c)
 {
     if (!IsLinkChannel(c))
         return;
-    const Channel& ch = z.channelTable[c];
+    const Channel& ch = z.terminal.channels[c];
     Queue(z, c,
           YappLengthFrame(YappSoh,
                           ch.yappFileName + '\0' + QByteArray::number(ch.yappFileSize) + '\0'));
@@ -283,7 +283,7 @@ void YappInput(Core& z, int c, const QByteArray& data)
 {
     if (!IsLinkChannel(c))
         return;
-    Channel& ch = z.channelTable[c];
+    Channel& ch = z.terminal.channels[c];
     ch.yappIdleTicks = 0;
     ch.yappRxBuffer += data;
     bool again = true;

@@ -12,7 +12,7 @@ namespace {
 // Back to talk mode with a refusal of the header.
 void RefuseHeader(Core& z, int c, const QByteArray& reason)
 {
-    Channel& ch = z.channelTable[c];
+    Channel& ch = z.terminal.channels[c];
     ch.yappState = YappState::Idle;
     ch.mode = ChannelMode::Talk;
     YappSendNR(z, c, reason);
@@ -23,7 +23,7 @@ void RefuseHeader(Core& z, int c, const QByteArray& reason)
 // later transfer of the same file goes on from there.
 void FailWrite(Core& z, int c)
 {
-    Channel& ch = z.channelTable[c];
+    Channel& ch = z.terminal.channels[c];
     ch.yappState = YappState::Idle;
     ch.mode = ChannelMode::Talk;
     YappSendCN(z, c, "DT: File I/O Error!");
@@ -46,7 +46,7 @@ bool WriteReceived(Channel& ch)
 // talk mode after it.
 void EndTransfer(Core& z, int c, void (*sendLast)(Core&, int))
 {
-    Channel& ch = z.channelTable[c];
+    Channel& ch = z.terminal.channels[c];
     ch.yappState = YappState::Idle;
     sendLast(z, c);
     ch.mode = ChannelMode::Talk;
@@ -58,7 +58,7 @@ void EndTransfer(Core& z, int c, void (*sendLast)(Core&, int))
 bool ReceivedElsewhere(const Core& z, int c, const QString& path)
 {
     for (int other = 0; other < LinkChannels; ++other) {
-        const Channel& ch = z.channelTable[other];
+        const Channel& ch = z.terminal.channels[other];
         if (other != c && ch.yappState == YappState::Receiving && ch.yappFilePath == path)
             return true;
     }
@@ -90,7 +90,7 @@ void YappStartReceive(Core& z, int c)
 {
     if (!IsLinkChannel(c))
         return;
-    Channel& ch = z.channelTable[c];
+    Channel& ch = z.terminal.channels[c];
     if (ch.yappState != YappState::Idle && ch.yappState != YappState::WaitHeader)
         return;
     ch.remoteInput.clear();
@@ -111,7 +111,7 @@ void YappOnHeader(Core& z, int c, const QByteArray& payload)
 {
     if (!IsLinkChannel(c))
         return;
-    Channel& ch = z.channelTable[c];
+    Channel& ch = z.terminal.channels[c];
     QByteArray sentName;
     qint64 size = 0;
     const qsizetype nul = payload.indexOf('\0');
@@ -126,7 +126,7 @@ void YappOnHeader(Core& z, int c, const QByteArray& payload)
         RefuseHeader(z, c, "HD: File Header Error!");
         return;
     }
-    ch.yappFilePath = z.AppDir + QStringLiteral("YAPP/") + platform::AnsiToUnicode(name);
+    ch.yappFilePath = z.terminal.appDir + QStringLiteral("YAPP/") + platform::AnsiToUnicode(name);
     ch.yappFileName = name;
     ch.yappFileSize = size;
     qint64 length = 0;
@@ -138,13 +138,13 @@ void YappOnHeader(Core& z, int c, const QByteArray& payload)
         ch.yappState = YappState::Receiving;
         YappSendRF(z, c);
         ch.yappBytesDone = 0;
-        AddChannelText(z, c, "Start receiving the " + name + " file.", true);
+        z.terminal.panes.AddChannelText(c, "Start receiving the " + name + " file.", true);
         break;
     case ReceiveFileHasData:
         ch.yappState = YappState::Receiving;
         YappSendRE(z, c, length);
         ch.yappBytesDone = length;
-        AddChannelText(z, c, "Continue receiving the " + name + " file.", true);
+        z.terminal.panes.AddChannelText(c, "Continue receiving the " + name + " file.", true);
         break;
     default:
         RefuseHeader(z, c, "HD: File I/O Error!");
@@ -156,7 +156,7 @@ void YappOnData(Core& z, int c, const QByteArray& payload)
 {
     if (!IsLinkChannel(c))
         return;
-    Channel& ch = z.channelTable[c];
+    Channel& ch = z.terminal.channels[c];
     // The file takes no more than the header announced: more would let the
     // other station fill the disk. (A file of ours that already held more
     // asked for nothing more with its resume offset.)
@@ -174,14 +174,14 @@ void YappOnEndOfFile(Core& z, int c)
 {
     if (!IsLinkChannel(c))
         return;
-    Channel& ch = z.channelTable[c];
+    Channel& ch = z.terminal.channels[c];
     // The last portion must reach the file before the file counts as
     // received: otherwise the other station would be told all is well.
     if (!WriteReceived(ch)) {
         FailWrite(z, c);
         return;
     }
-    AddChannelText(z, c, "File " + ch.yappFileName + " received!", true);
+    z.terminal.panes.AddChannelText(c, "File " + ch.yappFileName + " received!", true);
     ch.yappState = YappState::WaitHeader;
     YappSendAF(z, c);
 }
@@ -198,7 +198,7 @@ void YappOnCancel(Core& z, int c, const QByteArray&)
 {
     if (!IsLinkChannel(c))
         return;
-    z.channelTable[c].yappRxBuffer.clear();
+    z.terminal.channels[c].yappRxBuffer.clear();
     YappFlushReceived(z, c);
     EndTransfer(z, c, YappSendCA);
 }
@@ -207,7 +207,7 @@ void YappAbort(Core& z, int c)
 {
     if (!IsLinkChannel(c))
         return;
-    z.channelTable[c].yappRxBuffer.clear();
+    z.terminal.channels[c].yappRxBuffer.clear();
     YappFlushReceived(z, c);
     EndTransfer(z, c, [](Core& zz, int cc) { YappSendCN(zz, cc, "Aborted!"); });
 }

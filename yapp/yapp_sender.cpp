@@ -3,8 +3,8 @@
 #include "core/core.h"
 #include "platform/codepage.h"
 #include "platform/file_routines.h"
+#include "terminal/channels.h"
 #include "terminal/panes.h"
-#include "terminal/send_pump.h"
 #include "yapp/yapp.h"
 #include "yapp/yapp_frames.h"
 
@@ -66,7 +66,7 @@ void YappStartSend(Core& z, int c)
 {
     if (!IsLinkChannel(c))
         return;
-    Channel& ch = z.channelTable[c];
+    Channel& ch = z.terminal.channels[c];
     if (YappOpenSendFile(ch.yappFilePath, ch.yappFileSize) != SendFileOpened)
         return;
     // A backslash or a colon is no separator here, but it is one to the
@@ -91,7 +91,7 @@ void YappOnReceiveReady(Core& z, int c)
     // A header is a hundred times the size of the request: requests that
     // come faster than the headers go out are answered by those still
     // waiting, so that the transmit buffer does not grow without end.
-    if (z.channelTable[c].txBuffer.size() >= YappTopUpLevel)
+    if (z.terminal.channels[c].txBuffer.size() >= YappTopUpLevel)
         return;
     YappSendHD(z, c);
 }
@@ -100,20 +100,20 @@ void YappOnReceiveFile(Core& z, int c)
 {
     if (!IsLinkChannel(c))
         return;
-    Channel& ch = z.channelTable[c];
+    Channel& ch = z.terminal.channels[c];
     ch.yappState = YappState::Sending;
     ch.yappFilePos = 0;
     ch.yappBytesDone = 0;
     ch.yappReadAhead.clear();
-    SendQueuedData(z, c);
-    AddChannelText(z, c, "Start sending the " + ch.yappFileName + " file.", true);
+    z.terminal.channels.SendQueuedData(c);
+    z.terminal.panes.AddChannelText(c, "Start sending the " + ch.yappFileName + " file.", true);
 }
 
 void YappOnNak(Core& z, int c, const QByteArray& payload)
 {
     if (!IsLinkChannel(c))
         return;
-    Channel& ch = z.channelTable[c];
+    Channel& ch = z.terminal.channels[c];
     if (!payload.contains(QByteArrayView("R\0", 2))) {
         // Not ready: the receiver refused the file.
         ch.yappState = YappState::Idle;
@@ -132,8 +132,9 @@ void YappOnNak(Core& z, int c, const QByteArray& payload)
         ch.yappBytesDone = offset;
         ch.yappReadAhead.clear();
         ch.yappState = YappState::Sending;
-        SendQueuedData(z, c);
-        AddChannelText(z, c, "Continue sending the " + ch.yappFileName + " file.", true);
+        z.terminal.channels.SendQueuedData(c);
+        z.terminal.panes.AddChannelText(c, "Continue sending the " + ch.yappFileName + " file.",
+                                        true);
         return;
     }
     ch.yappState = YappState::Idle;
@@ -146,17 +147,17 @@ void YappOnAckEndOfFile(Core& z, int c)
 {
     if (!IsLinkChannel(c))
         return;
-    Channel& ch = z.channelTable[c];
+    Channel& ch = z.terminal.channels[c];
     ch.yappState = YappState::WaitAnswer;
     YappSendET(z, c);
-    AddChannelText(z, c, "File " + ch.yappFileName + " sent!", true);
+    z.terminal.panes.AddChannelText(c, "File " + ch.yappFileName + " sent!", true);
 }
 
 void YappOnAckEndOfTransfer(Core& z, int c)
 {
     if (!IsLinkChannel(c))
         return;
-    Channel& ch = z.channelTable[c];
+    Channel& ch = z.terminal.channels[c];
     ch.yappState = YappState::Idle;
     ch.mode = ChannelMode::Talk;
     UpdateYappButtons(z);
@@ -169,7 +170,7 @@ void YappPumpSend(Core& z, int c)
     // inside the other for every block.
     if (!IsLinkChannel(c) || z.Yapp.Pumping[c])
         return;
-    Channel& ch = z.channelTable[c];
+    Channel& ch = z.terminal.channels[c];
     const PumpingMark mark(z.Yapp.Pumping[c]);
     while (ch.yappState == YappState::Sending) {
         if (ch.yappReadAhead.isEmpty()) {

@@ -156,15 +156,16 @@ void CheckChannel(const Channel& ch)
                "a channel is in YAPP mode exactly while a transfer runs");
 }
 
-void CheckHeardColumns(const THeardList& h)
+void CheckHeardRows(const HeardList& h)
 {
-    const int rows = h.Count();
-    for (const QList<QByteArray>* column :
-         {&h.Via, &h.Port, &h.Time, &h.DigiFlag, &h.ShortTime, &h.SCount, &h.UICount, &h.ICount})
-        FUZZ_CHECK(column->size() == rows, "every column of the heard list has every row");
+    for (const HeardStation& row : h.rows) {
+        const QByteArray line = HeardLine(row);
+        FUZZ_CHECK(line.count(';') == 9 && line.count('\n') == 1 && line.count('\r') == 1,
+                   "a row is one line of nine fields");
+    }
 }
 
-BareCore::BareCore() : z(dir.Path(), boxes) { z.AppDir = dir.Path(); }
+BareCore::BareCore() : z(dir.Path(), boxes) { z.terminal.appDir = dir.Path(); }
 
 Reloaded LoadSaveLoad(const QString& name, const uint8_t* data, size_t size,
                       const std::function<QByteArray(BareCore&)>& loadAndSave)
@@ -192,10 +193,10 @@ WholeCore::WholeCore(const QByteArray& stationLines,
         prepare(dir);
     z = std::make_unique<Core>(dir.Path(), boxes);
     z->Start();
-    z->Link.Socket()->abort();
-    z->Link.socketConnected();
+    z->terminal.link.Socket()->abort();
+    z->terminal.link.socketConnected();
     QCoreApplication::processEvents();
-    FUZZ_CHECK(z->Link.tncState == TncState::Active, "the link is up");
+    FUZZ_CHECK(z->terminal.link.tncState == TncState::Active, "the link is up");
 }
 
 WholeCore::~WholeCore()
@@ -206,13 +207,13 @@ WholeCore::~WholeCore()
 
 void WholeCore::Receive(const QByteArray& bytes)
 {
-    z->Link.AgwReceive(bytes);
+    z->terminal.link.AgwReceive(bytes);
     QCoreApplication::processEvents();
 }
 
 void WholeCore::CheckNothingSent() const
 {
-    const QTcpSocket* s = z->Link.Socket();
+    const QTcpSocket* s = z->terminal.link.Socket();
     FUZZ_CHECK(s->state() == QAbstractSocket::UnconnectedState && s->bytesToWrite() == 0,
                "a frame sent without a socket is dropped");
 }

@@ -74,8 +74,9 @@ void CheckOwnFilesOnly(const ProgramDir& dir, const QStringList& alsoThere = {})
 // Fails unless the channel's line buffers keep within their limits and its
 // mode follows its transfer state.
 void CheckChannel(const Channel& ch);
-// Fails unless the nine columns of the heard list hold one item per row.
-void CheckHeardColumns(const THeardList& h);
+// Fails unless every row of the heard list is one line of "mheard.lst" of
+// nine fields.
+void CheckHeardRows(const HeardList& h);
 
 // A core without a start, for the routines that need only the program's
 // state.

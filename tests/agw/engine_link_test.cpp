@@ -118,10 +118,10 @@ TEST_F(ServedEngineLink, PortListRepliesAddTheirDescriptions)
 {
     StartConnected();
     server.SendFrame('G', 0, "", "", QByteArray("2;Port1 first;Port2 second;", 28));
-    ASSERT_TRUE(WaitUntil([this] { return Z().Link.radioPorts.size() == 2; }));
-    EXPECT_EQ(Z().Link.radioPorts, (QList<QByteArray>{"Port1 first", "Port2 second"}));
+    ASSERT_TRUE(WaitUntil([this] { return Z().terminal.link.radioPorts.size() == 2; }));
+    EXPECT_EQ(Z().terminal.link.radioPorts, (QList<QByteArray>{"Port1 first", "Port2 second"}));
     server.SendFrame('G', 0, "", "", "2;Port1 first;Port2 second;");
-    ASSERT_TRUE(WaitUntil([this] { return Z().Link.radioPorts.size() == 4; }));
+    ASSERT_TRUE(WaitUntil([this] { return Z().terminal.link.radioPorts.size() == 4; }));
 }
 
 TEST(PortList, FieldsAfterTheCountEachEndedBySemicolon)
@@ -157,10 +157,10 @@ TEST_F(ServedEngineLink, RegistrationRepliesWarnOnlyOnARefusal)
     // A port list behind the refusal is still handled while the warning is up.
     server.SendFrame('G', 0, "", "", "1;P1;");
     ASSERT_TRUE(WaitUntil([this] { return boxes.shown.size() == 1; }));
-    ASSERT_TRUE(WaitUntil([this] { return Z().Link.radioPorts.size() == 1; }));
+    ASSERT_TRUE(WaitUntil([this] { return Z().terminal.link.radioPorts.size() == 1; }));
     EXPECT_EQ(boxes.Texts(Kind::Warning),
               QStringList{"Registered callsign in use by another application!"});
-    EXPECT_EQ(Z().Link.tncState, TncState::Active);
+    EXPECT_EQ(Z().terminal.link.tncState, TncState::Active);
 }
 
 TEST_F(ServedEngineLink, FramesArrivingWhileTheWarningIsUpAreHandled)
@@ -170,7 +170,8 @@ TEST_F(ServedEngineLink, FramesArrivingWhileTheWarningIsUpAreHandled)
     bool portsArrivedInside = false;
     boxes.onWarning = [&](const QString&) {
         server.SendFrame('G', 0, "", "", "1;P1;");
-        portsArrivedInside = WaitUntil([this] { return Z().Link.radioPorts.size() == 1; }, 2000);
+        portsArrivedInside =
+            WaitUntil([this] { return Z().terminal.link.radioPorts.size() == 1; }, 2000);
     };
     server.SendFrame('X', 0, "N0CALL", "", QByteArray(1, '\0'));
     ASSERT_TRUE(WaitUntil([this] { return boxes.shown.size() == 1; }));
@@ -183,8 +184,8 @@ TEST_F(ServedEngineLink, UnknownKindsChangeNothing)
     for (char kind : {'R', 'g', 'y', 'H', 'K', 'Z', '\0', '\xff'})
         server.SendFrame(kind, 0, "A", "B", "1;P;");
     server.SendFrame('G', 0, "", "", "1;P1;"); // a marker behind them
-    ASSERT_TRUE(WaitUntil([this] { return Z().Link.radioPorts.size() == 1; }));
-    EXPECT_EQ(Z().Link.radioPorts, QList<QByteArray>{"P1"});
+    ASSERT_TRUE(WaitUntil([this] { return Z().terminal.link.radioPorts.size() == 1; }));
+    EXPECT_EQ(Z().terminal.link.radioPorts, QList<QByteArray>{"P1"});
     EXPECT_TRUE(boxes.shown.isEmpty());
 }
 
@@ -195,20 +196,20 @@ TEST_F(ServedEngineLink, ANewConnectionIsCutFromItsFirstByte)
     server.Send(ServerFrame('G', 0, "", "", "1;OLD;").left(20));
     PumpEvents(30);
     server.DropClient();
-    ASSERT_TRUE(WaitUntil([this] { return Z().Link.tncState == TncState::Inactive; }));
+    ASSERT_TRUE(WaitUntil([this] { return Z().terminal.link.tncState == TncState::Inactive; }));
     TickTimerTimeout(Z());
-    ASSERT_TRUE(WaitUntil([this] { return Z().Link.tncState == TncState::Active; }));
+    ASSERT_TRUE(WaitUntil([this] { return Z().terminal.link.tncState == TncState::Active; }));
     server.SendFrame('G', 0, "", "", "1;NEW;");
-    ASSERT_TRUE(WaitUntil([this] { return Z().Link.radioPorts.size() == 1; }));
-    EXPECT_EQ(Z().Link.radioPorts, QList<QByteArray>{"NEW"});
+    ASSERT_TRUE(WaitUntil([this] { return Z().terminal.link.radioPorts.size() == 1; }));
+    EXPECT_EQ(Z().terminal.link.radioPorts, QList<QByteArray>{"NEW"});
 }
 
 TEST_F(ServedEngineLink, FramesOfferedWhileTheLinkIsDownAreDropped)
 {
     server.Stop();
     Start();
-    Z().Link.AgwSend(QByteArray(36, '\0'));
-    EXPECT_EQ(Z().Link.Socket()->bytesToWrite(), 0);
+    Z().terminal.link.AgwSend(QByteArray(36, '\0'));
+    EXPECT_EQ(Z().terminal.link.Socket()->bytesToWrite(), 0);
 }
 
 struct StreamCase {
@@ -224,12 +225,12 @@ TEST_P(EngineLinkStreams, BadStreamsNeverCrashOrHang)
     StartConnected();
     server.Send(GetParam().stream);
     PumpEvents(60);
-    EXPECT_EQ(Z().Link.radioPorts.size(), GetParam().portsAfter);
+    EXPECT_EQ(Z().terminal.link.radioPorts.size(), GetParam().portsAfter);
     // The program still works: a disconnect and a reconnect come through.
     server.DropClient();
-    ASSERT_TRUE(WaitUntil([this] { return Z().Link.tncState == TncState::Inactive; }));
+    ASSERT_TRUE(WaitUntil([this] { return Z().terminal.link.tncState == TncState::Inactive; }));
     TickTimerTimeout(Z());
-    ASSERT_TRUE(WaitUntil([this] { return Z().Link.tncState == TncState::Active; }));
+    ASSERT_TRUE(WaitUntil([this] { return Z().terminal.link.tncState == TncState::Active; }));
 }
 
 namespace {
@@ -273,7 +274,7 @@ TEST_F(ServedEngineLink, FramesTheSocketCannotTakeAtOnceStillArriveWhole)
     QByteArray data(60000, 'a');
     for (int i = 0; i < 200; ++i) {
         data[0] = char('A' + i % 26);
-        Z().Link.AgwSend(AgwDataFrame(0, "N0CALL", "K1ABC", 0xF0, data));
+        Z().terminal.link.AgwSend(AgwDataFrame(0, "N0CALL", "K1ABC", 0xF0, data));
     }
     ASSERT_TRUE(server.WaitForFrames(before + 200, 20000));
     for (int i = 0; i < 200; ++i) {
@@ -291,10 +292,10 @@ TEST_F(ServedEngineLink, TicksDuringAStartWarningDoNotConnect)
     boxes.onWarning = [&](const QString&) {
         // The timer keeps running while a real box waits; a server listens
         // where the link would go.
-        core->Cfg.tncPort = server.Port();
+        core->terminal.settings.tncPort = server.Port();
         TickTimerTimeout(*core);
         PumpEvents(50);
-        stateDuringWarning = core->Link.tncState;
+        stateDuringWarning = core->terminal.link.tncState;
     };
     Start();
     EXPECT_EQ(stateDuringWarning, TncState::Inactive);

@@ -20,14 +20,14 @@ TEST_F(ReceivePath, AFrameSplitAcrossTwoReadsIsHandledOnceWhenItsLastByteArrives
          {qsizetype(1), qsizetype(28), qsizetype(35), qsizetype(36), frame.size() - 1}) {
         server.Send(frame.left(at));
         PumpEvents(30);
-        EXPECT_EQ(Z().Link.radioPorts.size(), handled) << "split at " << at;
+        EXPECT_EQ(Z().terminal.link.radioPorts.size(), handled) << "split at " << at;
         server.Send(frame.mid(at));
         ++handled;
-        ASSERT_TRUE(WaitUntil([&] { return Z().Link.radioPorts.size() == handled; }))
+        ASSERT_TRUE(WaitUntil([&] { return Z().terminal.link.radioPorts.size() == handled; }))
             << "split at " << at;
     }
     PumpEvents(30);
-    EXPECT_EQ(Z().Link.radioPorts, QList<QByteArray>(handled, "SPLIT"));
+    EXPECT_EQ(Z().terminal.link.radioPorts, QList<QByteArray>(handled, "SPLIT"));
 }
 
 TEST_F(ReceivePath, ClosingTheLinkInTheMiddleOfAFloodLeavesTheNextConnectionReading)
@@ -35,16 +35,17 @@ TEST_F(ReceivePath, ClosingTheLinkInTheMiddleOfAFloodLeavesTheNextConnectionRead
     const Flood flood = MakeFlood(8 * AgwReadPerTurn, false);
     server.Send(Connect("AB1CD") + flood.stream);
     ASSERT_TRUE(WaitUntil([this] { return Ch(0).receiveText.size() > 1000; }));
-    Z().Link.CloseTnc();
-    ASSERT_TRUE(WaitUntil([this] { return Z().Link.tncState == TncState::Inactive; }));
+    Z().terminal.link.CloseTnc();
+    ASSERT_TRUE(WaitUntil([this] { return Z().terminal.link.tncState == TncState::Inactive; }));
     EXPECT_EQ(Ch(0).linkState, LinkState::Free);
     TickTimerTimeout(Z());
-    ASSERT_TRUE(WaitUntil(
-        [this] { return server.connections == 2 && Z().Link.tncState == TncState::Active; }));
+    ASSERT_TRUE(WaitUntil([this] {
+        return server.connections == 2 && Z().terminal.link.tncState == TncState::Active;
+    }));
     server.Send(Connect("AB2CD") + MakeFlood(2 * AgwReadPerTurn, false).stream + EndMarker);
     ASSERT_TRUE(WaitUntil([this] { return Ended(); }, 20000));
     // The new connection is cut from its first byte: nothing of the old one.
-    EXPECT_EQ(Z().Link.radioPorts, QList<QByteArray>{"END"});
+    EXPECT_EQ(Z().terminal.link.radioPorts, QList<QByteArray>{"END"});
     EXPECT_EQ(Ch(0).remoteCall, "AB2CD");
 }
 
@@ -52,7 +53,7 @@ TEST_F(ReceivePath, ClosingTheLinkInTheMiddleOfAFloodLeavesTheNextConnectionRead
 // for the program stays within one turn's read.
 TEST_F(ReceivePath, TheSocketHoldsNoMoreThanOneTurnsReadOfABacklog)
 {
-    QTcpSocket* s = Z().Link.Socket();
+    QTcpSocket* s = Z().terminal.link.Socket();
     const QSignalBlocker unheard(s);
     server.Send(MakeFlood(8 * AgwReadPerTurn).stream);
     ASSERT_TRUE(WaitUntil([s] { return s->bytesAvailable() > 0; }));

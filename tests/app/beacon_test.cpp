@@ -6,12 +6,12 @@ using Beacons = BeaconsOf<ProgramTest>;
 
 TEST_F(Beacons, TheBeaconButtonSendsAtOnceAndLeavesTheCount)
 {
-    Z().Beacon.text = "Now\r";
-    Z().Beacon.ticks = 17;
+    Z().terminal.beacon.text = "Now\r";
+    Z().terminal.beacon.ticks = 17;
     P().mainWindow->beaconButtonClicked();
     EXPECT_EQ(Sent(1).value(0).data, "Now\r");
-    EXPECT_EQ(Z().Beacon.ticks, 17);
-    Z().Beacon.text.clear();
+    EXPECT_EQ(Z().terminal.beacon.ticks, 17);
+    Z().terminal.beacon.text.clear();
     P().mainWindow->beaconButtonClicked();
     ExpectNothingSent();
 }

@@ -16,17 +16,17 @@ TEST_F(ChannelLinks, AtStartEveryLinkChannelIsFreeAndTheMonitorMonitors)
         const QToolButton* b = P().mainWindow->ChannelButton(c);
         EXPECT_EQ(b->text(), QString("%1 ...").arg(c + 1));
         EXPECT_EQ(b->palette().color(QPalette::ButtonText), QColor(Qt::black)) << c;
-        EXPECT_EQ(Z().channelTable[c].linkState, LinkState::Free);
+        EXPECT_EQ(Z().terminal.channels[c].linkState, LinkState::Free);
     }
     EXPECT_EQ(P().mainWindow->ChannelButton(MonitorChannel)->text(), "Monitor");
-    EXPECT_EQ(Z().channelTable[MonitorChannel].linkState, LinkState::Monitoring);
-    EXPECT_EQ(Z().channelTable[MonitorChannel].mode, ChannelMode::Monitor);
+    EXPECT_EQ(Z().terminal.channels[MonitorChannel].linkState, LinkState::Monitoring);
+    EXPECT_EQ(Z().terminal.channels[MonitorChannel].mode, ChannelMode::Monitor);
 }
 
 TEST_F(ChannelLinks, ResetKeepsOnlyThePaneTextsAndTheConnectTime)
 {
     Start();
-    Channel& ch = Z().channelTable[2];
+    Channel& ch = Z().terminal.channels[2];
     const QDateTime when = QDateTime::currentDateTime();
     Hold(ch, LinkState::Linked, "N0CALL", "AB1CD", 1);
     ch.outstanding = 7;
@@ -58,7 +58,7 @@ TEST_F(ChannelLinks, ResetKeepsOnlyThePaneTextsAndTheConnectTime)
     red.setColor(QPalette::ButtonText, Qt::red);
     button->setPalette(red);
 
-    ResetChannel(Z(), 2);
+    Z().terminal.channels.ResetChannel(2);
 
     EXPECT_EQ(ch.port, 0);
     EXPECT_EQ(ch.outstanding, 0);
@@ -91,22 +91,22 @@ TEST_F(ChannelLinks, ResetKeepsOnlyThePaneTextsAndTheConnectTime)
     EXPECT_EQ(button->palette().color(QPalette::ButtonText), QColor(Qt::black));
 
     // The monitor goes back to monitoring, never to free.
-    Z().channelTable[MonitorChannel].linkState = LinkState::Free;
-    ResetChannel(Z(), MonitorChannel);
-    EXPECT_EQ(Z().channelTable[MonitorChannel].linkState, LinkState::Monitoring);
-    EXPECT_EQ(Z().channelTable[MonitorChannel].mode, ChannelMode::Monitor);
+    Z().terminal.channels[MonitorChannel].linkState = LinkState::Free;
+    Z().terminal.channels.ResetChannel(MonitorChannel);
+    EXPECT_EQ(Z().terminal.channels[MonitorChannel].linkState, LinkState::Monitoring);
+    EXPECT_EQ(Z().terminal.channels[MonitorChannel].mode, ChannelMode::Monitor);
     EXPECT_EQ(P().mainWindow->ChannelButton(MonitorChannel)->text(), "Monitor");
 }
 
 TEST_F(ChannelLinks, CurrentChannelIsTheSelectedOneWhoseButtonIsDown)
 {
     Start();
-    EXPECT_EQ(CurrentChannel(Z()), 0);
+    EXPECT_EQ(Z().terminal.panes.ShownChannel(), 0);
     EXPECT_TRUE(P().mainWindow->ChannelButton(0)->isChecked());
     P().mainWindow->ChannelButton(MonitorChannel)->click();
-    EXPECT_EQ(CurrentChannel(Z()), MonitorChannel);
-    SelectChannel(Z(), 4);
-    EXPECT_EQ(CurrentChannel(Z()), 4);
+    EXPECT_EQ(Z().terminal.panes.ShownChannel(), MonitorChannel);
+    Z().terminal.panes.SelectChannel(4);
+    EXPECT_EQ(Z().terminal.panes.ShownChannel(), 4);
     EXPECT_TRUE(P().mainWindow->ChannelButton(4)->isChecked());
     EXPECT_FALSE(P().mainWindow->ChannelButton(MonitorChannel)->isChecked());
 }
@@ -114,8 +114,8 @@ TEST_F(ChannelLinks, CurrentChannelIsTheSelectedOneWhoseButtonIsDown)
 TEST_F(ChannelLinks, ALinkedChannelShowsTheRemoteCallInRedUnlessOnScreen)
 {
     Start();
-    ChannelLinked(Z(), 3, 1, "N0CALL", "AB1CD");
-    ChannelLinked(Z(), 0, 0, "N0CALL", "EF2GH"); // on screen
+    Z().terminal.channels.ChannelLinked(3, 1, "N0CALL", "AB1CD");
+    Z().terminal.channels.ChannelLinked(0, 0, "N0CALL", "EF2GH"); // on screen
     const struct {
         int c;
         QString caption;
@@ -125,34 +125,34 @@ TEST_F(ChannelLinks, ALinkedChannelShowsTheRemoteCallInRedUnlessOnScreen)
         const QToolButton* b = P().mainWindow->ChannelButton(k.c);
         EXPECT_EQ(b->text(), k.caption);
         EXPECT_EQ(b->palette().color(QPalette::ButtonText), k.colour) << k.c;
-        EXPECT_EQ(Z().channelTable[k.c].linkState, LinkState::Linked);
+        EXPECT_EQ(Z().terminal.channels[k.c].linkState, LinkState::Linked);
     }
-    EXPECT_EQ(Z().channelTable[3].port, 1);
+    EXPECT_EQ(Z().terminal.channels[3].port, 1);
     EXPECT_EQ(P().mainWindow->StatusFieldText(StatusField::ChannelStatus), "Link with 1:EF2GH");
 }
 
 TEST_F(ChannelLinks, LosingTheServerFreesEveryChannelAndSessionAndForgetsThePorts)
 {
     StartConnected();
-    Z().Link.radioPorts = {"Port1", "Port2"};
-    Hold(Z().channelTable[0], LinkState::Linked, "N0CALL", "AB1CD", 0);
-    Hold(Z().channelTable[7], LinkState::Disconnecting, "N0CALL", "EF2GH", 1);
+    Z().terminal.link.radioPorts = {"Port1", "Port2"};
+    Hold(Z().terminal.channels[0], LinkState::Linked, "N0CALL", "AB1CD", 0);
+    Hold(Z().terminal.channels[7], LinkState::Disconnecting, "N0CALL", "EF2GH", 1);
     Z().Mbx.MailBoxes[3].linkState = LinkState::Linked;
     Z().Mbx.MailBoxes[3].RemoteCall = "XY9ZZ";
-    ShowChannelStatus(Z());
+    Z().terminal.panes.ShowChannelStatus();
     ASSERT_EQ(P().mainWindow->StatusFieldText(StatusField::ChannelStatus), "Link with 1:AB1CD");
     // The panes follow the option at the reset.
-    Z().Options.oem = !Z().Panes.OemPanes;
+    Z().terminal.options.oem = !Z().terminal.panes.oemPanes;
     server.DropClient();
-    ASSERT_TRUE(WaitUntil([this] { return Z().Link.tncState == TncState::Inactive; }));
+    ASSERT_TRUE(WaitUntil([this] { return Z().terminal.link.tncState == TncState::Inactive; }));
     for (int c = 0; c < LinkChannels; ++c) {
-        EXPECT_EQ(Z().channelTable[c].linkState, LinkState::Free) << c;
-        EXPECT_TRUE(Z().channelTable[c].remoteCall.isEmpty()) << c;
+        EXPECT_EQ(Z().terminal.channels[c].linkState, LinkState::Free) << c;
+        EXPECT_TRUE(Z().terminal.channels[c].remoteCall.isEmpty()) << c;
     }
-    EXPECT_EQ(Z().channelTable[MonitorChannel].linkState, LinkState::Monitoring);
+    EXPECT_EQ(Z().terminal.channels[MonitorChannel].linkState, LinkState::Monitoring);
     for (const TMailBox& m : Z().Mbx.MailBoxes)
         EXPECT_EQ(m.linkState, LinkState::Free);
-    EXPECT_TRUE(Z().Link.radioPorts.isEmpty());
+    EXPECT_TRUE(Z().terminal.link.radioPorts.isEmpty());
     EXPECT_EQ(P().mainWindow->StatusFieldText(StatusField::ChannelStatus), "Not connected");
-    EXPECT_EQ(Z().Panes.OemPanes, Z().Options.oem);
+    EXPECT_EQ(Z().terminal.panes.oemPanes, Z().terminal.options.oem);
 }

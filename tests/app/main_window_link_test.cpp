@@ -23,10 +23,10 @@ TEST_F(ServedEngineLink, WithNoServerItRetriesEverySecondWithoutAMessage)
     ASSERT_TRUE(WaitUntil([this] {
         return P().mainWindow->StatusFieldText(StatusField::LinkState) == "TNC Inactive";
     }));
-    EXPECT_EQ(Z().Link.tncState, TncState::Inactive);
+    EXPECT_EQ(Z().terminal.link.tncState, TncState::Inactive);
     TickTimerTimeout(Z());
     EXPECT_EQ(P().mainWindow->StatusFieldText(StatusField::LinkState), "TNC Resync");
-    EXPECT_EQ(Z().Link.tncState, TncState::Connecting);
+    EXPECT_EQ(Z().terminal.link.tncState, TncState::Connecting);
     EXPECT_TRUE(dialogs.shown.isEmpty());
 }
 
@@ -34,14 +34,15 @@ TEST_F(ServedEngineLink, ServerCloseMakesTheLinkInactiveAndTheNextTickReconnects
 {
     SetIni("[Station setup]\r\nIncomingCall=N0CALL\r\nMbxIncomingCall=N0CALL-7\r\n");
     StartConnected();
-    Z().Link.radioPorts = {"Port1"};
+    Z().terminal.link.radioPorts = {"Port1"};
     server.DropClient();
-    ASSERT_TRUE(WaitUntil([this] { return Z().Link.tncState == TncState::Inactive; }));
+    ASSERT_TRUE(WaitUntil([this] { return Z().terminal.link.tncState == TncState::Inactive; }));
     EXPECT_EQ(P().mainWindow->StatusFieldText(StatusField::LinkState), "TNC Inactive");
-    EXPECT_TRUE(Z().Link.radioPorts.isEmpty());
+    EXPECT_TRUE(Z().terminal.link.radioPorts.isEmpty());
     TickTimerTimeout(Z());
-    ASSERT_TRUE(WaitUntil(
-        [this] { return server.connections == 2 && Z().Link.tncState == TncState::Active; }));
+    ASSERT_TRUE(WaitUntil([this] {
+        return server.connections == 2 && Z().terminal.link.tncState == TncState::Active;
+    }));
 
     // The new connection is a new session of the server: it knows neither
     // call and sends nothing until asked, so both are registered again,

@@ -72,7 +72,7 @@ protected:
     {
         ProgramTest::SetUp();
         StartConnected();
-        Z().Cfg.mailboxCall = "DL9MB";
+        Z().terminal.settings.mailboxCall = "DL9MB";
     }
     void TearDown() override
     {

@@ -6,7 +6,6 @@
 #include "terminal/channels.h"
 #include "terminal/filters.h"
 #include "terminal/panes.h"
-#include "terminal/send_pump.h"
 #include "terminal/text_files.h"
 
 #include <QAction>
@@ -85,7 +84,7 @@ protected:
         StartConnected();
     }
     MainWindow& F() { return *P().mainWindow; }
-    Channel& Ch(int c) { return Z().channelTable[c]; }
+    Channel& Ch(int c) { return Z().terminal.channels[c]; }
     QByteArray Pane(QPlainTextEdit* p) { return F().PaneText(p); }
     void Show(int c) { F().ChannelButton(c)->click(); }
     QByteArray Log(int c) { return ReadFile(QString("CHANNELS/channel%1.txt").arg(c + 1)); }
@@ -112,7 +111,7 @@ TEST_F(PanesTest, StoredTextAndShownPaneAreCutAtTheLimit)
         const QByteArray text = Filler(c.appended, 'A');
         Ch(0).receiveText = old;
         Show(0); // the pane shows the stored text
-        AddChannelText(Z(), 0, text, false);
+        Z().terminal.panes.AddChannelText(0, text, false);
         const QByteArray all = old + text;
         EXPECT_EQ(Ch(0).receiveText, all.right(c.expected)) << c.stored << "+" << c.appended;
         EXPECT_EQ(Pane(F().receivePane), Ch(0).receiveText) << c.stored << "+" << c.appended;
@@ -124,9 +123,9 @@ TEST_F(PanesTest, MonitorPaneFollowsItsStoredTextThroughManyTrims)
     QByteArray lines;
     for (int i = 0; i < 3000; ++i) {
         const QByteArray line = "Fm AB1CD-1 To CQ <UI pid=F0 Len=" + QByteArray::number(i) + ">\r";
-        AddMonitorText(Z(), line);
+        Z().terminal.panes.AddMonitorText(line);
     }
-    const QByteArray& stored = Z().Panes.MonitorText;
+    const QByteArray& stored = Z().terminal.panes.monitorText;
     EXPECT_LE(stored.size(), PaneTextLimit);
     EXPECT_GT(stored.size(), PaneTextLimit - PaneTextCut);
     EXPECT_TRUE(stored.endsWith("Len=2999>\r\n"));
@@ -142,15 +141,15 @@ TEST_F(PanesTest, MonitorPaneFollowsItsStoredTextThroughManyTrims)
 TEST_F(PanesTest, TextOnAHiddenChannelMarksItsButtonUntilItIsShown)
 {
     Ch(2).remoteCall = "AB1CD";
-    ApplicationMinimized(Z());
-    AddChannelText(Z(), 2, "hi\r", false);
+    Z().terminal.panes.ApplicationMinimized();
+    Z().terminal.panes.AddChannelText(2, "hi\r", false);
     EXPECT_EQ(F().ChannelButton(2)->text(), "AB1CD");
     EXPECT_EQ(ButtonColor(F().ChannelButton(2)), QColor(255, 0, 0));
-    EXPECT_EQ(Z().Panes.AppIconIndex, 1);
+    EXPECT_EQ(Z().terminal.panes.appIconIndex, 1);
     EXPECT_EQ(F().windowIcon().cacheKey(), F().appIcons[1].cacheKey());
 
-    ApplicationRestored(Z());
-    EXPECT_EQ(Z().Panes.AppIconIndex, 0);
+    Z().terminal.panes.ApplicationRestored();
+    EXPECT_EQ(Z().terminal.panes.appIconIndex, 0);
     EXPECT_EQ(ButtonColor(F().ChannelButton(2)), QColor(255, 0, 0));
 
     Show(2);
@@ -181,7 +180,7 @@ TEST_F(PanesTest, AChannelButtonMarkedAndUnmarkedAgainIsPaintedWithTheSamePalett
     b->setStyle(&style);
     Ch(2).remoteCall = "AB1CD";
     for (int round = 0; round < 3; ++round) {
-        AddChannelText(Z(), 2, "hi\r", false);
+        Z().terminal.panes.AddChannelText(2, "hi\r", false);
         b->grab();
         Show(2);
         b->grab();
@@ -202,38 +201,38 @@ TEST_F(PanesTest, MinimisingAndRestoringTheWindowDriveTheIcon)
     F().show();
     F().showMinimized();
     QCoreApplication::processEvents();
-    EXPECT_TRUE(Z().Panes.AppMinimized);
-    AddChannelText(Z(), 0, "while away\r", false);
-    EXPECT_EQ(Z().Panes.AppIconIndex, 1);
+    EXPECT_TRUE(Z().terminal.panes.appMinimized);
+    Z().terminal.panes.AddChannelText(0, "while away\r", false);
+    EXPECT_EQ(Z().terminal.panes.appIconIndex, 1);
     F().showNormal();
     QCoreApplication::processEvents();
-    EXPECT_FALSE(Z().Panes.AppMinimized);
-    EXPECT_EQ(Z().Panes.AppIconIndex, 0);
+    EXPECT_FALSE(Z().terminal.panes.appMinimized);
+    EXPECT_EQ(Z().terminal.panes.appIconIndex, 0);
 }
 
 TEST_F(PanesTest, TextThatFiltersToNothingOrHasNoStationMarksNothing)
 {
     Ch(3).remoteCall = "AB1CD";
-    ApplicationDeactivated(Z());
-    AddChannelText(Z(), 3, "\n\n\x01", false);
+    Z().terminal.panes.ApplicationDeactivated();
+    Z().terminal.panes.AddChannelText(3, "\n\n\x01", false);
     EXPECT_EQ(F().ChannelButton(3)->text(), "4 ...");
-    EXPECT_EQ(Z().Panes.AppIconIndex, 0);
+    EXPECT_EQ(Z().terminal.panes.appIconIndex, 0);
 
-    AddMonitorText(Z(), "monitor\r"); // monitor text never changes the icon
-    EXPECT_EQ(Z().Panes.AppIconIndex, 0);
+    Z().terminal.panes.AddMonitorText("monitor\r"); // monitor text never changes the icon
+    EXPECT_EQ(Z().terminal.panes.appIconIndex, 0);
 
-    AddChannelText(Z(), 4, "text\r", false); // no remote station on channel 5
+    Z().terminal.panes.AddChannelText(4, "text\r", false); // no remote station on channel 5
     EXPECT_EQ(F().ChannelButton(4)->text(), "5 ...");
     EXPECT_NE(ButtonColor(F().ChannelButton(4)), QColor(255, 0, 0));
-    EXPECT_EQ(Z().Panes.AppIconIndex, 1);
+    EXPECT_EQ(Z().terminal.panes.appIconIndex, 1);
 }
 
 TEST_F(PanesTest, TheFirstIconIsSetAtStartAndASecondCallDoesNothing)
 {
-    EXPECT_EQ(Z().Panes.AppIconIndex, 0);
+    EXPECT_EQ(Z().terminal.panes.appIconIndex, 0);
     EXPECT_EQ(F().windowIcon().cacheKey(), F().appIcons[0].cacheKey());
     F().setWindowIcon(QIcon());
-    SetAppIcon(Z(), 0);
+    Z().terminal.panes.SetAppIcon(0);
     EXPECT_TRUE(F().windowIcon().isNull());
     EXPECT_NE(F().appIcons[0].cacheKey(), F().appIcons[1].cacheKey());
 }
@@ -250,29 +249,29 @@ TEST_F(PanesTest, AStationCallingTheOperatorFlashesTheMainWindow)
 TEST_F(PanesTest, LogTextIsDroppedWhenCollectingIsOffOrTheFileIsGone)
 {
     F().autosaveChannelsAction->trigger();
-    EXPECT_FALSE(Z().Options.autosaveChannels);
+    EXPECT_FALSE(Z().terminal.options.autosaveChannels);
     EXPECT_FALSE(F().autosaveChannelsAction->isChecked());
-    AddChannelText(Z(), 0, "not kept\r", false);
+    Z().terminal.panes.AddChannelText(0, "not kept\r", false);
     EXPECT_TRUE(Ch(0).logText.isEmpty());
 
     F().autosaveChannelsAction->trigger();
     ASSERT_TRUE(QFile::remove(Path("CHANNELS/channel1.txt")));
-    AddChannelText(Z(), 0, "lost\r", false);
-    FlushChannelLog(Z(), 0);
+    Z().terminal.panes.AddChannelText(0, "lost\r", false);
+    Z().terminal.panes.FlushChannelLog(0);
     EXPECT_TRUE(Ch(0).logText.isEmpty());
     EXPECT_FALSE(QFile::exists(Path("CHANNELS/channel1.txt")));
 }
 
 TEST_F(PanesTest, FocusedMonitorPaneHoldsStillAndShowsEverythingWhenLeft)
 {
-    Z().Cfg.focusedPaneColor = 0xEEF4F7;
-    Z().Cfg.monitorPaneColor = 0xFFFFFF;
-    AddMonitorText(Z(), "before\r");
+    Z().terminal.settings.focusedPaneColor = 0xEEF4F7;
+    Z().terminal.settings.monitorPaneColor = 0xFFFFFF;
+    Z().terminal.panes.AddMonitorText("before\r");
     QFocusEvent in(QEvent::FocusIn);
     QCoreApplication::sendEvent(F().monitorPane, &in);
     EXPECT_TRUE(F().MonitorFrozen());
     EXPECT_EQ(PaneBase(F().monitorPane), ColorFromValue(0xEEF4F7));
-    AddMonitorText(Z(), "during\r");
+    Z().terminal.panes.AddMonitorText("during\r");
     EXPECT_EQ(Pane(F().monitorPane), "before\r\n");
 
     QFocusEvent out(QEvent::FocusOut);
@@ -284,9 +283,9 @@ TEST_F(PanesTest, FocusedMonitorPaneHoldsStillAndShowsEverythingWhenLeft)
 
 TEST_F(PanesTest, FocusedReceivePaneHoldsStillAndShowsEverythingWhenLeft)
 {
-    AddChannelText(Z(), 0, "before\r", false);
+    Z().terminal.panes.AddChannelText(0, "before\r", false);
     F().receivePaneFocusIn();
-    AddChannelText(Z(), 0, Filler(PaneTextLimit), false); // even a cut waits
+    Z().terminal.panes.AddChannelText(0, Filler(PaneTextLimit), false); // even a cut waits
     EXPECT_EQ(Pane(F().receivePane), "before\r\n");
     F().receivePaneFocusOut();
     EXPECT_EQ(Pane(F().receivePane), Ch(0).receiveText);
@@ -314,7 +313,7 @@ TEST_F(PanesTest, ABatchGoesIntoEachPaneInOneInsertAndLeavesAllAsAppendsOneByOne
             Ch(0).receiveText = Filler(c.stored);
             Ch(0).logText.clear();
             Show(0);
-            AddMonitorText(Z(), Filler(c.stored));
+            Z().terminal.panes.AddMonitorText(Filler(c.stored));
             const qsizetype logBefore = Log(0).size();
             int rxChanges = 0, monitorChanges = 0;
             const auto rxCounter = QObject::connect(
@@ -325,12 +324,12 @@ TEST_F(PanesTest, ABatchGoesIntoEachPaneInOneInsertAndLeavesAllAsAppendsOneByOne
             {
                 std::optional<PaneBatch> batch;
                 if (batched)
-                    batch.emplace(Z());
+                    batch.emplace(Z().terminal.panes);
                 const QString rxBefore = F().receivePane->toPlainText();
                 for (int i = 0; i < c.appends; ++i) {
                     const QByteArray text = Filler(c.each - 1, char('A' + i % 26)) + "\r";
-                    AddChannelText(Z(), 0, text, false);
-                    AddMonitorText(Z(), text);
+                    Z().terminal.panes.AddChannelText(0, text, false);
+                    Z().terminal.panes.AddMonitorText(text);
                 }
                 if (batched) {
                     EXPECT_EQ(rxChanges + monitorChanges, 0) << c.name;
@@ -344,7 +343,7 @@ TEST_F(PanesTest, ABatchGoesIntoEachPaneInOneInsertAndLeavesAllAsAppendsOneByOne
                 EXPECT_EQ(monitorChanges, 1) << c.name;
             }
             results[batched] = {Pane(F().receivePane), Pane(F().monitorPane),
-                                Ch(0).receiveText,     Z().Panes.MonitorText,
+                                Ch(0).receiveText,     Z().terminal.panes.monitorText,
                                 Ch(0).logText,         Log(0).mid(logBefore)};
         }
         const Result& one = results[false];
@@ -364,27 +363,27 @@ TEST_F(PanesTest, ABatchGoesIntoEachPaneInOneInsertAndLeavesAllAsAppendsOneByOne
 TEST_F(PanesTest, InsideABatchAPaneThatIsReadFocusedSwitchedOrClearedShowsItsStoredText)
 {
     Ch(1).remoteCall = "AB1CD";
-    const PaneBatch batch(Z());
-    AddChannelText(Z(), 0, "one\r", false);
+    const PaneBatch batch(Z().terminal.panes);
+    Z().terminal.panes.AddChannelText(0, "one\r", false);
     EXPECT_TRUE(F().receivePane->toPlainText().isEmpty());
     EXPECT_EQ(Pane(F().receivePane), "one\r\n"); // reading the pane puts in what came
-    AddChannelText(Z(), 0, "two\r", false);
+    Z().terminal.panes.AddChannelText(0, "two\r", false);
     F().receivePaneFocusIn(); // what came before the focus is held still with the rest
-    AddChannelText(Z(), 0, "three\r", false);
+    Z().terminal.panes.AddChannelText(0, "three\r", false);
     EXPECT_EQ(F().receivePane->toPlainText(), "one\ntwo\n");
     F().receivePaneFocusOut();
     EXPECT_EQ(F().receivePane->toPlainText(), "one\ntwo\nthree\n");
 
-    AddChannelText(Z(), 0, "four\r", false);
-    AddChannelText(Z(), 1, "for two\r", false);
+    Z().terminal.panes.AddChannelText(0, "four\r", false);
+    Z().terminal.panes.AddChannelText(1, "for two\r", false);
     EXPECT_EQ(ButtonColor(F().ChannelButton(1)), QColor(255, 0, 0)); // marks do not wait
     Show(1); // the pane is refilled, and channel 1's text does not follow
     F().FlushPanes();
     EXPECT_EQ(F().receivePane->toPlainText(), "for two\n");
 
-    AddMonitorText(Z(), "heard\r");
+    Z().terminal.panes.AddMonitorText("heard\r");
     F().clearMonitorTriggered();
-    AddChannelText(Z(), 1, "waiting\r", false);
+    Z().terminal.panes.AddChannelText(1, "waiting\r", false);
     PumpEvents(20); // a handler waiting in a message box: the panes are drawn meanwhile
     EXPECT_EQ(F().receivePane->toPlainText(), "for two\nwaiting\n");
     EXPECT_TRUE(F().monitorPane->toPlainText().isEmpty());
@@ -393,8 +392,8 @@ TEST_F(PanesTest, InsideABatchAPaneThatIsReadFocusedSwitchedOrClearedShowsItsSto
 TEST_F(PanesTest, ClearCommandsOfAChannelAndOfTheMonitor)
 {
     Ch(0).logText = "kept";
-    AddChannelText(Z(), 0, "rx\r", false);
-    AddMonitorText(Z(), "mon\r");
+    Z().terminal.panes.AddChannelText(0, "rx\r", false);
+    Z().terminal.panes.AddMonitorText("mon\r");
     F().typingPane->setPlainText("typed");
 
     Show(8);
@@ -407,7 +406,7 @@ TEST_F(PanesTest, ClearCommandsOfAChannelAndOfTheMonitor)
     EXPECT_EQ(Pane(F().typingPane), "on monitor");
     F().MenuItem("clearMonitorAction")->trigger();
     EXPECT_TRUE(Pane(F().receivePane).isEmpty());
-    EXPECT_TRUE(Z().Panes.MonitorText.isEmpty());
+    EXPECT_TRUE(Z().terminal.panes.monitorText.isEmpty());
     EXPECT_TRUE(Ch(8).receiveText.isEmpty());
 
     Show(0);
@@ -426,7 +425,7 @@ TEST_F(PanesTest, ClearCommandsOfAChannelAndOfTheMonitor)
 TEST_F(PanesTest, SwitchingChannelsKeepsEachChannelsTexts)
 {
     F().typingPane->setPlainText("unsent on 2");
-    AddChannelText(Z(), 1, "for 2\r", false);
+    Z().terminal.panes.AddChannelText(1, "for 2\r", false);
     Show(1);
     EXPECT_TRUE(Pane(F().typingPane).isEmpty()); // what was typed belongs to channel 1
     F().typingPane->setPlainText("unsent on 2");
@@ -436,13 +435,13 @@ TEST_F(PanesTest, SwitchingChannelsKeepsEachChannelsTexts)
     Show(1);
     EXPECT_EQ(Pane(F().typingPane), "unsent on 2");
     EXPECT_EQ(Pane(F().receivePane), "for 2\r\n");
-    EXPECT_EQ(Z().Panes.ShownChannel, 1);
+    EXPECT_EQ(Z().terminal.panes.ShownChannel(), 1);
     EXPECT_EQ(F().typingPane->textCursor().position(), 11); // the caret stands at the end
 
-    AddMonitorText(Z(), "heard\r");
+    Z().terminal.panes.AddMonitorText("heard\r");
     Show(8);
     EXPECT_EQ(Pane(F().receivePane), "heard\r\n");
-    AddMonitorText(Z(), "more\r");
+    Z().terminal.panes.AddMonitorText("more\r");
     EXPECT_EQ(Pane(F().receivePane), "heard\r\nmore\r\n");
     EXPECT_TRUE(Pane(F().monitorPane).isEmpty());
     Show(0);
@@ -472,11 +471,11 @@ TEST_F(PanesTest, StatusModeAndButtonsFollowTheShownChannel)
         EXPECT_EQ(F().disconnectButton->isEnabled(), !l.connect) << l.status;
     }
     Ch(0).linkState = LinkState(9); // unknown: the texts and buttons stay
-    ShowChannelStatus(Z());
-    UpdateConnectButtons(Z(), 0);
+    Z().terminal.panes.ShowChannelStatus();
+    Z().terminal.panes.UpdateConnectButtons(0);
     EXPECT_EQ(F().StatusFieldText(StatusField::ChannelStatus), "Monitoring");
     EXPECT_TRUE(F().connectButton->isEnabled());
-    UpdateConnectButtons(Z(), 5); // not shown: nothing
+    Z().terminal.panes.UpdateConnectButtons(5); // not shown: nothing
     EXPECT_TRUE(F().connectButton->isEnabled());
 
     const struct {
@@ -498,7 +497,7 @@ TEST_F(PanesTest, StatusModeAndButtonsFollowTheShownChannel)
     for (const auto& m : modes) {
         Ch(0).mode = m.mode;
         Ch(0).yappState = m.yappState;
-        ShowChannelMode(Z());
+        Z().terminal.panes.ShowChannelMode();
         EXPECT_EQ(F().StatusFieldText(StatusField::Mode), m.text);
     }
     Ch(8).receiveText.clear();
@@ -530,13 +529,13 @@ TEST_F(PanesTest, EveryByteReceivedKeepsPaneLogAndChannelSound)
     Ch(0).linkState = LinkState::Linked;
     Ch(0).remoteCall = "AB1CD";
     for (const bool oem : {true, false}) {
-        if (Z().Options.oem != oem)
+        if (Z().terminal.options.oem != oem)
             F().oemAction->trigger();
-        ASSERT_EQ(Z().Panes.OemPanes, oem);
+        ASSERT_EQ(Z().terminal.panes.oemPanes, oem);
         Ch(0).receiveText.clear();
         Show(0);
-        AddChannelText(Z(), 0, all, false);
-        AddMonitorText(Z(), all);
+        Z().terminal.panes.AddChannelText(0, all, false);
+        Z().terminal.panes.AddMonitorText(all);
         const QByteArray filtered = FilterScreenText(all);
         EXPECT_FALSE(filtered.contains('\0'));
         EXPECT_EQ(Ch(0).receiveText, filtered);
@@ -545,7 +544,7 @@ TEST_F(PanesTest, EveryByteReceivedKeepsPaneLogAndChannelSound)
         EXPECT_EQ(Ch(0).linkState, LinkState::Linked);
         EXPECT_EQ(Ch(0).remoteCall, "AB1CD");
     }
-    FlushChannelLog(Z(), 0);
+    Z().terminal.panes.FlushChannelLog(0);
     EXPECT_EQ(Log(0), FilterScreenText(all) + FilterScreenText(all));
 }
 
@@ -553,10 +552,10 @@ TEST_F(PanesTest, ASavedPaneKeepsEveryByteInBothPages)
 {
     const QByteArray bytes = ShowableBytes();
     for (const bool oem : {true, false}) {
-        if (Z().Options.oem != oem)
+        if (Z().terminal.options.oem != oem)
             F().oemAction->trigger();
         F().clearReceiveTriggered();
-        AddChannelText(Z(), 0, bytes, false);
+        Z().terminal.panes.AddChannelText(0, bytes, false);
         const QString name = oem ? "oem.txt" : "ansi.txt";
         dialogs.fileAnswers = {Path(name)};
         F().saveChannelTriggered();
@@ -656,8 +655,9 @@ TEST_F(MainWindowLayout, ShrinkingPanesKeepShowingTheirNewestLine)
 {
     ShowAt(879, 900);
     for (int i = 0; i < 300; ++i) {
-        AddChannelText(Z(), 0, "received line " + QByteArray::number(i) + "\r", false);
-        AddMonitorText(Z(), "monitor line " + QByteArray::number(i) + "\r");
+        Z().terminal.panes.AddChannelText(0, "received line " + QByteArray::number(i) + "\r",
+                                          false);
+        Z().terminal.panes.AddMonitorText("monitor line " + QByteArray::number(i) + "\r");
     }
     F().SetMonPaneHeight(200);
     ShowAt(879, 400);
@@ -680,15 +680,15 @@ TEST_F(MainWindowLayout, ChannelButtonsHoldACallSignWithItsSsidAtTheLeastWidth)
 TEST_F(PanesTest, ChangingTheCodePageKeepsThePanesBytes)
 {
     const QByteArray bytes = ShowableBytes();
-    AddChannelText(Z(), 0, bytes, false);
-    AddMonitorText(Z(), bytes);
+    Z().terminal.panes.AddChannelText(0, bytes, false);
+    Z().terminal.panes.AddMonitorText(bytes);
     F().oemAction->trigger();
-    EXPECT_FALSE(Z().Options.oem);
+    EXPECT_FALSE(Z().terminal.options.oem);
     EXPECT_FALSE(F().oemAction->isChecked());
     EXPECT_EQ(Pane(F().receivePane), bytes);
     EXPECT_EQ(Pane(F().monitorPane), bytes);
     F().oemAction->trigger();
-    EXPECT_TRUE(Z().Panes.OemPanes);
+    EXPECT_TRUE(Z().terminal.panes.oemPanes);
     EXPECT_EQ(Pane(F().receivePane), bytes);
 }
 
@@ -738,14 +738,14 @@ TEST_F(PanesTest, MenuHoldsEveryCommandInItsPlace)
 
 TEST_F(PanesTest, PaneColoursAndFontsComeFromTheSettings)
 {
-    Z().Cfg.receivePaneColor = 0x0000FF;
-    Z().Cfg.typingPaneColor = 0x00FF00;
-    Z().Cfg.monitorPaneColor = 0xFF0000;
-    Z().Cfg.focusedPaneColor = 0x123456;
-    Z().Cfg.monitorPaneFont = {"Courier New", 14, 0x0000FF, 1};
+    Z().terminal.settings.receivePaneColor = 0x0000FF;
+    Z().terminal.settings.typingPaneColor = 0x00FF00;
+    Z().terminal.settings.monitorPaneColor = 0xFF0000;
+    Z().terminal.settings.focusedPaneColor = 0x123456;
+    Z().terminal.settings.monitorPaneFont = {"Courier New", 14, 0x0000FF, 1};
     F().receivePaneFocusIn();
-    ApplyPaneColors(Z());
-    ApplyPaneFonts(Z());
+    Z().terminal.panes.ApplyPaneColors();
+    Z().terminal.panes.ApplyPaneFonts();
     EXPECT_EQ(PaneBase(F().receivePane), ColorFromValue(0x123456)); // focused: selection colour
     EXPECT_EQ(PaneBase(F().typingPane), QColor(0, 255, 0));
     EXPECT_EQ(PaneBase(F().monitorPane), QColor(0, 0, 255));

@@ -46,17 +46,17 @@ TEST_F(ReceivePath, AFloodArrivesWholeAndInOrderWithPanesLogsAndMarksAsFrameByFr
     EXPECT_EQ(LoggedData(0), FilterScreenText(flood.toShown));
     EXPECT_EQ(LoggedData(1), FilterScreenText(flood.toHidden));
     EXPECT_TRUE(FilterScreenText(flood.toShown).endsWith(Ch(0).receiveText));
-    EXPECT_TRUE(FilterScreenText(flood.monitored).endsWith(Z().Panes.MonitorText));
-    EXPECT_EQ(Ch(8).receiveText, Z().Panes.MonitorText);
+    EXPECT_TRUE(FilterScreenText(flood.monitored).endsWith(Z().terminal.panes.monitorText));
+    EXPECT_EQ(Ch(8).receiveText, Z().terminal.panes.monitorText);
 
     MainWindow& f = *P().mainWindow;
     EXPECT_EQ(f.PaneText(f.receivePane), AsShown(Ch(0).receiveText));
-    EXPECT_EQ(f.PaneText(f.monitorPane), AsShown(Z().Panes.MonitorText));
+    EXPECT_EQ(f.PaneText(f.monitorPane), AsShown(Z().terminal.panes.monitorText));
     EXPECT_EQ(f.receivePane->verticalScrollBar()->value(),
               f.receivePane->verticalScrollBar()->maximum());
     EXPECT_EQ(f.ChannelButton(1)->palette().color(QPalette::ButtonText), QColor(255, 0, 0));
     EXPECT_EQ(f.ChannelButton(0)->palette().color(QPalette::ButtonText), QColor(0, 0, 0));
-    EXPECT_EQ(Z().HeardList.Count(), 1);
+    EXPECT_EQ(Z().terminal.heardList.Count(), 1);
 }
 
 TEST_F(ReceivePath, ReadingGoesOnAfterAHandlerWaitedInANestedEventLoop)
@@ -76,14 +76,15 @@ TEST_F(ReceivePath, TheLinksEndInTheMiddleOfABacklogComesAfterEveryFrameSentBefo
     server.Send(Connect("AB1CD") + flood.stream);
     ASSERT_TRUE(WaitUntil([this] { return server.Unsent() == 0; }, 20000));
     server.DropClient();
-    ASSERT_TRUE(WaitUntil([this] { return Z().Link.tncState == TncState::Inactive; }, 20000));
+    ASSERT_TRUE(
+        WaitUntil([this] { return Z().terminal.link.tncState == TncState::Inactive; }, 20000));
     EXPECT_EQ(P().mainWindow->StatusFieldText(StatusField::LinkState), "TNC Inactive");
     // The last frame reached its channel before the end freed it.
     const QByteArray shown = FilterScreenText(flood.toShown);
     EXPECT_TRUE(shown.endsWith(Ch(0).receiveText));
     EXPECT_EQ(Ch(0).linkState, LinkState::Free);
     // The log holds everything but what the reset discards unwritten.
-    FlushChannelLog(Z(), 0);
+    Z().terminal.panes.FlushChannelLog(0);
     const QByteArray log = ReadFile("CHANNELS/channel1.txt");
     const QByteArray logged = log.mid(log.indexOf("\r\n") + 2);
     EXPECT_TRUE(shown.startsWith(logged));
@@ -100,10 +101,10 @@ TEST_F(ReceivePath, FramesThatArriveWithTheEndDuringANestedEventLoopAreHandledFi
             more += Data("AB1CD", i == 199 ? last : Line(i, 300));
         server.Send(more);
         server.DropClient();
-        WaitUntil([this] { return Z().Link.tncState == TncState::Inactive; }, 2000);
+        WaitUntil([this] { return Z().terminal.link.tncState == TncState::Inactive; }, 2000);
     });
     server.Send(Connect("AB1CD") + Data("AB1CD", Line(1, 20)));
-    ASSERT_TRUE(WaitUntil([this] { return Z().Link.tncState == TncState::Inactive; }));
+    ASSERT_TRUE(WaitUntil([this] { return Z().terminal.link.tncState == TncState::Inactive; }));
     EXPECT_TRUE(Ch(0).receiveText.endsWith(FilterScreenText(last)));
 }
 
@@ -113,14 +114,14 @@ TEST_F(ReceivePath, AProgramEndedInTheMiddleOfAFloodLeavesNothingToRun)
     ASSERT_TRUE(WaitUntil([this] { return Ch(0).receiveText.size() > 1000; }));
     {
         // The socket's buffer fills while the program does not hear of it.
-        QTcpSocket* s = Z().Link.Socket();
+        QTcpSocket* s = Z().terminal.link.Socket();
         const QSignalBlocker unheard(s);
         ASSERT_TRUE(WaitUntil([s] { return s->bytesAvailable() >= AgwReadPerTurn; }));
     }
     // A read turn with more behind it queues the next read and a drawing
     // of the panes; the program is gone before either runs.
-    Z().Link.socketReadyRead();
-    ASSERT_TRUE(Z().Link.ReadOnQueued());
+    Z().terminal.link.socketReadyRead();
+    ASSERT_TRUE(Z().terminal.link.ReadOnQueued());
     ASSERT_TRUE(P().mainWindow->PaneDrawingQueued());
     program.reset();
     PumpEvents(50);

@@ -13,8 +13,8 @@ using RemoteOnTheAir = RemoteOnTheAirOf<ProgramTest>;
 TEST_F(RemoteOnTheAir, LinksWeStartedTakeCommandsOnlyOnceThatIsPermitted)
 {
     server.SendFrame('C', 0, "EF2GH", "N0CALL", "*** CONNECTED With Station EF2GH\r");
-    ASSERT_TRUE(WaitUntil([&] { return Z().channelTable[1].linkState == LinkState::Linked; }));
-    const Channel& ch = Z().channelTable[1];
+    ASSERT_TRUE(WaitUntil([&] { return Z().terminal.channels[1].linkState == LinkState::Linked; }));
+    const Channel& ch = Z().terminal.channels[1];
     ASSERT_TRUE(ch.outgoing);
     server.SendFrame('D', 0, "EF2GH", "N0CALL", "/V\r");
     ASSERT_TRUE(WaitUntil([&] { return ch.receiveText.contains("/V"); }));
@@ -28,7 +28,7 @@ TEST_F(RemoteOnTheAir, LinksWeStartedTakeCommandsOnlyOnceThatIsPermitted)
         return f->result();
     };
     P().mainWindow->remoteCommandsTriggered();
-    ASSERT_TRUE(Z().Cfg.remoteCommandsOnOutgoing);
+    ASSERT_TRUE(Z().terminal.settings.remoteCommandsOnOutgoing);
     server.SendFrame('D', 0, "EF2GH", "N0CALL", "/V\r");
     ASSERT_TRUE(WaitUntil([&] { return DataSent() == VersionReply(); }));
     EXPECT_EQ(server.FramesOfKind('D').last().callTo, "EF2GH");

@@ -33,7 +33,7 @@ TEST_P(RoutingConnect, TakesTheHolderElseTheLowestFreeChannel)
 {
     const ConnectCase& k = GetParam();
     StartLinked();
-    Z().Texts.WelcomeText = "Welcome to N0CALL\r";
+    Z().terminal.texts.welcomeText = "Welcome to N0CALL\r";
     for (int c = 0; c < LinkChannels; ++c)
         if (k.states[c] != LinkState::Free)
             Hold(c, k.states[c], "OTHER" + QByteArray::number(c));
@@ -44,7 +44,7 @@ TEST_P(RoutingConnect, TakesTheHolderElseTheLowestFreeChannel)
     server.SendFrame('C', k.port, "AB1CD", "N0CALL", k.connectText);
     Settle();
 
-    const Channel& ch = Z().channelTable[k.channel];
+    const Channel& ch = Z().terminal.channels[k.channel];
     EXPECT_EQ(ch.linkState, LinkState::Linked);
     EXPECT_EQ(ch.ownCall, "N0CALL");
     EXPECT_EQ(ch.remoteCall, "AB1CD");
@@ -57,10 +57,10 @@ TEST_P(RoutingConnect, TakesTheHolderElseTheLowestFreeChannel)
     const QToolButton* button = P().mainWindow->ChannelButton(k.channel);
     EXPECT_EQ(button->text(), "AB1CD");
     EXPECT_EQ(button->palette().color(QPalette::ButtonText),
-              k.channel == CurrentChannel(Z()) ? QColor(Qt::black) : QColor(Qt::red));
+              k.channel == Z().terminal.panes.ShownChannel() ? QColor(Qt::black) : QColor(Qt::red));
     for (int c = 0; c < LinkChannels; ++c)
         if (c != k.channel)
-            EXPECT_EQ(Z().channelTable[c].linkState, k.states[c]) << c;
+            EXPECT_EQ(Z().terminal.channels[c].linkState, k.states[c]) << c;
     for (const ReceivedFrame& f : SentSince(before))
         EXPECT_NE(f.kind, 'd');
 }
@@ -96,20 +96,20 @@ TEST_F(Routing, ADisconnectFreesTheChannelThatHoldsTheLink)
     StartLinked();
     Hold(2, LinkState::Linked, "AB1CD", 1);
     Hold(4, LinkState::Linked, "AB1CD", 0);
-    Z().channelTable[2].receiveText = "conversation";
+    Z().terminal.channels[2].receiveText = "conversation";
     server.SendFrame('d', 1, "AB1CD", "N0CALL");
     Settle();
-    EXPECT_EQ(Z().channelTable[2].linkState, LinkState::Free);
-    EXPECT_TRUE(Z().channelTable[2].remoteCall.isEmpty());
+    EXPECT_EQ(Z().terminal.channels[2].linkState, LinkState::Free);
+    EXPECT_TRUE(Z().terminal.channels[2].remoteCall.isEmpty());
     EXPECT_EQ(P().mainWindow->ChannelButton(2)->text(), "3 ...");
-    EXPECT_TRUE(Z().channelTable[2].receiveText.startsWith("conversation"));
-    EXPECT_EQ(Z().channelTable[4].linkState, LinkState::Linked);
+    EXPECT_TRUE(Z().terminal.channels[2].receiveText.startsWith("conversation"));
+    EXPECT_EQ(Z().terminal.channels[4].linkState, LinkState::Linked);
 }
 
 TEST_F(Routing, TheEndOfALinkGoesToItsOwnChannelAndLogWhicheverChannelIsShown)
 {
     StartLinked();
-    Z().Options.autosaveChannels = true;
+    Z().terminal.options.autosaveChannels = true;
     struct Case {
         int shown; // channel on screen when the link ends
         int ended; // channel of the link
@@ -122,16 +122,16 @@ TEST_F(Routing, TheEndOfALinkGoesToItsOwnChannelAndLogWhicheverChannelIsShown)
     for (const Case& k : cases) {
         SCOPED_TRACE(k.remote.constData());
         P().mainWindow->ChannelButton(k.shown)->click();
-        const QByteArray shownBefore = Z().channelTable[k.shown].receiveText;
-        ConnectChannel(Z(), k.ended, "N0CALL", k.remote, {}, 0);
+        const QByteArray shownBefore = Z().terminal.channels[k.shown].receiveText;
+        Z().terminal.channels.ConnectChannel(k.ended, "N0CALL", k.remote, {}, 0);
         server.SendFrame('C', 0, k.remote, "N0CALL", "*** CONNECTED With Station " + k.remote);
         server.SendFrame('D', 0, k.remote, "N0CALL", "73\r");
         server.SendFrame('d', 0, k.remote, "N0CALL");
         Settle();
-        ASSERT_EQ(Z().channelTable[k.ended].linkState, LinkState::Free);
+        ASSERT_EQ(Z().terminal.channels[k.ended].linkState, LinkState::Free);
 
         // The whole line, date and time included, ends the channel's text...
-        const QByteArray text = Z().channelTable[k.ended].receiveText;
+        const QByteArray text = Z().terminal.channels[k.ended].receiveText;
         const QByteArray head = "73\r\n*** Disconnected from station " + k.remote + ' ';
         const qsizetype at = text.indexOf(head);
         ASSERT_GT(at, 0) << text.constData();
@@ -146,7 +146,7 @@ TEST_F(Routing, TheEndOfALinkGoesToItsOwnChannelAndLogWhicheverChannelIsShown)
         if (k.shown == k.ended) {
             EXPECT_EQ(pane.toStdString(), text.toStdString());
         } else {
-            EXPECT_EQ(Z().channelTable[k.shown].receiveText, shownBefore);
+            EXPECT_EQ(Z().terminal.channels[k.shown].receiveText, shownBefore);
             EXPECT_FALSE(pane.contains(k.remote)) << pane.constData();
         }
     }

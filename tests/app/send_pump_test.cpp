@@ -3,8 +3,8 @@
 #include "platform/codepage.h"
 #include "support/program_fixture.h"
 #include "support/send_pump_fixture.h"
+#include "terminal/channels.h"
 #include "terminal/panes.h"
-#include "terminal/send_pump.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -28,14 +28,14 @@ protected:
 
 TEST_F(SendPump, TheEnginesCountAnswerLetsTheRestGoOut)
 {
-    Z().Cfg.paclen = 80;
+    Z().terminal.settings.paclen = 80;
     const QByteArray data = Bytes(2000);
     Ch(0).txBuffer = data;
-    SendQueuedData(Z(), 0);
+    Z().terminal.channels.SendQueuedData(0);
     EXPECT_EQ(Ch(0).outstanding, 20);
     EXPECT_EQ(Ch(0).txBuffer.size(), 400);
 
-    PollOutstandingFrames(Z());
+    Z().terminal.channels.PollOutstandingFrames();
     Sync();
     ASSERT_EQ(server.FramesOfKind('Y').size(), 1);
     // The engine has sent five of them: the five frames that wait go out.
@@ -48,7 +48,7 @@ TEST_F(SendPump, TheEnginesCountAnswerLetsTheRestGoOut)
 
     server.SendFrame('Y', 1, "N0CALL", "AB1CD-1", QByteArray(4, '\0'));
     ASSERT_TRUE(WaitUntil([this] { return Ch(0).outstanding == 0; }));
-    PollOutstandingFrames(Z());
+    Z().terminal.channels.PollOutstandingFrames();
     Sync();
     EXPECT_EQ(server.FramesOfKind('Y').size(), 1); // nothing out: nothing to ask
     EXPECT_EQ(F().StatusFieldText(StatusField::Buffer), "Buffer: 0");
@@ -63,7 +63,7 @@ TEST_F(SendPump, PollAsksOnlyForBusyChannelsAndShowsTheShownOnesCount)
     Ch(0).yappIdleTicks = 40;
     Ch(3).yappIdleTicks = 40;
     F().ChannelButton(3)->click();
-    PollOutstandingFrames(Z());
+    Z().terminal.channels.PollOutstandingFrames();
     Sync();
     const QList<ReceivedFrame> asked = server.FramesOfKind('Y');
     ASSERT_EQ(asked.size(), 2);
@@ -79,12 +79,12 @@ TEST_F(SendPump, PollAsksOnlyForBusyChannelsAndShowsTheShownOnesCount)
 
     F().ChannelButton(8)->click();
     F().SetStatusField(StatusField::Buffer, "Buffer: x");
-    PollOutstandingFrames(Z());
+    Z().terminal.channels.PollOutstandingFrames();
     EXPECT_EQ(F().StatusFieldText(StatusField::Buffer), "Buffer: x"); // the monitor gets no update
 
     LinkDown();
     Ch(0).outstanding = 4;
-    PollOutstandingFrames(Z());
+    Z().terminal.channels.PollOutstandingFrames();
     EXPECT_EQ(Ch(0).lastOutstanding, 0);
 }
 
@@ -108,13 +108,13 @@ class TypedLines : public SendPump, public ::testing::WithParamInterface<TypedCa
 TEST_P(TypedLines, GoWhereTheChannelStateSays)
 {
     const TypedCase& c = GetParam();
-    Z().Link.radioPorts = {"Port1"};
-    Z().Beacon.ports = "1";
-    Z().Beacon.destination = "BEACON";
+    Z().terminal.link.radioPorts = {"Port1"};
+    Z().terminal.beacon.ports = "1";
+    Z().terminal.beacon.destination = "BEACON";
     Link(c.channel);
     Ch(c.channel).linkState = c.linkState;
     Ch(c.channel).mode = c.mode;
-    if (Z().Options.echo != c.echo)
+    if (Z().terminal.options.echo != c.echo)
         F().echoAction->trigger();
     ASSERT_EQ(F().echoAction->isChecked(), c.echo);
     F().ChannelButton(c.channel)->click();
@@ -234,7 +234,7 @@ TEST_F(SendPump, TypedLineIsDroppedWhileTheEngineLinkIsDown)
 
 TEST_F(SendPump, ControlKeysSendTheirByteOnlyFromAnEmptyPane)
 {
-    Z().Options.oem = true;
+    Z().terminal.options.oem = true;
     Key(Qt::Key_Z, Qt::ControlModifier);
     Key(Qt::Key_T, Qt::ControlModifier);
     F().typingPane->setPlainText("text");
@@ -251,7 +251,7 @@ TEST_F(SendPump, OemOptionConvertsTheTypedLineAndKeepsItsLength)
     const QString typed = QString::fromUtf8("Gr\u00fc\u00dfe \u00e9t\u00e9 \u00b0");
     const QByteArray ansi = platform::UnicodeToAnsi(typed);
     for (const bool oem : {false, true}) {
-        if (Z().Options.oem != oem)
+        if (Z().terminal.options.oem != oem)
             F().oemAction->trigger();
         F().typingPane->setPlainText(typed);
         Key(Qt::Key_Return);
@@ -273,14 +273,14 @@ TEST_F(SendPump, TogglesFlipTheirOptionAndCheckMark)
                    {F().oemAction, &MenuOptions::oem},
                    {F().echoAction, &MenuOptions::echo}};
     for (const auto& t : toggles) {
-        const bool before = Z().Options.*t.option;
+        const bool before = Z().terminal.options.*t.option;
         t.item->trigger();
-        EXPECT_EQ(Z().Options.*t.option, !before) << t.item->text().toStdString();
+        EXPECT_EQ(Z().terminal.options.*t.option, !before) << t.item->text().toStdString();
         EXPECT_EQ(t.item->isChecked(), !before);
         t.item->trigger();
-        EXPECT_EQ(Z().Options.*t.option, before);
+        EXPECT_EQ(Z().terminal.options.*t.option, before);
         EXPECT_EQ(t.item->isChecked(), before);
     }
     F().oemAction->trigger();
-    EXPECT_FALSE(Z().Panes.OemPanes); // the panes follow at once
+    EXPECT_FALSE(Z().terminal.panes.oemPanes); // the panes follow at once
 }

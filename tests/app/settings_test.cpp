@@ -27,7 +27,7 @@ protected:
     {
         program.reset();
         program = std::make_unique<Program>(dir.path(), dialogs);
-        program->core.AppDir = dir.path() + '/';
+        program->core.terminal.appDir = dir.path() + '/';
         program->mainWindow = std::make_unique<MainWindow>(*program);
     }
     Core& Z() { return program->core; }
@@ -44,10 +44,10 @@ using ZelkIni = SettingsOf<FreshProgram>;
 
 TEST_F(ZelkIni, MissingFileGivesTheDefaultsAndTheFirstSaveWritesEveryKey)
 {
-    LoadSettings(Z());
-    const Settings& s = Z().Cfg;
-    const TBeacon& b = Z().Beacon;
-    const MenuOptions& o = Z().Options;
+    Z().terminal.LoadSettings();
+    const Settings& s = Z().terminal.settings;
+    const Beacon& b = Z().terminal.beacon;
+    const MenuOptions& o = Z().terminal.options;
     EXPECT_EQ(s.configuredTerminalCall, "NOCALL");
     EXPECT_EQ(s.terminalCall, "NOCALL");
     EXPECT_EQ(s.lastCallFrom, "NOCALL");
@@ -92,15 +92,15 @@ TEST_F(ZelkIni, MissingFileGivesTheDefaultsAndTheFirstSaveWritesEveryKey)
 TEST_F(ZelkIni, HandWrittenFileKeepsItsLinesAndTakesTheLoadRules)
 {
     Load(IniFixture("settings_handwritten.ini"));
-    const Settings& s = Z().Cfg;
-    const TBeacon& b = Z().Beacon;
+    const Settings& s = Z().terminal.settings;
+    const Beacon& b = Z().terminal.beacon;
     // Section and key names in any letter case.
     EXPECT_EQ(s.configuredTerminalCall, "DL1ABC-3");
     EXPECT_EQ(s.tncHost, "10.0.0.5");
     EXPECT_EQ(s.configuredMailboxCall, "");
     EXPECT_EQ(b.intervalMinutes, 30);
-    EXPECT_TRUE(Z().Options.yappAutoReceive);
-    EXPECT_TRUE(Z().Options.chatKeepalive);
+    EXPECT_TRUE(Z().terminal.options.yappAutoReceive);
+    EXPECT_TRUE(Z().terminal.options.chatKeepalive);
     EXPECT_EQ(b.callsPerFrame, 44);
     EXPECT_EQ(b.heardSource, "DB0XYZ");
     EXPECT_EQ(s.heardReplyLines, 1);
@@ -127,11 +127,17 @@ TEST_F(ZelkIni, NumbersOutsideTheRulesLoadAsTheRulesSay)
         Get get;
         qint64 expected;
     };
-    const Get mhLines = [](const Program& p) -> qint64 { return p.core.Cfg.heardReplyLines; };
-    const Get nrCalls = [](const Program& p) -> qint64 { return p.core.Beacon.callsPerFrame; };
-    const Get interval = [](const Program& p) -> qint64 { return p.core.Beacon.intervalMinutes; };
-    const Get paclen = [](const Program& p) -> qint64 { return p.core.Cfg.paclen; };
-    const Get port = [](const Program& p) -> qint64 { return p.core.Cfg.tncPort; };
+    const Get mhLines = [](const Program& p) -> qint64 {
+        return p.core.terminal.settings.heardReplyLines;
+    };
+    const Get nrCalls = [](const Program& p) -> qint64 {
+        return p.core.terminal.beacon.callsPerFrame;
+    };
+    const Get interval = [](const Program& p) -> qint64 {
+        return p.core.terminal.beacon.intervalMinutes;
+    };
+    const Get paclen = [](const Program& p) -> qint64 { return p.core.terminal.settings.paclen; };
+    const Get port = [](const Program& p) -> qint64 { return p.core.terminal.settings.tncPort; };
     const Case cases[] = {
         {"Station setup", "MHLines=0", mhLines, 1},
         {"Station setup", "MHLines=-7", mhLines, 1},
@@ -144,7 +150,7 @@ TEST_F(ZelkIni, NumbersOutsideTheRulesLoadAsTheRulesSay)
         {"HEARD Beacon", "NrCallsInBcn=255", nrCalls, 255},
         {"HEARD Beacon", "NrCallsInBcn=300", nrCalls, 44},
         {"HEARD Beacon", "TimePeriod=65560",
-         [](const Program& p) -> qint64 { return p.core.Beacon.heardPeriodHours; }, 24},
+         [](const Program& p) -> qint64 { return p.core.terminal.beacon.heardPeriodHours; }, 24},
         {"Station setup", "BeaconInterval=0x1E", interval, 30},
         {"Station setup", "BeaconInterval=70000", interval, 4464},
         {"Station setup", "BeaconInterval=1e3", interval, 10},
@@ -155,16 +161,20 @@ TEST_F(ZelkIni, NumbersOutsideTheRulesLoadAsTheRulesSay)
         {"TNC setup", "Port=65537", port, 1},
         {"TNC setup", "Port=-1", port, 65535},
         {"Station setup", "YAPPAuto=2",
-         [](const Program& p) -> qint64 { return p.core.Options.yappAutoReceive; }, 1},
+         [](const Program& p) -> qint64 { return p.core.terminal.options.yappAutoReceive; }, 1},
         {"Station setup", "AutosaveChannels=yes",
-         [](const Program& p) -> qint64 { return p.core.Options.autosaveChannels; }, 1},
-        {"Fonts", "Echo=0", [](const Program& p) -> qint64 { return p.core.Options.echo; }, 0},
+         [](const Program& p) -> qint64 { return p.core.terminal.options.autosaveChannels; }, 1},
+        {"Fonts", "Echo=0", [](const Program& p) -> qint64 { return p.core.terminal.options.echo; },
+         0},
         {"Fonts", "TXWinFontSize=0",
-         [](const Program& p) -> qint64 { return p.core.Cfg.typingPaneFont.size; }, 10},
+         [](const Program& p) -> qint64 { return p.core.terminal.settings.typingPaneFont.size; },
+         10},
         {"Fonts", "TXWinFontSize=2000000000",
-         [](const Program& p) -> qint64 { return p.core.Cfg.typingPaneFont.size; }, 10},
+         [](const Program& p) -> qint64 { return p.core.terminal.settings.typingPaneFont.size; },
+         10},
         {"Fonts", "TXWinFontStyle=257",
-         [](const Program& p) -> qint64 { return p.core.Cfg.typingPaneFont.style; }, 1},
+         [](const Program& p) -> qint64 { return p.core.terminal.settings.typingPaneFont.style; },
+         1},
         {"View", "MainFormHeight=99999999",
          [](const Program& p) -> qint64 { return p.mainWindow->height(); }, 532},
         {"View", "MainFormWidth=-5",
@@ -172,9 +182,10 @@ TEST_F(ZelkIni, NumbersOutsideTheRulesLoadAsTheRulesSay)
         {"View", "TXWindowHeight=-1",
          [](const Program& p) -> qint64 { return p.mainWindow->TxPaneHeight(); }, 89},
         {"View", "SelWinColor=0xF7F4EF",
-         [](const Program& p) -> qint64 { return p.core.Cfg.focusedPaneColor; }, 0xF7F4EF},
+         [](const Program& p) -> qint64 { return p.core.terminal.settings.focusedPaneColor; },
+         0xF7F4EF},
         {"View", "TXWinColor=0x80000008",
-         [](const Program& p) -> qint64 { return p.core.Cfg.typingPaneColor; },
+         [](const Program& p) -> qint64 { return p.core.terminal.settings.typingPaneColor; },
          SystemWindowTextColor},
     };
     for (const Case& c : cases) {
@@ -187,32 +198,32 @@ TEST_F(ZelkIni, NumbersOutsideTheRulesLoadAsTheRulesSay)
 
 TEST_F(ZelkIni, WindowPanesFontsAndColoursAreWrittenAsTheyNowStand)
 {
-    LoadSettings(Z());
+    Z().terminal.LoadSettings();
     P().mainWindow->resize(800, 450);
     P().mainWindow->move(10, 20);
     P().mainWindow->SetTxPaneHeight(60);
     P().mainWindow->SetMonPaneHeight(70);
-    Z().Cfg.receivePaneFont = {"Monospace", 14, 0x0000FF, 8};
-    Z().Cfg.typingPaneColor = 0x123456;
-    Z().Options.chatKeepalive = true;
-    Z().Cfg.heardReplyLines = 7;
+    Z().terminal.settings.receivePaneFont = {"Monospace", 14, 0x0000FF, 8};
+    Z().terminal.settings.typingPaneColor = 0x123456;
+    Z().terminal.options.chatKeepalive = true;
+    Z().terminal.settings.heardReplyLines = 7;
     Saved();
 
     Fresh();
-    LoadSettings(Z());
+    Z().terminal.LoadSettings();
     EXPECT_EQ(P().mainWindow->width(), 800);
     EXPECT_EQ(P().mainWindow->height(), 450);
     EXPECT_EQ(P().mainWindow->x(), 10);
     EXPECT_EQ(P().mainWindow->y(), 20);
     EXPECT_EQ(P().mainWindow->TxPaneHeight(), 60);
     EXPECT_EQ(P().mainWindow->MonPaneHeight(), 70);
-    EXPECT_EQ(Z().Cfg.receivePaneFont.name, "Monospace");
-    EXPECT_EQ(Z().Cfg.receivePaneFont.size, 14);
-    EXPECT_EQ(Z().Cfg.receivePaneFont.color, 0x0000FF);
-    EXPECT_EQ(Z().Cfg.receivePaneFont.style, 8);
-    EXPECT_EQ(Z().Cfg.typingPaneColor, 0x123456);
-    EXPECT_TRUE(Z().Options.chatKeepalive);
-    EXPECT_EQ(Z().Cfg.heardReplyLines, 7);
+    EXPECT_EQ(Z().terminal.settings.receivePaneFont.name, "Monospace");
+    EXPECT_EQ(Z().terminal.settings.receivePaneFont.size, 14);
+    EXPECT_EQ(Z().terminal.settings.receivePaneFont.color, 0x0000FF);
+    EXPECT_EQ(Z().terminal.settings.receivePaneFont.style, 8);
+    EXPECT_EQ(Z().terminal.settings.typingPaneColor, 0x123456);
+    EXPECT_TRUE(Z().terminal.options.chatKeepalive);
+    EXPECT_EQ(Z().terminal.settings.heardReplyLines, 7);
 }
 
 using SettingsAtExit = ProgramTest;
@@ -240,6 +251,7 @@ TEST_F(SettingsAtExit, AFailedWriteWarnsOnceAndTheEndGoesOn)
     EXPECT_TRUE(Z().Closing);
     // The box has told the operator; the exit status stays that of an end.
     EXPECT_EQ(P().exitStatus, 0);
-    EXPECT_TRUE(WaitUntil(
-        [this] { return Z().Link.Socket()->state() == QAbstractSocket::UnconnectedState; }));
+    EXPECT_TRUE(WaitUntil([this] {
+        return Z().terminal.link.Socket()->state() == QAbstractSocket::UnconnectedState;
+    }));
 }

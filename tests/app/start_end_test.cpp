@@ -52,12 +52,12 @@ TEST_F(ProgramStart, ASignalDuringAStartWarningEndsTheStartAndWritesNothing)
 TEST_F(ProgramStart, CaptionNamesTheCallsInUse)
 {
     program = std::make_unique<Program>(dir.path(), dialogs);
-    program->core.Cfg.terminalCall = "N0CALL";
+    program->core.terminal.settings.terminalCall = "N0CALL";
     program->mainWindow = std::make_unique<MainWindow>(*program);
     SetMainCaption(program->core);
     EXPECT_EQ(program->mainWindow->windowTitle(),
               "Marvolin by Dravik - Ver 0.41b - Terminal: N0CALL");
-    program->core.Cfg.mailboxCall = "N0CALL-7";
+    program->core.terminal.settings.mailboxCall = "N0CALL-7";
     SetMainCaption(program->core);
     EXPECT_EQ(program->mainWindow->windowTitle(),
               "Marvolin by Dravik - Ver 0.41b - Terminal: N0CALL - MBX: N0CALL-7");
@@ -118,7 +118,7 @@ TEST_P(ProgramCloseQuestions, AsksAboutBusyLinksInOrder)
 {
     const CloseCase& c = GetParam();
     Start();
-    Z().channelTable[2].linkState = c.channelState;
+    Z().terminal.channels[2].linkState = c.channelState;
     Z().Mbx.MailBoxes[0].linkState = c.sessionState;
     dialogs.confirmAnswers = c.answers;
     CloseMainWindow();
@@ -141,7 +141,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(ProgramEnd, ExitTakesTheSamePathAsClosingTheWindow)
 {
     Start();
-    Z().channelTable[0].linkState = LinkState::Linked;
+    Z().terminal.channels[0].linkState = LinkState::Linked;
     dialogs.confirmAnswers = {false};
     P().mainWindow->exitTriggered();
     EXPECT_EQ(dialogs.Texts(Kind::Confirm), QStringList{kTerminalQ});
@@ -153,7 +153,7 @@ TEST_F(ProgramEnd, ASignalReportsAFailedSettingsWriteOnStandardErrorAndEnds)
     StartConnected();
     ASSERT_TRUE(QFile::remove(Path("zelk.ini")));
     ASSERT_TRUE(QDir(dir.path()).mkdir("zelk.ini"));
-    UpdateHeardList(Z(), 0, "K1ABC", "heard", HeardUI);
+    Z().terminal.heardList.UpdateHeardList(0, "K1ABC", "heard", HeardKind::UI);
     ::testing::internal::CaptureStderr();
     Z().Terminate();
     const std::string errors = ::testing::internal::GetCapturedStderr();
@@ -163,8 +163,9 @@ TEST_F(ProgramEnd, ASignalReportsAFailedSettingsWriteOnStandardErrorAndEnds)
         << errors;
     EXPECT_EQ(P().exitStatus, 1);
     EXPECT_TRUE(ReadFile("mheard.lst").contains("K1ABC"));
-    EXPECT_TRUE(WaitUntil(
-        [this] { return Z().Link.Socket()->state() == QAbstractSocket::UnconnectedState; }));
+    EXPECT_TRUE(WaitUntil([this] {
+        return Z().terminal.link.Socket()->state() == QAbstractSocket::UnconnectedState;
+    }));
 }
 
 // Qt's own boxes: only a box that waits in its own event loop shows whether a

@@ -55,10 +55,10 @@ TEST_F(TextEditor, EachCommandEditsItsFileAndItsText)
         QByteArray* text;
     };
     const Target targets[] = {
-        {&MainWindow::editWelcomeTriggered, "welcome.txt", &Z().Texts.WelcomeText},
-        {&MainWindow::editBeaconTriggered, "beacon.txt", &Z().Beacon.text},
-        {&MainWindow::editInfoTriggered, "info.txt", &Z().Texts.InfoText},
-        {&MainWindow::editByeTriggered, "bye.txt", &Z().Texts.ByeText},
+        {&MainWindow::editWelcomeTriggered, "welcome.txt", &Z().terminal.texts.welcomeText},
+        {&MainWindow::editBeaconTriggered, "beacon.txt", &Z().terminal.beacon.text},
+        {&MainWindow::editInfoTriggered, "info.txt", &Z().terminal.texts.infoText},
+        {&MainWindow::editByeTriggered, "bye.txt", &Z().terminal.texts.byeText},
     };
     for (const Target& t : targets) {
         SCOPED_TRACE(t.file.toStdString());
@@ -84,7 +84,7 @@ TEST_F(TextEditor, AFileWithAByteOrderMarkIsEditedWithoutItAndKeepsIt)
     const QByteArray mark = "\xEF\xBB\xBF";
     WriteFile("welcome.txt", mark + "Old\r\n");
     EXPECT_EQ(Edit(&MainWindow::editWelcomeTriggered, "New\nline", true), "Old\n");
-    EXPECT_EQ(Z().Texts.WelcomeText, "New\rline");
+    EXPECT_EQ(Z().terminal.texts.welcomeText, "New\rline");
     EXPECT_EQ(ReadFile("welcome.txt"), mark + "New\r\nline\r\n");
 
     WriteFile("welcome.txt", "Old\r\n");
@@ -113,7 +113,7 @@ TEST_F(TextEditor, LineEndsOfTheEditorTextAndTheFile)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.editor.toStdString());
         Edit(&MainWindow::editBeaconTriggered, c.editor, true);
-        EXPECT_EQ(Z().Beacon.text, c.memory);
+        EXPECT_EQ(Z().terminal.beacon.text, c.memory);
         EXPECT_EQ(ReadFile("beacon.txt"), c.file);
     }
 }
@@ -131,7 +131,7 @@ TEST_F(TextEditor, AFileThatCannotBeSavedIsReportedAndTheTextStillChanges)
     ASSERT_TRUE(QDir(dir.path()).mkdir("info.txt"));
     Edit(&MainWindow::editInfoTriggered, "New info", true);
     EXPECT_EQ(dialogs.Texts(Kind::Warning), QStringList{"Can't write the \"info.txt\" file!"});
-    EXPECT_EQ(Z().Texts.InfoText, "New info");
+    EXPECT_EQ(Z().terminal.texts.infoText, "New info");
 }
 
 TEST_F(TextEditor, AFileThatIsNoRegularFileOpensAnEmptyEditorAndIsNotReplaced)
@@ -143,7 +143,7 @@ TEST_F(TextEditor, AFileThatIsNoRegularFileOpensAnEmptyEditorAndIsNotReplaced)
     EXPECT_FALSE(fifo.Opened());
     EXPECT_TRUE(fifo.StillThere());
     EXPECT_EQ(dialogs.Texts(Kind::Warning), QStringList{"Can't write the \"welcome.txt\" file!"});
-    EXPECT_EQ(Z().Texts.WelcomeText, "Hello");
+    EXPECT_EQ(Z().terminal.texts.welcomeText, "Hello");
 }
 
 using SaveChannel = TextFileContents;
@@ -151,19 +151,19 @@ using SaveChannel = TextFileContents;
 TEST_F(SaveChannel, OffersTheShownChannelsNameAndWritesThePaneWithCrLf)
 {
     Start();
-    SelectChannel(Z(), 2);
-    EXPECT_EQ(SaveChannelFileName(Z()), "Channel3.txt");
-    SelectChannel(Z(), MonitorChannel);
-    EXPECT_EQ(SaveChannelFileName(Z()), "Monitor.txt");
+    Z().terminal.panes.SelectChannel(2);
+    EXPECT_EQ(SaveChannelFileName(Z().terminal.panes.ShownChannel()), "Channel3.txt");
+    Z().terminal.panes.SelectChannel(MonitorChannel);
+    EXPECT_EQ(SaveChannelFileName(Z().terminal.panes.ShownChannel()), "Monitor.txt");
 
     // The file gets the bytes the pane shows, through either code page.
-    SelectChannel(Z(), 2);
-    AddChannelText(Z(), 2, "first\rsecond \x82\xe9", false);
+    Z().terminal.panes.SelectChannel(2);
+    Z().terminal.panes.AddChannelText(2, "first\rsecond \x82\xe9", false);
     for (const bool oem : {true, false}) {
         SCOPED_TRACE(oem);
-        if (Z().Options.oem != oem)
+        if (Z().terminal.options.oem != oem)
             P().mainWindow->oemAction->trigger();
-        ASSERT_EQ(Z().Panes.OemPanes, oem);
+        ASSERT_EQ(Z().terminal.panes.oemPanes, oem);
         dialogs.fileAnswers = {Path("saved")};
         QFile::remove(Path("saved.txt"));
         P().mainWindow->saveChannelTriggered();
@@ -171,7 +171,7 @@ TEST_F(SaveChannel, OffersTheShownChannelsNameAndWritesThePaneWithCrLf)
     }
 
     WriteFile("old.txt", "much older and longer text");
-    AddChannelText(Z(), 2, "\r", false);
+    Z().terminal.panes.AddChannelText(2, "\r", false);
     dialogs.fileAnswers = {Path("old.txt")};
     P().mainWindow->saveChannelTriggered();
     EXPECT_EQ(ReadFile("old.txt"), "first\r\nsecond \x82\xe9\r\n");
@@ -202,10 +202,10 @@ TEST_F(PaneLook, ColourCommandsStoreTheChosenColourAndCancelKeepsIt)
         qint32* value;
     };
     const Target targets[] = {
-        {&MainWindow::receiveColorTriggered, &Z().Cfg.receivePaneColor},
-        {&MainWindow::typingColorTriggered, &Z().Cfg.typingPaneColor},
-        {&MainWindow::monitorColorTriggered, &Z().Cfg.monitorPaneColor},
-        {&MainWindow::selectedColorTriggered, &Z().Cfg.focusedPaneColor},
+        {&MainWindow::receiveColorTriggered, &Z().terminal.settings.receivePaneColor},
+        {&MainWindow::typingColorTriggered, &Z().terminal.settings.typingPaneColor},
+        {&MainWindow::monitorColorTriggered, &Z().terminal.settings.monitorPaneColor},
+        {&MainWindow::selectedColorTriggered, &Z().terminal.settings.focusedPaneColor},
     };
     for (const Target& t : targets) {
         *t.value = 0x00EEF4F7;
@@ -236,13 +236,13 @@ TEST_F(PaneLook, FontDialogsOfferTheFontThePaneShowsAndStoreTheChosenOne)
         QPlainTextEdit* pane;
     };
     const Target targets[] = {
-        {&MainWindow::receiveFontTriggered, &Z().Cfg.receivePaneFont, f.receivePane},
-        {&MainWindow::typingFontTriggered, &Z().Cfg.typingPaneFont, f.typingPane},
-        {&MainWindow::monitorFontTriggered, &Z().Cfg.monitorPaneFont, f.monitorPane},
+        {&MainWindow::receiveFontTriggered, &Z().terminal.settings.receivePaneFont, f.receivePane},
+        {&MainWindow::typingFontTriggered, &Z().terminal.settings.typingPaneFont, f.typingPane},
+        {&MainWindow::monitorFontTriggered, &Z().terminal.settings.monitorPaneFont, f.monitorPane},
     };
     for (const Target& t : targets) {
         *t.font = PaneFont{"Courier New", 10, 0x0000FF, 4};
-        ApplyPaneFonts(Z());
+        Z().terminal.panes.ApplyPaneFonts();
         // The family the pane really shows: where "Courier New" is missing,
         // the substitute that the dialog can find and select.
         const QString shown = QFontInfo(t.pane->font()).family();
@@ -290,8 +290,8 @@ TEST_F(PaneLook, AColourChangeReachesItsPaneAndWritesEverySettingAtOnce)
 {
     Start();
     MainWindow& f = *P().mainWindow;
-    Z().Cfg.receivePaneFont = PaneFont{"Monospace", 13, 0x0000FF, 0};
-    Z().Cfg.heardReplyLines = 7;
+    Z().terminal.settings.receivePaneFont = PaneFont{"Monospace", 13, 0x0000FF, 0};
+    Z().terminal.settings.heardReplyLines = 7;
     struct Target {
         void (MainWindow::*command)();
         QPlainTextEdit* pane; // nullptr: no pane changes at once
@@ -330,7 +330,7 @@ TEST_F(PaneLook, AColourChangeReachesItsPaneAndWritesEverySettingAtOnce)
     }
     // Cancel leaves the file as it is.
     const QByteArray ini = ReadFile("zelk.ini");
-    Z().Cfg.heardReplyLines = 8;
+    Z().terminal.settings.heardReplyLines = 8;
     dialogs.onColor = [](QColor&) { return false; };
     f.receiveColorTriggered();
     EXPECT_EQ(ReadFile("zelk.ini"), ini);
@@ -340,8 +340,8 @@ TEST_F(PaneLook, AFontChangeReachesItsPaneKeepsTheOemPageAndWaitsForTheNextSave)
 {
     Start();
     MainWindow& f = *P().mainWindow;
-    ASSERT_TRUE(Z().Options.oem);
-    AddChannelText(Z(), CurrentChannel(Z()), "\x82", false);
+    ASSERT_TRUE(Z().terminal.options.oem);
+    Z().terminal.panes.AddChannelText(Z().terminal.panes.ShownChannel(), "\x82", false);
     const QByteArray ini = ReadFile("zelk.ini");
     struct Target {
         void (MainWindow::*command)();
@@ -360,7 +360,7 @@ TEST_F(PaneLook, AFontChangeReachesItsPaneKeepsTheOemPageAndWaitsForTheNextSave)
         EXPECT_EQ(t.pane->font().pointSize(), 17);
     }
     // Whatever the dialog chose, the receive pane still shows the OEM page.
-    EXPECT_TRUE(Z().Panes.OemPanes);
+    EXPECT_TRUE(Z().terminal.panes.oemPanes);
     EXPECT_EQ(f.receivePane->toPlainText(), QString(QChar(0xE9)));
     EXPECT_EQ(ReadFile("zelk.ini"), ini);
 }

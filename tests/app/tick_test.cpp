@@ -24,15 +24,15 @@ TEST_F(Tick, ConnectsOnlyWhileTheLinkIsInactive)
     EXPECT_EQ(P().mainWindow->StatusFieldText(StatusField::LinkState), "TNC Active");
 
     server.DropClient();
-    ASSERT_TRUE(WaitUntil([this] { return Z().Link.tncState == TncState::Inactive; }));
+    ASSERT_TRUE(WaitUntil([this] { return Z().terminal.link.tncState == TncState::Inactive; }));
     // Inactive: the tick starts one attempt, and the rest of the tick still
     // finds the link down.
     SecondTick(Z());
-    EXPECT_EQ(Z().Link.tncState, TncState::Connecting);
+    EXPECT_EQ(Z().terminal.link.tncState, TncState::Connecting);
     // Connecting: no second attempt.
     P().mainWindow->SetStatusField(StatusField::LinkState, "unchanged");
     SecondTick(Z());
     EXPECT_EQ(P().mainWindow->StatusFieldText(StatusField::LinkState), "unchanged");
-    ASSERT_TRUE(WaitUntil([this] { return Z().Link.tncState == TncState::Active; }));
+    ASSERT_TRUE(WaitUntil([this] { return Z().terminal.link.tncState == TncState::Active; }));
     EXPECT_EQ(server.connections, 2);
 }

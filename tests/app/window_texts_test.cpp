@@ -236,7 +236,8 @@ protected:
         // The link is up before the windows open, so that its messages do
         // not overwrite the texts put on the status bar.
         StartConnected();
-        Z().Link.radioPorts = {"Port1 144.800 MHz 1200 baud AFSK", "Port2 430.675 MHz 9600 baud"};
+        Z().terminal.link.radioPorts = {"Port1 144.800 MHz 1200 baud AFSK",
+                                        "Port2 430.675 MHz 9600 baud"};
         // The newest message, last in the store, is the first row and the
         // one previewed; the list scrolls up and down.
         const QByteArray titles[] = {Title, "ADDRESS CHANGE WB9WWW KD2MMM Q", CapitalsTitle};

@@ -36,7 +36,7 @@ protected:
     void Show(int c)
     {
         F().ChannelButton(c)->click();
-        ASSERT_EQ(CurrentChannel(Z()), c);
+        ASSERT_EQ(Z().terminal.panes.ShownChannel(), c);
     }
     void Drop(const QStringList& paths)
     {
@@ -214,9 +214,9 @@ TEST_F(YappControl, ADroppedFileIsOfferedOnALinkedTalkChannelOnly)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         c.prepare();
-        const YappState state = Ch(CurrentChannel(Z())).yappState;
+        const YappState state = Ch(Z().terminal.panes.ShownChannel()).yappState;
         Drop({c.path});
-        EXPECT_EQ(Ch(CurrentChannel(Z())).yappState, state);
+        EXPECT_EQ(Ch(Z().terminal.panes.ShownChannel()).yappState, state);
         EXPECT_TRUE(DataSent().isEmpty());
         EXPECT_TRUE(dialogs.shown.isEmpty());
     }
@@ -307,13 +307,13 @@ TEST_F(YappControl, AutoReceiveIsToggledFromTheMenu)
 {
     ASSERT_TRUE(F().yappAutoReceiveAction->isChecked());
     F().yappAutoReceiveAction->trigger();
-    EXPECT_FALSE(Z().Options.yappAutoReceive);
+    EXPECT_FALSE(Z().terminal.options.yappAutoReceive);
     EXPECT_FALSE(F().yappAutoReceiveAction->isChecked());
     FromStation(0, B("\x05\x01", 2));
     EXPECT_TRUE(DataSent().isEmpty());
     EXPECT_EQ(Ch(0).mode, ChannelMode::Talk);
     F().yappAutoReceiveAction->trigger();
-    EXPECT_TRUE(Z().Options.yappAutoReceive);
+    EXPECT_TRUE(Z().terminal.options.yappAutoReceive);
     FromStation(0, B("\x05\x01", 2));
     EXPECT_EQ(DataSent(), B("\x06\x01", 2));
 }

@@ -7,6 +7,8 @@
 
 #include <QLocale>
 
+#include <algorithm>
+
 #include <ostream>
 
 namespace {
@@ -28,11 +30,11 @@ using Routing = RoutingOf<CoreTest>;
 TEST_F(Routing, AnEmptyWelcomeTextQueuesNothing)
 {
     StartLinked();
-    Z().Texts.WelcomeText.clear();
+    Z().terminal.texts.welcomeText.clear();
     const int before = server.frames.size();
     server.SendFrame('C', 0, "AB1CD", "N0CALL", kIncoming);
     Settle();
-    EXPECT_EQ(Z().channelTable[0].linkState, LinkState::Linked);
+    EXPECT_EQ(Z().terminal.channels[0].linkState, LinkState::Linked);
     EXPECT_TRUE(WelcomeGoingOut(0, before).isEmpty());
 }
 
@@ -51,7 +53,7 @@ TEST_F(Routing, ANinthConnectIsRefusedWithTheCallsSwapped)
     EXPECT_EQ(d.callFrom, "N0CALL");
     EXPECT_EQ(d.callTo, "AB1CD");
     for (int c = 0; c < LinkChannels; ++c)
-        EXPECT_EQ(Z().channelTable[c].remoteCall, "OTHER" + QByteArray::number(c));
+        EXPECT_EQ(Z().terminal.channels[c].remoteCall, "OTHER" + QByteArray::number(c));
 }
 
 TEST_F(Routing, AConnectToTheMailboxCallOpensASessionAndNoChannel)
@@ -71,7 +73,7 @@ TEST_F(Routing, AConnectToTheMailboxCallOpensASessionAndNoChannel)
     EXPECT_EQ(Z().Mbx.MailBoxes[1].Outgoing, 1);
     EXPECT_EQ(Z().Mbx.ActiveConnections, (QList<QByteArray>{"2:ab1cd-3", "0:EF2GH"}));
     for (int c = 0; c < LinkChannels; ++c)
-        EXPECT_EQ(Z().channelTable[c].linkState, LinkState::Free);
+        EXPECT_EQ(Z().terminal.channels[c].linkState, LinkState::Free);
 
     // Reported again, the same session takes it and is listed once.
     server.SendFrame('C', 2, "ab1cd-3", "N0CALL-7", kIncoming);
@@ -100,7 +102,7 @@ TEST_P(RoutingConfiguredForm, CallersReachTheMailboxAndTheChannelInTheRegistered
     const QByteArray mailbox = StripSsidZero(k.mailbox);
     const QByteArray terminal = StripSsidZero(k.terminal);
     StartLinked(k.mailbox);
-    Z().Cfg.terminalCall = k.terminal;
+    Z().terminal.settings.terminalCall = k.terminal;
     const int before = server.frames.size();
     server.SendFrame('C', 0, "AB1CD", mailbox, kIncoming);
     // An outgoing link set up from the configured terminal call.
@@ -115,17 +117,17 @@ TEST_P(RoutingConfiguredForm, CallersReachTheMailboxAndTheChannelInTheRegistered
     for (const ReceivedFrame& f : SentSince(before))
         greeted = greeted || (f.kind == 'D' && f.callFrom == mailbox && f.callTo == "AB1CD");
     EXPECT_TRUE(greeted);
-    EXPECT_EQ(Z().channelTable[3].linkState, LinkState::Linked);
-    EXPECT_EQ(Z().channelTable[3].outstanding, 7);
+    EXPECT_EQ(Z().terminal.channels[3].linkState, LinkState::Linked);
+    EXPECT_EQ(Z().terminal.channels[3].outstanding, 7);
     for (int c : {0, 1, 2, 4, 5, 6, 7})
-        EXPECT_EQ(Z().channelTable[c].linkState, LinkState::Free) << c;
+        EXPECT_EQ(Z().terminal.channels[c].linkState, LinkState::Free) << c;
 
     server.SendFrame('d', 0, "AB1CD", mailbox);
     server.SendFrame('d', 1, "EF2GH", terminal);
     Settle();
     EXPECT_EQ(m.linkState, LinkState::Free);
-    EXPECT_EQ(Z().channelTable[3].linkState, LinkState::Free);
-    EXPECT_EQ(Z().Cfg.mailboxCall, k.mailbox);
+    EXPECT_EQ(Z().terminal.channels[3].linkState, LinkState::Free);
+    EXPECT_EQ(Z().terminal.settings.mailboxCall, k.mailbox);
 }
 
 INSTANTIATE_TEST_SUITE_P(Forms, RoutingConfiguredForm,
@@ -146,7 +148,7 @@ TEST_F(Routing, ANinthMailboxCallerGetsOnlyADisconnect)
     EXPECT_EQ(server.frames[before].callTo, "AB1CD");
     Settle();
     for (int c = 0; c < LinkChannels; ++c)
-        EXPECT_EQ(Z().channelTable[c].linkState, LinkState::Free);
+        EXPECT_EQ(Z().terminal.channels[c].linkState, LinkState::Free);
     EXPECT_EQ(Z().Mbx.ActiveConnections.size(), 0);
 }
 
@@ -170,9 +172,9 @@ TEST_P(RoutingData, ReachesThePaneTheCommandsAndTheTransferByMode)
 {
     const DataCase& k = GetParam();
     StartLinked();
-    Z().Cfg.remoteCommandsOnOutgoing = k.rmtOutgoing;
+    Z().terminal.settings.remoteCommandsOnOutgoing = k.rmtOutgoing;
     Hold(1, LinkState::Linked, "AB1CD");
-    Channel& ch = Z().channelTable[1];
+    Channel& ch = Z().terminal.channels[1];
     ch.outgoing = k.outgoing;
     ch.mode = k.mode;
     if (k.mode == ChannelMode::Yapp)
@@ -207,7 +209,7 @@ TEST_F(Routing, MailboxFramesGoToTheSessionElseToAChannelOfTheSameLink)
     server.SendFrame('d', 0, "AB1CD", "N0CALL-7");
     Settle();
     EXPECT_EQ(Z().Mbx.MailBoxes[0].linkState, LinkState::Free);
-    const Channel& ch = Z().channelTable[2];
+    const Channel& ch = Z().terminal.channels[2];
     EXPECT_EQ(ch.linkState, LinkState::Linked);
     EXPECT_TRUE(ch.receiveText.isEmpty());
 
@@ -235,12 +237,12 @@ TEST_P(RoutingCount, OnlyAFourByteReplySetsTheCountFromItsLowByte)
     StartLinked("N0CALL-7");
     Hold(3, LinkState::Linked, "AB1CD", 1);
     OpenSession(2, "EF2GH", 1);
-    Z().channelTable[3].outstanding = 9;
+    Z().terminal.channels[3].outstanding = 9;
     Z().Mbx.MailBoxes[2].Outstanding = 9;
     server.SendFrame('Y', 1, "N0CALL", "AB1CD", GetParam().data);
     server.SendFrame('Y', 1, "N0CALL-7", "EF2GH", GetParam().data);
     Settle();
-    EXPECT_EQ(Z().channelTable[3].outstanding, GetParam().count);
+    EXPECT_EQ(Z().terminal.channels[3].outstanding, GetParam().count);
     EXPECT_EQ(Z().Mbx.MailBoxes[2].Outstanding, GetParam().count);
 }
 
@@ -258,8 +260,8 @@ TEST_F(Routing, AClosingChannelAsksForTheDisconnectOnceAndWaitsForTheServer)
     StartLinked();
     Hold(0, LinkState::Linked, "AB1CD");
     Hold(1, LinkState::Linked, "EF2GH");
-    Z().channelTable[0].disconnectWhenSent = true;
-    Z().channelTable[1].disconnectWhenSent = true;
+    Z().terminal.channels[0].disconnectWhenSent = true;
+    Z().terminal.channels[1].disconnectWhenSent = true;
     const int before = server.frames.size();
     server.SendFrame('Y', 0, "N0CALL", "EF2GH", Count(2)); // still sending
     server.SendFrame('Y', 0, "N0CALL", "AB1CD", Count(0));
@@ -270,15 +272,16 @@ TEST_F(Routing, AClosingChannelAsksForTheDisconnectOnceAndWaitsForTheServer)
     EXPECT_EQ(sent[0].kind, 'd');
     EXPECT_EQ(sent[0].callFrom, "N0CALL");
     EXPECT_EQ(sent[0].callTo, "AB1CD");
-    EXPECT_EQ(Z().channelTable[0].linkState, LinkState::Disconnecting);
-    EXPECT_EQ(Z().channelTable[1].linkState, LinkState::Linked);
+    EXPECT_EQ(Z().terminal.channels[0].linkState, LinkState::Disconnecting);
+    EXPECT_EQ(Z().terminal.channels[1].linkState, LinkState::Linked);
 
     // The server's end of the link is shown, and logged before the channel is freed.
-    Z().Options.autosaveChannels = true;
+    Z().terminal.options.autosaveChannels = true;
     server.SendFrame('d', 0, "AB1CD", "N0CALL");
     Settle();
-    EXPECT_EQ(Z().channelTable[0].linkState, LinkState::Free);
-    EXPECT_TRUE(Z().channelTable[0].receiveText.contains("*** Disconnected from station AB1CD "));
+    EXPECT_EQ(Z().terminal.channels[0].linkState, LinkState::Free);
+    EXPECT_TRUE(
+        Z().terminal.channels[0].receiveText.contains("*** Disconnected from station AB1CD "));
     EXPECT_TRUE(
         ReadFile("CHANNELS/channel1.txt").startsWith("*** Disconnected from station AB1CD "));
 }
@@ -287,8 +290,8 @@ TEST_F(Routing, AClosingChannelSendsItsQueuedTextFirst)
 {
     StartLinked();
     Hold(0, LinkState::Linked, "AB1CD");
-    Z().channelTable[0].disconnectWhenSent = true;
-    Z().channelTable[0].txBuffer = "73\r";
+    Z().terminal.channels[0].disconnectWhenSent = true;
+    Z().terminal.channels[0].txBuffer = "73\r";
     const int before = server.frames.size();
     server.SendFrame('Y', 0, "N0CALL", "AB1CD", Count(0));
     Settle();
@@ -296,7 +299,7 @@ TEST_F(Routing, AClosingChannelSendsItsQueuedTextFirst)
     ASSERT_EQ(sent.size(), 1);
     EXPECT_EQ(sent[0].kind, 'D');
     EXPECT_EQ(sent[0].data, "73\r");
-    EXPECT_EQ(Z().channelTable[0].linkState, LinkState::Linked);
+    EXPECT_EQ(Z().terminal.channels[0].linkState, LinkState::Linked);
     server.SendFrame('Y', 0, "N0CALL", "AB1CD", Count(0));
     ASSERT_TRUE(server.WaitForFrames(before + 2));
     EXPECT_EQ(server.frames[before + 1].kind, 'd');
@@ -355,20 +358,20 @@ TEST_P(RoutingStray, ChangesNoChannelAndNoSession)
     const StrayCase& k = GetParam();
     StartLinked(); // no mailbox call: empty calls must not reach a free session
     Hold(1, LinkState::Linked, "AB1CD", 1);
-    Z().channelTable[1].disconnectWhenSent = true;
-    Z().channelTable[1].outstanding = 4;
+    Z().terminal.channels[1].disconnectWhenSent = true;
+    Z().terminal.channels[1].outstanding = 4;
     const int before = server.frames.size();
     server.SendFrame(k.kind, k.port, k.callFrom, k.callTo, k.data);
     Settle();
     EXPECT_EQ(SentSince(before).size(), 0);
     for (int c = 0; c < LinkChannels; ++c) {
-        const Channel& ch = Z().channelTable[c];
+        const Channel& ch = Z().terminal.channels[c];
         EXPECT_EQ(ch.linkState, c == 1 ? LinkState::Linked : LinkState::Free) << c;
         EXPECT_EQ(ch.outstanding, c == 1 ? 4 : 0) << c;
         EXPECT_TRUE(ch.receiveText.isEmpty()) << c;
         EXPECT_TRUE(ch.txBuffer.isEmpty()) << c;
     }
-    EXPECT_EQ(Z().channelTable[1].remoteCall, "AB1CD");
+    EXPECT_EQ(Z().terminal.channels[1].remoteCall, "AB1CD");
     for (const TMailBox& m : Z().Mbx.MailBoxes) {
         EXPECT_EQ(m.linkState, LinkState::Free);
         EXPECT_EQ(m.Outstanding, 0);
@@ -396,12 +399,12 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(Routing, TalkShowsTheLinkItsTextsAndItsEndOnTheChannel)
 {
     StartLinked();
-    Z().Texts.WelcomeText = "Welcome\r";
+    Z().terminal.texts.welcomeText = "Welcome\r";
     server.SendFrame('C', 0, "AB1CD", "N0CALL", kIncoming);
     server.SendFrame('D', 0, "AB1CD", "N0CALL", "hello\r");
     server.SendFrame('d', 0, "AB1CD", "N0CALL", "*** DISCONNECTED From Station AB1CD\r");
     Settle();
-    const QByteArray text = Z().channelTable[0].receiveText;
+    const QByteArray text = Z().terminal.channels[0].receiveText;
     const qsizetype connected = text.indexOf("*** Connected to station AB1CD ");
     const qsizetype welcome = text.indexOf("Welcome");
     const qsizetype hello = text.indexOf("hello");
@@ -410,7 +413,7 @@ TEST_F(Routing, TalkShowsTheLinkItsTextsAndItsEndOnTheChannel)
     EXPECT_GT(welcome, connected);
     EXPECT_GT(hello, welcome);
     EXPECT_GT(ended, hello);
-    EXPECT_EQ(Z().channelTable[0].linkState, LinkState::Free);
+    EXPECT_EQ(Z().terminal.channels[0].linkState, LinkState::Free);
 
     // Each link line carries the local short date and a time of day without
     // a time zone, and ends its own line.
@@ -450,14 +453,17 @@ TEST_F(Routing, MonitoredFramesGoToTheMonitorAndValidCallsToTheHeardList)
                          " 1:Fm " + c.call + " To CQ <UI pid=F0 Len=4 >[10:00:00]\rtest\r");
     Settle();
     for (const Case& c : cases) {
-        EXPECT_TRUE(Z().Panes.MonitorText.contains("Fm " + c.call)) << c.call.constData();
-        const qsizetype row = Z().HeardList.Call.indexOf(c.call);
-        EXPECT_EQ(row >= 0, c.heard) << c.call.constData();
-        if (row < 0)
+        EXPECT_TRUE(Z().terminal.panes.monitorText.contains("Fm " + c.call)) << c.call.constData();
+        const QList<HeardStation>& rows = Z().terminal.heardList.rows;
+        const auto row = std::find_if(rows.begin(), rows.end(),
+                                      [&c](const HeardStation& r) { return r.call == c.call; });
+        EXPECT_EQ(row != rows.end(), c.heard) << c.call.constData();
+        if (row == rows.end())
             continue;
-        const THeardList& h = Z().HeardList;
-        EXPECT_EQ(h.Port[row], "3"); // the engine's port 2
-        EXPECT_EQ((QList<QByteArray>{h.UICount[row], h.ICount[row], h.SCount[row]}), c.counts)
+        EXPECT_EQ(row->PortText(), "3"); // the engine's port 2
+        EXPECT_EQ((QList<QByteArray>{row->CountText(HeardKind::UI), row->CountText(HeardKind::I),
+                                     row->CountText(HeardKind::S)}),
+                  c.counts)
             << c.call.constData();
     }
 }

@@ -30,7 +30,7 @@ TEST_F(ProgramStart, FirstStartCreatesEveryDataFileEmptyWithoutWarnings)
         EXPECT_TRUE(QFileInfo(Path(QString("CHANNELS/channel%1.txt").arg(n))).isFile()) << n;
     EXPECT_TRUE(boxes.Texts(Kind::Warning).isEmpty());
     EXPECT_FALSE(QFileInfo::exists(Path("callto.lst")));
-    EXPECT_TRUE(Z().AppDir.endsWith('/'));
+    EXPECT_TRUE(Z().terminal.appDir.endsWith('/'));
     EXPECT_TRUE(Z().Started);
 }
 
@@ -90,9 +90,9 @@ using ProgramEnd = CoreTest;
 TEST_F(ProgramEnd, ClosingSendsNoDisconnectAndClosesTheLink)
 {
     StartConnected();
-    Z().channelTable[0].linkState = LinkState::Linked;
-    Z().channelTable[0].ownCall = "N0CALL";
-    Z().channelTable[0].remoteCall = "K1ABC";
+    Z().terminal.channels[0].linkState = LinkState::Linked;
+    Z().terminal.channels[0].ownCall = "N0CALL";
+    Z().terminal.channels[0].remoteCall = "K1ABC";
     const int before = server.frames.size();
     Z().Terminate(); // no questions on a signal
     EXPECT_TRUE(boxes.Texts(Kind::Confirm).isEmpty());
@@ -106,7 +106,7 @@ TEST_F(ProgramEnd, TheEndWritesReceivedDataAndLogTextStillHeld)
 {
     StartConnected();
     WriteFile("YAPP/part.bin", "head");
-    Channel& ch = Z().channelTable[2];
+    Channel& ch = Z().terminal.channels[2];
     ch.linkState = LinkState::Linked;
     ch.mode = ChannelMode::Yapp;
     ch.yappState = YappState::Receiving;
@@ -122,8 +122,8 @@ TEST_F(ProgramEnd, TicksDoNothingOnceClosing)
 {
     server.Stop();
     Start();
-    ASSERT_TRUE(WaitUntil([this] { return Z().Link.tncState == TncState::Inactive; }));
+    ASSERT_TRUE(WaitUntil([this] { return Z().terminal.link.tncState == TncState::Inactive; }));
     Z().Terminate();
     TickTimerTimeout(Z());
-    EXPECT_EQ(Z().Link.tncState, TncState::Inactive);
+    EXPECT_EQ(Z().terminal.link.tncState, TncState::Inactive);
 }

@@ -17,7 +17,7 @@ protected:
     // A linked talk channel, as a connect from a station leaves it.
     Channel& Linked(int c)
     {
-        Channel& ch = Z().channelTable[c];
+        Channel& ch = Z().terminal.channels[c];
         ch.linkState = LinkState::Linked;
         ch.mode = ChannelMode::Talk;
         ch.port = 0;
@@ -31,7 +31,7 @@ protected:
     // connected data once the pump has sent it on.
     bool ZeroByteQueuedOrSent(int c)
     {
-        const Channel& ch = Z().channelTable[c];
+        const Channel& ch = Z().terminal.channels[c];
         if (ch.txBuffer == QByteArray(1, '\0'))
             return true;
         PumpEvents(50);
@@ -48,12 +48,12 @@ TEST_F(Tick, NothingRunsOnceTheProgramIsClosing)
 {
     server.Stop();
     Start();
-    ASSERT_TRUE(WaitUntil([this] { return Z().Link.tncState == TncState::Inactive; }));
-    Z().Beacon.ticks = 5;
+    ASSERT_TRUE(WaitUntil([this] { return Z().terminal.link.tncState == TncState::Inactive; }));
+    Z().terminal.beacon.ticks = 5;
     Z().Closing = true;
     TickTimerTimeout(Z());
-    EXPECT_EQ(Z().Link.tncState, TncState::Inactive);
-    EXPECT_EQ(Z().Beacon.ticks, 5);
+    EXPECT_EQ(Z().terminal.link.tncState, TncState::Inactive);
+    EXPECT_EQ(Z().terminal.beacon.ticks, 5);
     Z().Closing = false;
 }
 
@@ -83,11 +83,11 @@ TEST_F(Tick, BeaconCycleComesEveryIntervalCountedInTicks)
     StartConnected();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Z().Beacon.ticks = c.startTicks;
+        Z().terminal.beacon.ticks = c.startTicks;
         for (const Step& s : c.steps) {
-            Z().Beacon.intervalMinutes = s.interval;
+            Z().terminal.beacon.intervalMinutes = s.interval;
             Ticks(s.ticks);
-            EXPECT_EQ(Z().Beacon.ticks, s.beaconTicks);
+            EXPECT_EQ(Z().terminal.beacon.ticks, s.beaconTicks);
         }
     }
 }
@@ -95,11 +95,11 @@ TEST_F(Tick, BeaconCycleComesEveryIntervalCountedInTicks)
 TEST_F(Tick, KeepaliveGoesOutOnThe601stTickAfterThePumpLastRan)
 {
     StartConnected();
-    Z().Options.chatKeepalive = true;
+    Z().terminal.options.chatKeepalive = true;
     Linked(2);
     Ticks(600);
-    EXPECT_EQ(Z().channelTable[2].keepaliveTicks, 600);
-    EXPECT_TRUE(Z().channelTable[2].txBuffer.isEmpty());
+    EXPECT_EQ(Z().terminal.channels[2].keepaliveTicks, 600);
+    EXPECT_TRUE(Z().terminal.channels[2].txBuffer.isEmpty());
     SecondTick(Z());
     EXPECT_TRUE(ZeroByteQueuedOrSent(2));
 }
@@ -129,7 +129,7 @@ TEST_F(Tick, KeepaliveCountsOnlyLinkedTalkChannelsAndOnlyWhenChecked)
     StartConnected();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Z().Options.chatKeepalive = c.checked;
+        Z().terminal.options.chatKeepalive = c.checked;
         Channel& ch = Linked(5);
         ch.linkState = c.linkState;
         ch.mode = c.mode;
@@ -139,7 +139,7 @@ TEST_F(Tick, KeepaliveCountsOnlyLinkedTalkChannelsAndOnlyWhenChecked)
         EXPECT_TRUE(ch.txBuffer.isEmpty());
     }
     // A channel in YAPP mode never gets a zero byte, however long it runs.
-    Z().Options.chatKeepalive = true;
+    Z().terminal.options.chatKeepalive = true;
     Channel& ch = Linked(6);
     ch.mode = ChannelMode::Yapp;
     Ticks(1300);
@@ -150,12 +150,12 @@ TEST_F(Tick, KeepaliveCountsOnlyLinkedTalkChannelsAndOnlyWhenChecked)
 TEST_F(Tick, StepsRunInTheirOrderPollThenKeepaliveThenBeacon)
 {
     StartConnected();
-    Z().Link.radioPorts = {"P1"};
-    Z().Beacon.ports = "1";
-    Z().Beacon.text = "B\r";
-    Z().Beacon.intervalMinutes = 1;
-    Z().Beacon.ticks = 59;
-    Z().Options.chatKeepalive = true;
+    Z().terminal.link.radioPorts = {"P1"};
+    Z().terminal.beacon.ports = "1";
+    Z().terminal.beacon.text = "B\r";
+    Z().terminal.beacon.intervalMinutes = 1;
+    Z().terminal.beacon.ticks = 59;
+    Z().terminal.options.chatKeepalive = true;
     TMailBox& m = Z().Mbx.MailBoxes[4];
     m.linkState = LinkState::Linked;
     m.Outstanding = 3;
@@ -182,32 +182,32 @@ TEST_F(Tick, StepsRunInTheirOrderPollThenKeepaliveThenBeacon)
     EXPECT_EQ(got[1].callTo, ch.remoteCall);
     EXPECT_EQ(got[2].data, QByteArray(1, '\0'));
     EXPECT_EQ(got[3].data, "B\r");
-    EXPECT_EQ(Z().Beacon.ticks, 0);
+    EXPECT_EQ(Z().terminal.beacon.ticks, 0);
 }
 
 TEST_F(Tick, ConnectStartedByTheTickLeavesTheRestOfTheTickWithoutALink)
 {
     server.Stop();
     Start();
-    ASSERT_TRUE(WaitUntil([this] { return Z().Link.tncState == TncState::Inactive; }));
-    Z().Options.chatKeepalive = true;
+    ASSERT_TRUE(WaitUntil([this] { return Z().terminal.link.tncState == TncState::Inactive; }));
+    Z().terminal.options.chatKeepalive = true;
     Channel& ch = Linked(1);
     ch.keepaliveTicks = KeepaliveTicksLimit;
-    Z().Beacon.intervalMinutes = 1;
-    Z().Beacon.ticks = 59;
+    Z().terminal.beacon.intervalMinutes = 1;
+    Z().terminal.beacon.ticks = 59;
     SecondTick(Z());
-    EXPECT_EQ(Z().Link.tncState, TncState::Connecting);
+    EXPECT_EQ(Z().terminal.link.tncState, TncState::Connecting);
     // The keep-alive and the beacon still ran: their counts start again,
     // though nothing could go out.
     EXPECT_EQ(ch.keepaliveTicks, 0);
     EXPECT_TRUE(ch.txBuffer.isEmpty());
-    EXPECT_EQ(Z().Beacon.ticks, 0);
+    EXPECT_EQ(Z().terminal.beacon.ticks, 0);
 }
 
 TEST_F(Tick, MailboxSessionsAreAskedOnlyAboutFramesOutWhileTheLinkIsActive)
 {
     StartConnected();
-    Z().Cfg.mailboxCall = "N0CALL-7";
+    Z().terminal.settings.mailboxCall = "N0CALL-7";
     TMailBox& busy = Z().Mbx.MailBoxes[1];
     busy.linkState = LinkState::Linked;
     busy.Port = 1;
@@ -234,9 +234,9 @@ TEST_F(Tick, MailboxSessionsAreAskedOnlyAboutFramesOutWhileTheLinkIsActive)
     EXPECT_EQ(busy.Outstanding, 1);
 
     // Link down: nothing is asked.
-    Z().Link.tncState = TncState::Connecting;
+    Z().terminal.link.tncState = TncState::Connecting;
     MbxPoll(Z());
-    Z().Link.tncState = TncState::Active;
+    Z().terminal.link.tncState = TncState::Active;
     PumpEvents(50);
     EXPECT_EQ(server.FramesOfKind('Y').size(), 1);
 }

@@ -42,12 +42,12 @@ protected:
     {
         ProgramTest::SetUp();
         Start();
-        Z().Cfg.terminalCall = "N0CALL";
-        Z().Cfg.mailboxCall = "N0CALL-7";
-        Z().Cfg.lastCallFrom = "N0CALL";
+        Z().terminal.settings.terminalCall = "N0CALL";
+        Z().terminal.settings.mailboxCall = "N0CALL-7";
+        Z().terminal.settings.lastCallFrom = "N0CALL";
     }
     ConnectDialog& Dialog() { return *P().connectDialog; }
-    void Show(int c) { SelectChannel(Z(), c); }
+    void Show(int c) { Z().terminal.panes.SelectChannel(c); }
 };
 
 TEST_F(ConnectDialogTest, ConnectChecksTheFieldsInOrder)
@@ -116,7 +116,7 @@ TEST_F(ConnectDialogTest, EnterActsAsConnectAndNeverReachesAField)
 
 TEST_F(ConnectDialogTest, CallFromOfferedNextTimeDependsOnHowTheDialogEnded)
 {
-    Z().Link.radioPorts = {"P1"};
+    Z().terminal.link.radioPorts = {"P1"};
     struct Case {
         const char* name;
         bool ok;
@@ -130,7 +130,7 @@ TEST_F(ConnectDialogTest, CallFromOfferedNextTimeDependsOnHowTheDialogEnded)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Z().Cfg.lastCallFrom = "N0CALL";
+        Z().terminal.settings.lastCallFrom = "N0CALL";
         QByteArray offered;
         dialogs.onExec = [&](QDialog* d) {
             auto* f = static_cast<ConnectDialog*>(d);
@@ -140,15 +140,15 @@ TEST_F(ConnectDialogTest, CallFromOfferedNextTimeDependsOnHowTheDialogEnded)
         };
         P().mainWindow->connectButtonClicked();
         EXPECT_EQ(offered, "N0CALL");
-        EXPECT_EQ(Z().Cfg.lastCallFrom, c.lastCallFrom);
+        EXPECT_EQ(Z().terminal.settings.lastCallFrom, c.lastCallFrom);
     }
 }
 
 TEST_F(ConnectDialogTest, NoFreeChannelKeepsTheCallFromOfBefore)
 {
-    Z().Link.radioPorts = {"P1"};
+    Z().terminal.link.radioPorts = {"P1"};
     for (int ch = 0; ch < LinkChannels; ++ch)
-        Z().channelTable[ch].linkState = LinkState::Linked;
+        Z().terminal.channels[ch].linkState = LinkState::Linked;
     Show(MonitorChannel);
     dialogs.onExec = [](QDialog* d) {
         auto* f = static_cast<ConnectDialog*>(d);
@@ -157,7 +157,7 @@ TEST_F(ConnectDialogTest, NoFreeChannelKeepsTheCallFromOfBefore)
     };
     P().mainWindow->connectButtonClicked();
     EXPECT_EQ(dialogs.Texts(Kind::Warning), QStringList{"There are no free channels!"});
-    EXPECT_EQ(Z().Cfg.lastCallFrom, "N0CALL");
+    EXPECT_EQ(Z().terminal.settings.lastCallFrom, "N0CALL");
 }
 
 TEST_F(ConnectDialogTest, PortListFollowsTheEngineAndKeepsTheChoiceWhileItIsUnchanged)
@@ -175,7 +175,7 @@ TEST_F(ConnectDialogTest, PortListFollowsTheEngineAndKeepsTheChoiceWhileItIsUnch
             f->portList->setCurrentRow(pick);
         return int(QDialog::Rejected);
     };
-    Z().Link.radioPorts = {"P1 first", "P2 second"};
+    Z().terminal.link.radioPorts = {"P1 first", "P2 second"};
     pick = 1;
     P().mainWindow->connectButtonClicked();
     EXPECT_EQ(shownPorts, (QStringList{"P1 first", "P2 second"}));
@@ -183,18 +183,18 @@ TEST_F(ConnectDialogTest, PortListFollowsTheEngineAndKeepsTheChoiceWhileItIsUnch
     pick = -1;
     P().mainWindow->connectButtonClicked();
     EXPECT_EQ(selected, 1);
-    Z().Link.radioPorts = {"P1 first", "P3"};
+    Z().terminal.link.radioPorts = {"P1 first", "P3"};
     P().mainWindow->connectButtonClicked();
     EXPECT_EQ(shownPorts, (QStringList{"P1 first", "P3"}));
     EXPECT_EQ(selected, 0);
-    Z().Link.radioPorts.clear();
+    Z().terminal.link.radioPorts.clear();
     P().mainWindow->connectButtonClicked();
     EXPECT_TRUE(shownPorts.isEmpty());
 }
 
 TEST_F(ConnectDialogTest, OkWithoutAnyPortDoesNothingElse)
 {
-    Z().Link.radioPorts.clear();
+    Z().terminal.link.radioPorts.clear();
     dialogs.onExec = [](QDialog* d) {
         auto* f = static_cast<ConnectDialog*>(d);
         Fill(*f, {"XY9ZZ", "N0CALL", ""});
@@ -203,7 +203,7 @@ TEST_F(ConnectDialogTest, OkWithoutAnyPortDoesNothingElse)
     P().mainWindow->connectButtonClicked();
     // Not even the refusal of the own call: no port, no connect.
     EXPECT_EQ(dialogs.Texts(Kind::Warning), QStringList{});
-    EXPECT_EQ(Z().Cfg.lastCallFrom, "XY9ZZ");
+    EXPECT_EQ(Z().terminal.settings.lastCallFrom, "XY9ZZ");
 }
 
 class ConnectHistoryButtons : public ProgramTest {
@@ -227,7 +227,9 @@ protected:
 TEST_F(ConnectHistoryButtons, TheFileFillsTheCallToListAtStart)
 {
     EXPECT_EQ(Items(), (QStringList{"AB1CD-5", "XY9ZZ"}));
-    EXPECT_EQ(Z().CallTo.CallToDigis, (QList<QByteArray>{"RELAY1,RELAY2", ""}));
+    ASSERT_EQ(Z().terminal.connectHistory.entries.size(), 2);
+    EXPECT_EQ(Z().terminal.connectHistory.entries[0].digipeaters, "RELAY1,RELAY2");
+    EXPECT_EQ(Z().terminal.connectHistory.entries[1].digipeaters, "");
 }
 
 TEST_F(ConnectHistoryButtons, PickingACallBringsItsPathAndUpdateStoresANewOne)
@@ -247,13 +249,13 @@ TEST_F(ConnectHistoryButtons, UpdateWithoutAPickedCallDoesNothing)
     Dialog().callToBox->setEditText("AB1CD-5");
     Dialog().digisField->setText("RELAY3");
     Dialog().updateRecordButton->click();
-    EXPECT_EQ(Z().CallTo.CallToDigis[0], "RELAY1,RELAY2");
+    EXPECT_EQ(Z().terminal.connectHistory.entries[0].digipeaters, "RELAY1,RELAY2");
     EXPECT_EQ(ReadFile("callto.lst"), "AB1CD-5;RELAY1,RELAY2;\r\nXY9ZZ;;\r\nno entry\r\n");
 }
 
 TEST_F(ConnectHistoryButtons, AddAppendsANewCallAndIgnoresAKnownOneInOtherCase)
 {
-    Z().CallTo.CallToCalls[1] = "xy9zz";
+    Z().terminal.connectHistory.entries[1].call = "xy9zz";
     Dialog().callToBox->setEditText("XY9ZZ");
     Dialog().digisField->setText("RELAY9");
     Dialog().addCallButton->click();
@@ -268,7 +270,7 @@ TEST_F(ConnectHistoryButtons, AddAppendsANewCallAndIgnoresAKnownOneInOtherCase)
 
     Dialog().callToBox->setEditText("");
     Dialog().addCallButton->click();
-    EXPECT_EQ(Z().CallTo.CallToCalls.size(), 3);
+    EXPECT_EQ(Z().terminal.connectHistory.entries.size(), 3);
 }
 
 TEST_F(ConnectHistoryButtons, DeleteRemovesTheEntryAndEmptiesBothFields)
@@ -306,11 +308,11 @@ TEST_F(ConnectOnTheAir, ConnectButtonSendsTheConnectFrameForTheShownChannel)
     SetIni("[Station setup]\r\nIncomingCall=N0CALL\r\n");
     StartConnected();
     server.SendFrame('G', 0, "", "", "2;Port1;Port2;");
-    ASSERT_TRUE(WaitUntil([this] { return Z().Link.radioPorts.size() == 2; }));
+    ASSERT_TRUE(WaitUntil([this] { return Z().terminal.link.radioPorts.size() == 2; }));
     int channel = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.kind);
-        SelectChannel(Z(), channel);
+        Z().terminal.panes.SelectChannel(channel);
         const int before = server.frames.size();
         dialogs.onExec = [&](QDialog* d) {
             auto* f = static_cast<ConnectDialog*>(d);
@@ -327,7 +329,7 @@ TEST_F(ConnectOnTheAir, ConnectButtonSendsTheConnectFrameForTheShownChannel)
         EXPECT_EQ(f.callFrom, "N0CALL");
         EXPECT_EQ(f.callTo, c.sent);
         EXPECT_EQ(f.data, c.data);
-        EXPECT_EQ(Z().channelTable[channel].linkState, LinkState::Connecting);
+        EXPECT_EQ(Z().terminal.channels[channel].linkState, LinkState::Connecting);
         EXPECT_TRUE(dialogs.Texts(Kind::Warning).isEmpty());
         ++channel;
     }

@@ -29,9 +29,9 @@ protected:
         WriteFile("mheard.lst", "1;AB1CD-5;05.03.2024 07:08:09;WIDE1-1*;05.03 07:08;*;12;0;3;\r\n"
                                 "2;XY9ZZ;04.03.2024 23:00:00;;04.03 23:00;;1;0;0;\r\n");
         StartConnected();
-        Z().Cfg.terminalCall = "N0CALL";
-        Z().Cfg.mailboxCall = "N0CALL-7";
-        Z().Link.radioPorts = {"P1", "P2"};
+        Z().terminal.settings.terminalCall = "N0CALL";
+        Z().terminal.settings.mailboxCall = "N0CALL-7";
+        Z().terminal.link.radioPorts = {"P1", "P2"};
     }
     HeardListWindow& Window() { return *P().heardListWindow; }
 };
@@ -57,14 +57,14 @@ TEST_F(HeardWindow, OpensWithTheCountInTheCaptionAndOneGridRowPerStation)
 
 TEST_F(HeardWindow, CopyPutsTheListTextOnTheClipboardByteForByte)
 {
-    UpdateHeardList(Z(), 0, "NEW1", " 1:Fm NEW1 To CQ <UI>", HeardUI);
+    Z().terminal.heardList.UpdateHeardList(0, "NEW1", " 1:Fm NEW1 To CQ <UI>", HeardKind::UI);
     Window().copyAction->trigger();
     // Rows the grid does not show yet count too: the text comes from the list.
     EXPECT_EQ(QGuiApplication::clipboard()->text().toLatin1(),
               "Callsign    Date       Time     Digi\r\n"
               "--------    ---------- --------\r\n"
               "1:NEW1      " +
-                  Z().HeardList.Time[0] +
+                  Z().terminal.heardList.rows[0].TimeText() +
                   " \r\n"
                   "1:AB1CD-5   05.03.2024 07:08:09 WIDE1-1*\r\n"
                   "2:XY9ZZ     04.03.2024 23:00:00 \r\n");
@@ -76,12 +76,12 @@ TEST_F(HeardWindow, ClearListAsksFirstThenEmptiesListGridAndFile)
     dialogs.confirmAnswers = {false};
     Window().clearListAction->trigger();
     EXPECT_EQ(dialogs.Texts(Kind::Confirm), QStringList{"Do you want to delete all entries?"});
-    EXPECT_EQ(Z().HeardList.Count(), 2);
+    EXPECT_EQ(Z().terminal.heardList.Count(), 2);
     EXPECT_EQ(Window().heardGrid->rowCount(), 2);
 
     dialogs.confirmAnswers = {true};
     Window().clearListAction->trigger();
-    EXPECT_EQ(Z().HeardList.Count(), 0);
+    EXPECT_EQ(Z().terminal.heardList.Count(), 0);
     EXPECT_EQ(ReadFile("mheard.lst"), "");
     EXPECT_EQ(Window().windowTitle(), "MHeard List (0 stns)");
     ASSERT_EQ(Window().heardGrid->rowCount(), 1);
@@ -97,7 +97,7 @@ TEST_F(HeardWindow, ClearListAsksFirstThenEmptiesListGridAndFile)
 
 TEST_F(HeardWindow, ConnectToStationClosesTheWindowAfterARefusalToo)
 {
-    Z().HeardList.Port[1] = "7";
+    Z().terminal.heardList.rows[1].port = 7;
     P().mainWindow->heardListTriggered();
     Window().heardGrid->setCurrentCell(1, 0);
     Window().setResult(QDialog::Rejected);
@@ -108,7 +108,7 @@ TEST_F(HeardWindow, ConnectToStationClosesTheWindowAfterARefusalToo)
 
 TEST_F(HeardWindow, APortThatIsNoNumberKeepsTheWindowOpen)
 {
-    Z().HeardList.Port[0] = "x";
+    Z().terminal.heardList.rows[0].asRead.port = "x";
     P().mainWindow->heardListTriggered();
     Window().heardGrid->setCurrentCell(0, 0);
     Window().setResult(QDialog::Rejected);
@@ -120,8 +120,8 @@ TEST_F(HeardWindow, APortThatIsNoNumberKeepsTheWindowOpen)
 TEST_F(HeardWindow, ConnectToStationSendsTheConnectFrameToTheServer)
 {
     // The monitor is shown: the heard station still gets the first free channel.
-    SelectChannel(Z(), MonitorChannel);
-    Z().channelTable[0].linkState = LinkState::Linked;
+    Z().terminal.panes.SelectChannel(MonitorChannel);
+    Z().terminal.channels[0].linkState = LinkState::Linked;
     P().mainWindow->heardListTriggered();
     Window().heardGrid->setCurrentCell(0, 1);
     server.frames.clear();
@@ -132,15 +132,16 @@ TEST_F(HeardWindow, ConnectToStationSendsTheConnectFrameToTheServer)
     EXPECT_EQ(f.port, 0);
     EXPECT_EQ(f.callFrom, "N0CALL");
     EXPECT_EQ(f.callTo, "AB1CD-5");
-    EXPECT_EQ(Z().channelTable[1].linkState, LinkState::Connecting);
+    EXPECT_EQ(Z().terminal.channels[1].linkState, LinkState::Connecting);
     EXPECT_EQ(Window().result(), QDialog::Accepted);
     EXPECT_TRUE(dialogs.Texts(Kind::Warning).isEmpty());
 }
 
 TEST_F(HeardWindow, TheListOfTheRunIsWrittenAtTheEnd)
 {
-    UpdateHeardList(Z(), 2, "NEW1", " 1:Fm NEW1 To CQ <UI>", HeardUI);
-    const QByteArray time = Z().HeardList.Time[0], shortTime = Z().HeardList.ShortTime[0];
+    Z().terminal.heardList.UpdateHeardList(2, "NEW1", " 1:Fm NEW1 To CQ <UI>", HeardKind::UI);
+    const HeardStation& heard = Z().terminal.heardList.rows[0];
+    const QByteArray time = heard.TimeText(), shortTime = heard.ShortTimeText();
     CloseMainWindow();
     ASSERT_TRUE(WaitUntil([this] { return Z().Closing; }));
     EXPECT_EQ(ReadFile("mheard.lst"),

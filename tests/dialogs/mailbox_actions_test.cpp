@@ -208,7 +208,7 @@ TEST_F(MailActions, EditSelectsTheTypeByStatus)
     for (const auto& c : cases) {
         E().Busy = 0;
         z.Mbx.Store.MailIndex.Clear();
-        z.Cfg.mailboxCall = "NOBODY"; // previewing must not mark it read
+        z.terminal.settings.mailboxCall = "NOBODY"; // previewing must not mark it read
         One(c.type, "Title");
         W().editTriggered();
         EXPECT_EQ(E().typeBox->currentText(), c.item) << int(c.type);

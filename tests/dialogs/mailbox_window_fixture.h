@@ -20,7 +20,7 @@ protected:
     void SetUp() override
     {
         MailboxInit(z);
-        z.Cfg.mailboxCall = "DL9MB-8";
+        z.terminal.settings.mailboxCall = "DL9MB-8";
         program.mailboxWindow = std::make_unique<MailboxWindow>(program, nullptr);
         program.messageEditor = std::make_unique<MessageEditor>(program, nullptr);
     }

@@ -11,7 +11,7 @@ using MailWindowInProgram = ProgramTest;
 TEST_F(MailWindowInProgram, MailboxToolButtonOpensTheWindowAndShowsTheCount)
 {
     Start();
-    Z().Cfg.mailboxCall = "DL9MB";
+    Z().terminal.settings.mailboxCall = "DL9MB";
     AddMailRecord(Z(), MailIndexPath(Z()), RawNumber(1), RawDate(QDateTime::currentDateTime()),
                   QByteArray(1, '\0'), "Hello", "DL1ABC", "DL9MB", "", RawNumber(0));
     P().mainWindow->mailboxButton->click();
@@ -30,7 +30,7 @@ TEST_F(MailWindowInProgram, MailboxToolButtonRefusesWithoutAMailboxCall)
     Start();
     for (const QByteArray call : {QByteArray(), QByteArray("   ")}) {
         dialogs.Clear();
-        Z().Cfg.mailboxCall = call;
+        Z().terminal.settings.mailboxCall = call;
         P().mainWindow->mailboxButtonClicked();
         EXPECT_EQ(dialogs.Texts(platform::ScriptedDialogs::Kind::Warning),
                   QStringList{"You need to set a Mailbox Callsign!"});

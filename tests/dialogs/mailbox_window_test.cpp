@@ -254,7 +254,7 @@ TEST_F(MailWindow, MineCountLabelKeepsTheFilterSelection)
 
 TEST_F(MailWindow, DisconnectTakesTheSessionOfTheSelectedItem)
 {
-    z.Link.tncState = TncState::Active;
+    z.terminal.link.tncState = TncState::Active;
     MbxOpen(z, 0, 0, "DL9MB-8", "DL1ABC");
     MbxOpen(z, 3, 1, "DL9MB-8", "DL2XYZ-5");
     ASSERT_EQ(W().connectionList->count(), 2);
@@ -383,7 +383,7 @@ TEST_F(MailWindow, CallerChangesReachTheRowsOnlyWhileTheWindowIsOpen)
 {
     Put(1, 0, "DL2CD", "DL1ABC", "For the caller");
     Put(2, 1, "DL1ABC", "ALL", "Old news");
-    MbxOpen(z, 0, 0, z.Cfg.mailboxCall, "DL1ABC");
+    MbxOpen(z, 0, 0, z.terminal.settings.mailboxCall, "DL1ABC");
     z.Mbx.MailBoxes[0].Outstanding = 20; // replies stay in the send buffer
     const auto say = [this](const QByteArray& lines) {
         for (const QByteArray& line : lines.split('|'))
@@ -426,7 +426,7 @@ TEST_F(MailWindow, ACallersKillOfManyMessagesTakesTheirRowsAndKeepsTheSelection)
 {
     for (qint32 n = 1; n <= 40; ++n)
         Put(n, n % 2 ? 0 : 1, "DL2CD", n % 2 ? "DL1ABC" : "ALL");
-    MbxOpen(z, 0, 0, z.Cfg.mailboxCall, "DL1ABC");
+    MbxOpen(z, 0, 0, z.terminal.settings.mailboxCall, "DL1ABC");
     z.Mbx.MailBoxes[0].Outstanding = 20; // replies stay in the send buffer
     Open();
     const auto shown = [this] {
@@ -463,7 +463,7 @@ TEST_F(MailWindow, ACallersReadOfAllHisMailTurnsEachRowReadAndPreviewsTheSelecte
     for (const qint32 count : {6, 40}) {
         for (qint32 n = 1; n <= count; ++n)
             Put(n, n % 2 ? 0 : 1, "DL2CD", n % 2 ? "DL1ABC" : "ALL", "Title", "First\r");
-        MbxOpen(z, 0, 0, z.Cfg.mailboxCall, "DL1ABC");
+        MbxOpen(z, 0, 0, z.terminal.settings.mailboxCall, "DL1ABC");
         z.Mbx.MailBoxes[0].Outstanding = 20; // replies stay in the send buffer
         Open();
         Select(3); // message count - 3, the caller's

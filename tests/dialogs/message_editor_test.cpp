@@ -24,7 +24,7 @@ protected:
 
 TEST_F(MessageEditorTest, SavesANewMessageAsTheNextNumber)
 {
-    z.Clock.SetUtc(QDateTime(QDate(2026, 12, 21), QTime(10, 15), Qt::UTC));
+    z.terminal.clock.SetUtc(QDateTime(QDate(2026, 12, 21), QTime(10, 15), Qt::UTC));
     Write("dl2xyz", "Hello", "First line\nSecond line");
     E().saveTriggered();
 

@@ -17,8 +17,8 @@ protected:
     {
         ProgramTest::SetUp();
         Start();
-        Z().Cfg.heardReplyLines = 37;
-        Z().Cfg.remoteCommandsOnOutgoing = false;
+        Z().terminal.settings.heardReplyLines = 37;
+        Z().terminal.settings.remoteCommandsOnOutgoing = false;
     }
 
     // Opens the dialog; the answer fills it, then OK is pressed (through
@@ -51,8 +51,8 @@ TEST_F(RemoteSettings, OpensWithTheValuesInEffectAndStoresWhatIsConfirmed)
     });
     EXPECT_EQ(shownLines, "37");
     EXPECT_FALSE(shownOutgoing);
-    EXPECT_EQ(Z().Cfg.heardReplyLines, 20);
-    EXPECT_TRUE(Z().Cfg.remoteCommandsOnOutgoing);
+    EXPECT_EQ(Z().terminal.settings.heardReplyLines, 20);
+    EXPECT_TRUE(Z().terminal.settings.remoteCommandsOnOutgoing);
     EXPECT_TRUE(dialogs.Texts(Kind::Warning).isEmpty());
 
     Open([](RemoteSettingsDialog&) {});
@@ -68,8 +68,8 @@ TEST_F(RemoteSettings, AFaultKeepsTheDialogOpenAndTheSettings)
     });
     EXPECT_EQ(dialogs.Texts(Kind::Warning),
               QStringList{"MH-lines value must be in range of [1..100] bytes!"});
-    EXPECT_EQ(Z().Cfg.heardReplyLines, 37);
-    EXPECT_FALSE(Z().Cfg.remoteCommandsOnOutgoing);
+    EXPECT_EQ(Z().terminal.settings.heardReplyLines, 37);
+    EXPECT_FALSE(Z().terminal.settings.remoteCommandsOnOutgoing);
     EXPECT_EQ(P().remoteSettingsDialog->mhLinesField->text(), "101");
 }
 
@@ -81,8 +81,8 @@ TEST_F(RemoteSettings, CancelAfterEditingChangesNothing)
             f.outgoingCommandsBox->setChecked(true);
         },
         false);
-    EXPECT_EQ(Z().Cfg.heardReplyLines, 37);
-    EXPECT_FALSE(Z().Cfg.remoteCommandsOnOutgoing);
+    EXPECT_EQ(Z().terminal.settings.heardReplyLines, 37);
+    EXPECT_FALSE(Z().terminal.settings.remoteCommandsOnOutgoing);
 }
 
 TEST_F(RemoteSettings, NeitherEscapeNorEnterClosesTheDialog)
@@ -113,7 +113,7 @@ TEST_F(RemoteSettings, TheSettingsReachZelkIniWithTheNextWrite)
     });
     // The dialog itself writes nothing.
     EXPECT_FALSE(ReadFile("zelk.ini").contains("MHLines=55"));
-    ASSERT_TRUE(SaveSettings(Z()));
+    ASSERT_TRUE(Z().terminal.SaveSettings());
     const QByteArray ini = ReadFile("zelk.ini");
     EXPECT_TRUE(ini.contains("MHLines=55")) << ini.constData();
     EXPECT_TRUE(ini.contains("RMTOutgoing=1"));

@@ -106,7 +106,7 @@ TEST(StationSetupChecks, FirstFailingCheckNamesItsFaultAndKeepsTheDialogOpen)
     QTemporaryDir dir;
     platform::ScriptedDialogs dialogs;
     Core z(dir.path(), dialogs);
-    z.Cfg.terminalCall = "TEST1";
+    z.terminal.settings.terminalCall = "TEST1";
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.typed.terminal) + "|" + c.typed.mailbox + "|" +
                      c.typed.destination + "|" + c.typed.digis + "|" + c.typed.interval + "|" +
@@ -163,8 +163,8 @@ TEST(StationSetupChecks, RestartNoticeWhileTheTypedCallsDifferFromTheOnesInUse)
     QTemporaryDir dir;
     platform::ScriptedDialogs dialogs;
     Core z(dir.path(), dialogs);
-    z.Cfg.terminalCall = "TEST1";
-    z.Cfg.mailboxCall = "TEST1-7";
+    z.terminal.settings.terminalCall = "TEST1";
+    z.terminal.settings.mailboxCall = "TEST1-7";
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.terminal) + "|" + c.mailbox);
         StationSetupDialog f(z, dialogs, nullptr);
@@ -207,7 +207,7 @@ TEST_F(StationSetup, OpensFilledWithTheConfiguredValues)
            "BeaconDigi=RELAY1,RELAY2\r\nBeaconPorts=1,2\r\nBeaconInterval=15\r\n"
            "BeaconCall=ID\r\n[TNC setup]\r\nPaclen=200\r\n");
     StartConnected();
-    Z().Cfg.configuredTerminalCall = "N0NEW";
+    Z().terminal.settings.configuredTerminalCall = "N0NEW";
     Open(
         [this](StationSetupDialog& f) {
             EXPECT_EQ(f.terminalCallField->text(), "N0NEW");
@@ -228,17 +228,17 @@ TEST_F(StationSetup, CancelAfterEditingChangesNothingAndWritesNothing)
 {
     StartConnected();
     const QByteArray before = ReadFile("zelk.ini");
-    const Settings cfg = Z().Cfg;
+    const Settings cfg = Z().terminal.settings;
     Open(
         [](StationSetupDialog& f) {
             Fill(f, {.terminal = "OTHER", .host = "10.1.1.1", .paclen = "40"});
         },
         false);
     EXPECT_EQ(ReadFile("zelk.ini"), before);
-    EXPECT_EQ(Z().Cfg.configuredTerminalCall, cfg.configuredTerminalCall);
-    EXPECT_EQ(Z().Cfg.tncHost, cfg.tncHost);
-    EXPECT_EQ(Z().Cfg.paclen, cfg.paclen);
-    EXPECT_EQ(Z().Link.tncState, TncState::Active);
+    EXPECT_EQ(Z().terminal.settings.configuredTerminalCall, cfg.configuredTerminalCall);
+    EXPECT_EQ(Z().terminal.settings.tncHost, cfg.tncHost);
+    EXPECT_EQ(Z().terminal.settings.paclen, cfg.paclen);
+    EXPECT_EQ(Z().terminal.link.tncState, TncState::Active);
 }
 
 TEST_F(StationSetup, FailedCheckStoresNothing)
@@ -248,7 +248,7 @@ TEST_F(StationSetup, FailedCheckStoresNothing)
     Open([](StationSetupDialog& f) { f.paclenField->setText("300"); });
     EXPECT_EQ(dialogs.Texts(Kind::Warning),
               QStringList{"PacLen value must be in range of [20..255] bytes!"});
-    EXPECT_EQ(Z().Cfg.paclen, 80);
+    EXPECT_EQ(Z().terminal.settings.paclen, 80);
     EXPECT_EQ(ReadFile("zelk.ini"), before);
 }
 
@@ -256,7 +256,7 @@ TEST_F(StationSetup, OkStoresTrimmedValuesAndWritesTheFileAtOnce)
 {
     SetIni("[Station setup]\r\nIncomingCall=N0CALL\r\n");
     StartConnected();
-    Z().Beacon.ticks = 123;
+    Z().terminal.beacon.ticks = 123;
     Open([](StationSetupDialog& f) {
         f.terminalCallField->setText(" N0NEW-2 ");
         f.mailboxCallField->setText("N0NEW-7");
@@ -269,15 +269,15 @@ TEST_F(StationSetup, OkStoresTrimmedValuesAndWritesTheFileAtOnce)
     EXPECT_TRUE(dialogs.Texts(Kind::Warning).isEmpty());
     EXPECT_EQ(dialogs.Texts(Kind::Information),
               QStringList{"Restart needed for updates to take effect!"});
-    const Settings& s = Z().Cfg;
+    const Settings& s = Z().terminal.settings;
     EXPECT_EQ(s.configuredTerminalCall, "N0NEW-2");
     EXPECT_EQ(s.configuredMailboxCall, "N0NEW-7");
-    EXPECT_EQ(Z().Beacon.destination, "ID");
-    EXPECT_EQ(Z().Beacon.digipeaters, "RELAY1,RELAY2");
-    EXPECT_EQ(Z().Beacon.intervalMinutes, 30);
-    EXPECT_EQ(Z().Beacon.ports, "1,2");
+    EXPECT_EQ(Z().terminal.beacon.destination, "ID");
+    EXPECT_EQ(Z().terminal.beacon.digipeaters, "RELAY1,RELAY2");
+    EXPECT_EQ(Z().terminal.beacon.intervalMinutes, 30);
+    EXPECT_EQ(Z().terminal.beacon.ports, "1,2");
     EXPECT_EQ(s.paclen, 120);
-    EXPECT_EQ(Z().Beacon.ticks, 123u);
+    EXPECT_EQ(Z().terminal.beacon.ticks, 123u);
     const QByteArray ini = ReadFile("zelk.ini");
     EXPECT_TRUE(ini.contains("\r\nIncomingCall=N0NEW-2\r\n"));
     EXPECT_TRUE(ini.contains("\r\nMbxIncomingCall=N0NEW-7\r\n"));
@@ -290,7 +290,7 @@ TEST_F(StationSetup, OkStoresTrimmedValuesAndWritesTheFileAtOnce)
     EXPECT_TRUE(s.mailboxCall.isEmpty());
     EXPECT_TRUE(P().mainWindow->windowTitle().endsWith("Terminal: N0CALL"));
     PumpEvents(50);
-    EXPECT_EQ(Z().Link.tncState, TncState::Active);
+    EXPECT_EQ(Z().terminal.link.tncState, TncState::Active);
     EXPECT_EQ(server.FramesOfKind('X').size(), 1);
 }
 
@@ -299,10 +299,10 @@ TEST_F(StationSetup, ChangedHostClosesTheLinkAndTheNextTickConnectsAgain)
     StartConnected();
     // A blank before the same host counts as a change; the host is kept trimmed.
     Open([](StationSetupDialog& f) { f.tncHostField->setText(" 127.0.0.1"); });
-    EXPECT_EQ(Z().Cfg.tncHost, "127.0.0.1");
-    ASSERT_TRUE(WaitUntil([this] { return Z().Link.tncState == TncState::Inactive; }));
+    EXPECT_EQ(Z().terminal.settings.tncHost, "127.0.0.1");
+    ASSERT_TRUE(WaitUntil([this] { return Z().terminal.link.tncState == TncState::Inactive; }));
     TickTimerTimeout(Z());
-    ASSERT_TRUE(WaitUntil([this] { return Z().Link.tncState == TncState::Active; }));
+    ASSERT_TRUE(WaitUntil([this] { return Z().terminal.link.tncState == TncState::Active; }));
     EXPECT_EQ(server.connections, 2);
 }
 
@@ -313,11 +313,11 @@ TEST_F(StationSetup, ChangedPortLeadsToTheNewServer)
     Open([&other](StationSetupDialog& f) {
         f.tncPortField->setText(QString::number(other.Port()));
     });
-    EXPECT_EQ(Z().Cfg.tncPort, other.Port());
-    ASSERT_TRUE(WaitUntil([this] { return Z().Link.tncState == TncState::Inactive; }));
+    EXPECT_EQ(Z().terminal.settings.tncPort, other.Port());
+    ASSERT_TRUE(WaitUntil([this] { return Z().terminal.link.tncState == TncState::Inactive; }));
     TickTimerTimeout(Z());
     ASSERT_TRUE(other.WaitForClient());
-    ASSERT_TRUE(WaitUntil([this] { return Z().Link.tncState == TncState::Active; }));
+    ASSERT_TRUE(WaitUntil([this] { return Z().terminal.link.tncState == TncState::Active; }));
     EXPECT_EQ(server.connections, 1);
     EXPECT_TRUE(ReadFile("zelk.ini").contains("\r\nPort=" + QByteArray::number(other.Port())));
 }
@@ -326,12 +326,12 @@ TEST_F(StationSetup, AddressChangedWhileTheLinkIsDownClosesNothing)
 {
     server.Stop();
     Start();
-    ASSERT_TRUE(WaitUntil([this] { return Z().Link.tncState == TncState::Inactive; }));
+    ASSERT_TRUE(WaitUntil([this] { return Z().terminal.link.tncState == TncState::Inactive; }));
     FakeAgwServer other;
     Open([&other](StationSetupDialog& f) {
         f.tncPortField->setText(QString::number(other.Port()));
     });
-    EXPECT_EQ(Z().Link.tncState, TncState::Inactive);
+    EXPECT_EQ(Z().terminal.link.tncState, TncState::Inactive);
     TickTimerTimeout(Z());
     EXPECT_TRUE(other.WaitForClient());
 }
@@ -346,7 +346,7 @@ TEST_F(StationSetup, FailedWriteIsReportedAndTheNewAddressStillTakesEffect)
         f.paclenField->setText("100");
     });
     EXPECT_EQ(dialogs.Texts(Kind::Warning), QStringList{"Unable to write to " + Path("zelk.ini")});
-    EXPECT_EQ(Z().Cfg.paclen, 100);
-    EXPECT_TRUE(WaitUntil([this] { return Z().Link.tncState == TncState::Inactive; }));
+    EXPECT_EQ(Z().terminal.settings.paclen, 100);
+    EXPECT_TRUE(WaitUntil([this] { return Z().terminal.link.tncState == TncState::Inactive; }));
     ASSERT_TRUE(QDir(dir.path()).rmdir("zelk.ini"));
 }

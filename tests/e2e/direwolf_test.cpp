@@ -77,13 +77,13 @@ TEST_F(DirewolfLink, LinkComesUpRegistersAndLearnsTheRadioPorts)
 {
     SetIni("[Station setup]\r\nIncomingCall=N0CALL-3\r\n");
     Start();
-    Z().Cfg.terminalCall = "N0CALL-3";
-    ASSERT_TRUE(WaitUntil([this] { return Z().Link.tncState == TncState::Active; }, 5000));
+    Z().terminal.settings.terminalCall = "N0CALL-3";
+    ASSERT_TRUE(WaitUntil([this] { return Z().terminal.link.tncState == TncState::Active; }, 5000));
     EXPECT_EQ(P().mainWindow->StatusFieldText(StatusField::LinkState), "TNC Active");
     // direwolf answers "G" with its port list: one radio port on channel 0,
     // then descriptions of the channels it does not serve.
-    ASSERT_TRUE(WaitUntil([this] { return !Z().Link.radioPorts.isEmpty(); }, 5000));
-    EXPECT_TRUE(Z().Link.radioPorts.first().startsWith("Port1"))
-        << Z().Link.radioPorts.first().constData();
+    ASSERT_TRUE(WaitUntil([this] { return !Z().terminal.link.radioPorts.isEmpty(); }, 5000));
+    EXPECT_TRUE(Z().terminal.link.radioPorts.first().startsWith("Port1"))
+        << Z().terminal.link.radioPorts.first().constData();
     EXPECT_TRUE(dialogs.Texts(platform::ScriptedDialogs::Kind::Warning).isEmpty());
 }

@@ -18,7 +18,7 @@ protected:
     {
         a.Start();
         b.Start();
-        a.Z().Cfg.mailboxCall = MailboxCall;
+        a.Z().terminal.settings.mailboxCall = MailboxCall;
         Link(b, a, MailboxCall);
         ASSERT_TRUE(Relay([this] { return B().endsWith(Prompt); }));
     }
@@ -122,7 +122,7 @@ TEST_F(MailboxVisit, ALinkLostWhileWritingStoresNothingAndTheNextVisitStartsAtTh
 
 TEST_F(MailboxVisit, TheMailboxAndTheTerminalServeTheSameCallerAtOnce)
 {
-    a.Z().Texts.WelcomeText = "Welcome to AA1AA.\r";
+    a.Z().terminal.texts.welcomeText = "Welcome to AA1AA.\r";
     Link(b, a, a.call); // b's channel 2 to a's terminal call
     ASSERT_TRUE(WaitUntil([this] { return b.Ch(1).linkState == LinkState::Linked; }));
     ASSERT_TRUE(Relay([this] { return B().endsWith("Welcome to AA1AA.\r"); }));
@@ -190,8 +190,8 @@ TEST_F(MailboxVisit, MailACallerLeftForHimselfIsAnnouncedOnHisNextVisitAndReadIn
 
 TEST_F(MailboxVisit, ShortFramesBothWaysKeepTheDialogueWholeAndTheEngineNeverOverfilled)
 {
-    a.Z().Cfg.paclen = 8;
-    b.Z().Cfg.paclen = 8;
+    a.Z().terminal.settings.paclen = 8;
+    b.Z().terminal.settings.paclen = 8;
     a.acknowledges = false;
     const qsizetype framesBefore = a.dataSent.size();
     const qsizetype before = B().size();
@@ -222,7 +222,7 @@ TEST_F(MailboxVisit, ShortFramesBothWaysKeepTheDialogueWholeAndTheEngineNeverOve
 
 TEST_F(MailboxVisit, ACallerWhoLeavesBeforeTheGoodbyeIsDeliveredIsServedAnewNextTime)
 {
-    a.Z().Cfg.paclen = 8;
+    a.Z().terminal.settings.paclen = 8;
     a.acknowledges = false;
     b.Type("H");
     b.Type("B");
@@ -231,7 +231,7 @@ TEST_F(MailboxVisit, ACallerWhoLeavesBeforeTheGoodbyeIsDeliveredIsServedAnewNext
     b.F().disconnectButton->click();
     ASSERT_TRUE(Relay([this] { return b.Ch().linkState == LinkState::Free && AllSessionsFree(); }));
     a.acknowledges = true;
-    a.Z().Cfg.paclen = 80;
+    a.Z().terminal.settings.paclen = 80;
 
     const qsizetype before = B().size();
     Link(b, a, MailboxCall);

@@ -12,8 +12,8 @@ protected:
     {
         a.Start();
         b.Start();
-        a.Z().Texts.WelcomeText = "Welcome to AA1AA, type /H for help.\r";
-        a.Z().Texts.ByeText = "73 de AA1AA";
+        a.Z().terminal.texts.welcomeText = "Welcome to AA1AA, type /H for help.\r";
+        a.Z().terminal.texts.byeText = "73 de AA1AA";
         Link(b, a, a.call);
         ASSERT_TRUE(WaitUntil([this] {
             return a.Ch().linkState == LinkState::Linked && b.Ch().linkState == LinkState::Linked;
@@ -75,7 +75,7 @@ TEST_F(TerminalVisit, TheCallerIsWelcomedAnsweredAndLetGoOnceTheGoodbyeIsDeliver
 
 TEST_F(TerminalVisit, ALineTheOperatorTypesOnChannelOneReachesTheCallerAndIsEchoed)
 {
-    a.Z().Options.echo = true;
+    a.Z().terminal.options.echo = true;
     a.F().ChannelButton(0)->click();
     const qsizetype before = Received().size();
     a.Type("Hello Bob, good signal here.");
@@ -104,7 +104,7 @@ TEST_F(TerminalVisit, ALineTheOperatorTypesOnChannelOneReachesTheCallerAndIsEcho
 TEST_F(TerminalVisit, ALinkEndedByTheCallerLeavesNothingForTheNextOne)
 {
     // The help waits, mostly undelivered, and a goodbye is asked for behind it.
-    a.Z().Cfg.paclen = 8;
+    a.Z().terminal.settings.paclen = 8;
     a.acknowledges = false;
     b.Type("/H");
     b.Type("/B");
@@ -115,7 +115,7 @@ TEST_F(TerminalVisit, ALinkEndedByTheCallerLeavesNothingForTheNextOne)
         return a.Ch().linkState == LinkState::Free && b.Ch().linkState == LinkState::Free;
     }));
     a.acknowledges = true;
-    a.Z().Cfg.paclen = 80;
+    a.Z().terminal.settings.paclen = 80;
 
     const qsizetype before = Received().size();
     Link(b, a, a.call);
@@ -150,7 +150,7 @@ TEST_F(TerminalVisit, AfterAFileFromTheCallerHisCommandsAreAnsweredAgain)
 
 TEST_F(TerminalVisit, CommandsCutIntoTinyFramesAreAnsweredOnce)
 {
-    b.Z().Cfg.paclen = 2;
+    b.Z().terminal.settings.paclen = 2;
     const qsizetype framesBefore = b.dataSent.size();
     EXPECT_EQ(AnswerTo("/MH", "list\r"),
               "Heard stations on all ports:\r\rNo stations in the list\r");
@@ -172,8 +172,8 @@ TEST_F(TerminalVisit, TheOperatorEndsTheLinkAndBothSidesAreFreeAgain)
     EXPECT_FALSE(a.F().disconnectButton->isEnabled());
     // A line typed now goes out unproto on the beacon port, not to the old link.
     a.server.SendFrame('G', 0, "", "", QByteArray("1;Port1 test radio;\0", 21));
-    ASSERT_TRUE(WaitUntil([this] { return !a.Z().Link.radioPorts.isEmpty(); }));
-    a.Z().Beacon.ports = "1";
+    ASSERT_TRUE(WaitUntil([this] { return !a.Z().terminal.link.radioPorts.isEmpty(); }));
+    a.Z().terminal.beacon.ports = "1";
     const qsizetype before = Received().size();
     a.Type("CQ");
     Relay([] { return false; }, true, 100);

@@ -6,7 +6,7 @@
 #include "platform/dialogs.h"
 #include "support/fake_agw_server.h"
 #include "support/two_programs.h"
-#include "terminal/send_pump.h"
+#include "terminal/channels.h"
 #include "yapp/yapp.h"
 #include "yapp/yapp_control.h"
 #include "yapp/yapp_frames.h"
@@ -79,7 +79,7 @@ TEST_F(YappBetweenPrograms, AFileChosenInTheDialogArrivesWholeThroughTheEngines)
         EXPECT_EQ(f.callFrom, "AA1AA");
         EXPECT_EQ(f.callTo, "BB2BB-3");
         EXPECT_EQ(f.pid, 0xF0);
-        EXPECT_LE(f.data.size(), a.Z().Cfg.paclen);
+        EXPECT_LE(f.data.size(), a.Z().terminal.settings.paclen);
     }
     // a offered, announced, sent the data in blocks and ended the file and
     // the transfer; b answered RR, RF, AF and AT.

@@ -332,14 +332,14 @@ TEST_F(MailStore, MineCallIsTheMailboxCallWithoutItsSsid)
     const std::pair<QByteArray, QByteArray> cases[] = {
         {"DL1ABC-8", "DL1ABC"}, {" DL1ABC ", "DL1ABC"}, {"", ""}, {"-DL1ABC", "DL1ABC"}};
     for (const auto& [call, mine] : cases) {
-        z.Cfg.mailboxCall = call;
+        z.terminal.settings.mailboxCall = call;
         EXPECT_EQ(MineCall(z), mine) << call.constData();
     }
 }
 
 TEST_F(MailStore, MailSummaryListsEachUnreadRecipientOnceAndCountsMine)
 {
-    z.Cfg.mailboxCall = "DL1ABC-8";
+    z.terminal.settings.mailboxCall = "DL1ABC-8";
     UpdateMailInfo(z);
     EXPECT_EQ(z.Mbx.Store.MailForList, " None");
     EXPECT_EQ(z.Mbx.Store.UnreadCount, 0);
@@ -355,7 +355,7 @@ TEST_F(MailStore, MailSummaryListsEachUnreadRecipientOnceAndCountsMine)
     EXPECT_EQ(z.Mbx.Store.MailForList, " DL1ABC DL2XY");
     EXPECT_EQ(z.Mbx.Store.UnreadCount, 2) << "letter case counts for the station's own mail";
 
-    z.Cfg.mailboxCall.clear();
+    z.terminal.settings.mailboxCall.clear();
     Add(8, 0, "");
     UpdateMailInfo(z);
     EXPECT_EQ(z.Mbx.Store.UnreadCount, 0) << "without a mailbox call nothing is the station's";

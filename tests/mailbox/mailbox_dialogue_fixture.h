@@ -13,14 +13,14 @@ protected:
     void SetUp() override
     {
         MailboxInit(z);
-        z.Cfg.mailboxCall = "DL9MB-8";
+        z.terminal.settings.mailboxCall = "DL9MB-8";
         Caller("DL1ABC-3");
     }
 
     void Caller(const QByteArray& remote)
     {
         MbxReset(z, 0);
-        MbxOpen(z, 0, 0, z.Cfg.mailboxCall, remote);
+        MbxOpen(z, 0, 0, z.terminal.settings.mailboxCall, remote);
         Session().Outstanding = 20;
     }
 

@@ -139,7 +139,7 @@ TEST_F(MbxKill, KmDeletesOnlyReceivedPersonalMail)
     Put(2, 0, "DL1ABC", "DL2CD"); // sent: stays
     Put(3, 4, "DL2CD", "DL1ABC");
     Put(4, 1, "DL2CD", "DL1ABC"); // a bulletin topic named like the caller: stays
-    z.Cfg.mailboxCall = "DL1ABC";
+    z.terminal.settings.mailboxCall = "DL1ABC";
     UpdateMailInfo(z);
     EXPECT_EQ(z.Mbx.Store.UnreadCount, 1);
     EXPECT_EQ(Say("KM"), "All your Personal Messages were deleted!\r" + Prompt);
@@ -248,7 +248,7 @@ TEST_F(MbxKill, BodiesLeftByACrashBelongToNoMessageAndAreNeverOverwritten)
 
     // The program ends before the event loop turns again, without its end.
     Core next{dir.path(), boxes};
-    next.AppDir = z.AppDir;
+    next.terminal.appDir = z.terminal.appDir;
     MailboxInit(next);
     ASSERT_EQ(next.Mbx.Store.MailIndex.Count(), 1);
     EXPECT_EQ(NewMsgNumber(next), RawNumber(4));
@@ -260,7 +260,7 @@ using MbxSend = MailboxDialogue;
 
 TEST_F(MbxSend, ABulletinIsStoredWithItsLinesAndNumber)
 {
-    z.Clock.SetUtc(QDateTime(QDate(2026, 12, 21), QTime(10, 15), Qt::LocalTime));
+    z.terminal.clock.SetUtc(QDateTime(QDate(2026, 12, 21), QTime(10, 15), Qt::LocalTime));
     EXPECT_EQ(Say("S"), "Require Recipient!\r" + Prompt);
     EXPECT_EQ(Session().InputMode, 0);
     EXPECT_EQ(Say("sb all"), TitleAsk);
@@ -512,10 +512,10 @@ TEST_F(MbxView, CallersChangesAreToldOnlyWhileTheWindowIsOpenAndTheCountAlways)
 TEST_F(MbxView, TheConnectionsAreToldAsSessionsOpenAndEnd)
 {
     QSignalSpy changed(&z.Mbx.View, &MailboxView::ActiveConnectionsChanged);
-    MbxOpen(z, 1, 2, z.Cfg.mailboxCall, "DL2XYZ-5");
+    MbxOpen(z, 1, 2, z.terminal.settings.mailboxCall, "DL2XYZ-5");
     EXPECT_EQ(changed.count(), 1);
     EXPECT_EQ(z.Mbx.ActiveConnections, (QList<QByteArray>{"0:DL1ABC-3", "2:DL2XYZ-5"}));
-    MbxOpen(z, 1, 2, z.Cfg.mailboxCall, "DL2XYZ-5"); // reported again: the same link
+    MbxOpen(z, 1, 2, z.terminal.settings.mailboxCall, "DL2XYZ-5"); // reported again: the same link
     EXPECT_EQ(changed.count(), 1);
     MbxReset(z, 0);
     EXPECT_EQ(changed.count(), 2);

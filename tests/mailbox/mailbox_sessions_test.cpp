@@ -1,4 +1,5 @@
 #include "agw/frames.h"
+#include "core/tick.h"
 #include "mailbox/mail_store.h"
 #include "mailbox/mailbox_text.h"
 #include "support/bare_core.h"
@@ -100,7 +101,7 @@ TEST_F(MbxLink, ACallerIsGreetedAnsweredAndLetGoAfterBye)
     EXPECT_EQ(got[0].callFrom, "N0CALL-7");
     EXPECT_EQ(got[0].callTo, "AB1CD-2");
     EXPECT_EQ(got[0].port, 1);
-    EXPECT_EQ(got[0].data.size(), Z().Cfg.paclen);
+    EXPECT_EQ(got[0].data.size(), Z().terminal.settings.paclen);
 
     from = server.frames.size();
     server.SendFrame('D', 1, "AB1CD-2", "N0CALL-7", "lc\r\nb\rh\r");
@@ -120,7 +121,7 @@ TEST_F(MbxLink, ACallerIsGreetedAnsweredAndLetGoAfterBye)
 TEST_F(MbxLink, ThePumpKeepsTwentyFramesOutAndGoesOnWithTheReply)
 {
     StartConnected();
-    Z().Cfg.paclen = 80;
+    Z().terminal.settings.paclen = 80;
     Open(2, "DL1AB");
     TMailBox& m = Z().Mbx.MailBoxes[2];
     m.Outstanding = 18;
@@ -141,7 +142,7 @@ TEST_F(MbxLink, WithTheLinkDownThePumpDropsTheTextAndDisconnectDoesNothing)
 {
     StartConnected();
     Open(0, "DL1AB");
-    Z().Link.tncState = TncState::Connecting;
+    Z().terminal.link.tncState = TncState::Connecting;
     const qsizetype from = server.frames.size();
     MbxSendText(Z(), 0, "lost\r");
     MbxDisconnect(Z(), 0);
@@ -193,16 +194,16 @@ protected:
     {
         MbxLink::SetUp();
         StartConnected();
-        Z().Link.radioPorts = {"P1", "P2"};
-        Z().Beacon.ports = "1";
-        Z().Beacon.digipeaters.clear();
+        Z().terminal.link.radioPorts = {"P1", "P2"};
+        Z().terminal.beacon.ports = "1";
+        Z().terminal.beacon.digipeaters.clear();
         Z().Mbx.Store.MailForList = " None";
         server.frames.clear();
     }
     // A frame behind those sent so far: once it is in, all before it are.
     void Marker()
     {
-        Z().Link.AgwSend(AgwOutstandingFrame(0, "MARK", "MARK"));
+        Z().terminal.link.AgwSend(AgwOutstandingFrame(0, "MARK", "MARK"));
         ASSERT_TRUE(WaitUntil(
             [&] { return !server.frames.isEmpty() && server.frames.last().callFrom == "MARK"; }));
     }
@@ -220,8 +221,8 @@ TEST_F(MailForBeacon, GoesFromTheMailboxCallToMbxOnEveryValidPort)
     };
     for (const Case& c : cases) {
         server.frames.clear();
-        Z().Beacon.ports = c.ports;
-        Z().Beacon.digipeaters = c.digis;
+        Z().terminal.beacon.ports = c.ports;
+        Z().terminal.beacon.digipeaters = c.digis;
         SendMailForBeacon(Z());
         Marker();
         QList<int> ports;
@@ -240,7 +241,7 @@ TEST_F(MailForBeacon, GoesFromTheMailboxCallToMbxOnEveryValidPort)
 
 TEST_F(MailForBeacon, ALongListGoesInPiecesOf255OnEachPortInTurn)
 {
-    Z().Beacon.ports = "1,2";
+    Z().terminal.beacon.ports = "1,2";
     QByteArray list;
     while (list.size() < 291)
         list += " DL1ABC";
@@ -263,25 +264,26 @@ TEST_F(MailForBeacon, ALongListGoesInPiecesOf255OnEachPortInTurn)
 
 TEST_F(MailForBeacon, NothingGoesWithoutAMailboxCallOrASummary)
 {
-    Z().Cfg.mailboxCall.clear();
+    Z().terminal.settings.mailboxCall.clear();
     SendMailForBeacon(Z());
-    Z().Cfg.mailboxCall = "N0CALL-7";
+    Z().terminal.settings.mailboxCall = "N0CALL-7";
     Z().Mbx.Store.MailForList.clear();
     SendMailForBeacon(Z());
-    Z().Link.tncState = TncState::Connecting;
+    Z().terminal.link.tncState = TncState::Connecting;
     Z().Mbx.Store.MailForList = " None";
     SendMailForBeacon(Z());
-    Z().Link.tncState = TncState::Active;
+    Z().terminal.link.tncState = TncState::Active;
     Marker();
     EXPECT_EQ(server.frames.size(), 1);
 }
 
 TEST_F(MailForBeacon, TheCycleSendsItBetweenTheTextAndTheHeardBeacons)
 {
-    Z().Beacon.text = "Hello";
-    Z().Beacon.destination = "BEACON";
-    Z().Beacon.heardBeaconOn = true;
-    ParseHeardLine(Z(), "1;DL5XY;" + FormatHeardTime(0, Z().Clock.NowUtc()) + ";");
+    Z().terminal.beacon.text = "Hello";
+    Z().terminal.beacon.destination = "BEACON";
+    Z().terminal.beacon.heardBeaconOn = true;
+    Z().terminal.heardList.ParseHeardLine("1;DL5XY;" +
+                                          FormatHeardTime(0, Z().terminal.clock.NowUtc()) + ";");
     BeaconCycle(Z());
     ASSERT_TRUE(server.WaitForFrames(3));
     PumpEvents(30);

@@ -2,8 +2,8 @@
 #include "support/bare_core.h"
 #include "support/core_fixture.h"
 #include "support/remote_on_the_air.h"
+#include "terminal/channels.h"
 #include "terminal/heard_list.h"
-#include "terminal/send_pump.h"
 
 #include <QSignalSpy>
 
@@ -17,17 +17,17 @@ class RemoteInput : public BareCore {
 protected:
     RemoteInput()
     {
-        z.Link.tncState = TncState::Active;
-        z.Link.radioPorts = {"Port1 with SoundCard", "Port2 with SoundCard"};
-        z.Cfg.heardReplyLines = 20;
-        Channel& ch = z.channelTable[1];
+        z.terminal.link.tncState = TncState::Active;
+        z.terminal.link.radioPorts = {"Port1 with SoundCard", "Port2 with SoundCard"};
+        z.terminal.settings.heardReplyLines = 20;
+        Channel& ch = z.terminal.channels[1];
         ch.linkState = LinkState::Linked;
         ch.ownCall = "N0CALL";
         ch.remoteCall = "AB1CD";
         ch.outstanding = MaxOutstanding;
     }
 
-    Channel& Ch() { return z.channelTable[1]; }
+    Channel& Ch() { return z.terminal.channels[1]; }
     void Receive(const QByteArray& data) { RemoteCommandInput(z, 1, data); }
     QByteArray Replies() { return std::exchange(Ch().txBuffer, QByteArray()); }
 };
@@ -84,7 +84,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(RemoteInput, RepliesAreQueuedAndShownWithoutMarker)
 {
-    z.Texts.InfoText = "QTH Hill\r\n";
+    z.terminal.texts.infoText = "QTH Hill\r\n";
     Receive("/I\r");
     EXPECT_EQ(Replies(), "Information about station:\r\rQTH Hill\r\r");
     EXPECT_TRUE(Ch().receiveText.contains("Information about station:\r\n\r\nQTH Hill\r\n"));
@@ -130,7 +130,7 @@ TEST_F(RemoteInput, RepeatedCommandsCannotPileUpReplies)
 
 TEST_F(RemoteInput, AlertCallsTheOperatorOnceAndSaysSo)
 {
-    const QSignalSpy calls(&z.Panes, &TPaneState::OperatorCalled);
+    const QSignalSpy calls(&z.terminal.panes, &Panes::OperatorCalled);
     Receive("/R\r");
     EXPECT_EQ(calls.count(), 1);
     EXPECT_EQ(Replies(), "I've called the sysop.\r");
@@ -141,14 +141,14 @@ TEST_F(RemoteInput, AlertCallsTheOperatorOnceAndSaysSo)
 TEST_F(RemoteInput, LinkListShowsEveryBusyChannelWithItsSessionTime)
 {
     const QDateTime now(QDate(2024, 3, 5), QTime(12, 0, 0), Qt::UTC);
-    z.Clock.SetUtc(now);
+    z.terminal.clock.SetUtc(now);
     Ch().connectTime = now.addSecs(-3725).toLocalTime();
     Ch().port = 1;
-    Channel& connecting = z.channelTable[4];
+    Channel& connecting = z.terminal.channels[4];
     connecting.linkState = LinkState::Connecting;
     connecting.remoteCall = "EF2GH";
     connecting.connectTime = now.addSecs(-100000); // left by an earlier link
-    z.channelTable[MonitorChannel].linkState = LinkState::Monitoring;
+    z.terminal.channels[MonitorChannel].linkState = LinkState::Monitoring;
     Receive("/L\r");
     EXPECT_EQ(Replies(), "List of current links:\r\r"
                          "Link with 2:AB1CD Session time: 01:02:05\r"
@@ -158,8 +158,9 @@ TEST_F(RemoteInput, LinkListShowsEveryBusyChannelWithItsSessionTime)
 TEST_F(RemoteInput, HeardListHonoursTheLineLimit)
 {
     for (int i = 0; i < 5; ++i)
-        UpdateHeardList(z, 0, "AB1CD-" + QByteArray::number(i), "x", HeardUI);
-    z.Cfg.heardReplyLines = 2;
+        z.terminal.heardList.UpdateHeardList(0, "AB1CD-" + QByteArray::number(i), "x",
+                                             HeardKind::UI);
+    z.terminal.settings.heardReplyLines = 2;
     Receive("/MH\r");
     EXPECT_TRUE(Replies().endsWith("\rThe last 2 stns\r"));
 }
@@ -168,7 +169,7 @@ using RemoteOnTheAir = RemoteOnTheAirOf<CoreTest>;
 
 TEST_F(RemoteOnTheAir, ReplyGoesOutInPaclenPiecesToTheStation)
 {
-    Z().Cfg.paclen = 80;
+    Z().terminal.settings.paclen = 80;
     server.SendFrame('D', 0, "AB1CD", "N0CALL", "/h\r\n");
     const QByteArray help = HelpReply();
     ASSERT_TRUE(WaitUntil([&] { return DataSent().size() >= help.size(); }));
@@ -181,7 +182,7 @@ TEST_F(RemoteOnTheAir, ReplyGoesOutInPaclenPiecesToTheStation)
         EXPECT_EQ(f.callTo, "AB1CD");
     }
     // The operator sees the command and its answer.
-    EXPECT_TRUE(Z().channelTable[0].receiveText.contains("/h\r\nList of available commands:"));
+    EXPECT_TRUE(Z().terminal.channels[0].receiveText.contains("/h\r\nList of available commands:"));
 }
 
 TEST_F(RemoteOnTheAir, ByeIsDeliveredBeforeTheLinkEnds)

@@ -1,3 +1,4 @@
+#include "platform/clock.h"
 #include "remote/remote.h"
 #include "terminal/channel.h"
 #include "terminal/heard_list.h"
@@ -12,29 +13,25 @@ struct HeardRow {
     QByteArray call, via, port, flag, shortTime, ui = "0", i = "0", s = "0";
 };
 
-// Rows newest first, as the heard list keeps them.
-THeardList ListOf(const QList<HeardRow>& rows)
+// Rows newest first, as the heard list keeps them, read as "mheard.lst"
+// lines.
+QList<HeardStation> ListOf(const QList<HeardRow>& rows)
 {
-    THeardList list;
-    for (const HeardRow& r : rows) {
-        list.Call.append(r.call);
-        list.Via.append(r.via);
-        list.Port.append(r.port);
-        list.Time.append("05.03.2024 " + r.shortTime.mid(6) + ":00");
-        list.DigiFlag.append(r.flag);
-        list.ShortTime.append(r.shortTime);
-        list.UICount.append(r.ui);
-        list.ICount.append(r.i);
-        list.SCount.append(r.s);
-    }
-    return list;
+    const QString noDirectory;
+    const platform::Clock clock;
+    HeardList list(noDirectory, clock);
+    for (const HeardRow& r : rows)
+        list.ParseHeardLine(r.port + ';' + r.call + ";05.03.2024 " + r.shortTime.mid(6) + ":00;" +
+                            r.via + ';' + r.shortTime + ';' + r.flag + ';' + r.ui + ';' + r.i +
+                            ';' + r.s + ';');
+    return list.rows;
 }
 
 const QList<QByteArray> kTwoPorts = {"Port1 with SoundCard", "Port2 with SoundCard"};
 const QByteArray kOutOfRange =
     "Number of port is out of range of available ports (see /P command)\r";
 
-THeardList ThreeStations()
+QList<HeardStation> ThreeStations()
 {
     return ListOf({{"AB1CD-5", "RELAY*", "2", "*", "05.03 07:08", "12", "4", "3"},
                    {"EF2GH", "", "1", "", "05.03 06:00", "1", "0", "0"},
@@ -97,9 +94,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(HeardReplyRows, EmptyListAndAPortWithoutStationsSayNoStations)
 {
-    EXPECT_EQ(HeardListReply(THeardList(), kTwoPorts, 20, "MH"),
+    EXPECT_EQ(HeardListReply(QList<HeardStation>(), kTwoPorts, 20, "MH"),
               "Heard stations on all ports:\r\rNo stations in the list\r");
-    const THeardList onlyPortTwo = ListOf({{"AB1CD", "", "2", "", "05.03 07:08"}});
+    const QList<HeardStation> onlyPortTwo = ListOf({{"AB1CD", "", "2", "", "05.03 07:08"}});
     EXPECT_EQ(HeardListReply(onlyPortTwo, kTwoPorts, 20, "MH 1"),
               "Heard stations on port 1:\r\rNo stations in the list\r");
 }
@@ -119,9 +116,9 @@ TEST(HeardReplyRows, TakesTheNewestRowsUpToTheLimit)
 
 TEST(HeardReplyRows, TheCallFieldIsAlwaysTenCharacters)
 {
-    const THeardList list = ListOf({{"A1", "", "1", "", "05.03 07:08"},
-                                    {"AB1CDE-15", "", "1", "*", "05.03 07:08"},
-                                    {"TOOLONGCALL1", "", "1", "*", "05.03 07:08"}});
+    const QList<HeardStation> list = ListOf({{"A1", "", "1", "", "05.03 07:08"},
+                                             {"AB1CDE-15", "", "1", "*", "05.03 07:08"},
+                                             {"TOOLONGCALL1", "", "1", "*", "05.03 07:08"}});
     const QList<QByteArray> lines = HeardListReply(list, kTwoPorts, 20, "MH 1").split('\r');
     ASSERT_GE(lines.size(), 5);
     EXPECT_EQ(lines[2], "A1         05.03 07:08z");

@@ -8,7 +8,7 @@
 // that need only the program's state.
 class BareCore : public ProgramDirectory {
 protected:
-    BareCore() { z.AppDir = dir.path() + QLatin1Char('/'); }
+    BareCore() { z.terminal.appDir = dir.path() + QLatin1Char('/'); }
 
     platform::ScriptedBoxes boxes;
     Core z{dir.path(), boxes};

@@ -8,7 +8,7 @@
 // directory: a test creates the windows it needs over its core.
 class BareProgram : public ProgramDirectory {
 protected:
-    BareProgram() { z.AppDir = dir.path() + QLatin1Char('/'); }
+    BareProgram() { z.terminal.appDir = dir.path() + QLatin1Char('/'); }
 
     platform::ScriptedDialogs dialogs;
     Program program{dir.path(), dialogs};

@@ -22,16 +22,16 @@ protected:
     {
         Started::SetUp();
         this->StartConnected();
-        this->Z().Cfg.terminalCall = "N0CALL";
-        this->Z().Link.radioPorts = {"P1", "P2"};
-        TBeacon& b = this->Z().Beacon;
+        this->Z().terminal.settings.terminalCall = "N0CALL";
+        this->Z().terminal.link.radioPorts = {"P1", "P2"};
+        Beacon& b = this->Z().terminal.beacon;
         b.destination = "BEACON";
         b.ports = "1";
         b.callsPerFrame = 33;
         b.callsPerPortLimit = 99;
         b.heardPeriodHours = 24;
         b.heardBeaconOn = true;
-        this->Z().Clock.SetUtc(kNow);
+        this->Z().terminal.clock.SetUtc(kNow);
         this->server.frames.clear();
     }
 
@@ -48,9 +48,9 @@ protected:
     // Nothing was sent: a marker beacon is the first frame to arrive.
     void ExpectNothingSent()
     {
-        this->Z().Beacon.ports = "1";
-        this->Z().Beacon.digipeaters.clear();
-        SendUnproto(this->Z(), "marker");
+        this->Z().terminal.beacon.ports = "1";
+        this->Z().terminal.beacon.digipeaters.clear();
+        this->Z().terminal.beacon.SendUnproto("marker");
         const QList<ReceivedFrame> got = this->Sent(1);
         ASSERT_EQ(got.size(), 1);
         EXPECT_EQ(got[0].data, "marker");
@@ -60,8 +60,8 @@ protected:
     {
         const QByteArray t = time.isEmpty() ? FormatHeardTime(0, kNow) : time;
         for (int n = 0; n < count; ++n)
-            ParseHeardLine(this->Z(), port + ";C" + QByteArray::number(n).rightJustified(2, '0') +
-                                          ";" + t + ";");
+            this->Z().terminal.heardList.ParseHeardLine(
+                port + ";C" + QByteArray::number(n).rightJustified(2, '0') + ";" + t + ";");
     }
     QList<QByteArray> HeardTexts(const QList<ReceivedFrame>& frames)
     {

@@ -15,15 +15,15 @@ void ServedTest::WriteIni() const
 void ServedTest::WaitForRegistration(const Core& core)
 {
     ASSERT_TRUE(server.WaitForClient());
-    const int expected = core.Cfg.mailboxCall.isEmpty() ? 3 : 4;
+    const int expected = core.terminal.settings.mailboxCall.isEmpty() ? 3 : 4;
     ASSERT_TRUE(server.WaitForFrames(expected));
-    ASSERT_TRUE(WaitUntil([&core] { return core.Link.tncState == TncState::Active; }));
+    ASSERT_TRUE(WaitUntil([&core] { return core.terminal.link.tncState == TncState::Active; }));
 }
 
 void ServedTest::WaitUntilSent(Core& core)
 {
     const auto marks = server.FramesOfKind('G').size();
-    core.Link.AgwSend(AgwPortInfoFrame());
+    core.terminal.link.AgwSend(AgwPortInfoFrame());
     ASSERT_TRUE(WaitUntil([&] { return server.FramesOfKind('G').size() > marks; }));
 }
 

@@ -79,12 +79,12 @@ protected:
         this->SetIni("[Station setup]\r\nIncomingCall=N0CALL\r\n");
         this->StartConnected();
     }
-    Channel& Ch(int c) { return this->Z().channelTable[c]; }
-    bool Ended() { return this->Z().Link.radioPorts.contains("END"); }
+    Channel& Ch(int c) { return this->Z().terminal.channels[c]; }
+    bool Ended() { return this->Z().terminal.link.radioPorts.contains("END"); }
     // A channel's log after the link's own first line.
     QByteArray LoggedData(int c)
     {
-        FlushChannelLog(this->Z(), c);
+        this->Z().terminal.panes.FlushChannelLog(c);
         const QByteArray log = this->ReadFile(QString("CHANNELS/channel%1.txt").arg(c + 1));
         EXPECT_TRUE(log.startsWith("*** Connected to station ")) << c;
         return log.mid(log.indexOf("\r\n") + 2);

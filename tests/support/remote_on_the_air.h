@@ -16,11 +16,11 @@ protected:
     {
         Started::SetUp();
         this->StartConnected();
-        this->Z().Cfg.terminalCall = "N0CALL";
-        this->Z().Cfg.heardReplyLines = 20;
+        this->Z().terminal.settings.terminalCall = "N0CALL";
+        this->Z().terminal.settings.heardReplyLines = 20;
         this->server.SendFrame('C', 0, "AB1CD", "N0CALL", "*** CONNECTED To Station N0CALL\r");
-        ASSERT_TRUE(
-            WaitUntil([&] { return this->Z().channelTable[0].linkState == LinkState::Linked; }));
+        ASSERT_TRUE(WaitUntil(
+            [&] { return this->Z().terminal.channels[0].linkState == LinkState::Linked; }));
         before = this->server.frames.size();
     }
 

@@ -19,14 +19,14 @@ protected:
     void StartLinked(const QByteArray& mbxCall = {})
     {
         this->StartConnected();
-        this->Z().Cfg.terminalCall = "N0CALL";
-        this->Z().Cfg.mailboxCall = mbxCall;
+        this->Z().terminal.settings.terminalCall = "N0CALL";
+        this->Z().terminal.settings.mailboxCall = mbxCall;
     }
 
     void Hold(int c, LinkState state, const QByteArray& remote, quint8 port = 0,
               const QByteArray& own = "N0CALL")
     {
-        Channel& ch = this->Z().channelTable[c];
+        Channel& ch = this->Z().terminal.channels[c];
         ch.linkState = state;
         ch.ownCall = own;
         ch.remoteCall = remote;
@@ -37,7 +37,7 @@ protected:
     {
         TMailBox& m = this->Z().Mbx.MailBoxes[s];
         m.linkState = LinkState::Linked;
-        m.OwnCall = this->Z().Cfg.mailboxCall;
+        m.OwnCall = this->Z().terminal.settings.mailboxCall;
         m.RemoteCall = remote;
         m.Port = port;
     }
@@ -45,9 +45,10 @@ protected:
     // Every frame the server sent before this has been handled once it returns.
     void Settle()
     {
-        const qsizetype ports = this->Z().Link.radioPorts.size();
+        const qsizetype ports = this->Z().terminal.link.radioPorts.size();
         this->server.SendFrame('G', 0, "", "", "1;MARK;");
-        ASSERT_TRUE(WaitUntil([&] { return this->Z().Link.radioPorts.size() == ports + 1; }));
+        ASSERT_TRUE(
+            WaitUntil([&] { return this->Z().terminal.link.radioPorts.size() == ports + 1; }));
     }
 
     // Frames the program sent from index `from` on.
@@ -60,6 +61,6 @@ protected:
         for (const ReceivedFrame& f : this->server.frames.mid(from))
             if (f.kind == 'D')
                 out += f.data;
-        return out + this->Z().channelTable[c].txBuffer;
+        return out + this->Z().terminal.channels[c].txBuffer;
     }
 };

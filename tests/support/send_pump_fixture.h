@@ -28,10 +28,10 @@ protected:
         Started::SetUp();
         this->StartConnected();
         this->server.frames.clear();
-        this->Z().Cfg.terminalCall = "N0CALL";
+        this->Z().terminal.settings.terminalCall = "N0CALL";
         Link(0);
     }
-    Channel& Ch(int c) { return this->Z().channelTable[c]; }
+    Channel& Ch(int c) { return this->Z().terminal.channels[c]; }
     void Link(int c, quint8 port = 1)
     {
         Ch(c).linkState = LinkState::Linked;
@@ -51,7 +51,8 @@ protected:
     void LinkDown()
     {
         this->server.DropClient();
-        ASSERT_TRUE(WaitUntil([this] { return this->Z().Link.tncState == TncState::Inactive; }));
+        ASSERT_TRUE(
+            WaitUntil([this] { return this->Z().terminal.link.tncState == TncState::Inactive; }));
         Link(0);
     }
 };

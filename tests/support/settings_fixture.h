@@ -39,13 +39,13 @@ protected:
     void Load(const QByteArray& text)
     {
         WriteIni(text);
-        LoadSettings(this->Z());
+        this->Z().terminal.LoadSettings();
     }
 
     QByteArray Saved()
     {
         QString error;
-        EXPECT_TRUE(SaveSettings(this->Z(), &error)) << error.toStdString();
+        EXPECT_TRUE(this->Z().terminal.SaveSettings(&error)) << error.toStdString();
         return ReadAll(IniPath());
     }
 };

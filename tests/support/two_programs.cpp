@@ -24,8 +24,8 @@ void TwoPrograms::Station::Start()
     program = std::make_unique<Program>(dir.path(), dialogs);
     program->CreateWindows();
     ASSERT_TRUE(server.WaitForClient());
-    ASSERT_TRUE(WaitUntil([this] { return Z().Link.tncState == TncState::Active; }));
-    Z().Cfg.terminalCall = call;
+    ASSERT_TRUE(WaitUntil([this] { return Z().terminal.link.tncState == TncState::Active; }));
+    Z().terminal.settings.terminalCall = call;
 }
 
 QByteArray TwoPrograms::Station::Read(const QString& name) const

@@ -26,7 +26,7 @@ protected:
         // Starts the program against its server and waits until it is registered.
         void Start();
         Core& Z() { return program->core; }
-        Channel& Ch(int c = 0) { return Z().channelTable[c]; }
+        Channel& Ch(int c = 0) { return Z().terminal.channels[c]; }
         MainWindow& F() { return *program->mainWindow; }
         QString Path(const QString& name) const { return dir.path() + QLatin1Char('/') + name; }
         QByteArray Read(const QString& name) const;

@@ -19,14 +19,14 @@ protected:
     {
         Started::SetUp();
         this->StartConnected();
-        this->Z().Cfg.terminalCall = "N0CALL";
-        this->Z().Cfg.paclen = 255;
+        this->Z().terminal.settings.terminalCall = "N0CALL";
+        this->Z().terminal.settings.paclen = 255;
         Link(0);
         folders = new platform::RecordingFolderOpener;
         this->Z().Yapp.Folders.reset(folders);
         this->server.frames.clear();
     }
-    Channel& Ch(int c) { return this->Z().channelTable[c]; }
+    Channel& Ch(int c) { return this->Z().terminal.channels[c]; }
     void Link(int c)
     {
         Ch(c).linkState = LinkState::Linked;
@@ -48,9 +48,10 @@ protected:
     void FromStation(int c, const QByteArray& data)
     {
         this->server.SendFrame('D', 0, Ch(c).remoteCall, "N0CALL", data);
-        const qsizetype ports = this->Z().Link.radioPorts.size();
+        const qsizetype ports = this->Z().terminal.link.radioPorts.size();
         this->server.SendFrame('G', 0, "", "", "1;MARK;");
-        ASSERT_TRUE(WaitUntil([&] { return this->Z().Link.radioPorts.size() == ports + 1; }));
+        ASSERT_TRUE(
+            WaitUntil([&] { return this->Z().terminal.link.radioPorts.size() == ports + 1; }));
     }
     platform::RecordingFolderOpener* folders = nullptr;
 };

@@ -1,3 +1,4 @@
+#include "core/tick.h"
 #include "support/bare_core.h"
 #include "support/beacons_fixture.h"
 #include "support/core_fixture.h"
@@ -42,13 +43,13 @@ TEST_F(BeaconPorts, ItemsAreDigitsOfAByteWithinTheReportedPorts)
         {"1", 0, {}, {}},
     };
     for (const Case& c : cases) {
-        z.Beacon.ports = c.list;
-        z.Link.radioPorts.clear();
+        z.terminal.beacon.ports = c.list;
+        z.terminal.link.radioPorts.clear();
         for (int i = 0; i < c.reported; ++i)
-            z.Link.radioPorts << "P";
+            z.terminal.link.radioPorts << "P";
         QList<int> ports;
         QList<QByteArray> digits;
-        for (const BeaconPort& p : BeaconPortList(z)) {
+        for (const BeaconPort& p : z.terminal.beacon.BeaconPortList()) {
             ports << p.port;
             digits << p.digits;
         }
@@ -85,23 +86,23 @@ TEST_F(HeardPeriod, OnlyStationsHeardWithinTheHoursPass)
     };
     const QByteArray now = FormatHeardTime(0, kNow);
     for (const Case& c : cases) {
-        z.Beacon.heardPeriodHours = c.period;
-        EXPECT_EQ(IsWithinHeardPeriod(z, now, c.heard), c.pass)
+        z.terminal.beacon.heardPeriodHours = c.period;
+        EXPECT_EQ(z.terminal.beacon.IsWithinHeardPeriod(now, c.heard), c.pass)
             << c.period << " " << c.heard.constData();
     }
-    z.Beacon.heardPeriodHours = 24;
-    EXPECT_TRUE(IsWithinHeardPeriod(z, "garbage", "01.01.2000 00:00:00"));
+    z.terminal.beacon.heardPeriodHours = 24;
+    EXPECT_TRUE(z.terminal.beacon.IsWithinHeardPeriod("garbage", "01.01.2000 00:00:00"));
 }
 
 using Beacons = BeaconsOf<CoreTest>;
 
 TEST_F(Beacons, TextGoesInPiecesOf255OnEveryValidPortInOrder)
 {
-    Z().Beacon.ports = "1,3,x,,2";
+    Z().terminal.beacon.ports = "1,3,x,,2";
     QByteArray text;
     for (int i = 0; i < 600; ++i)
         text += char('a' + i % 26);
-    SendUnproto(Z(), text);
+    Z().terminal.beacon.SendUnproto(text);
     const QList<ReceivedFrame> got = Sent(6);
     ASSERT_EQ(got.size(), 6);
     const QByteArray pieces[3] = {text.left(255), text.mid(255, 255), text.mid(510)};
@@ -118,24 +119,24 @@ TEST_F(Beacons, TextGoesInPiecesOf255OnEveryValidPortInOrder)
 
 TEST_F(Beacons, ByteOfPort257IsPortOne)
 {
-    Z().Link.radioPorts = {"P1"};
-    Z().Beacon.ports = "257";
+    Z().terminal.link.radioPorts = {"P1"};
+    Z().terminal.beacon.ports = "257";
     HeardRows("1", 3);
-    SendUnproto(Z(), "B");
+    Z().terminal.beacon.SendUnproto("B");
     const QList<ReceivedFrame> got = Sent(1);
     ASSERT_EQ(got.size(), 1);
     EXPECT_EQ(got[0].port, 0);
     // No heard row has the port text 257.
-    SendHeardBeacon(Z());
+    Z().terminal.beacon.SendHeardBeacon();
     ExpectNothingSent();
 }
 
 TEST_F(Beacons, WithDigipeatersEveryBeaconGoesVia)
 {
-    Z().Beacon.digipeaters = "RELAY1,RELAY2";
+    Z().terminal.beacon.digipeaters = "RELAY1,RELAY2";
     HeardRows("1", 1);
-    SendUnproto(Z(), "B");
-    SendHeardBeacon(Z());
+    Z().terminal.beacon.SendUnproto("B");
+    Z().terminal.beacon.SendHeardBeacon();
     const QList<ReceivedFrame> got = Sent(2);
     ASSERT_EQ(got.size(), 2);
     QByteArray via(1, 2);
@@ -150,32 +151,32 @@ TEST_F(Beacons, WithDigipeatersEveryBeaconGoesVia)
 
 TEST_F(Beacons, NothingGoesWithoutTextPortsOrLink)
 {
-    SendUnproto(Z(), "");
+    Z().terminal.beacon.SendUnproto("");
     ExpectNothingSent();
-    Z().Beacon.ports.clear();
-    SendUnproto(Z(), "B");
+    Z().terminal.beacon.ports.clear();
+    Z().terminal.beacon.SendUnproto("B");
     HeardRows("1", 1);
-    SendHeardBeacon(Z());
+    Z().terminal.beacon.SendHeardBeacon();
     ExpectNothingSent();
-    Z().Link.radioPorts.clear();
-    SendUnproto(Z(), "B");
-    SendHeardBeacon(Z());
-    Z().Link.radioPorts = {"P1"};
-    Z().Beacon.heardBeaconOn = false;
-    SendHeardBeacon(Z());
+    Z().terminal.link.radioPorts.clear();
+    Z().terminal.beacon.SendUnproto("B");
+    Z().terminal.beacon.SendHeardBeacon();
+    Z().terminal.link.radioPorts = {"P1"};
+    Z().terminal.beacon.heardBeaconOn = false;
+    Z().terminal.beacon.SendHeardBeacon();
     ExpectNothingSent();
     // A link being set up takes no beacon, and none is kept for later.
-    Z().Beacon.heardBeaconOn = true;
-    Z().Link.tncState = TncState::Connecting;
-    SendUnproto(Z(), "B");
-    SendHeardBeacon(Z());
-    Z().Link.tncState = TncState::Active;
+    Z().terminal.beacon.heardBeaconOn = true;
+    Z().terminal.link.tncState = TncState::Connecting;
+    Z().terminal.beacon.SendUnproto("B");
+    Z().terminal.beacon.SendHeardBeacon();
+    Z().terminal.link.tncState = TncState::Active;
     ExpectNothingSent();
 }
 
 TEST_F(Beacons, ACycleSendsTheTextBeaconThenTheHeardBeacon)
 {
-    Z().Beacon.text = "Text\r";
+    Z().terminal.beacon.text = "Text\r";
     HeardRows("1", 1);
     BeaconCycle(Z());
     const QList<ReceivedFrame> got = Sent(2);
@@ -202,10 +203,10 @@ TEST_F(Beacons, HeardCallsGoElevenALineAndNrCallsInBcnAFrame)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.calls);
-        Z().HeardList.Clear();
+        Z().terminal.heardList.Clear();
         HeardRows("1", c.calls);
-        Z().Beacon.callsPerFrame = c.perFrame;
-        SendHeardBeacon(Z());
+        Z().terminal.beacon.callsPerFrame = c.perFrame;
+        Z().terminal.beacon.SendHeardBeacon();
         const QList<ReceivedFrame> got = Sent(int(c.frames.size()));
         EXPECT_EQ(HeardTexts(got), c.frames);
         for (const ReceivedFrame& f : got) {
@@ -218,9 +219,9 @@ TEST_F(Beacons, HeardCallsGoElevenALineAndNrCallsInBcnAFrame)
 TEST_F(Beacons, NrCallsInBcnZeroSendsAPortsCallsInOneFrame)
 {
     HeardRows("1", 100);
-    Z().Beacon.callsPerFrame = 0;
-    Z().Beacon.callsPerPortLimit = 0;
-    SendHeardBeacon(Z());
+    Z().terminal.beacon.callsPerFrame = 0;
+    Z().terminal.beacon.callsPerPortLimit = 0;
+    Z().terminal.beacon.SendHeardBeacon();
     const QList<ReceivedFrame> got = Sent(1);
     ASSERT_EQ(got.size(), 1);
     EXPECT_EQ(got[0].data.size(), 700);
@@ -229,14 +230,14 @@ TEST_F(Beacons, NrCallsInBcnZeroSendsAPortsCallsInOneFrame)
 
 TEST_F(Beacons, EachPortSendsItsOwnRowsInListOrder)
 {
-    Z().Beacon.ports = "2,1";
-    ParseHeardLine(Z(), "1;AB1CD-1;" + FormatHeardTime(0, kNow) + ";");
-    ParseHeardLine(Z(), "2;XY9ZZ;" + FormatHeardTime(0, kNow) + ";");
-    ParseHeardLine(Z(), "1;AB1CD-2;" + FormatHeardTime(0, kNow) + ";");
-    ParseHeardLine(Z(), "1;AB1C;" + FormatHeardTime(0, kNow) + ";");
+    Z().terminal.beacon.ports = "2,1";
+    Z().terminal.heardList.ParseHeardLine("1;AB1CD-1;" + FormatHeardTime(0, kNow) + ";");
+    Z().terminal.heardList.ParseHeardLine("2;XY9ZZ;" + FormatHeardTime(0, kNow) + ";");
+    Z().terminal.heardList.ParseHeardLine("1;AB1CD-2;" + FormatHeardTime(0, kNow) + ";");
+    Z().terminal.heardList.ParseHeardLine("1;AB1C;" + FormatHeardTime(0, kNow) + ";");
     // The same station in other letter case: merged with the first.
-    ParseHeardLine(Z(), "1;ab1cd-3;" + FormatHeardTime(0, kNow) + ";");
-    SendHeardBeacon(Z());
+    Z().terminal.heardList.ParseHeardLine("1;ab1cd-3;" + FormatHeardTime(0, kNow) + ";");
+    Z().terminal.beacon.SendHeardBeacon();
     const QList<ReceivedFrame> got = Sent(2);
     ASSERT_EQ(got.size(), 2);
     EXPECT_EQ(got[0].port, 1);
@@ -249,26 +250,26 @@ TEST_F(Beacons, PeriodLimitAndSortingChooseTheCalls)
 {
     const QByteArray fresh = FormatHeardTime(0, kNow.addSecs(-3600));
     const QByteArray stale = FormatHeardTime(0, kNow.addSecs(-25 * 3600));
-    ParseHeardLine(Z(), "1;OLD1;" + stale + ";");
-    ParseHeardLine(Z(), "1;c2;" + fresh + ";");
-    ParseHeardLine(Z(), "1;B3;bad time;");
-    ParseHeardLine(Z(), "1;a4;" + fresh + ";");
+    Z().terminal.heardList.ParseHeardLine("1;OLD1;" + stale + ";");
+    Z().terminal.heardList.ParseHeardLine("1;c2;" + fresh + ";");
+    Z().terminal.heardList.ParseHeardLine("1;B3;bad time;");
+    Z().terminal.heardList.ParseHeardLine("1;a4;" + fresh + ";");
 
-    SendHeardBeacon(Z());
+    Z().terminal.beacon.SendHeardBeacon();
     EXPECT_EQ(HeardTexts(Sent(1)), QList<QByteArray>{"c2     B3     a4    \r"});
 
-    Z().Beacon.sortHeardCalls = true;
-    SendHeardBeacon(Z());
+    Z().terminal.beacon.sortHeardCalls = true;
+    Z().terminal.beacon.SendHeardBeacon();
     EXPECT_EQ(HeardTexts(Sent(1)), QList<QByteArray>{"a4     B3     c2    \r"});
 
-    Z().Beacon.sortHeardCalls = false;
-    Z().Beacon.callsPerPortLimit = 1;
-    SendHeardBeacon(Z());
+    Z().terminal.beacon.sortHeardCalls = false;
+    Z().terminal.beacon.callsPerPortLimit = 1;
+    Z().terminal.beacon.SendHeardBeacon();
     EXPECT_EQ(HeardTexts(Sent(1)), QList<QByteArray>{"c2    \r"});
 
-    Z().Beacon.callsPerPortLimit = 0;
-    Z().Beacon.heardPeriodHours = 0;
-    SendHeardBeacon(Z());
+    Z().terminal.beacon.callsPerPortLimit = 0;
+    Z().terminal.beacon.heardPeriodHours = 0;
+    Z().terminal.beacon.SendHeardBeacon();
     EXPECT_EQ(HeardTexts(Sent(1)), QList<QByteArray>{"OLD1   c2     B3     a4    \r"});
 }
 
@@ -281,8 +282,8 @@ TEST_F(Beacons, HeardBeaconComesFromItsOwnCallWhenThatIsValid)
     const Case cases[] = {
         {"HB9XX-1", "HB9XX-1"}, {"", "N0CALL"}, {"BAD CALL", "N0CALL"}, {"hb9xx", "N0CALL"}};
     for (const Case& c : cases) {
-        Z().Beacon.heardSource = c.callsign;
-        SendHeardBeacon(Z());
+        Z().terminal.beacon.heardSource = c.callsign;
+        Z().terminal.beacon.SendHeardBeacon();
         const QList<ReceivedFrame> got = Sent(1);
         ASSERT_EQ(got.size(), 1);
         EXPECT_EQ(got[0].callFrom, c.from);
@@ -291,7 +292,7 @@ TEST_F(Beacons, HeardBeaconComesFromItsOwnCallWhenThatIsValid)
 
 TEST_F(Beacons, TheCycleRunsEveryIntervalMinutesOfTicks)
 {
-    TBeacon& b = Z().Beacon;
+    Beacon& b = Z().terminal.beacon;
     b.text = "B\r";
     b.heardBeaconOn = false;
     b.intervalMinutes = 1;

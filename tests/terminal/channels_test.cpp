@@ -7,10 +7,10 @@ using ChannelLinks = CoreTest;
 TEST_F(ChannelLinks, FindChannelMatchesBothCallsInTheirRegisteredFormAndThePort)
 {
     Start();
-    Hold(Z().channelTable[1], LinkState::Linked, "N0CALL", "AB1CD", 0);
-    Hold(Z().channelTable[3], LinkState::Disconnecting, "N0CALL", "AB1CD-1", 2);
-    Hold(Z().channelTable[5], LinkState::Linked, "N0CALL", "AB1CD", 0); // a later duplicate
-    Hold(Z().channelTable[6], LinkState::Linked, "N0CALL-07", "K2ABC-0",
+    Hold(Z().terminal.channels[1], LinkState::Linked, "N0CALL", "AB1CD", 0);
+    Hold(Z().terminal.channels[3], LinkState::Disconnecting, "N0CALL", "AB1CD-1", 2);
+    Hold(Z().terminal.channels[5], LinkState::Linked, "N0CALL", "AB1CD", 0); // a later duplicate
+    Hold(Z().terminal.channels[6], LinkState::Linked, "N0CALL-07", "K2ABC-0",
          1); // as the operator typed
     struct Case {
         QByteArray own, remote;
@@ -32,7 +32,7 @@ TEST_F(ChannelLinks, FindChannelMatchesBothCallsInTheirRegisteredFormAndThePort)
         {"N0CALL", "K2ABC", 1, -1},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(FindChannel(Z(), c.own, c.remote, c.port), c.channel)
+        EXPECT_EQ(Z().terminal.channels.FindChannel(c.own, c.remote, c.port), c.channel)
             << c.own.constData() << " " << c.remote.constData() << " " << int(c.port);
 }
 
@@ -40,20 +40,20 @@ TEST_F(ChannelLinks, FindFreeChannelGivesTheLowestFreeOneOrNone)
 {
     Start();
     for (int c : {0, 1, 3})
-        Z().channelTable[c].linkState = LinkState::Connecting;
-    EXPECT_EQ(FindFreeChannel(Z()), 2);
+        Z().terminal.channels[c].linkState = LinkState::Connecting;
+    EXPECT_EQ(Z().terminal.channels.FindFreeChannel(), 2);
     for (int c = 0; c < LinkChannels; ++c)
-        Z().channelTable[c].linkState = LinkState::Disconnecting;
-    EXPECT_EQ(FindFreeChannel(Z()), -1);
+        Z().terminal.channels[c].linkState = LinkState::Disconnecting;
+    EXPECT_EQ(Z().terminal.channels.FindFreeChannel(), -1);
 }
 
 TEST_F(ChannelLinks, ConnectSendsOneConnectFrameDirectOrThroughDigipeaters)
 {
     StartConnected();
     const int before = server.frames.size();
-    ConnectChannel(Z(), 2, "N0CALL", "AB1CD", "", 1);
-    ConnectChannel(Z(), 4, "N0CALL", "EF2GH", "DIG1,DIG2", 0);
-    ConnectChannel(Z(), 5, "N0CALL", "XY9ZZ", " , ", 0);
+    Z().terminal.channels.ConnectChannel(2, "N0CALL", "AB1CD", "", 1);
+    Z().terminal.channels.ConnectChannel(4, "N0CALL", "EF2GH", "DIG1,DIG2", 0);
+    Z().terminal.channels.ConnectChannel(5, "N0CALL", "XY9ZZ", " , ", 0);
     ASSERT_TRUE(server.WaitForFrames(before + 3));
     const ReceivedFrame& direct = server.frames[before];
     EXPECT_EQ(direct.kind, 'C');
@@ -68,7 +68,7 @@ TEST_F(ChannelLinks, ConnectSendsOneConnectFrameDirectOrThroughDigipeaters)
     // Only an empty digipeater text makes a direct connect.
     EXPECT_EQ(server.frames[before + 2].kind, 'v');
     EXPECT_EQ(server.frames[before + 2].callTo, "XY9ZZ");
-    const Channel& ch = Z().channelTable[2];
+    const Channel& ch = Z().terminal.channels[2];
     EXPECT_EQ(ch.linkState, LinkState::Connecting);
     EXPECT_EQ(ch.ownCall, "N0CALL");
     EXPECT_EQ(ch.remoteCall, "AB1CD");
@@ -78,31 +78,31 @@ TEST_F(ChannelLinks, ConnectSendsOneConnectFrameDirectOrThroughDigipeaters)
 TEST_F(ChannelLinks, ConnectAndDisconnectDoNothingOnABusyChannelOrWithoutTheLink)
 {
     StartConnected();
-    Hold(Z().channelTable[1], LinkState::Linked, "N0CALL", "AB1CD", 0);
+    Hold(Z().terminal.channels[1], LinkState::Linked, "N0CALL", "AB1CD", 0);
     const int before = server.frames.size();
-    ConnectChannel(Z(), 1, "N0CALL", "XY9ZZ", "", 3);
-    DisconnectChannel(Z(), 0); // free
-    Z().Link.tncState = TncState::Connecting;
-    ConnectChannel(Z(), 2, "N0CALL", "XY9ZZ", "", 0);
-    DisconnectChannel(Z(), 1);
-    Z().Link.tncState = TncState::Active;
+    Z().terminal.channels.ConnectChannel(1, "N0CALL", "XY9ZZ", "", 3);
+    Z().terminal.channels.DisconnectChannel(0); // free
+    Z().terminal.link.tncState = TncState::Connecting;
+    Z().terminal.channels.ConnectChannel(2, "N0CALL", "XY9ZZ", "", 0);
+    Z().terminal.channels.DisconnectChannel(1);
+    Z().terminal.link.tncState = TncState::Active;
     PumpEvents(50);
     EXPECT_EQ(server.frames.size(), before);
-    EXPECT_EQ(Z().channelTable[1].remoteCall, "AB1CD");
-    EXPECT_EQ(Z().channelTable[1].linkState, LinkState::Linked);
-    EXPECT_EQ(Z().channelTable[2].linkState, LinkState::Free);
+    EXPECT_EQ(Z().terminal.channels[1].remoteCall, "AB1CD");
+    EXPECT_EQ(Z().terminal.channels[1].linkState, LinkState::Linked);
+    EXPECT_EQ(Z().terminal.channels[2].linkState, LinkState::Free);
 }
 
 TEST_F(ChannelLinks, DisconnectTwiceSendsTwoFramesAndFreesAfterTheSecond)
 {
     StartConnected();
-    ConnectChannel(Z(), 0, "N0CALL", "AB1CD", "", 0);
+    Z().terminal.channels.ConnectChannel(0, "N0CALL", "AB1CD", "", 0);
     const int before = server.frames.size() + 1;
-    DisconnectChannel(Z(), 0);
-    EXPECT_EQ(Z().channelTable[0].linkState, LinkState::Disconnecting);
-    DisconnectChannel(Z(), 0);
-    EXPECT_EQ(Z().channelTable[0].linkState, LinkState::Free);
-    EXPECT_TRUE(Z().channelTable[0].remoteCall.isEmpty());
+    Z().terminal.channels.DisconnectChannel(0);
+    EXPECT_EQ(Z().terminal.channels[0].linkState, LinkState::Disconnecting);
+    Z().terminal.channels.DisconnectChannel(0);
+    EXPECT_EQ(Z().terminal.channels[0].linkState, LinkState::Free);
+    EXPECT_TRUE(Z().terminal.channels[0].remoteCall.isEmpty());
     ASSERT_TRUE(server.WaitForFrames(before + 2));
     PumpEvents(30);
     ASSERT_EQ(server.frames.size(), before + 2);
@@ -122,9 +122,9 @@ class ChannelEnd : public CoreTest, public ::testing::WithParamInterface<LinkEnd
 TEST_P(ChannelEnd, WritesTheLogAndTheReceivedFileDataFirst)
 {
     StartConnected();
-    Z().Options.autosaveChannels = true;
+    Z().terminal.options.autosaveChannels = true;
     WriteFile("part.bin", "first ");
-    Channel& ch = Z().channelTable[2];
+    Channel& ch = Z().terminal.channels[2];
     Hold(ch, LinkState::Linked, "N0CALL", "AB1CD", 0);
     ch.logText = "last words\r\n";
     ch.mode = ChannelMode::Yapp;
@@ -134,14 +134,14 @@ TEST_P(ChannelEnd, WritesTheLogAndTheReceivedFileDataFirst)
 
     switch (GetParam()) {
     case LinkEnd::DisconnectButton:
-        DisconnectChannel(Z(), 2);
+        Z().terminal.channels.DisconnectChannel(2);
         break;
     case LinkEnd::EngineReportsTheEnd:
-        ChannelClosed(Z(), 2);
+        Z().terminal.channels.ChannelClosed(2);
         break;
     case LinkEnd::ServerGoesAway:
         server.DropClient();
-        ASSERT_TRUE(WaitUntil([this] { return Z().Link.tncState == TncState::Inactive; }));
+        ASSERT_TRUE(WaitUntil([this] { return Z().terminal.link.tncState == TncState::Inactive; }));
         break;
     }
     EXPECT_EQ(ReadFile("CHANNELS/channel3.txt"), "last words\r\n");

@@ -4,6 +4,26 @@
 
 #include <QDir>
 
+namespace {
+
+QList<QByteArray> Calls(const ConnectHistory& h)
+{
+    QList<QByteArray> calls;
+    for (const ConnectEntry& e : h.entries)
+        calls.append(e.call);
+    return calls;
+}
+
+QList<QByteArray> Digis(const ConnectHistory& h)
+{
+    QList<QByteArray> digis;
+    for (const ConnectEntry& e : h.entries)
+        digis.append(e.digipeaters);
+    return digis;
+}
+
+} // namespace
+
 TEST(CallToLine, CallBeforeTheFirstSemicolonAndPathBeforeTheSecond)
 {
     struct Case {
@@ -36,26 +56,26 @@ using CallToFile = BareCore;
 
 TEST_F(CallToFile, SaveWritesOneLinePerEntryAndLoadReadsItBack)
 {
-    AddCallTo(z.CallTo, "AB1CD-5", "RELAY1,RELAY2");
-    AddCallTo(z.CallTo, "XY9ZZ", "");
-    ASSERT_TRUE(SaveCallToList(z));
+    z.terminal.connectHistory.AddCallTo("AB1CD-5", "RELAY1,RELAY2");
+    z.terminal.connectHistory.AddCallTo("XY9ZZ", "");
+    ASSERT_TRUE(z.terminal.connectHistory.SaveCallToList());
     EXPECT_EQ(ReadFile("callto.lst"), "AB1CD-5;RELAY1,RELAY2;\r\nXY9ZZ;;\r\n");
 
     platform::ScriptedBoxes d2;
     Core other(dir.path(), d2);
-    other.AppDir = z.AppDir;
-    EXPECT_TRUE(LoadCallToList(other));
-    EXPECT_EQ(other.CallTo.CallToCalls, z.CallTo.CallToCalls);
-    EXPECT_EQ(other.CallTo.CallToDigis, z.CallTo.CallToDigis);
+    other.terminal.appDir = z.terminal.appDir;
+    EXPECT_TRUE(other.terminal.connectHistory.LoadCallToList());
+    EXPECT_EQ(Calls(other.terminal.connectHistory), Calls(z.terminal.connectHistory));
+    EXPECT_EQ(Digis(other.terminal.connectHistory), Digis(z.terminal.connectHistory));
 }
 
 TEST_F(CallToFile, TypedFieldBreaksNeverReachTheFile)
 {
-    AddCallTo(z.CallTo, "AB;1CD", "RELAY1;\r\nRELAY2");
-    AddCallTo(z.CallTo, ";", "x");
-    ASSERT_EQ(z.CallTo.CallToCalls.size(), 1);
-    UpdateCallToDigis(z.CallTo, 0, "R;1,\nR2");
-    SaveCallToList(z);
+    z.terminal.connectHistory.AddCallTo("AB;1CD", "RELAY1;\r\nRELAY2");
+    z.terminal.connectHistory.AddCallTo(";", "x");
+    ASSERT_EQ(z.terminal.connectHistory.entries.size(), 1);
+    z.terminal.connectHistory.UpdateCallToDigis(0, "R;1,\nR2");
+    z.terminal.connectHistory.SaveCallToList();
     EXPECT_EQ(ReadFile("callto.lst"), "AB1CD;R1,R2;\r\n");
 }
 
@@ -64,9 +84,9 @@ TEST_F(CallToFile, AWriteThatFailsInTheMiddleLeavesTheOldFileWhole)
     const QByteArray old = "OLD;;\r\n";
     WriteFile("callto.lst", old);
     for (int n = 0; n < 500; ++n)
-        AddCallTo(z.CallTo, "AB" + QByteArray::number(n), "RELAY1,RELAY2");
+        z.terminal.connectHistory.AddCallTo("AB" + QByteArray::number(n), "RELAY1,RELAY2");
     bool saved = true;
-    WithFullDiskAfter(4096, [&] { saved = SaveCallToList(z); });
+    WithFullDiskAfter(4096, [&] { saved = z.terminal.connectHistory.SaveCallToList(); });
     EXPECT_FALSE(saved);
     EXPECT_EQ(ReadFile("callto.lst"), old);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"callto.lst"});
@@ -83,60 +103,61 @@ TEST_F(CallToFile, DamagedFileLoadsEveryLineThatNamesACall)
     damaged += QByteArray("\0\x01\xff;\x7f;\r\n", 9);
     damaged += "LAST;";
     WriteFile("callto.lst", damaged);
-    EXPECT_TRUE(LoadCallToList(z));
-    ASSERT_EQ(z.CallTo.CallToCalls.size(), 5);
-    EXPECT_EQ(z.CallTo.CallToCalls[0], "AB1CD");
-    EXPECT_EQ(z.CallTo.CallToDigis[0], "RELAY1");
-    EXPECT_EQ(z.CallTo.CallToCalls[1], "XY9ZZ");
-    EXPECT_EQ(z.CallTo.CallToDigis[1], "");
-    EXPECT_EQ(z.CallTo.CallToCalls[2].size(), 100000);
-    EXPECT_EQ(z.CallTo.CallToCalls[3], "\xff");
-    EXPECT_EQ(z.CallTo.CallToCalls[4], "LAST");
-    EXPECT_EQ(z.CallTo.CallToDigis.size(), 5);
+    EXPECT_TRUE(z.terminal.connectHistory.LoadCallToList());
+    ASSERT_EQ(z.terminal.connectHistory.entries.size(), 5);
+    EXPECT_EQ(z.terminal.connectHistory.entries[0].call, "AB1CD");
+    EXPECT_EQ(z.terminal.connectHistory.entries[0].digipeaters, "RELAY1");
+    EXPECT_EQ(z.terminal.connectHistory.entries[1].call, "XY9ZZ");
+    EXPECT_EQ(z.terminal.connectHistory.entries[1].digipeaters, "");
+    EXPECT_EQ(z.terminal.connectHistory.entries[2].call.size(), 100000);
+    EXPECT_EQ(z.terminal.connectHistory.entries[3].call, "\xff");
+    EXPECT_EQ(z.terminal.connectHistory.entries[4].call, "LAST");
+    EXPECT_EQ(z.terminal.connectHistory.entries.size(), 5);
 }
 
 TEST_F(CallToFile, AByteOrderMarkBeforeTheFirstCallIsNoPartOfIt)
 {
     WriteFile("callto.lst", Fixture("lists/callto_bom.lst"));
-    EXPECT_TRUE(LoadCallToList(z));
-    EXPECT_EQ(z.CallTo.CallToCalls, (QList<QByteArray>{"AB1CD", "XY9ZZ"}));
+    EXPECT_TRUE(z.terminal.connectHistory.LoadCallToList());
+    EXPECT_EQ(Calls(z.terminal.connectHistory), (QList<QByteArray>{"AB1CD", "XY9ZZ"}));
     // The path is offered for the call as the operator types it.
-    EXPECT_EQ(FindCallTo(z.CallTo, "ab1cd"), 0);
-    EXPECT_EQ(z.CallTo.CallToDigis[0], "RELAY1,RELAY2");
+    EXPECT_EQ(z.terminal.connectHistory.FindCallTo("ab1cd"), 0);
+    EXPECT_EQ(z.terminal.connectHistory.entries[0].digipeaters, "RELAY1,RELAY2");
     // The program writes the file in its own form.
-    ASSERT_TRUE(SaveCallToList(z));
+    ASSERT_TRUE(z.terminal.connectHistory.SaveCallToList());
     EXPECT_EQ(ReadFile("callto.lst"), "AB1CD;RELAY1,RELAY2;\r\nXY9ZZ;;\r\n");
 
     // A call that begins with the bytes of the mark further down the file
     // reads back whole once it is written first.
     const QByteArray odd = "\xEF\xBB\xBFODD";
     WriteFile("callto.lst", "\r\n" + odd + ";;\r\n");
-    CreateCallToLists(z);
-    ASSERT_TRUE(LoadCallToList(z));
-    ASSERT_TRUE(SaveCallToList(z));
-    CreateCallToLists(z);
-    ASSERT_TRUE(LoadCallToList(z));
-    EXPECT_EQ(z.CallTo.CallToCalls, QList<QByteArray>{odd});
+    z.terminal.connectHistory.Clear();
+    ASSERT_TRUE(z.terminal.connectHistory.LoadCallToList());
+    ASSERT_TRUE(z.terminal.connectHistory.SaveCallToList());
+    z.terminal.connectHistory.Clear();
+    ASSERT_TRUE(z.terminal.connectHistory.LoadCallToList());
+    EXPECT_EQ(Calls(z.terminal.connectHistory), QList<QByteArray>{odd});
 }
 
 TEST_F(CallToFile, MissingFileLoadsNothing)
 {
-    EXPECT_FALSE(LoadCallToList(z));
-    EXPECT_TRUE(z.CallTo.CallToCalls.isEmpty());
+    EXPECT_FALSE(z.terminal.connectHistory.LoadCallToList());
+    EXPECT_TRUE(z.terminal.connectHistory.entries.isEmpty());
 }
 
 TEST(CallToHistory, LookupIgnoresLetterCaseAndAddKeepsTheFirstEntry)
 {
-    TCallToHistory h;
-    AddCallTo(h, "AB1CD", "RELAY1");
-    AddCallTo(h, "ab1cd", "OTHER");
-    EXPECT_EQ(h.CallToCalls, QList<QByteArray>{"AB1CD"});
-    EXPECT_EQ(h.CallToDigis, QList<QByteArray>{"RELAY1"});
-    EXPECT_EQ(FindCallTo(h, "Ab1Cd"), 0);
-    EXPECT_EQ(FindCallTo(h, "AB1CD-1"), -1);
-    EXPECT_FALSE(DeleteCallTo(h, "XY9ZZ"));
-    EXPECT_TRUE(DeleteCallTo(h, "ab1CD"));
-    EXPECT_TRUE(h.CallToCalls.isEmpty());
-    EXPECT_TRUE(h.CallToDigis.isEmpty());
-    EXPECT_FALSE(UpdateCallToDigis(h, 0, "X"));
+    const QString noDirectory;
+    ConnectHistory h(noDirectory);
+    h.AddCallTo("AB1CD", "RELAY1");
+    h.AddCallTo("ab1cd", "OTHER");
+    EXPECT_EQ(Calls(h), QList<QByteArray>{"AB1CD"});
+    EXPECT_EQ(Digis(h), QList<QByteArray>{"RELAY1"});
+    EXPECT_EQ(h.FindCallTo("Ab1Cd"), 0);
+    EXPECT_EQ(h.FindCallTo("AB1CD-1"), -1);
+    EXPECT_FALSE(h.DeleteCallTo("XY9ZZ"));
+    EXPECT_TRUE(h.DeleteCallTo("ab1CD"));
+    EXPECT_TRUE(Calls(h).isEmpty());
+    EXPECT_TRUE(Digis(h).isEmpty());
+    EXPECT_FALSE(h.UpdateCallToDigis(0, "X"));
 }

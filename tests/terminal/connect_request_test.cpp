@@ -12,16 +12,16 @@ protected:
     {
         CoreTest::SetUp();
         StartConnected();
-        Z().Cfg.terminalCall = "N0CALL";
-        Z().Cfg.mailboxCall = "N0CALL-7";
-        Z().Cfg.lastCallFrom = "N0CALL";
-        Z().Link.radioPorts = {"P1", "P2"};
+        Z().terminal.settings.terminalCall = "N0CALL";
+        Z().terminal.settings.mailboxCall = "N0CALL-7";
+        Z().terminal.settings.lastCallFrom = "N0CALL";
+        Z().terminal.link.radioPorts = {"P1", "P2"};
     }
-    void Show(int c) { SelectChannel(Z(), c); }
+    void Show(int c) { Z().terminal.panes.SelectChannel(c); }
     // Channel c holds a link between the calls on the port.
     void Linked(int c, const QByteArray& own, const QByteArray& remote, quint8 port)
     {
-        Channel& ch = Z().channelTable[c];
+        Channel& ch = Z().terminal.channels[c];
         ch.linkState = LinkState::Linked;
         ch.ownCall = own;
         ch.remoteCall = remote;
@@ -82,10 +82,10 @@ TEST_F(ConnectRequests, FromTheDialogPickTheChannelAndRefuseOwnCallsAndDuplicate
         SCOPED_TRACE(c.name);
         boxes.Clear();
         for (int ch = 0; ch < LinkChannels; ++ch)
-            Z().channelTable[ch].linkState = ch < c.busy ? LinkState::Linked : LinkState::Free;
+            Z().terminal.channels[ch].linkState = ch < c.busy ? LinkState::Linked : LinkState::Free;
         Show(c.shown);
-        Z().Cfg.lastCallFrom = "BEFORE";
-        const std::optional<ConnectRequest> r = ConnectDialogRequest(Z(), c.fields, 1);
+        Z().terminal.settings.lastCallFrom = "BEFORE";
+        const std::optional<ConnectRequest> r = Z().terminal.ConnectDialogRequest(c.fields, 1);
         if (c.warning) {
             EXPECT_FALSE(r);
             EXPECT_EQ(boxes.Texts(Kind::Warning), QStringList{c.warning});
@@ -98,15 +98,15 @@ TEST_F(ConnectRequests, FromTheDialogPickTheChannelAndRefuseOwnCallsAndDuplicate
         EXPECT_EQ(r->remoteCall, c.want.remoteCall);
         EXPECT_EQ(r->digipeaters, c.want.digipeaters);
         EXPECT_EQ(r->port, c.want.port);
-        EXPECT_EQ(Z().Cfg.lastCallFrom, c.want.ownCall);
+        EXPECT_EQ(Z().terminal.settings.lastCallFrom, c.want.ownCall);
     }
 }
 
 TEST_F(ConnectRequests, FromTheDialogRefuseOwnCallsInEveryFormOfTheirSsid)
 {
-    Z().Cfg.terminalCall = "N0CALL-03";
-    Z().Cfg.mailboxCall = "N0CALL-07";
-    Z().Link.radioPorts = {"P1"};
+    Z().terminal.settings.terminalCall = "N0CALL-03";
+    Z().terminal.settings.mailboxCall = "N0CALL-07";
+    Z().terminal.link.radioPorts = {"P1"};
     const struct {
         ConnectFields fields;
         const char* warning;
@@ -119,7 +119,7 @@ TEST_F(ConnectRequests, FromTheDialogRefuseOwnCallsInEveryFormOfTheirSsid)
     for (const auto& c : cases) {
         SCOPED_TRACE((c.fields.callFrom + "|" + c.fields.callTo).constData());
         boxes.Clear();
-        EXPECT_FALSE(ConnectDialogRequest(Z(), c.fields, 0));
+        EXPECT_FALSE(Z().terminal.ConnectDialogRequest(c.fields, 0));
         EXPECT_EQ(boxes.Texts(Kind::Warning), QStringList{c.warning});
     }
 }
@@ -128,8 +128,8 @@ TEST_F(ConnectRequests, FromTheDialogRefuseAStationAlreadyConnectedOnThatPort)
 {
     Linked(4, "N0CALL", "AB1CD", 1);
     const ConnectFields typed{"N0CALL", "AB1CD", ""};
-    EXPECT_TRUE(ConnectDialogRequest(Z(), typed, 0));
-    EXPECT_FALSE(ConnectDialogRequest(Z(), typed, 1));
+    EXPECT_TRUE(Z().terminal.ConnectDialogRequest(typed, 0));
+    EXPECT_FALSE(Z().terminal.ConnectDialogRequest(typed, 1));
     EXPECT_EQ(boxes.Texts(Kind::Warning), QStringList{"Station is already connected!"});
 }
 
@@ -159,8 +159,8 @@ TEST_F(ConnectRequests, ToAHeardStationAreCheckedThenDirectFromTheTerminalCall)
         SCOPED_TRACE(c.name);
         boxes.Clear();
         for (int ch = 0; ch < LinkChannels; ++ch)
-            Z().channelTable[ch].linkState = ch < c.busy ? LinkState::Linked : LinkState::Free;
-        const std::optional<ConnectRequest> r = HeardConnectRequest(Z(), c.port, c.call);
+            Z().terminal.channels[ch].linkState = ch < c.busy ? LinkState::Linked : LinkState::Free;
+        const std::optional<ConnectRequest> r = Z().terminal.HeardConnectRequest(c.port, c.call);
         EXPECT_EQ(boxes.Texts(Kind::Warning), c.warning ? QStringList{c.warning} : QStringList{});
         ASSERT_EQ(r.has_value(), c.connect);
         if (!r)
@@ -176,19 +176,19 @@ TEST_F(ConnectRequests, ToAHeardStationAreCheckedThenDirectFromTheTerminalCall)
 TEST_F(ConnectRequests, ToAHeardStationRefuseAStationAlreadyConnectedOnThatPort)
 {
     Linked(5, "N0CALL", "AB1CD-5", 0);
-    EXPECT_TRUE(HeardConnectRequest(Z(), "2", "AB1CD-5"));
-    EXPECT_FALSE(HeardConnectRequest(Z(), "1", "AB1CD-5*"));
+    EXPECT_TRUE(Z().terminal.HeardConnectRequest("2", "AB1CD-5"));
+    EXPECT_FALSE(Z().terminal.HeardConnectRequest("1", "AB1CD-5*"));
     EXPECT_EQ(boxes.Texts(Kind::Warning), QStringList{"Station is already connected!"});
 }
 
 TEST_F(ConnectRequests, ToAHeardStationKnowOwnCallsAndLinksInTheFormThatTheEngineReports)
 {
-    Z().Cfg.terminalCall = "N0CALL-03";
-    Z().Cfg.mailboxCall = "N0CALL-07";
+    Z().terminal.settings.terminalCall = "N0CALL-03";
+    Z().terminal.settings.mailboxCall = "N0CALL-07";
     Linked(5, "N0CALL-3", "AB1CD-5", 0);
-    EXPECT_FALSE(HeardConnectRequest(Z(), "1", "N0CALL-3"));
-    EXPECT_FALSE(HeardConnectRequest(Z(), "1", "N0CALL-7"));
-    EXPECT_FALSE(HeardConnectRequest(Z(), "1", "AB1CD-5"));
+    EXPECT_FALSE(Z().terminal.HeardConnectRequest("1", "N0CALL-3"));
+    EXPECT_FALSE(Z().terminal.HeardConnectRequest("1", "N0CALL-7"));
+    EXPECT_FALSE(Z().terminal.HeardConnectRequest("1", "AB1CD-5"));
     EXPECT_EQ(boxes.Texts(Kind::Warning),
               (QStringList{"You can't connect to your own callsign!",
                            "You can't connect to your own MBX callsign!",
@@ -197,7 +197,7 @@ TEST_F(ConnectRequests, ToAHeardStationKnowOwnCallsAndLinksInTheFormThatTheEngin
 
 TEST_F(ConnectRequests, ToAHeardStationWithoutATerminalCallDoNothingSilently)
 {
-    Z().Cfg.terminalCall.clear();
-    EXPECT_FALSE(HeardConnectRequest(Z(), "1", "AB1CD"));
+    Z().terminal.settings.terminalCall.clear();
+    EXPECT_FALSE(Z().terminal.HeardConnectRequest("1", "AB1CD"));
     EXPECT_TRUE(boxes.shown.isEmpty());
 }

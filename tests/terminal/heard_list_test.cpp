@@ -1,3 +1,4 @@
+#include "platform/clock.h"
 #include "support/bare_core.h"
 #include "support/full_disk.h"
 #include "terminal/heard_list.h"
@@ -19,12 +20,49 @@ struct Row {
     QByteArray call, via, port, flag, ui, i, s;
 };
 
-Row RowAt(const THeardList& h, int r)
+Row RowAt(const HeardList& h, int r)
 {
-    return {h.Call[r], h.Via[r], h.Port[r], h.DigiFlag[r], h.UICount[r], h.ICount[r], h.SCount[r]};
+    const HeardStation& row = h.rows[r];
+    return {row.call,
+            row.via,
+            row.PortText(),
+            row.DigiFlagText(),
+            row.CountText(HeardKind::UI),
+            row.CountText(HeardKind::I),
+            row.CountText(HeardKind::S)};
 }
 
-void ExpectRow(const THeardList& h, int r, const Row& want)
+// The fields of a row in the order of "mheard.lst".
+QList<QByteArray> Fields(const HeardStation& row)
+{
+    return {row.PortText(),
+            row.call,
+            row.TimeText(),
+            row.via,
+            row.ShortTimeText(),
+            row.DigiFlagText(),
+            row.CountText(HeardKind::UI),
+            row.CountText(HeardKind::I),
+            row.CountText(HeardKind::S)};
+}
+
+QList<QByteArray> Ports(const HeardList& h)
+{
+    QList<QByteArray> ports;
+    for (const HeardStation& row : h.rows)
+        ports.append(row.PortText());
+    return ports;
+}
+
+QList<QByteArray> Calls(const HeardList& h)
+{
+    QList<QByteArray> calls;
+    for (const HeardStation& row : h.rows)
+        calls.append(row.call);
+    return calls;
+}
+
+void ExpectRow(const HeardList& h, int r, const Row& want)
 {
     const Row got = RowAt(h, r);
     EXPECT_EQ(got.call, want.call);
@@ -84,96 +122,100 @@ TEST_F(HeardUpdate, OneFrameGivesItsPathAndMark)
     };
     for (const OneFrameCase& c : cases) {
         SCOPED_TRACE(c.name);
-        z.HeardList.Clear();
-        z.Clock.SetUtc(kMarch5);
-        UpdateHeardList(z, 0, c.call, c.text, HeardUI);
-        ASSERT_EQ(z.HeardList.Count(), c.recorded ? 1 : 0);
+        z.terminal.heardList.Clear();
+        z.terminal.clock.SetUtc(kMarch5);
+        z.terminal.heardList.UpdateHeardList(0, c.call, c.text, HeardKind::UI);
+        ASSERT_EQ(z.terminal.heardList.Count(), c.recorded ? 1 : 0);
         if (!c.recorded)
             continue;
-        ExpectRow(z.HeardList, 0, {c.call, c.via, "1", c.flag, "1", "0", "0"});
-        EXPECT_EQ(z.HeardList.Time[0], "05.03.2024 07:08:09");
-        EXPECT_EQ(z.HeardList.ShortTime[0], "05.03 07:08");
+        ExpectRow(z.terminal.heardList, 0, {c.call, c.via, "1", c.flag, "1", "0", "0"});
+        EXPECT_EQ(z.terminal.heardList.rows[0].TimeText(), "05.03.2024 07:08:09");
+        EXPECT_EQ(z.terminal.heardList.rows[0].ShortTimeText(), "05.03 07:08");
     }
 }
 
 TEST_F(HeardUpdate, OnceHeardDirectlyTheMarkStaysOffForGood)
 {
-    UpdateHeardList(z, 0, "AB1CD", Monitor("AB1CD To CQ Via RELAY*"), HeardUI);
-    EXPECT_EQ(z.HeardList.DigiFlag[0], "*");
-    UpdateHeardList(z, 0, "AB1CD", Monitor("AB1CD To CQ"), HeardI);
-    UpdateHeardList(z, 0, "AB1CD", Monitor("AB1CD To CQ Via RELAY*"), HeardS);
-    ASSERT_EQ(z.HeardList.Count(), 1);
-    ExpectRow(z.HeardList, 0, {"AB1CD", "RELAY*", "1", "", "1", "1", "1"});
+    z.terminal.heardList.UpdateHeardList(0, "AB1CD", Monitor("AB1CD To CQ Via RELAY*"),
+                                         HeardKind::UI);
+    EXPECT_EQ(z.terminal.heardList.rows[0].DigiFlagText(), "*");
+    z.terminal.heardList.UpdateHeardList(0, "AB1CD", Monitor("AB1CD To CQ"), HeardKind::I);
+    z.terminal.heardList.UpdateHeardList(0, "AB1CD", Monitor("AB1CD To CQ Via RELAY*"),
+                                         HeardKind::S);
+    ASSERT_EQ(z.terminal.heardList.Count(), 1);
+    ExpectRow(z.terminal.heardList, 0, {"AB1CD", "RELAY*", "1", "", "1", "1", "1"});
 }
 
 TEST_F(HeardUpdate, EachPortHasItsOwnRowAndOnlyTheHeardOneMovesUp)
 {
-    UpdateHeardList(z, 0, "AB1CD", Monitor("AB1CD To CQ"), HeardUI);
-    UpdateHeardList(z, 1, "AB1CD", Monitor("AB1CD To CQ"), HeardUI);
-    UpdateHeardList(z, 0, "XY9ZZ", Monitor("XY9ZZ To CQ"), HeardUI);
-    UpdateHeardList(z, 1, "AB1CD", Monitor("AB1CD To CQ"), HeardI);
-    ASSERT_EQ(z.HeardList.Count(), 3);
-    ExpectRow(z.HeardList, 0, {"AB1CD", "", "2", "", "1", "1", "0"});
-    ExpectRow(z.HeardList, 1, {"XY9ZZ", "", "1", "", "1", "0", "0"});
-    ExpectRow(z.HeardList, 2, {"AB1CD", "", "1", "", "1", "0", "0"});
+    z.terminal.heardList.UpdateHeardList(0, "AB1CD", Monitor("AB1CD To CQ"), HeardKind::UI);
+    z.terminal.heardList.UpdateHeardList(1, "AB1CD", Monitor("AB1CD To CQ"), HeardKind::UI);
+    z.terminal.heardList.UpdateHeardList(0, "XY9ZZ", Monitor("XY9ZZ To CQ"), HeardKind::UI);
+    z.terminal.heardList.UpdateHeardList(1, "AB1CD", Monitor("AB1CD To CQ"), HeardKind::I);
+    ASSERT_EQ(z.terminal.heardList.Count(), 3);
+    ExpectRow(z.terminal.heardList, 0, {"AB1CD", "", "2", "", "1", "1", "0"});
+    ExpectRow(z.terminal.heardList, 1, {"XY9ZZ", "", "1", "", "1", "0", "0"});
+    ExpectRow(z.terminal.heardList, 2, {"AB1CD", "", "1", "", "1", "0", "0"});
 }
 
 TEST_F(HeardUpdate, CountersCountFromTheirTextAndAnythingElseFromZero)
 {
     struct Case {
         QByteArray ui, i, s;
-        quint8 kind;
+        HeardKind kind;
         Row want;
     };
     const Case cases[] = {
-        {"3", "41", "7", HeardI, {"AB1CD", "", "1", "", "3", "42", "7"}},
-        {"x", "41", "7", HeardUI, {"AB1CD", "", "1", "", "1", "41", "7"}},
-        {"3", "41", "", HeardS, {"AB1CD", "", "1", "", "3", "41", "1"}},
-        {"99999999999999999999", "0", "0", HeardUI, {"AB1CD", "", "1", "", "1", "0", "0"}},
-        {"3", "41", "7", 0, {"AB1CD", "", "1", "", "3", "41", "7"}},
-        {"3", "41", "7", 4, {"AB1CD", "", "1", "", "3", "41", "7"}},
+        {"3", "41", "7", HeardKind::I, {"AB1CD", "", "1", "", "3", "42", "7"}},
+        {"x", "41", "7", HeardKind::UI, {"AB1CD", "", "1", "", "1", "41", "7"}},
+        {"3", "41", "", HeardKind::S, {"AB1CD", "", "1", "", "3", "41", "1"}},
+        {"99999999999999999999", "0", "0", HeardKind::UI, {"AB1CD", "", "1", "", "1", "0", "0"}},
+        {"3", "41", "7", HeardKind(0), {"AB1CD", "", "1", "", "3", "41", "7"}},
+        {"3", "41", "7", HeardKind(4), {"AB1CD", "", "1", "", "3", "41", "7"}},
     };
     for (const Case& c : cases) {
-        z.HeardList.Clear();
-        ParseHeardLine(z, "1;AB1CD;;;;;" + c.ui + ";" + c.i + ";" + c.s + ";");
-        UpdateHeardList(z, 0, "AB1CD", Monitor("AB1CD To CQ"), c.kind);
-        ASSERT_EQ(z.HeardList.Count(), 1);
-        ExpectRow(z.HeardList, 0, c.want);
+        z.terminal.heardList.Clear();
+        z.terminal.heardList.ParseHeardLine("1;AB1CD;;;;;" + c.ui + ";" + c.i + ";" + c.s + ";");
+        z.terminal.heardList.UpdateHeardList(0, "AB1CD", Monitor("AB1CD To CQ"), c.kind);
+        ASSERT_EQ(z.terminal.heardList.Count(), 1);
+        ExpectRow(z.terminal.heardList, 0, c.want);
     }
 }
 
 TEST_F(HeardUpdate, DuplicateRowsFromTheFileAllMergeIntoOne)
 {
-    ParseHeardLine(z, "1;AB1CD;;;;*;5;0;0;");
-    ParseHeardLine(z, "2;AB1CD;;;;;9;0;0;");
-    ParseHeardLine(z, "1;AB1CD;;;;;6;0;0;");
-    UpdateHeardList(z, 0, "AB1CD", Monitor("AB1CD To CQ Via R*"), HeardUI);
-    ASSERT_EQ(z.HeardList.Count(), 2);
+    z.terminal.heardList.ParseHeardLine("1;AB1CD;;;;*;5;0;0;");
+    z.terminal.heardList.ParseHeardLine("2;AB1CD;;;;;9;0;0;");
+    z.terminal.heardList.ParseHeardLine("1;AB1CD;;;;;6;0;0;");
+    z.terminal.heardList.UpdateHeardList(0, "AB1CD", Monitor("AB1CD To CQ Via R*"), HeardKind::UI);
+    ASSERT_EQ(z.terminal.heardList.Count(), 2);
     // The last matching row's counters, and its empty mark, win.
-    ExpectRow(z.HeardList, 0, {"AB1CD", "R*", "1", "", "7", "0", "0"});
-    EXPECT_EQ(z.HeardList.Port[1], "2");
+    ExpectRow(z.terminal.heardList, 0, {"AB1CD", "R*", "1", "", "7", "0", "0"});
+    EXPECT_EQ(z.terminal.heardList.rows[1].PortText(), "2");
 }
 
 TEST_F(HeardUpdate, TheHundredAndFirstStationOfAPortDropsItsOldestRow)
 {
     for (int n = 0; n < 120; ++n)
-        ParseHeardLine(z, "2;P2S" + QByteArray::number(n) + ";");
+        z.terminal.heardList.ParseHeardLine("2;P2S" + QByteArray::number(n) + ";");
     for (int n = 1; n <= 100; ++n)
-        UpdateHeardList(z, 0, "S" + QByteArray::number(n), Monitor("x"), HeardUI);
-    EXPECT_EQ(z.HeardList.Count(), 220);
-    UpdateHeardList(z, 0, "S101", Monitor("x"), HeardUI);
-    EXPECT_EQ(z.HeardList.Count(), 220);
-    EXPECT_EQ(z.HeardList.Call[0], "S101");
-    EXPECT_FALSE(z.HeardList.Call.contains("S1"));
-    EXPECT_TRUE(z.HeardList.Call.contains("S2"));
-    EXPECT_EQ(z.HeardList.Port.count("1"), 100);
-    EXPECT_EQ(z.HeardList.Port.count("2"), 120);
+        z.terminal.heardList.UpdateHeardList(0, "S" + QByteArray::number(n), Monitor("x"),
+                                             HeardKind::UI);
+    EXPECT_EQ(z.terminal.heardList.Count(), 220);
+    z.terminal.heardList.UpdateHeardList(0, "S101", Monitor("x"), HeardKind::UI);
+    EXPECT_EQ(z.terminal.heardList.Count(), 220);
+    EXPECT_EQ(z.terminal.heardList.rows[0].call, "S101");
+    EXPECT_FALSE(Calls(z.terminal.heardList).contains("S1"));
+    EXPECT_TRUE(Calls(z.terminal.heardList).contains("S2"));
+    EXPECT_EQ(Ports(z.terminal.heardList).count("1"), 100);
+    EXPECT_EQ(Ports(z.terminal.heardList).count("2"), 120);
 }
 
 TEST_F(HeardUpdate, EnginePortGoesInAsItsNumberPlusOne)
 {
-    UpdateHeardList(z, 255, "AB1CD", Monitor("AB1CD To CQ"), HeardUI);
-    EXPECT_EQ(z.HeardList.Port[0], "256");
+    z.terminal.heardList.UpdateHeardList(255, "AB1CD", Monitor("AB1CD To CQ"), HeardKind::UI);
+    EXPECT_EQ(z.terminal.heardList.rows[0].PortText(), "256");
+    EXPECT_EQ(z.terminal.heardList.rows[0].port, 256);
 }
 
 using HeardFile = BareCore;
@@ -199,60 +241,58 @@ TEST_F(HeardFile, LinesLoadFieldByField)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line.constData());
-        z.HeardList.Clear();
-        ParseHeardLine(z, c.line);
-        ASSERT_EQ(z.HeardList.Count(), 1);
-        const THeardList& h = z.HeardList;
-        EXPECT_EQ((QList<QByteArray>{h.Port[0], h.Call[0], h.Time[0], h.Via[0], h.ShortTime[0],
-                                     h.DigiFlag[0], h.UICount[0], h.ICount[0], h.SCount[0]}),
-                  c.columns);
+        z.terminal.heardList.Clear();
+        z.terminal.heardList.ParseHeardLine(c.line);
+        ASSERT_EQ(z.terminal.heardList.Count(), 1);
+        EXPECT_EQ(Fields(z.terminal.heardList.rows[0]), c.columns);
     }
 }
 
 TEST_F(HeardFile, SavesTheFieldsInFileOrderWithCrLf)
 {
     const QByteArray line = "1;AB1CD-5;05.03.2024 07:08:09;WIDE1-1*;05.03 07:08;*;12;0;3;\r\n";
-    ParseHeardLine(z, line.chopped(2));
-    SaveHeardList(z);
+    z.terminal.heardList.ParseHeardLine(line.chopped(2));
+    z.terminal.heardList.SaveHeardList();
     EXPECT_EQ(ReadFile("mheard.lst"), line);
-    z.HeardList.Clear();
-    SaveHeardList(z);
+    z.terminal.heardList.Clear();
+    z.terminal.heardList.SaveHeardList();
     EXPECT_EQ(ReadFile("mheard.lst"), "");
 }
 
 TEST_F(HeardFile, SaveAndLoadGiveTheListBackRowForRow)
 {
-    z.Clock.SetUtc(kMarch5);
-    UpdateHeardList(z, 0, "AB1CD", Monitor("AB1CD To CQ Via RELAY*"), HeardUI);
-    UpdateHeardList(z, 1, "XY9ZZ-15", Monitor("XY9ZZ-15 To CQ"), HeardS);
-    z.Clock.SetUtc(kMarch5.addDays(400));
-    UpdateHeardList(z, 0, "AB1CD", Monitor("AB1CD To CQ Via RELAY*"), HeardI);
-    ParseHeardLine(z, "3;odd;;;;;x;;;");
-    SaveHeardList(z);
+    z.terminal.clock.SetUtc(kMarch5);
+    z.terminal.heardList.UpdateHeardList(0, "AB1CD", Monitor("AB1CD To CQ Via RELAY*"),
+                                         HeardKind::UI);
+    z.terminal.heardList.UpdateHeardList(1, "XY9ZZ-15", Monitor("XY9ZZ-15 To CQ"), HeardKind::S);
+    z.terminal.clock.SetUtc(kMarch5.addDays(400));
+    z.terminal.heardList.UpdateHeardList(0, "AB1CD", Monitor("AB1CD To CQ Via RELAY*"),
+                                         HeardKind::I);
+    z.terminal.heardList.ParseHeardLine("3;odd;;;;;x;;;");
+    z.terminal.heardList.SaveHeardList();
 
     platform::ScriptedBoxes d2;
     Core other(dir.path(), d2);
-    other.AppDir = z.AppDir;
-    LoadHeardList(other);
-    const THeardList& a = z.HeardList;
-    const THeardList& b = other.HeardList;
-    EXPECT_EQ(b.Call, a.Call);
-    EXPECT_EQ(b.Via, a.Via);
-    EXPECT_EQ(b.Port, a.Port);
-    EXPECT_EQ(b.Time, a.Time);
-    EXPECT_EQ(b.DigiFlag, a.DigiFlag);
-    EXPECT_EQ(b.ShortTime, a.ShortTime);
-    EXPECT_EQ(b.SCount, a.SCount);
-    EXPECT_EQ(b.UICount, a.UICount);
-    EXPECT_EQ(b.ICount, a.ICount);
+    other.terminal.appDir = z.terminal.appDir;
+    other.terminal.heardList.LoadHeardList();
+    const HeardList& a = z.terminal.heardList;
+    const HeardList& b = other.terminal.heardList;
+    ASSERT_EQ(b.Count(), a.Count());
+    for (int r = 0; r < a.Count(); ++r) {
+        EXPECT_EQ(Fields(b.rows[r]), Fields(a.rows[r])) << r;
+        EXPECT_EQ(b.rows[r].time, a.rows[r].time) << r;
+        EXPECT_EQ(b.rows[r].uiCount, a.rows[r].uiCount) << r;
+        EXPECT_EQ(b.rows[r].iCount, a.rows[r].iCount) << r;
+        EXPECT_EQ(b.rows[r].sCount, a.rows[r].sCount) << r;
+    }
 }
 
 TEST_F(HeardFile, FieldBreaksNeverReachTheFile)
 {
-    ParseHeardLine(z, "1;AB1CD;t;v;s;;0;0;0;");
-    z.HeardList.Via[0] = "A;B\r\nC\rD\nE";
-    z.HeardList.Call[0] = "AB;1CD";
-    SaveHeardList(z);
+    z.terminal.heardList.ParseHeardLine("1;AB1CD;t;v;s;;0;0;0;");
+    z.terminal.heardList.rows[0].via = "A;B\r\nC\rD\nE";
+    z.terminal.heardList.rows[0].call = "AB;1CD";
+    z.terminal.heardList.SaveHeardList();
     EXPECT_EQ(ReadFile("mheard.lst"), "1;AB1CD;t;ABCDE;s;;0;0;0;\r\n");
 }
 
@@ -261,9 +301,9 @@ TEST_F(HeardFile, AWriteThatFailsInTheMiddleLeavesTheOldFileWhole)
     const QByteArray old = "1;OLD;t;;s;;0;0;0;\r\n";
     WriteFile("mheard.lst", old);
     for (int n = 0; n < 500; ++n)
-        ParseHeardLine(z,
-                       "1;AB1CD-" + QByteArray::number(n % 16) + ";05.03.2024 07:08:09;WIDE1-1*;");
-    WithFullDiskAfter(4096, [this] { SaveHeardList(z); });
+        z.terminal.heardList.ParseHeardLine("1;AB1CD-" + QByteArray::number(n % 16) +
+                                            ";05.03.2024 07:08:09;WIDE1-1*;");
+    WithFullDiskAfter(4096, [this] { z.terminal.heardList.SaveHeardList(); });
     EXPECT_EQ(ReadFile("mheard.lst"), old);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"mheard.lst"});
 }
@@ -276,8 +316,8 @@ TEST_F(HeardFile, AReadOnlyFileIsLeftAsItIs)
     WriteFile("mheard.lst", old);
     const auto readOnly = QFileDevice::ReadOwner | QFileDevice::ReadGroup;
     ASSERT_TRUE(QFile::setPermissions(Path("mheard.lst"), readOnly));
-    ParseHeardLine(z, "1;AB1CD;05.03.2024 07:08:09;;");
-    SaveHeardList(z);
+    z.terminal.heardList.ParseHeardLine("1;AB1CD;05.03.2024 07:08:09;;");
+    z.terminal.heardList.SaveHeardList();
     EXPECT_EQ(ReadFile("mheard.lst"), old);
     EXPECT_FALSE(QFile::permissions(Path("mheard.lst")) & QFileDevice::WriteOwner);
 }
@@ -293,28 +333,30 @@ TEST_F(HeardFile, DamagedFileLoadsWhatItCan)
     damaged += QByteArray("4;\0\x01\xfe;\r\n", 9);
     damaged += "5;NOEND";
     WriteFile("mheard.lst", damaged);
-    LoadHeardList(z);
-    EXPECT_EQ(z.HeardList.Port, (QList<QByteArray>{"1", "", "2", "3", "4", "5"}));
-    EXPECT_EQ(z.HeardList.Call[1], "");
-    EXPECT_EQ(z.HeardList.UICount[2], "99999999999999999999999");
-    EXPECT_EQ(z.HeardList.Call[3], "");
+    z.terminal.heardList.LoadHeardList();
+    EXPECT_EQ(Ports(z.terminal.heardList), (QList<QByteArray>{"1", "", "2", "3", "4", "5"}));
+    EXPECT_EQ(z.terminal.heardList.rows[1].call, "");
+    EXPECT_EQ(z.terminal.heardList.rows[2].CountText(HeardKind::UI), "99999999999999999999999");
+    EXPECT_EQ(z.terminal.heardList.rows[3].call, "");
     // Updates go on from the damaged rows.
-    UpdateHeardList(z, 1, "XY9ZZ", Monitor("XY9ZZ To CQ"), HeardI);
-    ExpectRow(z.HeardList, 0, {"XY9ZZ", "", "2", "", "99999999999999999999999", "-3", "1e9"});
+    z.terminal.heardList.UpdateHeardList(1, "XY9ZZ", Monitor("XY9ZZ To CQ"), HeardKind::I);
+    ExpectRow(z.terminal.heardList, 0,
+              {"XY9ZZ", "", "2", "", "99999999999999999999999", "-3", "1e9"});
 }
 
 TEST_F(HeardFile, AByteOrderMarkBeforeTheFirstRowIsNoPartOfIt)
 {
     WriteFile("mheard.lst", Fixture("lists/mheard_bom.lst"));
-    LoadHeardList(z);
-    ASSERT_EQ(z.HeardList.Count(), 2);
-    ExpectRow(z.HeardList, 0, {"AB1CD-5", "WIDE1-1*", "1", "*", "12", "0", "3"});
+    z.terminal.heardList.LoadHeardList();
+    ASSERT_EQ(z.terminal.heardList.Count(), 2);
+    ExpectRow(z.terminal.heardList, 0, {"AB1CD-5", "WIDE1-1*", "1", "*", "12", "0", "3"});
     // The station heard again on its port counts on in its own row.
-    z.Clock.SetUtc(kMarch5);
-    UpdateHeardList(z, 0, "AB1CD-5", Monitor("AB1CD-5 To CQ Via WIDE1-1*"), HeardUI);
-    ASSERT_EQ(z.HeardList.Count(), 2);
-    ExpectRow(z.HeardList, 0, {"AB1CD-5", "WIDE1-1*", "1", "*", "13", "0", "3"});
-    SaveHeardList(z);
+    z.terminal.clock.SetUtc(kMarch5);
+    z.terminal.heardList.UpdateHeardList(0, "AB1CD-5", Monitor("AB1CD-5 To CQ Via WIDE1-1*"),
+                                         HeardKind::UI);
+    ASSERT_EQ(z.terminal.heardList.Count(), 2);
+    ExpectRow(z.terminal.heardList, 0, {"AB1CD-5", "WIDE1-1*", "1", "*", "13", "0", "3"});
+    z.terminal.heardList.SaveHeardList();
     EXPECT_TRUE(ReadFile("mheard.lst").startsWith("1;AB1CD-5;05.03.2024 07:08:09;"));
 
     // A port that begins with the bytes of the mark further down the file
@@ -322,33 +364,30 @@ TEST_F(HeardFile, AByteOrderMarkBeforeTheFirstRowIsNoPartOfIt)
     const QByteArray odd = "\xEF\xBB\xBF"
                            "1";
     WriteFile("mheard.lst", "\r\n" + odd + ";AB1CD;t;;s;;0;0;0;\r\n");
-    z.HeardList.Clear();
-    LoadHeardList(z);
-    SaveHeardList(z);
-    z.HeardList.Clear();
-    LoadHeardList(z);
-    EXPECT_EQ(z.HeardList.Port, QList<QByteArray>{odd});
+    z.terminal.heardList.Clear();
+    z.terminal.heardList.LoadHeardList();
+    z.terminal.heardList.SaveHeardList();
+    z.terminal.heardList.Clear();
+    z.terminal.heardList.LoadHeardList();
+    EXPECT_EQ(Ports(z.terminal.heardList), QList<QByteArray>{odd});
 }
 
 TEST_F(HeardFile, MissingFileLeavesTheListEmpty)
 {
-    LoadHeardList(z);
-    EXPECT_EQ(z.HeardList.Count(), 0);
+    z.terminal.heardList.LoadHeardList();
+    EXPECT_EQ(z.terminal.heardList.Count(), 0);
 }
 
 TEST(HeardClipboard, HeaderThenOneLinePerRowFromTheList)
 {
-    THeardList h;
-    EXPECT_EQ(HeardListClipboardText(h), "");
-    h.Port = {"1", "12"};
-    h.Call = {"AB1CD-5", "LONGCALL-15"};
-    h.Time = {"05.03.2024 07:08:09", "06.03.2024 10:00:00"};
-    h.Via = {"WIDE1-1*", ""};
-    h.DigiFlag = {"*", ""};
-    h.ShortTime = {"05.03 07:08", "06.03 10:00"};
-    h.SCount = h.UICount = h.ICount = {"0", "0"};
-    EXPECT_EQ(HeardListClipboardText(h), "Callsign    Date       Time     Digi\r\n"
-                                         "--------    ---------- --------\r\n"
-                                         "1:AB1CD-5   05.03.2024 07:08:09 WIDE1-1*\r\n"
-                                         "12:LONGCALL- 06.03.2024 10:00:00 \r\n");
+    const QString noDirectory;
+    const platform::Clock clock;
+    HeardList h(noDirectory, clock);
+    EXPECT_EQ(HeardListClipboardText(h.rows), "");
+    h.ParseHeardLine("1;AB1CD-5;05.03.2024 07:08:09;WIDE1-1*;05.03 07:08;*;0;0;0;");
+    h.ParseHeardLine("12;LONGCALL-15;06.03.2024 10:00:00;;06.03 10:00;;0;0;0;");
+    EXPECT_EQ(HeardListClipboardText(h.rows), "Callsign    Date       Time     Digi\r\n"
+                                              "--------    ---------- --------\r\n"
+                                              "1:AB1CD-5   05.03.2024 07:08:09 WIDE1-1*\r\n"
+                                              "12:LONGCALL- 06.03.2024 10:00:00 \r\n");
 }

@@ -28,36 +28,36 @@ protected:
         CoreTest::SetUp();
         StartConnected();
     }
-    Channel& Ch(int c) { return Z().channelTable[c]; }
+    Channel& Ch(int c) { return Z().terminal.channels[c]; }
     QByteArray Log(int c) { return ReadFile(QString("CHANNELS/channel%1.txt").arg(c + 1)); }
 };
 
 TEST_F(PaneStateWithoutWindows, TheShownChannelItsMarksAndTheStatusTextsAreKept)
 {
-    Channel& ch = z.channelTable[2];
+    Channel& ch = z.terminal.channels[2];
     ch.linkState = LinkState::Linked;
     ch.remoteCall = "AB1CD";
     ch.outstanding = 3;
-    const QSignalSpy selected(&z.Panes, &TPaneState::ChannelSelected);
-    AddChannelText(z, 2, "hi\r", false);
-    EXPECT_EQ(z.Panes.ChannelButtonOf(2).Caption, "AB1CD");
-    EXPECT_TRUE(z.Panes.ChannelButtonOf(2).Unread);
+    const QSignalSpy selected(&z.terminal.panes, &Panes::ChannelSelected);
+    z.terminal.panes.AddChannelText(2, "hi\r", false);
+    EXPECT_EQ(z.terminal.panes.ChannelButtonOf(2).Caption, "AB1CD");
+    EXPECT_TRUE(z.terminal.panes.ChannelButtonOf(2).Unread);
 
-    SelectChannel(z, 2);
-    EXPECT_EQ(CurrentChannel(z), 2);
+    z.terminal.panes.SelectChannel(2);
+    EXPECT_EQ(z.terminal.panes.ShownChannel(), 2);
     ASSERT_EQ(selected.count(), 1);
     EXPECT_EQ(selected[0], (QList<QVariant>{0, 2}));
-    EXPECT_FALSE(z.Panes.ChannelButtonOf(2).Unread);
-    EXPECT_EQ(z.Panes.StatusTextOf(StatusBarText::Buffer), "Buffer: 3");
-    EXPECT_EQ(z.Panes.StatusTextOf(StatusBarText::ChannelStatus), "Link with 1:AB1CD");
-    EXPECT_EQ(z.Panes.StatusTextOf(StatusBarText::Mode), "TALK");
-    EXPECT_FALSE(z.Panes.ConnectEnabled());
-    EXPECT_TRUE(z.Panes.DisconnectEnabled());
+    EXPECT_FALSE(z.terminal.panes.ChannelButtonOf(2).Unread);
+    EXPECT_EQ(z.terminal.panes.StatusTextOf(StatusBarText::Buffer), "Buffer: 3");
+    EXPECT_EQ(z.terminal.panes.StatusTextOf(StatusBarText::ChannelStatus), "Link with 1:AB1CD");
+    EXPECT_EQ(z.terminal.panes.StatusTextOf(StatusBarText::Mode), "TALK");
+    EXPECT_FALSE(z.terminal.panes.ConnectEnabled());
+    EXPECT_TRUE(z.terminal.panes.DisconnectEnabled());
     EXPECT_FALSE(z.Yapp.AbortEnabled);
     EXPECT_TRUE(z.Yapp.SendEnabled);
 
-    SelectChannel(z, MonitorChannel + 1); // no such channel
-    EXPECT_EQ(CurrentChannel(z), 2);
+    z.terminal.panes.SelectChannel(MonitorChannel + 1); // no such channel
+    EXPECT_EQ(z.terminal.panes.ShownChannel(), 2);
     EXPECT_EQ(selected.count(), 1);
 }
 
@@ -78,7 +78,7 @@ TEST_F(PanesTest, NoticesStandOnALineOfTheirOwn)
     };
     for (const auto& c : cases) {
         Ch(0).receiveText = c.stored;
-        AddChannelText(Z(), 0, c.text, c.notice);
+        Z().terminal.panes.AddChannelText(0, c.text, c.notice);
         EXPECT_EQ(Ch(0).receiveText, c.expected) << c.stored.constData() << c.text.constData();
     }
 }
@@ -86,34 +86,34 @@ TEST_F(PanesTest, NoticesStandOnALineOfTheirOwn)
 TEST_F(PanesTest, LogIsWrittenOncePastItsThreshold)
 {
     Ch(1).logText = Filler(3990);
-    AddChannelText(Z(), 1, "0123456789", false); // 4000: kept
+    Z().terminal.panes.AddChannelText(1, "0123456789", false); // 4000: kept
     EXPECT_EQ(Ch(1).logText.size(), 4000);
     EXPECT_TRUE(Log(1).isEmpty());
 
-    AddChannelText(Z(), 1, "!", false); // 4001: written
+    Z().terminal.panes.AddChannelText(1, "!", false); // 4001: written
     EXPECT_TRUE(Ch(1).logText.isEmpty());
     EXPECT_EQ(Log(1), Filler(3990) + "0123456789!");
 
-    AddChannelText(Z(), 1, "more\r", true);
-    FlushChannelLog(Z(), 1);
+    Z().terminal.panes.AddChannelText(1, "more\r", true);
+    Z().terminal.panes.FlushChannelLog(1);
     EXPECT_TRUE(Log(1).endsWith("!\r\n:>more\r\n\r\n"));
     EXPECT_TRUE(Ch(1).logText.isEmpty());
     // The monitor has no log.
-    AddMonitorText(Z(), Filler(5000));
+    Z().terminal.panes.AddMonitorText(Filler(5000));
     EXPECT_TRUE(Ch(8).logText.isEmpty());
 }
 
 TEST_F(PanesTest, ALogTextThatDoesNotFitIsDroppedWholeAndTheLogStaysInLines)
 {
-    AddChannelText(Z(), 0, "first line\r", false);
-    FlushChannelLog(Z(), 0);
+    Z().terminal.panes.AddChannelText(0, "first line\r", false);
+    Z().terminal.panes.FlushChannelLog(0);
     const QByteArray before = Log(0);
     ASSERT_EQ(before, "first line\r\n");
-    AddChannelText(Z(), 0, Filler(3000) + "\r", false);
-    WithFullDiskAfter(before.size() + 100, [&] { FlushChannelLog(Z(), 0); });
+    Z().terminal.panes.AddChannelText(0, Filler(3000) + "\r", false);
+    WithFullDiskAfter(before.size() + 100, [&] { Z().terminal.panes.FlushChannelLog(0); });
     EXPECT_TRUE(Ch(0).logText.isEmpty());
     EXPECT_EQ(Log(0), before);
-    AddChannelText(Z(), 0, "next line\r", false);
-    FlushChannelLog(Z(), 0);
+    Z().terminal.panes.AddChannelText(0, "next line\r", false);
+    Z().terminal.panes.FlushChannelLog(0);
     EXPECT_EQ(Log(0), before + "next line\r\n");
 }

@@ -3,8 +3,8 @@
 #include "platform/codepage.h"
 #include "support/core_fixture.h"
 #include "support/send_pump_fixture.h"
+#include "terminal/channels.h"
 #include "terminal/panes.h"
-#include "terminal/send_pump.h"
 
 using SendPump = SendPumpOf<CoreTest>;
 
@@ -25,13 +25,13 @@ class SendPumpCuts : public SendPump, public ::testing::WithParamInterface<PumpC
 TEST_P(SendPumpCuts, PiecesOfAtMostPaclenWhileFewerThanTwentyAreOut)
 {
     const PumpCase& c = GetParam();
-    Z().Cfg.paclen = c.paclen;
+    Z().terminal.settings.paclen = c.paclen;
     Ch(0).outstanding = c.outstanding;
     Ch(0).keepaliveTicks = 300;
     Ch(0).yappIdleTicks = 30;
     const QByteArray data = Bytes(c.queued);
     Ch(0).txBuffer = data;
-    SendQueuedData(Z(), 0);
+    Z().terminal.channels.SendQueuedData(0);
     Sync();
 
     EXPECT_EQ(Ch(0).keepaliveTicks, 0);
@@ -69,22 +69,22 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(SendPump, NeverMoreThanTwentyOutWhateverTheProducersQueue)
 {
-    Z().Cfg.paclen = 80;
+    Z().terminal.settings.paclen = 80;
     QByteArray all;
     for (int round = 0; round < 10; ++round) {
         const QByteArray piece = Bytes(333) + QByteArray::number(round);
         all += piece;
         Ch(0).txBuffer += piece;
-        SendQueuedData(Z(), 0);
+        Z().terminal.channels.SendQueuedData(0);
         EXPECT_LE(Ch(0).outstanding, 20);
         // The engine has sent some: its count answer lowers the figure.
         Ch(0).outstanding = quint8(std::max(0, Ch(0).outstanding - 7));
-        SendQueuedData(Z(), 0);
+        Z().terminal.channels.SendQueuedData(0);
         EXPECT_LE(Ch(0).outstanding, 20);
     }
     while (!Ch(0).txBuffer.isEmpty()) {
         Ch(0).outstanding = 0;
-        SendQueuedData(Z(), 0);
+        Z().terminal.channels.SendQueuedData(0);
     }
     Sync();
     QByteArray joined;
@@ -100,10 +100,10 @@ TEST_F(SendPump, WhileTheEngineLinkIsDownQueuedDataIsDropped)
     LinkDown();
     Ch(0).txBuffer = Bytes(500);
     Ch(0).outstanding = 3;
-    SendQueuedData(Z(), 0);
+    Z().terminal.channels.SendQueuedData(0);
     EXPECT_TRUE(Ch(0).txBuffer.isEmpty());
     EXPECT_EQ(Ch(0).outstanding, 3);
     EXPECT_TRUE(server.FramesOfKind('D').isEmpty());
-    SendQueuedData(Z(), 8); // the monitor has no pump
-    SendQueuedData(Z(), -1);
+    Z().terminal.channels.SendQueuedData(8); // the monitor has no pump
+    Z().terminal.channels.SendQueuedData(-1);
 }

@@ -21,7 +21,7 @@ protected:
     {
         core.reset();
         core = std::make_unique<Core>(dir.path(), boxes);
-        core->AppDir = dir.path() + '/';
+        core->terminal.appDir = dir.path() + '/';
     }
     Core& Z() { return *core; }
 
@@ -37,9 +37,9 @@ using ZelkIni = SettingsOf<FreshCore>;
 TEST_F(ZelkIni, AFileBeginningWithAByteOrderMarkKeepsItsFirstSectionAndTheMark)
 {
     Load(IniFixture("settings_bom.ini"));
-    EXPECT_EQ(Z().Cfg.tncHost, "10.0.0.5");
-    EXPECT_EQ(Z().Cfg.tncPort, 8100);
-    EXPECT_EQ(Z().Cfg.configuredTerminalCall, "DL1ABC");
+    EXPECT_EQ(Z().terminal.settings.tncHost, "10.0.0.5");
+    EXPECT_EQ(Z().terminal.settings.tncPort, 8100);
+    EXPECT_EQ(Z().terminal.settings.configuredTerminalCall, "DL1ABC");
     // The mark stays first; the section is written where it stands, not
     // again at the end.
     EXPECT_EQ(Saved(), IniFixture("settings_bom_saved.ini"));
@@ -48,7 +48,7 @@ TEST_F(ZelkIni, AFileBeginningWithAByteOrderMarkKeepsItsFirstSectionAndTheMark)
 TEST_F(ZelkIni, BooleanHoldingTwoIsWrittenBackAsOne)
 {
     Load("[Station setup]\r\nRMTOutgoing=2\r\n");
-    EXPECT_TRUE(Z().Cfg.remoteCommandsOnOutgoing);
+    EXPECT_TRUE(Z().terminal.settings.remoteCommandsOnOutgoing);
     EXPECT_TRUE(Saved().startsWith("[Station setup]\r\nRMTOutgoing=1\r\nMbxIncomingCall=\r\n"));
 }
 
@@ -58,16 +58,16 @@ TEST_F(ZelkIni, DamagedFileStartsWithTheDefaultsAndLosesNothing)
     const QByteArray damaged(
         "\x7f\x45LF\x02\x01\x01\0garbage\r\nPaclen=0\r\nIncomingCall\n\xff\xfe=", 44);
     Load(damaged);
-    EXPECT_EQ(Z().Cfg.configuredTerminalCall, "NOCALL");
-    EXPECT_EQ(Z().Cfg.paclen, 80);
+    EXPECT_EQ(Z().terminal.settings.configuredTerminalCall, "NOCALL");
+    EXPECT_EQ(Z().terminal.settings.paclen, 80);
     const QByteArray saved = Saved();
     EXPECT_TRUE(saved.startsWith(damaged + "\r\n\r\n[Station setup]\r\n"));
 
     // A damaged value inside a known section is replaced in its place.
     Fresh();
     Load("[TNC setup]\r\nPaclen=0\r\nPort=99999999999\r\n; note\r\n");
-    EXPECT_EQ(Z().Cfg.paclen, 80);
-    EXPECT_EQ(Z().Cfg.tncPort, 8000);
+    EXPECT_EQ(Z().terminal.settings.paclen, 80);
+    EXPECT_EQ(Z().terminal.settings.tncPort, 8000);
     EXPECT_TRUE(Saved().startsWith("[TNC setup]\r\nPaclen=80\r\nPort=8000\r\nHost=127.0.0.1\r\n"
                                    "; note\r\n"));
 }
@@ -80,38 +80,38 @@ TEST_F(SettingsWithoutWindows, TheWindowPlacementGoesFromTheLoadToTheSave)
                             "MainFormHeight=450\r\nMainFormWidth=800\r\nMainFormTop=20\r\n"
                             "MainFormLeft=-10\r\n";
     WriteFile("zelk.ini", view);
-    LoadSettings(z);
-    const WindowPlacement& w = z.Cfg.placement;
+    z.terminal.LoadSettings();
+    const WindowPlacement& w = z.terminal.settings.placement;
     EXPECT_EQ(w.typingPaneHeight, 60);
     EXPECT_EQ(w.monitorPaneHeight, 70);
     EXPECT_EQ(w.height, 450);
     EXPECT_EQ(w.width, 800);
     EXPECT_EQ(w.top, 20);
     EXPECT_EQ(w.left, -10);
-    ASSERT_TRUE(SaveSettings(z));
+    ASSERT_TRUE(z.terminal.SaveSettings());
     EXPECT_TRUE(ReadFile("zelk.ini").startsWith(view));
 }
 
 TEST_F(ZelkIni, ConfiguredCallsAreWrittenNotTheOnesInUse)
 {
     Load("[Station setup]\r\nIncomingCall=N0CALL\r\nMbxIncomingCall=N0CALL-7\r\n");
-    Z().Cfg.configuredTerminalCall = "N1NEW";
-    Z().Cfg.configuredMailboxCall = "";
+    Z().terminal.settings.configuredTerminalCall = "N1NEW";
+    Z().terminal.settings.configuredMailboxCall = "";
     const QByteArray saved = Saved();
     EXPECT_TRUE(saved.contains("\r\nIncomingCall=N1NEW\r\n"));
     EXPECT_TRUE(saved.contains("[Station setup]\r\nIncomingCall=N1NEW\r\nMbxIncomingCall=\r\n"));
-    EXPECT_EQ(Z().Cfg.terminalCall, "N0CALL");
-    EXPECT_EQ(Z().Cfg.mailboxCall, "N0CALL-7");
+    EXPECT_EQ(Z().terminal.settings.terminalCall, "N0CALL");
+    EXPECT_EQ(Z().terminal.settings.mailboxCall, "N0CALL-7");
 }
 
 TEST_F(ZelkIni, FailedWriteIsReportedAndTheFileStays)
 {
     // A directory where the file belongs cannot be read or replaced, by root neither.
     ASSERT_TRUE(QDir(dir.path()).mkdir("zelk.ini"));
-    LoadSettings(Z());
-    EXPECT_EQ(Z().Cfg.configuredTerminalCall, "NOCALL");
+    Z().terminal.LoadSettings();
+    EXPECT_EQ(Z().terminal.settings.configuredTerminalCall, "NOCALL");
     QString error;
-    EXPECT_FALSE(SaveSettings(Z(), &error));
+    EXPECT_FALSE(Z().terminal.SaveSettings(&error));
     EXPECT_EQ(error, "Unable to write to " + IniPath());
     EXPECT_TRUE(QFileInfo(IniPath()).isDir());
 }
@@ -123,5 +123,5 @@ TEST_F(SettingsAtExit, AHandWrittenAddressInQuotesIsConnectedTo)
     WriteFile("zelk.ini", "[TNC setup]\r\nHost=\"127.0.0.1\"\r\nPort=\"" +
                               QByteArray::number(server.Port()) + "\"\r\n");
     StartConnected();
-    EXPECT_EQ(Z().Cfg.tncHost, "127.0.0.1");
+    EXPECT_EQ(Z().terminal.settings.tncHost, "127.0.0.1");
 }

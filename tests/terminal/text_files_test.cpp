@@ -11,10 +11,10 @@ TEST_F(TextFileContents, StartLoadsTheFourTextsBeaconAndWelcomeFiltered)
     WriteFile("info.txt", "Info\r\nwith LF\n");
     WriteFile("bye.txt", "Bye\n");
     Start();
-    EXPECT_EQ(Z().Texts.WelcomeText, "Hello\rthere\r");
-    EXPECT_EQ(Z().Beacon.text, "Beacon\rline");
-    EXPECT_EQ(Z().Texts.InfoText, "Info\r\nwith LF\n");
-    EXPECT_EQ(Z().Texts.ByeText, "Bye\n");
+    EXPECT_EQ(Z().terminal.texts.welcomeText, "Hello\rthere\r");
+    EXPECT_EQ(Z().terminal.beacon.text, "Beacon\rline");
+    EXPECT_EQ(Z().terminal.texts.infoText, "Info\r\nwith LF\n");
+    EXPECT_EQ(Z().terminal.texts.byeText, "Bye\n");
 }
 
 TEST_F(TextFileContents, ALongFileLoadsWhole)
@@ -25,8 +25,8 @@ TEST_F(TextFileContents, ALongFileLoadsWhole)
     WriteFile("info.txt", big);
     WriteFile("welcome.txt", big);
     Start();
-    EXPECT_EQ(Z().Texts.InfoText, big);
-    EXPECT_EQ(Z().Texts.WelcomeText, big);
+    EXPECT_EQ(Z().terminal.texts.infoText, big);
+    EXPECT_EQ(Z().terminal.texts.welcomeText, big);
 }
 
 TEST_F(TextFileContents, AByteOrderMarkAtTheStartOfATextFileIsNoText)
@@ -40,8 +40,8 @@ TEST_F(TextFileContents, AByteOrderMarkAtTheStartOfATextFileIsNoText)
     WriteFile("info.txt", longInfo);
     WriteFile("bye.txt", mark + "Bye\n");
     Start();
-    EXPECT_EQ(Z().Texts.WelcomeText, "Hello\rthere\r");
-    EXPECT_EQ(Z().Beacon.text, "Beacon\r");
-    EXPECT_EQ(Z().Texts.InfoText, longInfo.mid(3));
-    EXPECT_EQ(Z().Texts.ByeText, "Bye\n");
+    EXPECT_EQ(Z().terminal.texts.welcomeText, "Hello\rthere\r");
+    EXPECT_EQ(Z().terminal.beacon.text, "Beacon\r");
+    EXPECT_EQ(Z().terminal.texts.infoText, longInfo.mid(3));
+    EXPECT_EQ(Z().terminal.texts.byeText, "Bye\n");
 }

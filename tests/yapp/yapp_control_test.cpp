@@ -66,11 +66,11 @@ TEST_F(YappControl, TheCountWaitsWhileTheEngineLinkIsDown)
     Ch(0).mode = ChannelMode::Yapp;
     Ch(0).yappState = YappState::WaitAnswer;
     Ch(0).yappIdleTicks = 600;
-    Z().Link.tncState = TncState::Connecting;
+    Z().terminal.link.tncState = TncState::Connecting;
     CheckTransferTimeouts(Z());
     EXPECT_EQ(Ch(0).yappIdleTicks, 600);
     EXPECT_EQ(Ch(0).yappState, YappState::WaitAnswer);
-    Z().Link.tncState = TncState::Active;
+    Z().terminal.link.tncState = TncState::Active;
 }
 
 TEST(YappOpenFilter, OffersEveryFileFirstThenTheFourGroups)

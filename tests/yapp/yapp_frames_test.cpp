@@ -155,7 +155,7 @@ TEST_F(YappFrames, IdleChannelWatchesOnlyForAnOffer)
         Ch().yappState = YappState::Idle;
         Ch().mode = ChannelMode::Talk;
         Ch().yappRxBuffer.clear();
-        z.Options.yappAutoReceive = c.autoReceive;
+        z.terminal.options.yappAutoReceive = c.autoReceive;
         for (const QByteArray& f : c.frames)
             Feed(f);
         EXPECT_EQ(Ch().yappRxBuffer, c.left);

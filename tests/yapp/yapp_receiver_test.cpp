@@ -328,7 +328,7 @@ TEST_F(YappReceiver, AnOfferDuringASendIsNotTaken)
 
 TEST_F(YappReceiver, AFileThatAnotherChannelReceivesIsRefused)
 {
-    Channel& other = z.channelTable[3];
+    Channel& other = z.terminal.channels[3];
     other.yappState = YappState::Receiving;
     other.mode = ChannelMode::Yapp;
     other.yappFilePath = Path("YAPP/same.txt");

@@ -1,6 +1,6 @@
 #include "yapp/yapp_sender.h"
 
-#include "terminal/send_pump.h"
+#include "terminal/channels.h"
 #include "yapp/yapp_receiver.h"
 #include "yapp/yapp_test_support.h"
 
@@ -61,7 +61,7 @@ protected:
     }
     // The pump's next run, as the engine's answer about outstanding frames
     // makes it.
-    void Pump() { SendQueuedData(z, 0); }
+    void Pump() { z.terminal.channels.SendQueuedData(0); }
     // What the pump's runs queue until the file has gone out (or the send
     // has ended otherwise).
     QByteArray PumpWhileSending()

@@ -23,7 +23,7 @@ protected:
         c.outstanding = 20;
     }
 
-    Channel& Ch() { return z.channelTable[0]; }
+    Channel& Ch() { return z.terminal.channels[0]; }
     void Feed(const QByteArray& bytes) { YappInput(z, 0, bytes); }
     // What the channel queued since the last call.
     QByteArray Sent() { return std::exchange(Ch().txBuffer, QByteArray()); }
@@ -31,7 +31,7 @@ protected:
     QList<QByteArray> Notices() const
     {
         QList<QByteArray> out;
-        for (const QByteArray& line : z.channelTable[0].receiveText.split('\n'))
+        for (const QByteArray& line : z.terminal.channels[0].receiveText.split('\n'))
             if (line.startsWith(":>"))
                 out << line.mid(2).chopped(1);
         return out;

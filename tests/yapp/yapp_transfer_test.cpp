@@ -1,6 +1,6 @@
 #include "core/core.h"
 #include "platform/message_boxes.h"
-#include "terminal/send_pump.h"
+#include "terminal/channels.h"
 #include "yapp/yapp.h"
 #include "yapp/yapp_control.h"
 #include "yapp/yapp_frames.h"
@@ -22,13 +22,13 @@ protected:
     struct Station {
         explicit Station(platform::MessageBoxes& d) : z(dir.path(), d)
         {
-            z.AppDir = dir.path() + QLatin1Char('/');
+            z.terminal.appDir = dir.path() + QLatin1Char('/');
             QDir(dir.path()).mkdir(QStringLiteral("YAPP"));
-            Channel& ch = z.channelTable[0];
+            Channel& ch = z.terminal.channels[0];
             ch.linkState = LinkState::Linked;
             ch.outstanding = 20; // what is queued stays queued for the test to carry
         }
-        QString Path(const QString& name) const { return z.AppDir + name; }
+        QString Path(const QString& name) const { return z.terminal.appDir + name; }
         QByteArray Read(const QString& name) const
         {
             QFile f(Path(name));
@@ -40,7 +40,7 @@ protected:
             ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
             f.write(bytes);
         }
-        Channel& Ch() { return z.channelTable[0]; }
+        Channel& Ch() { return z.terminal.channels[0]; }
         QTemporaryDir dir;
         Core z;
     };
@@ -56,7 +56,7 @@ protected:
                     YappInput(to->z, 0, queued.mid(i, paclen));
                 moved = moved || !queued.isEmpty();
                 // The engine's answers run the pump again.
-                SendQueuedData(from->z, 0);
+                from->z.terminal.channels.SendQueuedData(0);
             }
             if (!moved)
                 return;
@@ -110,7 +110,7 @@ TEST_F(TwoStations, ABrokenTransferIsTakenUpWhereTheFileEnds)
 
 TEST_F(TwoStations, WithoutAutoReceiveAnOfferGoesUnanswered)
 {
-    b.z.Options.yappAutoReceive = false;
+    b.z.terminal.options.yappAutoReceive = false;
     a.Write("f.txt", "data");
     Send("f.txt");
     EXPECT_EQ(a.Ch().yappState, YappState::WaitAnswer);
