@@ -1,5 +1,6 @@
 #include "core/tick.h"
 #include "mailbox/mailbox_poll.h"
+#include "support/beacons_fixture.h"
 #include "support/core_fixture.h"
 
 #include <QTcpSocket>
@@ -239,4 +240,50 @@ TEST_F(Tick, MailboxSessionsAreAskedOnlyAboutFramesOutWhileTheLinkIsActive)
     Z().terminal.link.tncState = TncState::Active;
     PumpEvents(50);
     EXPECT_EQ(server.FramesOfKind('Y').size(), 1);
+}
+
+using Beacons = BeaconsOf<CoreTest>;
+
+TEST_F(Beacons, ACycleSendsTheTextBeaconThenTheHeardBeacon)
+{
+    Z().terminal.beacon.text = "Text\r";
+    HeardRows("1", 1);
+    BeaconCycle(Z());
+    const QList<ReceivedFrame> got = Sent(2);
+    ASSERT_EQ(got.size(), 2);
+    EXPECT_EQ(got[0].callTo, "BEACON");
+    EXPECT_EQ(got[0].data, "Text\r");
+    EXPECT_EQ(got[1].callTo, "HEARD");
+    EXPECT_EQ(got[1].data, BeaconCalls(0, 1) + '\r');
+}
+
+TEST_F(Beacons, TheCycleRunsEveryIntervalMinutesOfTicks)
+{
+    Beacon& b = Z().terminal.beacon;
+    b.text = "B\r";
+    b.heardBeaconOn = false;
+    b.intervalMinutes = 1;
+    for (int t = 1; t < 60; ++t)
+        BeaconTick(Z());
+    EXPECT_EQ(b.ticks, 59);
+    BeaconTick(Z());
+    EXPECT_EQ(b.ticks, 0);
+    EXPECT_EQ(Sent(1).value(0).data, "B\r");
+
+    // A shorter interval than what is counted already: the cycle comes at once.
+    b.intervalMinutes = 10;
+    for (int t = 0; t < 300; ++t)
+        BeaconTick(Z());
+    b.intervalMinutes = 1;
+    BeaconTick(Z());
+    EXPECT_EQ(b.ticks, 0);
+    EXPECT_EQ(Sent(1).value(0).data, "B\r");
+
+    b.ticks = 30;
+    b.intervalMinutes = 0;
+    BeaconTick(Z());
+    EXPECT_EQ(b.ticks, 0);
+    BeaconTick(Z());
+    EXPECT_EQ(b.ticks, 0);
+    ExpectNothingSent();
 }

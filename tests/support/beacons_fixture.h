@@ -13,6 +13,18 @@
 
 inline const QDateTime kNow = QDateTime(QDate(2024, 3, 5), QTime(12, 0, 0), Qt::UTC);
 
+// The padded calls C00.. that HeardRows lists, joined as a beacon line does.
+inline QByteArray BeaconCalls(int from, int to)
+{
+    QByteArray text;
+    for (int n = from; n < to; ++n) {
+        if (n > from)
+            text += ' ';
+        text += 'C' + QByteArray::number(n).rightJustified(2, '0') + "   ";
+    }
+    return text;
+}
+
 // The core or the whole program (Started: CoreTest or ProgramTest) linked to
 // the fake server with two radio ports, a beacon call, port 1 for the
 // beacons and the heard beacon on; the clock stands at kNow.

@@ -1,26 +1,10 @@
-#include "core/tick.h"
-#include "support/bare_core.h"
+#include "support/bare_terminal.h"
 #include "support/beacons_fixture.h"
 #include "support/core_fixture.h"
 #include "terminal/beacon.h"
 #include "terminal/heard_list.h"
 
-namespace {
-
-QByteArray Calls(int from, int to) // the padded calls C00.. joined as a beacon line does
-{
-    QByteArray text;
-    for (int n = from; n < to; ++n) {
-        if (n > from)
-            text += ' ';
-        text += 'C' + QByteArray::number(n).rightJustified(2, '0') + "   ";
-    }
-    return text;
-}
-
-} // namespace
-
-using BeaconPorts = BareCore;
+using BeaconPorts = BareTerminal;
 
 TEST_F(BeaconPorts, ItemsAreDigitsOfAByteWithinTheReportedPorts)
 {
@@ -43,13 +27,13 @@ TEST_F(BeaconPorts, ItemsAreDigitsOfAByteWithinTheReportedPorts)
         {"1", 0, {}, {}},
     };
     for (const Case& c : cases) {
-        z.terminal.beacon.ports = c.list;
-        z.terminal.link.radioPorts.clear();
+        terminal.beacon.ports = c.list;
+        terminal.link.radioPorts.clear();
         for (int i = 0; i < c.reported; ++i)
-            z.terminal.link.radioPorts << "P";
+            terminal.link.radioPorts << "P";
         QList<int> ports;
         QList<QByteArray> digits;
-        for (const BeaconPort& p : z.terminal.beacon.BeaconPortList()) {
+        for (const BeaconPort& p : terminal.beacon.BeaconPortList()) {
             ports << p.port;
             digits << p.digits;
         }
@@ -68,7 +52,7 @@ TEST(HeardCall, BaseWithoutSsidPaddedOrCutToSix)
     EXPECT_EQ(FormatHeardCall("-1"), "      ");
 }
 
-using HeardPeriod = BareCore;
+using HeardPeriod = BareTerminal;
 
 TEST_F(HeardPeriod, OnlyStationsHeardWithinTheHoursPass)
 {
@@ -86,12 +70,12 @@ TEST_F(HeardPeriod, OnlyStationsHeardWithinTheHoursPass)
     };
     const QByteArray now = FormatHeardTime(0, kNow);
     for (const Case& c : cases) {
-        z.terminal.beacon.heardPeriodHours = c.period;
-        EXPECT_EQ(z.terminal.beacon.IsWithinHeardPeriod(now, c.heard), c.pass)
+        terminal.beacon.heardPeriodHours = c.period;
+        EXPECT_EQ(terminal.beacon.IsWithinHeardPeriod(now, c.heard), c.pass)
             << c.period << " " << c.heard.constData();
     }
-    z.terminal.beacon.heardPeriodHours = 24;
-    EXPECT_TRUE(z.terminal.beacon.IsWithinHeardPeriod("garbage", "01.01.2000 00:00:00"));
+    terminal.beacon.heardPeriodHours = 24;
+    EXPECT_TRUE(terminal.beacon.IsWithinHeardPeriod("garbage", "01.01.2000 00:00:00"));
 }
 
 using Beacons = BeaconsOf<CoreTest>;
@@ -146,7 +130,7 @@ TEST_F(Beacons, WithDigipeatersEveryBeaconGoesVia)
     EXPECT_EQ(got[0].data, via + "B");
     EXPECT_EQ(got[1].kind, 'V');
     EXPECT_EQ(got[1].callTo, "HEARD");
-    EXPECT_EQ(got[1].data, via + Calls(0, 1) + '\r');
+    EXPECT_EQ(got[1].data, via + BeaconCalls(0, 1) + '\r');
 }
 
 TEST_F(Beacons, NothingGoesWithoutTextPortsOrLink)
@@ -174,19 +158,6 @@ TEST_F(Beacons, NothingGoesWithoutTextPortsOrLink)
     ExpectNothingSent();
 }
 
-TEST_F(Beacons, ACycleSendsTheTextBeaconThenTheHeardBeacon)
-{
-    Z().terminal.beacon.text = "Text\r";
-    HeardRows("1", 1);
-    BeaconCycle(Z());
-    const QList<ReceivedFrame> got = Sent(2);
-    ASSERT_EQ(got.size(), 2);
-    EXPECT_EQ(got[0].callTo, "BEACON");
-    EXPECT_EQ(got[0].data, "Text\r");
-    EXPECT_EQ(got[1].callTo, "HEARD");
-    EXPECT_EQ(got[1].data, Calls(0, 1) + '\r');
-}
-
 TEST_F(Beacons, HeardCallsGoElevenALineAndNrCallsInBcnAFrame)
 {
     struct Case {
@@ -195,11 +166,13 @@ TEST_F(Beacons, HeardCallsGoElevenALineAndNrCallsInBcnAFrame)
         QList<QByteArray> frames;
     };
     const Case cases[] = {
-        {11, 33, {Calls(0, 11) + '\r'}},
-        {12, 33, {Calls(0, 11) + '\r' + Calls(11, 12) + '\r'}},
-        {25, 33, {Calls(0, 11) + '\r' + Calls(11, 22) + '\r' + Calls(22, 25) + '\r'}},
-        {12, 5, {Calls(0, 5) + '\r', Calls(5, 10) + '\r', Calls(10, 12) + '\r'}},
-        {22, 11, {Calls(0, 11) + '\r', Calls(11, 22) + '\r'}},
+        {11, 33, {BeaconCalls(0, 11) + '\r'}},
+        {12, 33, {BeaconCalls(0, 11) + '\r' + BeaconCalls(11, 12) + '\r'}},
+        {25,
+         33,
+         {BeaconCalls(0, 11) + '\r' + BeaconCalls(11, 22) + '\r' + BeaconCalls(22, 25) + '\r'}},
+        {12, 5, {BeaconCalls(0, 5) + '\r', BeaconCalls(5, 10) + '\r', BeaconCalls(10, 12) + '\r'}},
+        {22, 11, {BeaconCalls(0, 11) + '\r', BeaconCalls(11, 22) + '\r'}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.calls);
@@ -288,35 +261,4 @@ TEST_F(Beacons, HeardBeaconComesFromItsOwnCallWhenThatIsValid)
         ASSERT_EQ(got.size(), 1);
         EXPECT_EQ(got[0].callFrom, c.from);
     }
-}
-
-TEST_F(Beacons, TheCycleRunsEveryIntervalMinutesOfTicks)
-{
-    Beacon& b = Z().terminal.beacon;
-    b.text = "B\r";
-    b.heardBeaconOn = false;
-    b.intervalMinutes = 1;
-    for (int t = 1; t < 60; ++t)
-        BeaconTick(Z());
-    EXPECT_EQ(b.ticks, 59);
-    BeaconTick(Z());
-    EXPECT_EQ(b.ticks, 0);
-    EXPECT_EQ(Sent(1).value(0).data, "B\r");
-
-    // A shorter interval than what is counted already: the cycle comes at once.
-    b.intervalMinutes = 10;
-    for (int t = 0; t < 300; ++t)
-        BeaconTick(Z());
-    b.intervalMinutes = 1;
-    BeaconTick(Z());
-    EXPECT_EQ(b.ticks, 0);
-    EXPECT_EQ(Sent(1).value(0).data, "B\r");
-
-    b.ticks = 30;
-    b.intervalMinutes = 0;
-    BeaconTick(Z());
-    EXPECT_EQ(b.ticks, 0);
-    BeaconTick(Z());
-    EXPECT_EQ(b.ticks, 0);
-    ExpectNothingSent();
 }

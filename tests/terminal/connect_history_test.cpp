@@ -1,4 +1,4 @@
-#include "support/bare_core.h"
+#include "support/bare_terminal.h"
 #include "support/full_disk.h"
 #include "terminal/connect_history.h"
 
@@ -52,30 +52,30 @@ TEST(CallToLine, CallBeforeTheFirstSemicolonAndPathBeforeTheSecond)
     }
 }
 
-using CallToFile = BareCore;
+using CallToFile = BareTerminal;
 
 TEST_F(CallToFile, SaveWritesOneLinePerEntryAndLoadReadsItBack)
 {
-    z.terminal.connectHistory.AddCallTo("AB1CD-5", "RELAY1,RELAY2");
-    z.terminal.connectHistory.AddCallTo("XY9ZZ", "");
-    ASSERT_TRUE(z.terminal.connectHistory.SaveCallToList());
+    terminal.connectHistory.AddCallTo("AB1CD-5", "RELAY1,RELAY2");
+    terminal.connectHistory.AddCallTo("XY9ZZ", "");
+    ASSERT_TRUE(terminal.connectHistory.SaveCallToList());
     EXPECT_EQ(ReadFile("callto.lst"), "AB1CD-5;RELAY1,RELAY2;\r\nXY9ZZ;;\r\n");
 
     platform::ScriptedBoxes d2;
-    Core other(dir.path(), d2);
-    other.terminal.appDir = z.terminal.appDir;
-    EXPECT_TRUE(other.terminal.connectHistory.LoadCallToList());
-    EXPECT_EQ(Calls(other.terminal.connectHistory), Calls(z.terminal.connectHistory));
-    EXPECT_EQ(Digis(other.terminal.connectHistory), Digis(z.terminal.connectHistory));
+    Terminal other(listener, dir.path(), d2);
+    other.appDir = terminal.appDir;
+    EXPECT_TRUE(other.connectHistory.LoadCallToList());
+    EXPECT_EQ(Calls(other.connectHistory), Calls(terminal.connectHistory));
+    EXPECT_EQ(Digis(other.connectHistory), Digis(terminal.connectHistory));
 }
 
 TEST_F(CallToFile, TypedFieldBreaksNeverReachTheFile)
 {
-    z.terminal.connectHistory.AddCallTo("AB;1CD", "RELAY1;\r\nRELAY2");
-    z.terminal.connectHistory.AddCallTo(";", "x");
-    ASSERT_EQ(z.terminal.connectHistory.entries.size(), 1);
-    z.terminal.connectHistory.UpdateCallToDigis(0, "R;1,\nR2");
-    z.terminal.connectHistory.SaveCallToList();
+    terminal.connectHistory.AddCallTo("AB;1CD", "RELAY1;\r\nRELAY2");
+    terminal.connectHistory.AddCallTo(";", "x");
+    ASSERT_EQ(terminal.connectHistory.entries.size(), 1);
+    terminal.connectHistory.UpdateCallToDigis(0, "R;1,\nR2");
+    terminal.connectHistory.SaveCallToList();
     EXPECT_EQ(ReadFile("callto.lst"), "AB1CD;R1,R2;\r\n");
 }
 
@@ -84,9 +84,9 @@ TEST_F(CallToFile, AWriteThatFailsInTheMiddleLeavesTheOldFileWhole)
     const QByteArray old = "OLD;;\r\n";
     WriteFile("callto.lst", old);
     for (int n = 0; n < 500; ++n)
-        z.terminal.connectHistory.AddCallTo("AB" + QByteArray::number(n), "RELAY1,RELAY2");
+        terminal.connectHistory.AddCallTo("AB" + QByteArray::number(n), "RELAY1,RELAY2");
     bool saved = true;
-    WithFullDiskAfter(4096, [&] { saved = z.terminal.connectHistory.SaveCallToList(); });
+    WithFullDiskAfter(4096, [&] { saved = terminal.connectHistory.SaveCallToList(); });
     EXPECT_FALSE(saved);
     EXPECT_EQ(ReadFile("callto.lst"), old);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"callto.lst"});
@@ -103,46 +103,46 @@ TEST_F(CallToFile, DamagedFileLoadsEveryLineThatNamesACall)
     damaged += QByteArray("\0\x01\xff;\x7f;\r\n", 9);
     damaged += "LAST;";
     WriteFile("callto.lst", damaged);
-    EXPECT_TRUE(z.terminal.connectHistory.LoadCallToList());
-    ASSERT_EQ(z.terminal.connectHistory.entries.size(), 5);
-    EXPECT_EQ(z.terminal.connectHistory.entries[0].call, "AB1CD");
-    EXPECT_EQ(z.terminal.connectHistory.entries[0].digipeaters, "RELAY1");
-    EXPECT_EQ(z.terminal.connectHistory.entries[1].call, "XY9ZZ");
-    EXPECT_EQ(z.terminal.connectHistory.entries[1].digipeaters, "");
-    EXPECT_EQ(z.terminal.connectHistory.entries[2].call.size(), 100000);
-    EXPECT_EQ(z.terminal.connectHistory.entries[3].call, "\xff");
-    EXPECT_EQ(z.terminal.connectHistory.entries[4].call, "LAST");
-    EXPECT_EQ(z.terminal.connectHistory.entries.size(), 5);
+    EXPECT_TRUE(terminal.connectHistory.LoadCallToList());
+    ASSERT_EQ(terminal.connectHistory.entries.size(), 5);
+    EXPECT_EQ(terminal.connectHistory.entries[0].call, "AB1CD");
+    EXPECT_EQ(terminal.connectHistory.entries[0].digipeaters, "RELAY1");
+    EXPECT_EQ(terminal.connectHistory.entries[1].call, "XY9ZZ");
+    EXPECT_EQ(terminal.connectHistory.entries[1].digipeaters, "");
+    EXPECT_EQ(terminal.connectHistory.entries[2].call.size(), 100000);
+    EXPECT_EQ(terminal.connectHistory.entries[3].call, "\xff");
+    EXPECT_EQ(terminal.connectHistory.entries[4].call, "LAST");
+    EXPECT_EQ(terminal.connectHistory.entries.size(), 5);
 }
 
 TEST_F(CallToFile, AByteOrderMarkBeforeTheFirstCallIsNoPartOfIt)
 {
     WriteFile("callto.lst", Fixture("lists/callto_bom.lst"));
-    EXPECT_TRUE(z.terminal.connectHistory.LoadCallToList());
-    EXPECT_EQ(Calls(z.terminal.connectHistory), (QList<QByteArray>{"AB1CD", "XY9ZZ"}));
+    EXPECT_TRUE(terminal.connectHistory.LoadCallToList());
+    EXPECT_EQ(Calls(terminal.connectHistory), (QList<QByteArray>{"AB1CD", "XY9ZZ"}));
     // The path is offered for the call as the operator types it.
-    EXPECT_EQ(z.terminal.connectHistory.FindCallTo("ab1cd"), 0);
-    EXPECT_EQ(z.terminal.connectHistory.entries[0].digipeaters, "RELAY1,RELAY2");
+    EXPECT_EQ(terminal.connectHistory.FindCallTo("ab1cd"), 0);
+    EXPECT_EQ(terminal.connectHistory.entries[0].digipeaters, "RELAY1,RELAY2");
     // The program writes the file in its own form.
-    ASSERT_TRUE(z.terminal.connectHistory.SaveCallToList());
+    ASSERT_TRUE(terminal.connectHistory.SaveCallToList());
     EXPECT_EQ(ReadFile("callto.lst"), "AB1CD;RELAY1,RELAY2;\r\nXY9ZZ;;\r\n");
 
     // A call that begins with the bytes of the mark further down the file
     // reads back whole once it is written first.
     const QByteArray odd = "\xEF\xBB\xBFODD";
     WriteFile("callto.lst", "\r\n" + odd + ";;\r\n");
-    z.terminal.connectHistory.Clear();
-    ASSERT_TRUE(z.terminal.connectHistory.LoadCallToList());
-    ASSERT_TRUE(z.terminal.connectHistory.SaveCallToList());
-    z.terminal.connectHistory.Clear();
-    ASSERT_TRUE(z.terminal.connectHistory.LoadCallToList());
-    EXPECT_EQ(Calls(z.terminal.connectHistory), QList<QByteArray>{odd});
+    terminal.connectHistory.Clear();
+    ASSERT_TRUE(terminal.connectHistory.LoadCallToList());
+    ASSERT_TRUE(terminal.connectHistory.SaveCallToList());
+    terminal.connectHistory.Clear();
+    ASSERT_TRUE(terminal.connectHistory.LoadCallToList());
+    EXPECT_EQ(Calls(terminal.connectHistory), QList<QByteArray>{odd});
 }
 
 TEST_F(CallToFile, MissingFileLoadsNothing)
 {
-    EXPECT_FALSE(z.terminal.connectHistory.LoadCallToList());
-    EXPECT_TRUE(z.terminal.connectHistory.entries.isEmpty());
+    EXPECT_FALSE(terminal.connectHistory.LoadCallToList());
+    EXPECT_TRUE(terminal.connectHistory.entries.isEmpty());
 }
 
 TEST(CallToHistory, LookupIgnoresLetterCaseAndAddKeepsTheFirstEntry)

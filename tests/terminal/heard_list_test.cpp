@@ -1,5 +1,5 @@
 #include "platform/clock.h"
-#include "support/bare_core.h"
+#include "support/bare_terminal.h"
 #include "support/full_disk.h"
 #include "terminal/heard_list.h"
 
@@ -93,7 +93,7 @@ TEST(HeardTime, ReadsTheLongFormBackAndNothingElse)
         EXPECT_FALSE(ParseHeardTime(bad).isValid()) << bad;
 }
 
-using HeardUpdate = BareCore;
+using HeardUpdate = BareTerminal;
 
 struct OneFrameCase {
     const char* name;
@@ -122,40 +122,39 @@ TEST_F(HeardUpdate, OneFrameGivesItsPathAndMark)
     };
     for (const OneFrameCase& c : cases) {
         SCOPED_TRACE(c.name);
-        z.terminal.heardList.Clear();
-        z.terminal.clock.SetUtc(kMarch5);
-        z.terminal.heardList.UpdateHeardList(0, c.call, c.text, HeardKind::UI);
-        ASSERT_EQ(z.terminal.heardList.Count(), c.recorded ? 1 : 0);
+        terminal.heardList.Clear();
+        terminal.clock.SetUtc(kMarch5);
+        terminal.heardList.UpdateHeardList(0, c.call, c.text, HeardKind::UI);
+        ASSERT_EQ(terminal.heardList.Count(), c.recorded ? 1 : 0);
         if (!c.recorded)
             continue;
-        ExpectRow(z.terminal.heardList, 0, {c.call, c.via, "1", c.flag, "1", "0", "0"});
-        EXPECT_EQ(z.terminal.heardList.rows[0].TimeText(), "05.03.2024 07:08:09");
-        EXPECT_EQ(z.terminal.heardList.rows[0].ShortTimeText(), "05.03 07:08");
+        ExpectRow(terminal.heardList, 0, {c.call, c.via, "1", c.flag, "1", "0", "0"});
+        EXPECT_EQ(terminal.heardList.rows[0].TimeText(), "05.03.2024 07:08:09");
+        EXPECT_EQ(terminal.heardList.rows[0].ShortTimeText(), "05.03 07:08");
     }
 }
 
 TEST_F(HeardUpdate, OnceHeardDirectlyTheMarkStaysOffForGood)
 {
-    z.terminal.heardList.UpdateHeardList(0, "AB1CD", Monitor("AB1CD To CQ Via RELAY*"),
-                                         HeardKind::UI);
-    EXPECT_EQ(z.terminal.heardList.rows[0].DigiFlagText(), "*");
-    z.terminal.heardList.UpdateHeardList(0, "AB1CD", Monitor("AB1CD To CQ"), HeardKind::I);
-    z.terminal.heardList.UpdateHeardList(0, "AB1CD", Monitor("AB1CD To CQ Via RELAY*"),
-                                         HeardKind::S);
-    ASSERT_EQ(z.terminal.heardList.Count(), 1);
-    ExpectRow(z.terminal.heardList, 0, {"AB1CD", "RELAY*", "1", "", "1", "1", "1"});
+    terminal.heardList.UpdateHeardList(0, "AB1CD", Monitor("AB1CD To CQ Via RELAY*"),
+                                       HeardKind::UI);
+    EXPECT_EQ(terminal.heardList.rows[0].DigiFlagText(), "*");
+    terminal.heardList.UpdateHeardList(0, "AB1CD", Monitor("AB1CD To CQ"), HeardKind::I);
+    terminal.heardList.UpdateHeardList(0, "AB1CD", Monitor("AB1CD To CQ Via RELAY*"), HeardKind::S);
+    ASSERT_EQ(terminal.heardList.Count(), 1);
+    ExpectRow(terminal.heardList, 0, {"AB1CD", "RELAY*", "1", "", "1", "1", "1"});
 }
 
 TEST_F(HeardUpdate, EachPortHasItsOwnRowAndOnlyTheHeardOneMovesUp)
 {
-    z.terminal.heardList.UpdateHeardList(0, "AB1CD", Monitor("AB1CD To CQ"), HeardKind::UI);
-    z.terminal.heardList.UpdateHeardList(1, "AB1CD", Monitor("AB1CD To CQ"), HeardKind::UI);
-    z.terminal.heardList.UpdateHeardList(0, "XY9ZZ", Monitor("XY9ZZ To CQ"), HeardKind::UI);
-    z.terminal.heardList.UpdateHeardList(1, "AB1CD", Monitor("AB1CD To CQ"), HeardKind::I);
-    ASSERT_EQ(z.terminal.heardList.Count(), 3);
-    ExpectRow(z.terminal.heardList, 0, {"AB1CD", "", "2", "", "1", "1", "0"});
-    ExpectRow(z.terminal.heardList, 1, {"XY9ZZ", "", "1", "", "1", "0", "0"});
-    ExpectRow(z.terminal.heardList, 2, {"AB1CD", "", "1", "", "1", "0", "0"});
+    terminal.heardList.UpdateHeardList(0, "AB1CD", Monitor("AB1CD To CQ"), HeardKind::UI);
+    terminal.heardList.UpdateHeardList(1, "AB1CD", Monitor("AB1CD To CQ"), HeardKind::UI);
+    terminal.heardList.UpdateHeardList(0, "XY9ZZ", Monitor("XY9ZZ To CQ"), HeardKind::UI);
+    terminal.heardList.UpdateHeardList(1, "AB1CD", Monitor("AB1CD To CQ"), HeardKind::I);
+    ASSERT_EQ(terminal.heardList.Count(), 3);
+    ExpectRow(terminal.heardList, 0, {"AB1CD", "", "2", "", "1", "1", "0"});
+    ExpectRow(terminal.heardList, 1, {"XY9ZZ", "", "1", "", "1", "0", "0"});
+    ExpectRow(terminal.heardList, 2, {"AB1CD", "", "1", "", "1", "0", "0"});
 }
 
 TEST_F(HeardUpdate, CountersCountFromTheirTextAndAnythingElseFromZero)
@@ -174,51 +173,51 @@ TEST_F(HeardUpdate, CountersCountFromTheirTextAndAnythingElseFromZero)
         {"3", "41", "7", HeardKind(4), {"AB1CD", "", "1", "", "3", "41", "7"}},
     };
     for (const Case& c : cases) {
-        z.terminal.heardList.Clear();
-        z.terminal.heardList.ParseHeardLine("1;AB1CD;;;;;" + c.ui + ";" + c.i + ";" + c.s + ";");
-        z.terminal.heardList.UpdateHeardList(0, "AB1CD", Monitor("AB1CD To CQ"), c.kind);
-        ASSERT_EQ(z.terminal.heardList.Count(), 1);
-        ExpectRow(z.terminal.heardList, 0, c.want);
+        terminal.heardList.Clear();
+        terminal.heardList.ParseHeardLine("1;AB1CD;;;;;" + c.ui + ";" + c.i + ";" + c.s + ";");
+        terminal.heardList.UpdateHeardList(0, "AB1CD", Monitor("AB1CD To CQ"), c.kind);
+        ASSERT_EQ(terminal.heardList.Count(), 1);
+        ExpectRow(terminal.heardList, 0, c.want);
     }
 }
 
 TEST_F(HeardUpdate, DuplicateRowsFromTheFileAllMergeIntoOne)
 {
-    z.terminal.heardList.ParseHeardLine("1;AB1CD;;;;*;5;0;0;");
-    z.terminal.heardList.ParseHeardLine("2;AB1CD;;;;;9;0;0;");
-    z.terminal.heardList.ParseHeardLine("1;AB1CD;;;;;6;0;0;");
-    z.terminal.heardList.UpdateHeardList(0, "AB1CD", Monitor("AB1CD To CQ Via R*"), HeardKind::UI);
-    ASSERT_EQ(z.terminal.heardList.Count(), 2);
+    terminal.heardList.ParseHeardLine("1;AB1CD;;;;*;5;0;0;");
+    terminal.heardList.ParseHeardLine("2;AB1CD;;;;;9;0;0;");
+    terminal.heardList.ParseHeardLine("1;AB1CD;;;;;6;0;0;");
+    terminal.heardList.UpdateHeardList(0, "AB1CD", Monitor("AB1CD To CQ Via R*"), HeardKind::UI);
+    ASSERT_EQ(terminal.heardList.Count(), 2);
     // The last matching row's counters, and its empty mark, win.
-    ExpectRow(z.terminal.heardList, 0, {"AB1CD", "R*", "1", "", "7", "0", "0"});
-    EXPECT_EQ(z.terminal.heardList.rows[1].PortText(), "2");
+    ExpectRow(terminal.heardList, 0, {"AB1CD", "R*", "1", "", "7", "0", "0"});
+    EXPECT_EQ(terminal.heardList.rows[1].PortText(), "2");
 }
 
 TEST_F(HeardUpdate, TheHundredAndFirstStationOfAPortDropsItsOldestRow)
 {
     for (int n = 0; n < 120; ++n)
-        z.terminal.heardList.ParseHeardLine("2;P2S" + QByteArray::number(n) + ";");
+        terminal.heardList.ParseHeardLine("2;P2S" + QByteArray::number(n) + ";");
     for (int n = 1; n <= 100; ++n)
-        z.terminal.heardList.UpdateHeardList(0, "S" + QByteArray::number(n), Monitor("x"),
-                                             HeardKind::UI);
-    EXPECT_EQ(z.terminal.heardList.Count(), 220);
-    z.terminal.heardList.UpdateHeardList(0, "S101", Monitor("x"), HeardKind::UI);
-    EXPECT_EQ(z.terminal.heardList.Count(), 220);
-    EXPECT_EQ(z.terminal.heardList.rows[0].call, "S101");
-    EXPECT_FALSE(Calls(z.terminal.heardList).contains("S1"));
-    EXPECT_TRUE(Calls(z.terminal.heardList).contains("S2"));
-    EXPECT_EQ(Ports(z.terminal.heardList).count("1"), 100);
-    EXPECT_EQ(Ports(z.terminal.heardList).count("2"), 120);
+        terminal.heardList.UpdateHeardList(0, "S" + QByteArray::number(n), Monitor("x"),
+                                           HeardKind::UI);
+    EXPECT_EQ(terminal.heardList.Count(), 220);
+    terminal.heardList.UpdateHeardList(0, "S101", Monitor("x"), HeardKind::UI);
+    EXPECT_EQ(terminal.heardList.Count(), 220);
+    EXPECT_EQ(terminal.heardList.rows[0].call, "S101");
+    EXPECT_FALSE(Calls(terminal.heardList).contains("S1"));
+    EXPECT_TRUE(Calls(terminal.heardList).contains("S2"));
+    EXPECT_EQ(Ports(terminal.heardList).count("1"), 100);
+    EXPECT_EQ(Ports(terminal.heardList).count("2"), 120);
 }
 
 TEST_F(HeardUpdate, EnginePortGoesInAsItsNumberPlusOne)
 {
-    z.terminal.heardList.UpdateHeardList(255, "AB1CD", Monitor("AB1CD To CQ"), HeardKind::UI);
-    EXPECT_EQ(z.terminal.heardList.rows[0].PortText(), "256");
-    EXPECT_EQ(z.terminal.heardList.rows[0].port, 256);
+    terminal.heardList.UpdateHeardList(255, "AB1CD", Monitor("AB1CD To CQ"), HeardKind::UI);
+    EXPECT_EQ(terminal.heardList.rows[0].PortText(), "256");
+    EXPECT_EQ(terminal.heardList.rows[0].port, 256);
 }
 
-using HeardFile = BareCore;
+using HeardFile = BareTerminal;
 
 TEST_F(HeardFile, LinesLoadFieldByField)
 {
@@ -241,42 +240,82 @@ TEST_F(HeardFile, LinesLoadFieldByField)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line.constData());
-        z.terminal.heardList.Clear();
-        z.terminal.heardList.ParseHeardLine(c.line);
-        ASSERT_EQ(z.terminal.heardList.Count(), 1);
-        EXPECT_EQ(Fields(z.terminal.heardList.rows[0]), c.columns);
+        terminal.heardList.Clear();
+        terminal.heardList.ParseHeardLine(c.line);
+        ASSERT_EQ(terminal.heardList.Count(), 1);
+        EXPECT_EQ(Fields(terminal.heardList.rows[0]), c.columns);
     }
 }
 
 TEST_F(HeardFile, SavesTheFieldsInFileOrderWithCrLf)
 {
     const QByteArray line = "1;AB1CD-5;05.03.2024 07:08:09;WIDE1-1*;05.03 07:08;*;12;0;3;\r\n";
-    z.terminal.heardList.ParseHeardLine(line.chopped(2));
-    z.terminal.heardList.SaveHeardList();
+    terminal.heardList.ParseHeardLine(line.chopped(2));
+    terminal.heardList.SaveHeardList();
     EXPECT_EQ(ReadFile("mheard.lst"), line);
-    z.terminal.heardList.Clear();
-    z.terminal.heardList.SaveHeardList();
+    terminal.heardList.Clear();
+    terminal.heardList.SaveHeardList();
     EXPECT_EQ(ReadFile("mheard.lst"), "");
+}
+
+TEST_F(HeardFile, FieldsInAnotherFormThanTheProgramWritesGoBackAsTheyWereRead)
+{
+    const QByteArray lines[] = {
+        "1;AB1CD-5;05.03.2024 07:08:09;WIDE1-1*;05.03 07:08;*;12;0;3;", // as the program writes
+        "01;AB1CD;05.03.2024 07:08:09;;05.03 07:08;;1;2;3;",
+        "+1;AB1CD;05.03.2024 07:08:09;;05.03 07:08;;1;2;3;",
+        "1;AB1CD;5.3.2024 7:08;;05.03 07:08;;0;0;0;",
+        "1;AB1CD;05.03.2024 07:08:09;;06.03 07:08;;0;0;0;",
+        "1;AB1CD;05.03.2024 07:08:09;;05.03 07:08;x;0;0;0;",
+        "1;AB1CD;05.03.2024 07:08:09;;05.03 07:08;;+5;007;-0;",
+        "1;AB1CD;31.02.2024 07:08:09;;31.02 07:08;;0;0;0;",
+        ";;;;;;;;;",
+    };
+    for (const QByteArray& line : lines) {
+        SCOPED_TRACE(line.constData());
+        terminal.heardList.Clear();
+        terminal.heardList.ParseHeardLine(line);
+        terminal.heardList.SaveHeardList();
+        EXPECT_EQ(ReadFile("mheard.lst"), line + "\r\n");
+    }
+}
+
+TEST_F(HeardFile, ARowReadInAnotherFormIsMatchedAndCountedAsBefore)
+{
+    terminal.heardList.ParseHeardLine("01;AB1CD;t;;s;;4;0;0;");
+    terminal.heardList.ParseHeardLine("1;XY9ZZ;t;;s;x;+5;007;abc;");
+    terminal.clock.SetUtc(kMarch5);
+    // A port of another form is another port: the station gets a row of its own.
+    terminal.heardList.UpdateHeardList(0, "AB1CD", Monitor("AB1CD To CQ"), HeardKind::UI);
+    // The counts count up from their values; the others keep their texts.
+    terminal.heardList.UpdateHeardList(0, "XY9ZZ", Monitor("XY9ZZ To CQ Via R*"), HeardKind::UI);
+    ASSERT_EQ(terminal.heardList.Count(), 3);
+    ExpectRow(terminal.heardList, 0, {"XY9ZZ", "R*", "1", "*", "6", "007", "abc"});
+    ExpectRow(terminal.heardList, 1, {"AB1CD", "", "1", "", "1", "0", "0"});
+    ExpectRow(terminal.heardList, 2, {"AB1CD", "", "01", "", "4", "0", "0"});
+    EXPECT_EQ(terminal.heardList.rows[0].uiCount, 6);
+    EXPECT_EQ(terminal.heardList.rows[0].TimeText(), "05.03.2024 07:08:09");
+    terminal.heardList.UpdateHeardList(0, "XY9ZZ", Monitor("XY9ZZ To CQ"), HeardKind::I);
+    ExpectRow(terminal.heardList, 0, {"XY9ZZ", "", "1", "", "6", "8", "abc"});
 }
 
 TEST_F(HeardFile, SaveAndLoadGiveTheListBackRowForRow)
 {
-    z.terminal.clock.SetUtc(kMarch5);
-    z.terminal.heardList.UpdateHeardList(0, "AB1CD", Monitor("AB1CD To CQ Via RELAY*"),
-                                         HeardKind::UI);
-    z.terminal.heardList.UpdateHeardList(1, "XY9ZZ-15", Monitor("XY9ZZ-15 To CQ"), HeardKind::S);
-    z.terminal.clock.SetUtc(kMarch5.addDays(400));
-    z.terminal.heardList.UpdateHeardList(0, "AB1CD", Monitor("AB1CD To CQ Via RELAY*"),
-                                         HeardKind::I);
-    z.terminal.heardList.ParseHeardLine("3;odd;;;;;x;;;");
-    z.terminal.heardList.SaveHeardList();
+    terminal.clock.SetUtc(kMarch5);
+    terminal.heardList.UpdateHeardList(0, "AB1CD", Monitor("AB1CD To CQ Via RELAY*"),
+                                       HeardKind::UI);
+    terminal.heardList.UpdateHeardList(1, "XY9ZZ-15", Monitor("XY9ZZ-15 To CQ"), HeardKind::S);
+    terminal.clock.SetUtc(kMarch5.addDays(400));
+    terminal.heardList.UpdateHeardList(0, "AB1CD", Monitor("AB1CD To CQ Via RELAY*"), HeardKind::I);
+    terminal.heardList.ParseHeardLine("3;odd;;;;;x;;;");
+    terminal.heardList.SaveHeardList();
 
     platform::ScriptedBoxes d2;
-    Core other(dir.path(), d2);
-    other.terminal.appDir = z.terminal.appDir;
-    other.terminal.heardList.LoadHeardList();
-    const HeardList& a = z.terminal.heardList;
-    const HeardList& b = other.terminal.heardList;
+    Terminal other(listener, dir.path(), d2);
+    other.appDir = terminal.appDir;
+    other.heardList.LoadHeardList();
+    const HeardList& a = terminal.heardList;
+    const HeardList& b = other.heardList;
     ASSERT_EQ(b.Count(), a.Count());
     for (int r = 0; r < a.Count(); ++r) {
         EXPECT_EQ(Fields(b.rows[r]), Fields(a.rows[r])) << r;
@@ -289,10 +328,10 @@ TEST_F(HeardFile, SaveAndLoadGiveTheListBackRowForRow)
 
 TEST_F(HeardFile, FieldBreaksNeverReachTheFile)
 {
-    z.terminal.heardList.ParseHeardLine("1;AB1CD;t;v;s;;0;0;0;");
-    z.terminal.heardList.rows[0].via = "A;B\r\nC\rD\nE";
-    z.terminal.heardList.rows[0].call = "AB;1CD";
-    z.terminal.heardList.SaveHeardList();
+    terminal.heardList.ParseHeardLine("1;AB1CD;t;v;s;;0;0;0;");
+    terminal.heardList.rows[0].via = "A;B\r\nC\rD\nE";
+    terminal.heardList.rows[0].call = "AB;1CD";
+    terminal.heardList.SaveHeardList();
     EXPECT_EQ(ReadFile("mheard.lst"), "1;AB1CD;t;ABCDE;s;;0;0;0;\r\n");
 }
 
@@ -301,9 +340,9 @@ TEST_F(HeardFile, AWriteThatFailsInTheMiddleLeavesTheOldFileWhole)
     const QByteArray old = "1;OLD;t;;s;;0;0;0;\r\n";
     WriteFile("mheard.lst", old);
     for (int n = 0; n < 500; ++n)
-        z.terminal.heardList.ParseHeardLine("1;AB1CD-" + QByteArray::number(n % 16) +
-                                            ";05.03.2024 07:08:09;WIDE1-1*;");
-    WithFullDiskAfter(4096, [this] { z.terminal.heardList.SaveHeardList(); });
+        terminal.heardList.ParseHeardLine("1;AB1CD-" + QByteArray::number(n % 16) +
+                                          ";05.03.2024 07:08:09;WIDE1-1*;");
+    WithFullDiskAfter(4096, [this] { terminal.heardList.SaveHeardList(); });
     EXPECT_EQ(ReadFile("mheard.lst"), old);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"mheard.lst"});
 }
@@ -316,8 +355,8 @@ TEST_F(HeardFile, AReadOnlyFileIsLeftAsItIs)
     WriteFile("mheard.lst", old);
     const auto readOnly = QFileDevice::ReadOwner | QFileDevice::ReadGroup;
     ASSERT_TRUE(QFile::setPermissions(Path("mheard.lst"), readOnly));
-    z.terminal.heardList.ParseHeardLine("1;AB1CD;05.03.2024 07:08:09;;");
-    z.terminal.heardList.SaveHeardList();
+    terminal.heardList.ParseHeardLine("1;AB1CD;05.03.2024 07:08:09;;");
+    terminal.heardList.SaveHeardList();
     EXPECT_EQ(ReadFile("mheard.lst"), old);
     EXPECT_FALSE(QFile::permissions(Path("mheard.lst")) & QFileDevice::WriteOwner);
 }
@@ -333,30 +372,30 @@ TEST_F(HeardFile, DamagedFileLoadsWhatItCan)
     damaged += QByteArray("4;\0\x01\xfe;\r\n", 9);
     damaged += "5;NOEND";
     WriteFile("mheard.lst", damaged);
-    z.terminal.heardList.LoadHeardList();
-    EXPECT_EQ(Ports(z.terminal.heardList), (QList<QByteArray>{"1", "", "2", "3", "4", "5"}));
-    EXPECT_EQ(z.terminal.heardList.rows[1].call, "");
-    EXPECT_EQ(z.terminal.heardList.rows[2].CountText(HeardKind::UI), "99999999999999999999999");
-    EXPECT_EQ(z.terminal.heardList.rows[3].call, "");
+    terminal.heardList.LoadHeardList();
+    EXPECT_EQ(Ports(terminal.heardList), (QList<QByteArray>{"1", "", "2", "3", "4", "5"}));
+    EXPECT_EQ(terminal.heardList.rows[1].call, "");
+    EXPECT_EQ(terminal.heardList.rows[2].CountText(HeardKind::UI), "99999999999999999999999");
+    EXPECT_EQ(terminal.heardList.rows[3].call, "");
     // Updates go on from the damaged rows.
-    z.terminal.heardList.UpdateHeardList(1, "XY9ZZ", Monitor("XY9ZZ To CQ"), HeardKind::I);
-    ExpectRow(z.terminal.heardList, 0,
+    terminal.heardList.UpdateHeardList(1, "XY9ZZ", Monitor("XY9ZZ To CQ"), HeardKind::I);
+    ExpectRow(terminal.heardList, 0,
               {"XY9ZZ", "", "2", "", "99999999999999999999999", "-3", "1e9"});
 }
 
 TEST_F(HeardFile, AByteOrderMarkBeforeTheFirstRowIsNoPartOfIt)
 {
     WriteFile("mheard.lst", Fixture("lists/mheard_bom.lst"));
-    z.terminal.heardList.LoadHeardList();
-    ASSERT_EQ(z.terminal.heardList.Count(), 2);
-    ExpectRow(z.terminal.heardList, 0, {"AB1CD-5", "WIDE1-1*", "1", "*", "12", "0", "3"});
+    terminal.heardList.LoadHeardList();
+    ASSERT_EQ(terminal.heardList.Count(), 2);
+    ExpectRow(terminal.heardList, 0, {"AB1CD-5", "WIDE1-1*", "1", "*", "12", "0", "3"});
     // The station heard again on its port counts on in its own row.
-    z.terminal.clock.SetUtc(kMarch5);
-    z.terminal.heardList.UpdateHeardList(0, "AB1CD-5", Monitor("AB1CD-5 To CQ Via WIDE1-1*"),
-                                         HeardKind::UI);
-    ASSERT_EQ(z.terminal.heardList.Count(), 2);
-    ExpectRow(z.terminal.heardList, 0, {"AB1CD-5", "WIDE1-1*", "1", "*", "13", "0", "3"});
-    z.terminal.heardList.SaveHeardList();
+    terminal.clock.SetUtc(kMarch5);
+    terminal.heardList.UpdateHeardList(0, "AB1CD-5", Monitor("AB1CD-5 To CQ Via WIDE1-1*"),
+                                       HeardKind::UI);
+    ASSERT_EQ(terminal.heardList.Count(), 2);
+    ExpectRow(terminal.heardList, 0, {"AB1CD-5", "WIDE1-1*", "1", "*", "13", "0", "3"});
+    terminal.heardList.SaveHeardList();
     EXPECT_TRUE(ReadFile("mheard.lst").startsWith("1;AB1CD-5;05.03.2024 07:08:09;"));
 
     // A port that begins with the bytes of the mark further down the file
@@ -364,18 +403,18 @@ TEST_F(HeardFile, AByteOrderMarkBeforeTheFirstRowIsNoPartOfIt)
     const QByteArray odd = "\xEF\xBB\xBF"
                            "1";
     WriteFile("mheard.lst", "\r\n" + odd + ";AB1CD;t;;s;;0;0;0;\r\n");
-    z.terminal.heardList.Clear();
-    z.terminal.heardList.LoadHeardList();
-    z.terminal.heardList.SaveHeardList();
-    z.terminal.heardList.Clear();
-    z.terminal.heardList.LoadHeardList();
-    EXPECT_EQ(Ports(z.terminal.heardList), QList<QByteArray>{odd});
+    terminal.heardList.Clear();
+    terminal.heardList.LoadHeardList();
+    terminal.heardList.SaveHeardList();
+    terminal.heardList.Clear();
+    terminal.heardList.LoadHeardList();
+    EXPECT_EQ(Ports(terminal.heardList), QList<QByteArray>{odd});
 }
 
 TEST_F(HeardFile, MissingFileLeavesTheListEmpty)
 {
-    z.terminal.heardList.LoadHeardList();
-    EXPECT_EQ(z.terminal.heardList.Count(), 0);
+    terminal.heardList.LoadHeardList();
+    EXPECT_EQ(terminal.heardList.Count(), 0);
 }
 
 TEST(HeardClipboard, HeaderThenOneLinePerRowFromTheList)

@@ -1,4 +1,4 @@
-#include "support/bare_core.h"
+#include "support/bare_terminal.h"
 #include "support/core_fixture.h"
 #include "support/settings_fixture.h"
 #include "terminal/settings.h"
@@ -72,7 +72,7 @@ TEST_F(ZelkIni, DamagedFileStartsWithTheDefaultsAndLosesNothing)
                                    "; note\r\n"));
 }
 
-using SettingsWithoutWindows = BareCore;
+using SettingsWithoutWindows = BareTerminal;
 
 TEST_F(SettingsWithoutWindows, TheWindowPlacementGoesFromTheLoadToTheSave)
 {
@@ -80,15 +80,15 @@ TEST_F(SettingsWithoutWindows, TheWindowPlacementGoesFromTheLoadToTheSave)
                             "MainFormHeight=450\r\nMainFormWidth=800\r\nMainFormTop=20\r\n"
                             "MainFormLeft=-10\r\n";
     WriteFile("zelk.ini", view);
-    z.terminal.LoadSettings();
-    const WindowPlacement& w = z.terminal.settings.placement;
+    terminal.LoadSettings();
+    const WindowPlacement& w = terminal.settings.placement;
     EXPECT_EQ(w.typingPaneHeight, 60);
     EXPECT_EQ(w.monitorPaneHeight, 70);
     EXPECT_EQ(w.height, 450);
     EXPECT_EQ(w.width, 800);
     EXPECT_EQ(w.top, 20);
     EXPECT_EQ(w.left, -10);
-    ASSERT_TRUE(z.terminal.SaveSettings());
+    ASSERT_TRUE(terminal.SaveSettings());
     EXPECT_TRUE(ReadFile("zelk.ini").startsWith(view));
 }
 
