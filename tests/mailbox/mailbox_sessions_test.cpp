@@ -174,7 +174,7 @@ TEST_F(MbxLink, APipeInPlaceOfTheIndexNeitherHoldsTheStartNorIsReplaced)
     const QByteArray index = QFile::encodeName(Path("mailbox.idx"));
     ASSERT_EQ(mkfifo(index.constData(), 0644), 0);
     StartConnected();
-    EXPECT_EQ(Z().Mbx.Store.MailIndex.Count(), 0);
+    EXPECT_EQ(Z().Mbx.Store.Count(), 0);
 
     const qsizetype from = server.frames.size();
     server.SendFrame('C', 1, "AB1CD-2", "N0CALL-7", kIncoming);
@@ -196,7 +196,7 @@ protected:
         Z().Link.radioPorts = {"P1", "P2"};
         Z().Beacon.ports = "1";
         Z().Beacon.digipeaters.clear();
-        Z().Mbx.Store.MailForList = " None";
+        Z().Mbx.Store.SetMailForList(" None");
         server.frames.clear();
     }
     // A frame behind those sent so far: once it is in, all before it are.
@@ -245,7 +245,7 @@ TEST_F(MailForBeacon, ALongListGoesInPiecesOf255OnEachPortInTurn)
     while (list.size() < 291)
         list += " DL1ABC";
     list = list.left(291);
-    Z().Mbx.Store.MailForList = list;
+    Z().Mbx.Store.SetMailForList(list);
     SendMailForBeacon(Z());
     ASSERT_TRUE(server.WaitForFrames(4));
     PumpEvents(30);
@@ -266,10 +266,10 @@ TEST_F(MailForBeacon, NothingGoesWithoutAMailboxCallOrASummary)
     Z().Cfg.mailboxCall.clear();
     SendMailForBeacon(Z());
     Z().Cfg.mailboxCall = "N0CALL-7";
-    Z().Mbx.Store.MailForList.clear();
+    Z().Mbx.Store.SetMailForList({});
     SendMailForBeacon(Z());
     Z().Link.tncState = TncState::Connecting;
-    Z().Mbx.Store.MailForList = " None";
+    Z().Mbx.Store.SetMailForList(" None");
     SendMailForBeacon(Z());
     Z().Link.tncState = TncState::Active;
     Marker();
