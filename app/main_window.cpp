@@ -221,7 +221,7 @@ MainWindow::MainWindow(Program& program)
     }
 
     // The Mailbox tool button counts the station's own unread mail.
-    connect(&core_.Mbx.View, &MailboxView::MailCountChanged, this, [this](int unread) {
+    connect(&core_.Mbx.Store, &MailStore::MailCountChanged, this, [this](int unread) {
         mailboxButton->setText(unread == 0 ? QStringLiteral("Mailbox")
                                            : QStringLiteral("Mailbox (%1)").arg(unread));
     });

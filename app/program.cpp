@@ -37,8 +37,10 @@ void Program::CreateWindows()
     heardListWindow = std::make_unique<HeardListWindow>(core, dialogs, main);
     aboutDialog = std::make_unique<AboutDialog>(dialogs, main);
     textEditorDialog = std::make_unique<TextEditorDialog>(main);
-    mailboxWindow = std::make_unique<MailboxWindow>(*this, main);
-    messageEditor = std::make_unique<MessageEditor>(*this, main);
+    mailboxWindow = std::make_unique<MailboxWindow>(core, dialogs, main);
+    messageEditor = std::make_unique<MessageEditor>(core, dialogs, main);
+    mailboxWindow->SetMessageEditor(messageEditor.get());
+    messageEditor->SetMailboxWindow(mailboxWindow.get());
     remoteSettingsDialog = std::make_unique<RemoteSettingsDialog>(core, dialogs, main);
 }
 

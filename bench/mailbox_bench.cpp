@@ -34,7 +34,6 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTimer>
-#include <QTreeWidget>
 
 #include <algorithm>
 #include <cstdio>
@@ -92,29 +91,29 @@ struct Store {
             const QByteArray from = CallOf('F', i % 997);
             switch (i % 5) {
             case 0: // the caller's personal mail, unread
-                ParseIndexRecord(z, Record(number, 0, from, Caller, date));
+                z.Mbx.Store.ParseIndexRecord(Record(number, 0, from, Caller, date));
                 callersMail.append(number);
                 break;
             case 1:
             case 2: // other stations' unread personal mail
-                ParseIndexRecord(
-                    z, Record(number, 0, from, CallOf('R', personal++ % recipients), date));
+                z.Mbx.Store.ParseIndexRecord(
+                    Record(number, 0, from, CallOf('R', personal++ % recipients), date));
                 break;
             case 3:
-                ParseIndexRecord(z,
-                                 Record(number, 1, from, CallOf('T', bulletins++ % topics), date));
+                z.Mbx.Store.ParseIndexRecord(
+                    Record(number, 1, from, CallOf('T', bulletins++ % topics), date));
                 break;
             default:
-                ParseIndexRecord(
-                    z, Record(number, 2, from, CallOf('R', traffic++ % recipients), date));
+                z.Mbx.Store.ParseIndexRecord(
+                    Record(number, 2, from, CallOf('R', traffic++ % recipients), date));
                 break;
             }
         }
-        SaveMailIndex(z, MailIndexPath(z));
-        pristine = z.Mbx.Store.MailIndex;
+        z.Mbx.Store.SaveIndex();
+        pristine = z.Mbx.Store.Records();
         WriteBodies();
         OpenSession();
-        program.mailboxWindow = std::make_unique<MailboxWindow>(program, nullptr);
+        program.mailboxWindow = std::make_unique<MailboxWindow>(z, dialogs, nullptr);
     }
 
     // The caller on session 0 (the start resets the sessions).
@@ -131,8 +130,8 @@ struct Store {
         bool wrote = false;
         for (const int number : callersMail) {
             const QByteArray text = QByteArray::number(number);
-            if (!QFileInfo::exists(MsgFilePath(z, text)))
-                wrote = WriteMsgFile(z, text, "Hello\r") || wrote;
+            if (!QFileInfo::exists(z.Mbx.Store.MsgFilePath(text)))
+                wrote = z.Mbx.Store.WriteMsgFile(text, "Hello\r") || wrote;
         }
         if (wrote)
             ::sync();
@@ -141,14 +140,11 @@ struct Store {
     // Puts the store back as it was built, untimed.
     void Restore()
     {
-        z.Mbx.BodyDeletions.DeleteAll(); // what a "KM" left to delete waits no longer
-        z.Mbx.Store.MailIndex = pristine;
-        for (QList<QByteArray>* l : {&z.Mbx.Store.MailIndex.Number, &z.Mbx.Store.MailIndex.Date,
-                                     &z.Mbx.Store.MailIndex.Type, &z.Mbx.Store.MailIndex.Title,
-                                     &z.Mbx.Store.MailIndex.From, &z.Mbx.Store.MailIndex.To,
-                                     &z.Mbx.Store.MailIndex.Reserved, &z.Mbx.Store.MailIndex.Size})
-            l->detach();
-        SaveMailIndex(z, MailIndexPath(z));
+        // what a "KM" left to delete waits no longer
+        z.Mbx.Store.PendingDeletions().DeleteAll();
+        // A copy of its own, so that the timed change pays no copy of the rows.
+        z.Mbx.Store.SetRecords(QList<MailRecord>(pristine.begin(), pristine.end()));
+        z.Mbx.Store.SaveIndex();
         WriteBodies();
     }
 
@@ -179,7 +175,7 @@ struct Store {
             const qint64 now = clock.nsecsElapsed();
             longest = std::max(longest, now - last);
             last = now;
-            if (z.Mbx.BodyDeletions.Count() == 0)
+            if (z.Mbx.Store.PendingDeletions().Count() == 0)
                 loop.quit();
         });
         beat.start();
@@ -192,7 +188,7 @@ struct Store {
     {
         z.Mbx.View.SetWindowOpen(open);
         if (open)
-            program.mailboxWindow->FillList(FilterAll);
+            program.mailboxWindow->FillList(MailFilter::All);
     }
 
     const int n;
@@ -200,7 +196,7 @@ struct Store {
     platform::ScriptedDialogs dialogs;
     Program program{dir.path(), dialogs};
     Core& z = program.core;
-    TMailIndex pristine;
+    QList<MailRecord> pristine;
     QList<int> callersMail;
     double longestStretch = 0; // ms, while the body files of a "KM" went
 };
@@ -269,10 +265,14 @@ void BM_ReadOne(benchmark::State& state, Store* s)
 {
     const QByteArray number = MiddleOfCallersMail(*s);
     const QByteArray line = "R " + number;
-    TMailIndex& m = s->z.Mbx.Store.MailIndex;
+    MailStore& store = s->z.Mbx.Store;
     for (auto _ : state) {
         state.PauseTiming();
-        m.Type[m.Find(RawNumber(number.toInt()))] = QByteArray(1, '\0'); // unread again
+        {
+            QList<MailRecord> rows = store.Records();
+            rows[store.Find(number.toInt())].type = PersonalType; // unread again
+            store.SetRecords(rows);
+        }
         state.ResumeTiming();
         s->Say(line); // marks it read and saves
     }
@@ -286,8 +286,7 @@ void BM_OpenWindow(benchmark::State& state, Store* s)
     for (auto _ : state) {
         state.PauseTiming();
         w.exitTriggered();
-        w.MailView.Clear();
-        w.messageList->clear();
+        w.messageRows.Fill({}, MailFilter::All, {});
         QCoreApplication::processEvents();
         state.ResumeTiming();
         w.OpenWindow();
@@ -301,7 +300,7 @@ void BM_OpenWindow(benchmark::State& state, Store* s)
 void BM_Save(benchmark::State& state, Store* s)
 {
     for (auto _ : state)
-        SaveMailIndex(s->z, MailIndexPath(s->z));
+        s->z.Mbx.Store.SaveIndex();
     PerMessage(state, *s);
 }
 

@@ -1,6 +1,6 @@
 #include "dialogs/mailbox_window.h"
 
-#include "app/program.h"
+#include "core/core.h"
 #include "mailbox/mail_store.h"
 #include "mailbox/mailbox_sessions.h"
 #include "platform/codepage.h"
@@ -15,6 +15,7 @@
 #include <QHBoxLayout>
 #include <QHash>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
@@ -29,7 +30,7 @@
 #include <QTextBlock>
 #include <QTextLayout>
 #include <QToolButton>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -43,114 +44,31 @@ constexpr int LeftColumnWidth = 129;
 constexpr int PreviewHeight = 223;
 
 struct ColumnLayout {
-    const char* caption;
     int width;
     const char* widest; // the widest content the column is made room for
 };
 // A message number and a size have at most six digits (the numbers wrap at
 // a million, a message is far below one), a call at most six characters.
-constexpr ColumnLayout Columns[] = {
-    {"MSG#", 43, "999999"},
-    {"Type", 37, "PN"},
-    {"From", 75, "WWWWWW"},
-    {"To", 75, "WWWWWW"},
-    {"Date/time", 85, "00-00-00 00:00"},
-    {"Size", 55, "999999"},
-    {"Title", 200, nullptr},
+constexpr ColumnLayout Columns[MailListModel::ColumnCount] = {
+    {43, "999999"},         {37, "PN"},     {75, "WWWWWW"}, {75, "WWWWWW"},
+    {85, "00-00-00 00:00"}, {55, "999999"}, {200, nullptr},
 };
-constexpr int TitleColumn = 6;
 
 // Titles in capitals are common on the air: the column is made room for a
 // title of full length in the widest capital.
 QString WidestCell(int column)
 {
-    return column == TitleColumn ? QString(TitleWidth, QLatin1Char('W'))
-                                 : QLatin1String(Columns[column].widest);
+    return column == MailListModel::TitleColumn ? QString(TitleWidth, QLatin1Char('W'))
+                                                : QLatin1String(Columns[column].widest);
 }
 
 QString Screen(const QByteArray& bytes) { return platform::AnsiToUnicode(bytes); }
 QByteArray Bytes(const QString& text) { return platform::UnicodeToAnsi(text); }
 
-// The six column texts and the caption of an index record.
-struct RowContent {
-    QByteArray number, status, from, to, date, size, title;
-};
-
-RowContent ContentOf(const TMailIndex& m, int i)
-{
-    return {m.Number[i], StatusText(m.TypeOf(i)), TrimText(m.From[i]), TrimText(m.To[i]), m.Date[i],
-            m.Size[i],   TrimText(m.Title[i])};
-}
-
-// The column texts of a row; the caption only for a new row (an updated row
-// keeps it).
-void ShowRow(QTreeWidgetItem* item, const RowContent& r, bool caption)
-{
-    if (caption)
-        item->setText(0, QString::number(NumberValue(r.number)));
-    item->setText(1, Screen(r.status));
-    item->setText(2, Screen(r.from));
-    item->setText(3, Screen(r.to));
-    item->setText(4, Screen(FormatMailDate(r.date)));
-    item->setText(5, QString::number(NumberValue(r.size)));
-    item->setText(6, Screen(r.title));
-    item->setTextAlignment(5, Qt::AlignRight | Qt::AlignVCenter);
-}
-
-// Up to this many rows leave the list one by one; beyond, taking each out
-// would move all the rows after it every time, and the list is put
-// together again in one go instead.
-constexpr int FewRows = 16;
-
 } // namespace
 
-void TMailView::Clear()
-{
-    for (QList<QByteArray>* l : {&Number, &Date, &Status, &Title, &From, &To, &Size})
-        l->clear();
-}
-
-void TMailView::RemoveAt(int row)
-{
-    if (row < 0 || row >= Count())
-        return;
-    for (QList<QByteArray>* l : {&Number, &Date, &Status, &Title, &From, &To, &Size})
-        l->removeAt(row);
-}
-
-void TMailView::RemoveRows(const std::vector<bool>& gone)
-{
-    for (QList<QByteArray>* l : {&Number, &Date, &Status, &Title, &From, &To, &Size})
-        RemoveMarked(*l, gone);
-}
-
-int TMailView::Find(const QByteArray& number) const
-{
-    for (int i = 0; i < Count(); ++i)
-        if (Number[i] == number)
-            return i;
-    return -1;
-}
-
-bool PassesFilter(const TMailIndex& index, int record, quint8 filter, const QByteArray& mineCall)
-{
-    const int kind = index.TypeOf(record) & 3;
-    switch (filter) {
-    case FilterMine:
-        return kind == 0 && TrimText(index.To[record]) == mineCall;
-    case FilterPersonal:
-        return kind == 0;
-    case FilterBulletins:
-        return kind == 1;
-    case FilterTraffic:
-        return kind == 2;
-    default:
-        return true;
-    }
-}
-
-MailboxWindow::MailboxWindow(Program& program, QWidget* parent)
-    : MailboxWindowBase(parent), program_(program), core_(program.core), dialogs_(program.dialogs)
+MailboxWindow::MailboxWindow(Core& core, platform::Dialogs& dialogs, QWidget* parent)
+    : MailboxWindowBase(parent), messageRows(this), core_(core), dialogs_(dialogs)
 {
     setWindowTitle(QStringLiteral("Mailbox"));
 
@@ -211,13 +129,8 @@ MailboxWindow::MailboxWindow(Program& program, QWidget* parent)
 
     auto* split = new QSplitter(Qt::Vertical, right);
     split->setChildrenCollapsible(false);
-    messageList = new QTreeWidget(split);
-    messageList->setColumnCount(int(std::size(Columns)));
-    QStringList captions;
-    for (const ColumnLayout& c : Columns)
-        captions << QLatin1String(c.caption);
-    messageList->setHeaderLabels(captions);
-    messageList->headerItem()->setTextAlignment(5, Qt::AlignRight | Qt::AlignVCenter);
+    messageList = new QTreeView(split);
+    messageList->setModel(&messageRows);
     messageList->setRootIsDecorated(false);
     messageList->setItemsExpandable(false);
     messageList->setUniformRowHeights(true);
@@ -232,8 +145,9 @@ MailboxWindow::MailboxWindow(Program& program, QWidget* parent)
     header->setMinimumSectionSize(Columns[1].width);
     int columnsWidth = 0;
     for (int c = 0; c < int(std::size(Columns)); ++c) {
-        columnMinimum_[c] = platform::ColumnWidthFor(messageList, QLatin1String(Columns[c].caption),
-                                                     WidestCell(c), Columns[c].width);
+        columnMinimum_[c] = platform::ColumnWidthFor(
+            messageList, messageRows.headerData(c, Qt::Horizontal).toString(), WidestCell(c),
+            Columns[c].width);
         messageList->setColumnWidth(c, columnMinimum_[c]);
         columnsWidth += columnMinimum_[c];
     }
@@ -339,17 +253,17 @@ MailboxWindow::MailboxWindow(Program& program, QWidget* parent)
     // connections.
     const MailboxView* view = &core_.Mbx.View;
     connect(view, &MailboxView::RowAdded, this,
-            [this](const QByteArray& number) { UpdateRow(number, RowAdd); });
+            [this](qint32 number) { UpdateRow(number, RowUpdate::Add); });
     connect(view, &MailboxView::RowsRefreshed, this,
             [this](const QList<int>& records) { RefreshRecords(records); });
     connect(view, &MailboxView::RowsRemoved, this, &MailboxWindow::RemoveRows);
-    connect(view, &MailboxView::MailCountChanged, this, &MailboxWindow::ShowMineCount);
+    connect(&core_.Mbx.Store, &MailStore::MailCountChanged, this, &MailboxWindow::ShowMineCount);
     connect(view, &MailboxView::ActiveConnectionsChanged, this,
             &MailboxWindow::ShowActiveConnections);
 
     SelectAllFilter();
     // The start counted the mail and reset the sessions before this window existed.
-    ShowMineCount(core_.Mbx.Store.UnreadCount);
+    ShowMineCount(core_.Mbx.Store.UnreadCount());
     ShowActiveConnections();
 }
 
@@ -381,7 +295,7 @@ void MailboxWindow::BuildToolBar(QWidget* parent)
 void MailboxWindow::SelectAllFilter()
 {
     const QSignalBlocker quiet(filterList);
-    filterList->setCurrentRow(FilterAll);
+    filterList->setCurrentRow(int(MailFilter::All));
 }
 
 void MailboxWindow::WindowClosed() { core_.Mbx.View.SetWindowOpen(false); }
@@ -390,12 +304,12 @@ bool MailboxWindow::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == messageList && event->type() == QEvent::KeyPress &&
         static_cast<QKeyEvent*>(event)->key() == Qt::Key_Delete) {
-        if (messageList->topLevelItemCount() > 0)
+        if (messageRows.Count() > 0)
             deleteTriggered();
         return true;
     }
     if (watched == messageList->viewport() && event->type() == QEvent::MouseButtonDblClick) {
-        if (messageList->topLevelItemCount() > 0)
+        if (messageRows.Count() > 0)
             readTriggered();
         return true;
     }
@@ -432,89 +346,51 @@ void MailboxWindow::disconnectTriggered()
     }
 }
 
-quint8 MailboxWindow::FilterIndex() const
+MailFilter MailboxWindow::FilterIndex() const
 {
     const QList<QListWidgetItem*> chosen = filterList->selectedItems();
-    return chosen.isEmpty() ? NoFilter : quint8(filterList->row(chosen.first()));
+    return chosen.isEmpty() ? MailFilter::None : MailFilter(filterList->row(chosen.first()));
 }
 
 int MailboxWindow::SelectedRow() const
 {
-    const QList<QTreeWidgetItem*> chosen = messageList->selectedItems();
-    return chosen.isEmpty() ? -1 : messageList->indexOfTopLevelItem(chosen.first());
+    const QModelIndexList chosen = messageList->selectionModel()->selectedRows();
+    return chosen.isEmpty() ? -1 : chosen.first().row();
 }
 
 void MailboxWindow::SelectRow(int row)
 {
-    QTreeWidgetItem* item = messageList->topLevelItem(row);
-    if (!item)
+    if (row < 0 || row >= messageRows.Count())
         return;
-    messageList->setCurrentItem(item);
-    item->setSelected(true);
+    const QModelIndex at = messageRows.index(row, 0);
+    messageList->setCurrentIndex(at);
+    messageList->selectionModel()->select(at, QItemSelectionModel::ClearAndSelect |
+                                                  QItemSelectionModel::Rows);
     messageList->setFocus();
-    messageList->scrollToItem(item, QAbstractItemView::EnsureVisible);
+    messageList->scrollTo(at, QAbstractItemView::EnsureVisible);
 }
 
-void MailboxWindow::FillList(quint8 filter)
+void MailboxWindow::FillList(MailFilter filter)
 {
-    MailView.Clear();
-    messageList->setUpdatesEnabled(false);
-    messageList->clear();
-    const TMailIndex& m = core_.Mbx.Store.MailIndex;
-    const QByteArray mine = MineCall(core_);
-    QList<QTreeWidgetItem*> rows;
-    for (int i = m.Count() - 1; i >= 0; --i) {
-        if (!PassesFilter(m, i, filter, mine))
-            continue;
-        const RowContent r = ContentOf(m, i);
-        MailView.Number.append(r.number);
-        MailView.Date.append(r.date);
-        MailView.Status.append(r.status);
-        MailView.Title.append(r.title);
-        MailView.From.append(r.from);
-        MailView.To.append(r.to);
-        MailView.Size.append(r.size);
-        // Texts set while the row is not in the list yet cost no notice to the view.
-        auto* item = new QTreeWidgetItem;
-        ShowRow(item, r, true);
-        rows.append(item);
-    }
-    messageList->addTopLevelItems(rows);
-    messageList->setUpdatesEnabled(true);
+    messageRows.Fill(core_.Mbx.Store.Records(), filter, MineCall(core_));
 }
 
-void MailboxWindow::UpdateRow(const QByteArray& number, quint8 mode, bool markRead)
+void MailboxWindow::UpdateRow(qint32 number, RowUpdate mode, bool markRead)
 {
-    const quint8 filter = FilterIndex();
-    const TMailIndex& m = core_.Mbx.Store.MailIndex;
-    const QByteArray mine = MineCall(core_);
-    if (mode == RowAdd && m.Count() > 0) {
-        const int last = m.Count() - 1;
-        if (PassesFilter(m, last, filter, mine)) {
-            const RowContent r = ContentOf(m, last);
+    const MailStore& store = core_.Mbx.Store;
+    if (mode == RowUpdate::Add && store.Count() > 0) {
+        const MailRecord& last = store.At(store.Count() - 1);
+        if (PassesFilter(last, FilterIndex(), MineCall(core_))) {
             // A number that the store gave again replaced its old record:
             // the list keeps one row per message, as the store does.
-            const int old = MailView.Find(r.number);
-            if (old >= 0) {
-                MailView.RemoveAt(old);
-                delete messageList->takeTopLevelItem(old);
-            }
-            MailView.Number.insert(0, r.number);
-            MailView.Date.insert(0, r.date);
-            MailView.Status.insert(0, r.status);
-            MailView.Title.insert(0, r.title);
-            MailView.From.insert(0, r.from);
-            MailView.To.insert(0, r.to);
-            MailView.Size.insert(0, r.size);
-            auto* item = new QTreeWidgetItem;
-            ShowRow(item, r, true);
-            messageList->insertTopLevelItem(0, item);
+            messageRows.RemoveRow(messageRows.Find(last.number));
+            messageRows.InsertFirst(last);
         }
-    } else if (mode == RowRemove) {
+    } else if (mode == RowUpdate::Remove) {
         RemoveRows({number});
         return;
-    } else if (mode == RowRefresh) {
-        RefreshRecords({m.Find(number)}, markRead);
+    } else if (mode == RowUpdate::Refresh) {
+        RefreshRecords({store.Find(number)}, markRead);
         return;
     }
     ScrollToSelected();
@@ -522,100 +398,57 @@ void MailboxWindow::UpdateRow(const QByteArray& number, quint8 mode, bool markRe
 
 void MailboxWindow::RefreshRecords(const QList<int>& records, bool markRead)
 {
-    const quint8 filter = FilterIndex();
-    const TMailIndex& m = core_.Mbx.Store.MailIndex;
+    const MailFilter filter = FilterIndex();
+    const MailStore& store = core_.Mbx.Store;
     const QByteArray mine = MineCall(core_);
     // A record that no longer passes the filter keeps its old row.
-    QHash<QByteArray, int> wanted; // number -> record
+    QHash<qint32, int> wanted; // number -> record
     wanted.reserve(records.size());
     for (const int record : records)
-        if (record >= 0 && record < m.Count() && PassesFilter(m, record, filter, mine))
-            wanted.insert(m.Number[record], record);
+        if (record >= 0 && record < store.Count() && PassesFilter(store.At(record), filter, mine))
+            wanted.insert(store.At(record).number, record);
     const int selected = wanted.isEmpty() ? -1 : SelectedRow();
     bool selectedChanged = false;
-    // The list tells its view of a row's first change after looking the row
-    // up from its end: for many rows that is a walk along the list for each.
-    // Quiet, the texts change in place and the view is drawn once.
-    const bool many = wanted.size() > FewRows;
-    std::optional<QSignalBlocker> quiet;
-    if (many)
-        quiet.emplace(messageList->model());
-    for (int row = 0; row < MailView.Count() && !wanted.isEmpty(); ++row) {
-        const auto at = wanted.constFind(MailView.Number[row]);
+    QList<std::pair<int, MailRecord>> changed;
+    for (int row = 0; row < messageRows.Count() && !wanted.isEmpty(); ++row) {
+        const auto at = wanted.constFind(messageRows.Row(row).number);
         if (at == wanted.constEnd())
             continue;
-        const RowContent r = ContentOf(m, *at);
-        MailView.Status[row] = r.status;
-        MailView.From[row] = r.from;
-        MailView.To[row] = r.to;
-        MailView.Date[row] = r.date;
-        MailView.Size[row] = r.size;
-        MailView.Title[row] = r.title;
-        ShowRow(messageList->topLevelItem(row), r, false);
+        changed.append({row, store.At(*at)});
         selectedChanged = selectedChanged || row == selected;
         wanted.erase(at);
     }
-    if (many) {
-        quiet.reset();
-        messageList->viewport()->update();
-    }
+    messageRows.SetRows(changed);
     if (selectedChanged)
         ShowSelected(selected, markRead);
     ScrollToSelected();
 }
 
-void MailboxWindow::RemoveRows(const QList<QByteArray>& numbers)
+void MailboxWindow::RemoveRows(const QList<qint32>& numbers)
 {
-    const QSet<QByteArray> wanted(numbers.begin(), numbers.end());
-    std::vector<bool> gone(size_t(MailView.Count()));
-    int count = 0;
-    for (int row = 0; row < MailView.Count(); ++row) {
-        if (wanted.contains(MailView.Number[row])) {
+    const QSet<qint32> wanted(numbers.begin(), numbers.end());
+    std::vector<bool> gone(size_t(messageRows.Count()));
+    bool any = false;
+    for (int row = 0; row < messageRows.Count(); ++row) {
+        if (wanted.contains(messageRows.Row(row).number)) {
             gone[size_t(row)] = true;
-            ++count;
+            any = true;
         }
     }
-    if (count > 0)
-        RemoveMarkedRows(gone, count);
+    if (any)
+        RemoveMarkedRows(gone);
     ScrollToSelected();
 }
 
-void MailboxWindow::RemoveMarkedRows(const std::vector<bool>& gone, int count)
+void MailboxWindow::RemoveMarkedRows(const std::vector<bool>& gone)
 {
     const int selected = SelectedRow();
     // The list would move the selection to a neighbour of a removed
     // selected row, unseen by the preview: nothing stays selected.
     const bool selectedGone = selected >= 0 && gone[size_t(selected)];
-    MailView.RemoveRows(gone);
     {
         const QSignalBlocker quiet(messageList->selectionModel());
-        if (count <= FewRows) {
-            for (int row = int(gone.size()) - 1; row >= 0; --row)
-                if (gone[size_t(row)])
-                    delete messageList->takeTopLevelItem(row);
-        } else {
-            QTreeWidgetItem* keep =
-                selected >= 0 && !selectedGone ? messageList->topLevelItem(selected) : nullptr;
-            QScrollBar* bar = messageList->verticalScrollBar();
-            const int scrolled = bar->value();
-            const QList<QTreeWidgetItem*> rows = messageList->invisibleRootItem()->takeChildren();
-            QList<QTreeWidgetItem*> kept;
-            kept.reserve(rows.size() - count);
-            for (qsizetype row = 0; row < rows.size(); ++row) {
-                if (size_t(row) < gone.size() && gone[size_t(row)])
-                    delete rows[row];
-                else
-                    kept.append(rows[row]);
-            }
-            messageList->addTopLevelItems(kept);
-            if (keep) {
-                messageList->setCurrentItem(keep);
-                keep->setSelected(true);
-            } else {
-                messageList->doItemsLayout();
-                bar->setValue(scrolled);
-            }
-        }
+        messageRows.RemoveRows(gone);
         if (selectedGone)
             messageList->selectionModel()->clear();
     }
@@ -624,46 +457,47 @@ void MailboxWindow::RemoveMarkedRows(const std::vector<bool>& gone, int count)
 
 void MailboxWindow::ScrollToSelected()
 {
-    const QList<QTreeWidgetItem*> chosen = messageList->selectedItems();
-    if (!chosen.isEmpty())
-        messageList->scrollToItem(chosen.first(), QAbstractItemView::EnsureVisible);
+    const int row = SelectedRow();
+    if (row >= 0)
+        messageList->scrollTo(messageRows.index(row, 0), QAbstractItemView::EnsureVisible);
 }
 
 void MailboxWindow::ShowSelected(int row, bool markRead)
 {
-    const QTreeWidgetItem* item = messageList->topLevelItem(row);
-    if (!item || row >= MailView.Count())
+    if (row < 0 || row >= messageRows.Count())
         return;
-    const QByteArray caption = Bytes(item->text(0));
-    const QByteArray body = ReadMsgFile(core_, caption);
+    const MailRecord r = messageRows.Row(row);
+    const QByteArray caption = QByteArray::number(r.number);
+    const QByteArray body = core_.Mbx.Store.ReadMsgFile(caption);
     previewText_ = body;
     previewText_.replace('\r', "\r\n");
     QString shown = Screen(previewText_);
     shown.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     shown.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     previewPane->setPlainText(shown);
-    previewHeader->setText(Screen("MSG#:" + caption + " - From: " + MailView.From[row] + " - To: " +
-                                  MailView.To[row] + " - Title: " + MailView.Title[row]));
+    previewHeader->setText(Screen("MSG#:" + caption + " - From: " + TrimText(r.From()) + " - To: " +
+                                  TrimText(r.To()) + " - Title: " + TrimText(r.Title())));
     if (markRead)
-        MarkReadIfMine(MailView.Number[row], row);
+        MarkReadIfMine(r.number, row);
 }
 
-void MailboxWindow::MarkReadIfMine(const QByteArray& number, int row)
+void MailboxWindow::MarkReadIfMine(qint32 number, int row)
 {
-    const TMailIndex& m = core_.Mbx.Store.MailIndex;
-    if (m.Count() == 0 || row < 0 || row >= MailView.Count())
+    MailStore& store = core_.Mbx.Store;
+    if (store.Count() == 0 || row < 0 || row >= messageRows.Count())
         return;
-    if (MailView.Status[row] != "PN" || MineCall(core_) != MailView.To[row])
+    const MailRecord& r = messageRows.Row(row);
+    if (StatusText(r.type) != "PN" || MineCall(core_) != TrimText(r.To()))
         return;
-    const int record = m.Find(number);
+    const int record = store.Find(number);
     if (record < 0)
         return;
     // Read only once "mailbox.idx" says so: otherwise the message would come
     // back unread at the next start, while this run counted it read. It is
     // marked read again at its next preview.
-    if (!MarkRead(core_, {record}))
+    if (!store.MarkRead({record}))
         return;
-    UpdateRow(number, RowRefresh);
+    UpdateRow(number, RowUpdate::Refresh);
     UpdateMailInfo(core_);
 }
 
@@ -676,7 +510,7 @@ void MailboxWindow::ClearPreview()
 
 void MailboxWindow::ShowMineCount(int unread)
 {
-    if (QListWidgetItem* item = filterList->item(FilterMine))
+    if (QListWidgetItem* item = filterList->item(int(MailFilter::Mine)))
         item->setText(unread == 0 ? QStringLiteral("Mine")
                                   : QStringLiteral("Mine (%1)").arg(unread));
 }

@@ -1,5 +1,5 @@
 // The operator's work on the messages of the Mailbox window.
-#include "app/program.h"
+#include "core/core.h"
 #include "dialogs/mailbox_window.h"
 #include "dialogs/message_editor.h"
 #include "mailbox/mail_store.h"
@@ -10,7 +10,6 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QTreeWidget>
 
 namespace {
 
@@ -25,12 +24,13 @@ QString Screen(const QByteArray& bytes) { return platform::AnsiToUnicode(bytes);
 
 // The checks before an action; the selected row, or -1 when the action stops.
 // Compose needs no row and gets 0 when it may go on.
-int CheckAction(Program& program, const MailboxWindow& w, Task task)
+int CheckAction(const MessageEditor* editor, platform::Dialogs& dialogs, const MailboxWindow& w,
+                Task task)
 {
-    if (!program.messageEditor)
+    if (!editor)
         return -1;
-    if (task != Task::Open && program.messageEditor->Busy == 1) {
-        program.dialogs.Warning(QStringLiteral("You must finished your last message"));
+    if (task != Task::Open && editor->Busy == 1) {
+        dialogs.Warning(QStringLiteral("You must finished your last message"));
         return -1;
     }
     if (task == Task::Compose)
@@ -43,15 +43,16 @@ int CheckAction(Program& program, const MailboxWindow& w, Task task)
                                                   "Message for edit is not selected!",
                                                   "Message for delete is not selected!",
                                                   "Message for read is not selected!"};
-        program.dialogs.Warning(QLatin1String(Missing[int(task)]));
+        dialogs.Warning(QLatin1String(Missing[int(task)]));
         return -1;
     }
-    return row < w.MailView.Count() ? row : -1;
+    return row < w.messageRows.Count() ? row : -1;
 }
 
 // The Type item for a row's status in the compose, reply, forward and read lists.
-int NewTypeItem(const QByteArray& status)
+int NewTypeItem(const MailRecord& r)
 {
+    const QByteArray status = StatusText(r.type);
     if (status.startsWith('B'))
         return 1;
     if (status.startsWith('T'))
@@ -59,9 +60,9 @@ int NewTypeItem(const QByteArray& status)
     return 0;
 }
 
-int EditTypeItem(const QByteArray& status)
+int EditTypeItem(const MailRecord& r)
 {
-    const QByteArray s = TrimText(status);
+    const QByteArray s = TrimText(StatusText(r.type));
     if (s == "PY")
         return 1;
     if (s == "B")
@@ -102,6 +103,16 @@ void ShowEditor(MessageEditor& f, const EditorContent& c)
     f.activateWindow();
 }
 
+// The row's fields as the list shows them.
+struct RowFields {
+    QByteArray from, to, title;
+};
+
+RowFields FieldsOf(const MailRecord& r)
+{
+    return {TrimText(r.From()), TrimText(r.To()), TrimText(r.Title())};
+}
+
 QString PreviewBody(const MailboxWindow& w)
 {
     QString text = Screen(w.PreviewText());
@@ -114,106 +125,109 @@ QString PreviewBody(const MailboxWindow& w)
 
 void MailboxWindow::composeTriggered()
 {
-    if (CheckAction(program_, *this, Task::Compose) < 0)
+    if (CheckAction(messageEditor_, dialogs_, *this, Task::Compose) < 0)
         return;
-    ShowEditor(*program_.messageEditor, {QStringLiteral("Message Editor - Compose new message"),
-                                         nullptr,
-                                         0,
-                                         MineCall(core_),
-                                         {},
-                                         {},
-                                         {},
-                                         false,
-                                         true});
-    program_.messageEditor->Busy = 1;
-    program_.messageEditor->EditMode = EditNew;
-    program_.messageEditor->EditKey.clear();
+    ShowEditor(*messageEditor_, {QStringLiteral("Message Editor - Compose new message"),
+                                 nullptr,
+                                 0,
+                                 MineCall(core_),
+                                 {},
+                                 {},
+                                 {},
+                                 false,
+                                 true});
+    messageEditor_->Busy = 1;
+    messageEditor_->EditMode = EditNew;
+    messageEditor_->EditKey = NoEditKey;
 }
 
 void MailboxWindow::replyTriggered()
 {
-    const int row = CheckAction(program_, *this, Task::Reply);
+    const int row = CheckAction(messageEditor_, dialogs_, *this, Task::Reply);
     if (row < 0)
         return;
-    const TMailView& v = MailView;
-    const QByteArray title =
-        UpperCaseText(v.Title[row]).contains("RE:") ? v.Title[row] : "RE:" + v.Title[row];
+    const MailRecord& r = messageRows.Row(row);
+    const RowFields v = FieldsOf(r);
+    const QByteArray title = UpperCaseText(v.title).contains("RE:") ? v.title : "RE:" + v.title;
     QString body;
     for (const QString& line : PreviewLines())
         body += QLatin1Char('>') + line + QLatin1Char('\n');
-    ShowEditor(*program_.messageEditor, {QStringLiteral("Message Editor - Reply message"),
-                                         &NewTypes, NewTypeItem(v.Status[row]), MineCall(core_),
-                                         v.From[row], title, body, false, true});
-    program_.messageEditor->Busy = 1;
-    program_.messageEditor->EditMode = EditNew;
-    program_.messageEditor->EditKey.clear();
+    ShowEditor(*messageEditor_,
+               {QStringLiteral("Message Editor - Reply message"), &NewTypes, NewTypeItem(r),
+                MineCall(core_), v.from, title, body, false, true});
+    messageEditor_->Busy = 1;
+    messageEditor_->EditMode = EditNew;
+    messageEditor_->EditKey = NoEditKey;
 }
 
 void MailboxWindow::forwardTriggered()
 {
-    const int row = CheckAction(program_, *this, Task::Forward);
+    const int row = CheckAction(messageEditor_, dialogs_, *this, Task::Forward);
     if (row < 0)
         return;
-    const TMailView& v = MailView;
-    const QString body = QStringLiteral("-- Forward message from ") + Screen(v.From[row]) +
+    const MailRecord& r = messageRows.Row(row);
+    const RowFields v = FieldsOf(r);
+    const QString body = QStringLiteral("-- Forward message from ") + Screen(v.from) +
                          QStringLiteral(":\n\n") + PreviewBody(*this);
-    ShowEditor(*program_.messageEditor, {QStringLiteral("Message Editor - Forward message"),
-                                         &NewTypes,
-                                         NewTypeItem(v.Status[row]),
-                                         MineCall(core_),
-                                         {},
-                                         "FW:" + v.Title[row],
-                                         body,
-                                         false,
-                                         true});
-    program_.messageEditor->Busy = 1;
-    program_.messageEditor->EditMode = EditNew;
-    program_.messageEditor->EditKey.clear();
+    ShowEditor(*messageEditor_, {QStringLiteral("Message Editor - Forward message"),
+                                 &NewTypes,
+                                 NewTypeItem(r),
+                                 MineCall(core_),
+                                 {},
+                                 "FW:" + v.title,
+                                 body,
+                                 false,
+                                 true});
+    messageEditor_->Busy = 1;
+    messageEditor_->EditMode = EditNew;
+    messageEditor_->EditKey = NoEditKey;
 }
 
 void MailboxWindow::editTriggered()
 {
-    const int row = CheckAction(program_, *this, Task::Edit);
+    const int row = CheckAction(messageEditor_, dialogs_, *this, Task::Edit);
     if (row < 0)
         return;
-    const TMailView& v = MailView;
-    ShowEditor(*program_.messageEditor, {QStringLiteral("Message Editor - Edit message"),
-                                         &EditTypes, EditTypeItem(v.Status[row]), v.From[row],
-                                         v.To[row], v.Title[row], PreviewBody(*this), true, true});
-    program_.messageEditor->Busy = 1;
-    program_.messageEditor->EditMode = EditInPlace;
-    program_.messageEditor->EditKey = v.Number[row];
+    const MailRecord& r = messageRows.Row(row);
+    const RowFields v = FieldsOf(r);
+    ShowEditor(*messageEditor_,
+               {QStringLiteral("Message Editor - Edit message"), &EditTypes, EditTypeItem(r),
+                v.from, v.to, v.title, PreviewBody(*this), true, true});
+    messageEditor_->Busy = 1;
+    messageEditor_->EditMode = EditInPlace;
+    messageEditor_->EditKey = r.number;
 }
 
 void MailboxWindow::readTriggered()
 {
-    const int row = CheckAction(program_, *this, Task::Open);
+    const int row = CheckAction(messageEditor_, dialogs_, *this, Task::Open);
     if (row < 0)
         return;
-    const TMailView& v = MailView;
-    ShowEditor(*program_.messageEditor, {QStringLiteral("Message Editor - Read message"), &NewTypes,
-                                         NewTypeItem(v.Status[row]), v.From[row], v.To[row],
-                                         v.Title[row], PreviewBody(*this), false, false});
-    program_.messageEditor->EditMode = EditReadOnly;
+    const MailRecord& r = messageRows.Row(row);
+    const RowFields v = FieldsOf(r);
+    ShowEditor(*messageEditor_,
+               {QStringLiteral("Message Editor - Read message"), &NewTypes, NewTypeItem(r), v.from,
+                v.to, v.title, PreviewBody(*this), false, false});
+    messageEditor_->EditMode = EditReadOnly;
 }
 
 void MailboxWindow::deleteTriggered()
 {
-    const int row = CheckAction(program_, *this, Task::Delete);
+    const int row = CheckAction(messageEditor_, dialogs_, *this, Task::Delete);
     if (row < 0)
         return;
     if (!dialogs_.Confirm(QStringLiteral("Delete selected message?")))
         return;
-    if (row >= MailView.Count())
+    if (row >= messageRows.Count())
         return;
-    const QByteArray number = MailView.Number[row];
-    if (!DeleteMessage(core_, number)) {
-        dialogs_.Warning(QStringLiteral("Message #%1 could not be deleted!")
-                             .arg(QString::number(NumberValue(number))));
+    const qint32 number = messageRows.Row(row).number;
+    if (!core_.Mbx.Store.DeleteMessage(number)) {
+        dialogs_.Warning(
+            QStringLiteral("Message #%1 could not be deleted!").arg(QString::number(number)));
         return;
     }
-    UpdateRow(number, RowRemove);
-    const int rows = messageList->topLevelItemCount();
+    UpdateRow(number, RowUpdate::Remove);
+    const int rows = messageRows.Count();
     if (rows > 0)
         SelectRow(qMin(row, rows - 1));
     UpdateMailInfo(core_);

@@ -1,6 +1,6 @@
 #include "dialogs/message_editor.h"
 
-#include "app/program.h"
+#include "core/core.h"
 #include "dialogs/mailbox_window.h"
 #include "dialogs/upper_case_field.h"
 #include "mailbox/mail_store.h"
@@ -30,8 +30,8 @@ QByteArray FieldText(const QLineEdit* edit)
 
 } // namespace
 
-MessageEditor::MessageEditor(Program& program, QWidget* parent)
-    : MailboxWindowBase(parent), program_(program), core_(program.core), dialogs_(program.dialogs)
+MessageEditor::MessageEditor(Core& core, platform::Dialogs& dialogs, QWidget* parent)
+    : MailboxWindowBase(parent), core_(core), dialogs_(dialogs)
 {
     setWindowTitle(QStringLiteral("Message Editor"));
     resize(696, 480);
@@ -134,19 +134,19 @@ void MessageEditor::exitTriggered() { done(QDialog::Rejected); }
 void MessageEditor::WindowClosed()
 {
     Busy = 0;
-    if (program_.mailboxWindow)
-        program_.mailboxWindow->ShowOnTop();
+    if (mailboxWindow_)
+        mailboxWindow_->ShowOnTop();
 }
 
-QByteArray MessageType(const QByteArray& typeText)
+quint8 MessageType(const QByteArray& typeText)
 {
     if (typeText == "Personal Read")
-        return QByteArray(1, '\x04');
+        return ReadPersonalType;
     if (typeText == "Bulletin")
-        return QByteArray(1, '\x01');
+        return BulletinType;
     if (typeText == "Traffic")
-        return QByteArray(1, '\x02');
-    return QByteArray(1, '\0');
+        return TrafficType;
+    return PersonalType;
 }
 
 bool MessageEditor::SaveMessage()
@@ -155,7 +155,7 @@ bool MessageEditor::SaveMessage()
     QByteArray typed = platform::UnicodeToAnsi(bodyEdit->toPlainText());
     typed.replace('\n', '\r');
     const QByteArray body = FilterPlainText(typed);
-    const QByteArray type =
+    const quint8 type =
         MessageType(typeBox->currentIndex() < 0 ? QByteArray()
                                                 : platform::UnicodeToAnsi(typeBox->currentText()));
     const QByteArray title = FieldText(titleField);
@@ -163,28 +163,29 @@ bool MessageEditor::SaveMessage()
     const QByteArray to = FieldText(toField);
     // A message whose body or index record could not be written stays in
     // the editor instead of being lost.
-    const auto refuse = [&](const QByteArray& number) {
-        dialogs_.Warning(QStringLiteral("Message #%1 could not be saved!")
-                             .arg(QString::number(NumberValue(number))));
+    const auto refuse = [&](qint32 number) {
+        dialogs_.Warning(
+            QStringLiteral("Message #%1 could not be saved!").arg(QString::number(number)));
         return false;
     };
 
+    MailStore& store = core_.Mbx.Store;
     if (EditMode == EditNew) {
-        const QByteArray number = NewMsgNumber(core_);
-        if (!AddMessage(core_, number, RawDate(core_.terminal.clock.NowUtc().toLocalTime()), type,
-                        title, from, to, body))
+        const qint32 number = store.NewMsgNumber();
+        const double date = MailDate(core_.terminal.clock.NowUtc().toLocalTime());
+        if (!store.AddMessage(MakeMailRecord(number, date, type, title, from, to), body))
             return refuse(number);
-        if (program_.mailboxWindow)
-            program_.mailboxWindow->UpdateRow(number, RowAdd);
+        if (mailboxWindow_)
+            mailboxWindow_->UpdateRow(number, RowUpdate::Add);
     } else if (EditMode == EditInPlace) {
-        const int record = core_.Mbx.Store.MailIndex.Find(EditKey);
+        const int record = store.Find(EditKey);
         if (record >= 0) {
-            if (!UpdateMessage(core_, record, type, title, from, to, body))
+            if (!store.UpdateMessage(record, type, title, from, to, body))
                 return refuse(EditKey);
             // A message the operator has just set to unread stays unread,
             // although its row is selected and previewed again.
-            if (program_.mailboxWindow)
-                program_.mailboxWindow->UpdateRow(EditKey, RowRefresh, false);
+            if (mailboxWindow_)
+                mailboxWindow_->UpdateRow(EditKey, RowUpdate::Refresh, false);
         }
     }
     UpdateMailInfo(core_);

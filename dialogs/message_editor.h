@@ -9,8 +9,8 @@ class QComboBox;
 class QLineEdit;
 class QMenuBar;
 class QPlainTextEdit;
+class MailboxWindow;
 struct Core;
-struct Program;
 namespace platform {
 class Dialogs;
 }
@@ -19,13 +19,18 @@ class Dialogs;
 constexpr quint8 EditNew = 0;      // compose, reply, forward
 constexpr quint8 EditInPlace = 1;  // change the stored message EditKey
 constexpr quint8 EditReadOnly = 2; // read: Save does nothing
+// EditKey while no stored message is being changed: no message has it.
+constexpr qint32 NoEditKey = -1;
 
 // The "Message Editor": writes a new message, changes a stored one or shows
 // one to read. The actions of the Mailbox window fill it for one task.
 class MessageEditor : public MailboxWindowBase {
     Q_OBJECT
 public:
-    MessageEditor(Program& program, QWidget* parent);
+    MessageEditor(Core& core, platform::Dialogs& dialogs, QWidget* parent);
+    // The Mailbox window that the editor's saves update and that comes to
+    // the front when the editor closes; the program sets it once both exist.
+    void SetMailboxWindow(MailboxWindow* window) { mailboxWindow_ = window; }
 
     void saveTriggered();
     void exitTriggered();
@@ -37,7 +42,7 @@ public:
 
     quint8 Busy = 0;
     quint8 EditMode = EditNew;
-    QByteArray EditKey; // raw Number of the message being changed
+    qint32 EditKey = NoEditKey; // the number of the message being changed
 
     QMenuBar* mainMenu = nullptr;
     QAction* exitAction = nullptr;
@@ -55,9 +60,9 @@ private:
     // not be written.
     bool SaveMessage();
 
-    Program& program_;
     Core& core_;
     platform::Dialogs& dialogs_;
+    MailboxWindow* mailboxWindow_ = nullptr;
 };
 // The stored Type of a type text of the editor's list.
-QByteArray MessageType(const QByteArray& typeText);
+quint8 MessageType(const QByteArray& typeText);

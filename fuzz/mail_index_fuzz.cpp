@@ -28,32 +28,24 @@ QByteArray LoadAndSave(BareCore& p)
 {
     p.z.terminal.settings.mailboxCall = FuzzMailboxCall;
     MailboxInit(p.z);
-    const TMailStore& s = p.z.Mbx.Store;
-    for (const QList<QByteArray>* column :
-         {&s.MailIndex.Date, &s.MailIndex.Type, &s.MailIndex.Title, &s.MailIndex.From,
-          &s.MailIndex.To, &s.MailIndex.Reserved, &s.MailIndex.Size})
-        FUZZ_CHECK(column->size() == s.MailIndex.Count(), "every field of the index has every row");
+    MailStore& s = p.z.Mbx.Store;
     UpdateMailInfo(p.z);
-    FUZZ_CHECK(s.MailForList.startsWith(' '), "the mail summary is a list of calls");
+    FUZZ_CHECK(s.MailForList().startsWith(' '), "the mail summary is a list of calls");
     const QByteArray before = p.dir.Read(QStringLiteral("mailbox.idx"));
-    FUZZ_CHECK(MailIndexBytes(s.MailIndex) == ValidRecords(before),
+    FUZZ_CHECK(MailIndexBytes(s.Records()) == ValidRecords(before),
                "the index holds the file's valid records, in order");
-    FUZZ_CHECK(s.LastMsgNumber == (s.MailIndex.Count() ? s.MailIndex.Number.last()
-                                                       : QByteArray(NumberWidth, '\0')),
+    FUZZ_CHECK(s.LastMsgNumber() == (s.Count() ? s.Records().last().number : 0),
                "numbering goes on from the last record");
-    for (int i = 0; i < s.MailIndex.Count(); ++i) {
-        const TMailIndex& m = s.MailIndex;
-        const QByteArray line =
-            FormatListLine(NumberValue(m.Number[i]), m.Date[i], StatusText(m.TypeOf(i)), m.From[i],
-                           m.To[i], NumberValue(m.Size[i]), m.Title[i]);
+    for (const MailRecord& r : s.Records()) {
+        const QByteArray line = FormatListLine(r);
         FUZZ_CHECK(line.size() == 78 && line.endsWith('\r'),
                    "a listing line keeps its 77 columns whatever a record holds");
     }
-    FUZZ_CHECK(SaveMailIndex(p.z, MailIndexPath(p.z)), "the index can be saved");
+    FUZZ_CHECK(s.SaveIndex(), "the index can be saved");
     FUZZ_CHECK(p.dir.Read(QStringLiteral("mailbox.idx.bak")) == before,
                "the file before the save is the backup");
     const QByteArray saved = p.dir.Read(QStringLiteral("mailbox.idx"));
-    FUZZ_CHECK(saved == MailIndexBytes(s.MailIndex), "the file is the index in memory");
+    FUZZ_CHECK(saved == MailIndexBytes(s.Records()), "the file is the index in memory");
     return saved;
 }
 
@@ -62,10 +54,10 @@ QByteArray LoadAndSave(BareCore& p)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const Reloaded r = LoadSaveLoad(QStringLiteral("mailbox.idx"), data, size, LoadAndSave);
-    const TMailStore& a = r.first->z.Mbx.Store;
-    const TMailStore& b = r.second->z.Mbx.Store;
-    FUZZ_CHECK(a.LastMsgNumber == b.LastMsgNumber && a.MailForList == b.MailForList &&
-                   a.UnreadCount == b.UnreadCount,
+    const MailStore& a = r.first->z.Mbx.Store;
+    const MailStore& b = r.second->z.Mbx.Store;
+    FUZZ_CHECK(a.LastMsgNumber() == b.LastMsgNumber() && a.MailForList() == b.MailForList() &&
+                   a.UnreadCount() == b.UnreadCount(),
                "the reloaded store numbers and counts alike");
     return 0;
 }

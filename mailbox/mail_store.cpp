@@ -1,7 +1,5 @@
 #include "mailbox/mail_store.h"
 
-#include "core/core.h"
-#include "mailbox/mailbox_sessions.h"
 #include "platform/file_share.h"
 #include "terminal/filters.h"
 
@@ -41,18 +39,19 @@ QByteArray Fit(const QByteArray& value, int width, char pad)
     return out;
 }
 
-// Every byte value once. The Type entries of loaded records refer to these
-// instead of each holding a byte of its own on the heap, so that a walk over
-// the types of a large index reads one small table.
-constexpr auto ByteValues = [] {
-    std::array<char, 256> values{};
-    for (int i = 0; i < 256; ++i)
-        values[size_t(i)] = char(i);
-    return values;
-}();
+double DoubleOfBits(quint64 bits)
+{
+    double value = 0;
+    std::memcpy(&value, &bits, sizeof value);
+    return value;
+}
 
-// The Type of personal mail its recipient has read.
-constexpr char ReadPersonal = '\x04';
+quint64 BitsOfDouble(double value)
+{
+    quint64 bits = 0;
+    std::memcpy(&bits, &value, sizeof bits);
+    return bits;
+}
 
 QDateTime DateEpoch() { return QDateTime(QDate(1899, 12, 30), QTime(0, 0), Qt::UTC); }
 
@@ -63,9 +62,20 @@ bool Occupied(const QString& path)
     return info.exists() || info.isSymLink();
 }
 
+void BackupMailIndex(const QString& path)
+{
+    // Only a regular file is copied: copying a pipe would wait for a writer.
+    if (!QFileInfo(path).isFile())
+        return;
+    const QString bak = path + QStringLiteral(".bak");
+    if (QFileInfo::exists(bak))
+        QFile::remove(bak);
+    QFile::copy(path, bak);
+}
+
 } // namespace
 
-TBodyDeletions::TBodyDeletions()
+BodyDeletions::BodyDeletions()
     : clock_([] {
           using namespace std::chrono;
           return qint64(
@@ -76,7 +86,7 @@ TBodyDeletions::TBodyDeletions()
     QObject::connect(&turn_, &QTimer::timeout, [this] { DeleteFor(BodyDeletionTurn); });
 }
 
-void TBodyDeletions::Add(qint32 number, const QString& path)
+void BodyDeletions::Add(qint32 number, const QString& path)
 {
     queue_.emplace_back(number, path);
     pending_.insert(number);
@@ -84,9 +94,9 @@ void TBodyDeletions::Add(qint32 number, const QString& path)
         turn_.start();
 }
 
-void TBodyDeletions::Keep(qint32 number) { pending_.remove(number); }
+void BodyDeletions::Keep(qint32 number) { pending_.remove(number); }
 
-void TBodyDeletions::DeleteFor(qint64 msecs)
+void BodyDeletions::DeleteFor(qint64 msecs)
 {
     const qint64 start = clock_();
     while (!queue_.empty()) {
@@ -104,47 +114,48 @@ void TBodyDeletions::DeleteFor(qint64 msecs)
         turn_.stop();
 }
 
-void TBodyDeletions::DeleteAll() { DeleteFor(std::numeric_limits<qint64>::max()); }
+void BodyDeletions::DeleteAll() { DeleteFor(std::numeric_limits<qint64>::max()); }
 
-void TMailIndex::Clear()
+MailRecord MailRecord::FromBytes(const char* bytes)
 {
-    for (QList<QByteArray>* l : {&Number, &Date, &Type, &Title, &From, &To, &Reserved, &Size})
-        l->clear();
+    MailRecord r;
+    r.number = qFromLittleEndian<qint32>(bytes);
+    r.size = qFromLittleEndian<qint32>(bytes + 4);
+    r.date = DoubleOfBits(qFromLittleEndian<quint64>(bytes + 8));
+    r.type = quint8(bytes[16]);
+    std::copy_n(bytes + 17, CallWidth, r.from.begin());
+    std::copy_n(bytes + 23, CallWidth, r.to.begin());
+    std::copy_n(bytes + 29, CallWidth, r.reserved.begin());
+    std::copy_n(bytes + 35, TitleWidth, r.title.begin());
+    return r;
 }
 
-void TMailIndex::RemoveAt(int row)
+void MailRecord::AppendTo(QByteArray& out) const
 {
-    if (row < 0 || row >= Count())
-        return;
-    for (QList<QByteArray>* l : {&Number, &Date, &Type, &Title, &From, &To, &Reserved, &Size})
-        l->removeAt(row);
+    char bytes[MailRecordSize];
+    qToLittleEndian<qint32>(number, bytes);
+    qToLittleEndian<qint32>(size, bytes + 4);
+    qToLittleEndian<quint64>(BitsOfDouble(date), bytes + 8);
+    bytes[16] = char(type);
+    std::copy_n(from.begin(), CallWidth, bytes + 17);
+    std::copy_n(to.begin(), CallWidth, bytes + 23);
+    std::copy_n(reserved.begin(), CallWidth, bytes + 29);
+    std::copy_n(title.begin(), TitleWidth, bytes + 35);
+    out.append(bytes, MailRecordSize);
 }
 
-void RemoveMarked(QList<QByteArray>& list, const std::vector<bool>& gone)
+MailRecord MakeMailRecord(qint32 number, double date, quint8 type, const QByteArray& title,
+                          const QByteArray& from, const QByteArray& to, qint32 size)
 {
-    qsizetype kept = 0;
-    for (qsizetype i = 0; i < list.size(); ++i) {
-        if (size_t(i) < gone.size() && gone[size_t(i)])
-            continue;
-        if (kept != i)
-            list[kept] = std::move(list[i]);
-        ++kept;
-    }
-    list.resize(kept);
-}
-
-void TMailIndex::RemoveRows(const std::vector<bool>& gone)
-{
-    for (QList<QByteArray>* l : {&Number, &Date, &Type, &Title, &From, &To, &Reserved, &Size})
-        RemoveMarked(*l, gone);
-}
-
-int TMailIndex::Find(const QByteArray& number) const
-{
-    for (int i = 0; i < Count(); ++i)
-        if (Number[i] == number)
-            return i;
-    return -1;
+    MailRecord r;
+    r.number = number;
+    r.size = size;
+    r.date = date;
+    r.type = type;
+    r.SetTitle(title);
+    r.SetFrom(from);
+    r.SetTo(to);
+    return r;
 }
 
 QByteArray RawNumber(qint32 n)
@@ -160,31 +171,29 @@ qint32 NumberValue(const QByteArray& raw)
     return qFromLittleEndian<qint32>(b.constData());
 }
 
-QByteArray RawDate(const QDateTime& local)
+double MailDate(const QDateTime& local)
 {
     // The field holds the wall-clock time of the station, so the local date
     // and time are counted as they read, without the zone.
     const QDateTime wall(local.date(), local.time(), Qt::UTC);
-    const double days = double(DateEpoch().msecsTo(wall)) / double(MsecsPerDay);
+    return double(DateEpoch().msecsTo(wall)) / double(MsecsPerDay);
+}
+
+QByteArray RawDate(const QDateTime& local)
+{
     QByteArray raw(DateWidth, '\0');
-    quint64 bits = 0;
-    std::memcpy(&bits, &days, sizeof bits);
-    qToLittleEndian<quint64>(bits, raw.data());
+    qToLittleEndian<quint64>(BitsOfDouble(MailDate(local)), raw.data());
     return raw;
 }
 
 double DateValue(const QByteArray& raw)
 {
     const QByteArray b = Fit(raw, DateWidth, '\0');
-    const quint64 bits = qFromLittleEndian<quint64>(b.constData());
-    double days = 0;
-    std::memcpy(&days, &bits, sizeof days);
-    return days;
+    return DoubleOfBits(qFromLittleEndian<quint64>(b.constData()));
 }
 
-QByteArray FormatMailDate(const QByteArray& raw)
+QByteArray FormatMailDate(double days)
 {
-    double days = DateValue(raw);
     if (!std::isfinite(days) || days < MinDateValue || days >= MaxDateValue + 1)
         days = 0;
     // Before the epoch the fraction still counts forward from midnight.
@@ -200,61 +209,16 @@ QByteArray StatusText(quint8 type)
     return Texts[type & 7];
 }
 
-QByteArray IncMsgNumber(const QByteArray& raw)
-{
-    const qint64 n = (qint64(NumberValue(raw)) + 1) % (qint64(MaxMsgNumber) + 1);
-    return RawNumber(qint32(n));
-}
+qint32 IncMsgNumber(qint32 n) { return qint32((qint64(n) + 1) % (qint64(MaxMsgNumber) + 1)); }
 
-QByteArray MineCall(const Core& z)
+QByteArray MineCall(const QByteArray& mailboxCall)
 {
-    for (const QByteArray& piece : z.terminal.settings.mailboxCall.split('-')) {
+    for (const QByteArray& piece : mailboxCall.split('-')) {
         const QByteArray t = TrimText(piece);
         if (!t.isEmpty())
             return t;
     }
     return {};
-}
-
-QString MailIndexPath(const Core& z) { return z.terminal.appDir + QStringLiteral("mailbox.idx"); }
-
-QString MsgFilePath(const Core& z, const QByteArray& numberText)
-{
-    bool ok = false;
-    const int n = numberText.toInt(&ok, 10);
-    // Only the exact decimal text of a valid number names a file: no sign,
-    // blank, leading zero or separator can shape the path.
-    if (!ok || n < 0 || n > MaxMsgNumber || QByteArray::number(n) != numberText)
-        return {};
-    const QString text = QString::fromLatin1(numberText);
-    return z.terminal.appDir + QStringLiteral("MAIL/") + text.right(1) + QLatin1Char('/') + text +
-           QStringLiteral(".msg");
-}
-
-void MailboxInit(Core& z)
-{
-    z.Mbx.BodyDeletions.DeleteAll();
-    z.Mbx.Store = TMailStore();
-    const QString index = MailIndexPath(z);
-    if (!QFileInfo::exists(index)) {
-        QFile f(index);
-        if (f.open(QIODevice::WriteOnly))
-            f.close();
-    }
-    QDir dir(z.terminal.appDir);
-    dir.mkpath(QStringLiteral("MAIL"));
-    for (int d = 0; d <= 9; ++d)
-        dir.mkpath(QStringLiteral("MAIL/%1").arg(d));
-    LoadMailIndex(z, index);
-    for (int s = 0; s < MailBoxCount; ++s)
-        MbxReset(z, s);
-}
-
-void MailboxDone(Core& z)
-{
-    // Nothing of a message deleted in this run stays behind on a normal end.
-    z.Mbx.BodyDeletions.DeleteAll();
-    z.Mbx.Store.MailIndex.Clear();
 }
 
 std::unique_ptr<QIODevice> OpenMailIndex(const QString& path)
@@ -265,18 +229,76 @@ std::unique_ptr<QIODevice> OpenMailIndex(const QString& path)
     return f;
 }
 
-void LoadMailIndex(Core& z, const QString& path)
+QByteArray MailIndexBytes(const QList<MailRecord>& records)
 {
-    const std::unique_ptr<QIODevice> f = z.Mbx.OpenIndex(path);
+    QByteArray bytes;
+    bytes.reserve(records.size() * MailRecordSize);
+    for (const MailRecord& r : records)
+        r.AppendTo(bytes);
+    return bytes;
+}
+
+int MailStore::Find(qint32 number) const
+{
+    for (int i = 0; i < Count(); ++i)
+        if (records_[i].number == number)
+            return i;
+    return -1;
+}
+
+QString MailStore::MsgFilePath(const QByteArray& numberText) const
+{
+    bool ok = false;
+    const int n = numberText.toInt(&ok, 10);
+    // Only the exact decimal text of a valid number names a file: no sign,
+    // blank, leading zero or separator can shape the path.
+    if (!ok || n < 0 || n > MaxMsgNumber || QByteArray::number(n) != numberText)
+        return {};
+    const QString text = QString::fromLatin1(numberText);
+    return directory_ + QStringLiteral("MAIL/") + text.right(1) + QLatin1Char('/') + text +
+           QStringLiteral(".msg");
+}
+
+void MailStore::Open(const QString& directory)
+{
+    bodyDeletions_.DeleteAll();
+    directory_ = directory;
+    records_.clear();
+    lastMsgNumber_ = 0;
+    mailForList_.clear();
+    unreadCount_ = 0;
+    indexUnreadable_ = false;
+    const QString index = IndexPath();
+    if (!QFileInfo::exists(index)) {
+        QFile f(index);
+        if (f.open(QIODevice::WriteOnly))
+            f.close();
+    }
+    QDir dir(directory_);
+    dir.mkpath(QStringLiteral("MAIL"));
+    for (int d = 0; d <= 9; ++d)
+        dir.mkpath(QStringLiteral("MAIL/%1").arg(d));
+    LoadIndex(index);
+}
+
+void MailStore::Close()
+{
+    // Nothing of a message deleted in this run stays behind on a normal end.
+    bodyDeletions_.DeleteAll();
+    records_.clear();
+}
+
+void MailStore::LoadIndex(const QString& path)
+{
+    // A file that is there but cannot be read (not a regular file, no read
+    // permission, or a read fails) is never replaced.
+    const std::unique_ptr<QIODevice> f = openIndex_(path);
     if (!f) {
-        z.Mbx.Store.IndexUnreadable = Occupied(path);
+        indexUnreadable_ = Occupied(path);
         return;
     }
     const qint64 length = f->size();
-    TMailIndex& m = z.Mbx.Store.MailIndex;
-    for (QList<QByteArray>* l :
-         {&m.Number, &m.Date, &m.Type, &m.Title, &m.From, &m.To, &m.Reserved, &m.Size})
-        l->reserve(m.Count() + qsizetype(qMin(length, MaxIndexRead) / MailRecordSize));
+    records_.reserve(Count() + qsizetype(qMin(length, MaxIndexRead) / MailRecordSize));
     // Read many records at a time; a record cut by the end of a read is
     // completed by the next one, and a short tail at the end is dropped.
     constexpr qint64 chunkSize = ReadChunk / MailRecordSize * MailRecordSize;
@@ -286,77 +308,42 @@ void LoadMailIndex(Core& z, const QString& path)
     while (done < length) {
         const qint64 got = f->read(chunk.data(), qMin(chunkSize, length - done));
         if (got < 0)
-            z.Mbx.Store.IndexUnreadable = true;
+            indexUnreadable_ = true;
         if (got <= 0)
             break;
         done += got;
         pending.append(chunk.constData(), got);
         qsizetype at = 0;
         for (; at + MailRecordSize <= pending.size(); at += MailRecordSize)
-            ParseIndexRecord(z, QByteArray::fromRawData(pending.constData() + at, MailRecordSize));
+            ParseIndexRecord(QByteArray::fromRawData(pending.constData() + at, MailRecordSize));
         pending.remove(0, at);
     }
 }
 
-void ParseIndexRecord(Core& z, const QByteArray& record)
+void MailStore::ParseIndexRecord(const QByteArray& record)
 {
     if (record.size() != MailRecordSize)
         return;
-    const QByteArray number = record.mid(0, NumberWidth);
-    const qint32 n = NumberValue(number);
+    const MailRecord r = MailRecord::FromBytes(record.constData());
     // A number outside the program's range is a damaged record: it could
     // name no body file, and handing out numbers after it would go wrong.
-    if (n < 0 || n > MaxMsgNumber)
+    if (r.number < 0 || r.number > MaxMsgNumber)
         return;
-    TMailIndex& m = z.Mbx.Store.MailIndex;
-    m.Number.append(number);
-    m.Size.append(record.mid(4, SizeWidth));
-    m.Date.append(record.mid(8, DateWidth));
-    m.Type.append(QByteArray::fromRawData(&ByteValues[quint8(record.at(16))], TypeWidth));
-    m.From.append(record.mid(17, CallWidth));
-    m.To.append(record.mid(23, CallWidth));
-    m.Reserved.append(record.mid(29, CallWidth));
-    m.Title.append(record.mid(35, TitleWidth));
-    z.Mbx.Store.LastMsgNumber = number;
-    z.Mbx.BodyDeletions.Keep(n);
+    records_.append(r);
+    lastMsgNumber_ = r.number;
+    bodyDeletions_.Keep(r.number);
 }
 
-void BackupMailIndex(const QString& path)
+bool MailStore::SaveIndex()
 {
-    // Only a regular file is copied: copying a pipe would wait for a writer.
-    if (!QFileInfo(path).isFile())
-        return;
-    const QString bak = path + QStringLiteral(".bak");
-    if (QFileInfo::exists(bak))
-        QFile::remove(bak);
-    QFile::copy(path, bak);
-}
-
-QByteArray MailIndexBytes(const TMailIndex& m)
-{
-    QByteArray bytes;
-    bytes.reserve(qsizetype(m.Count()) * MailRecordSize);
-    for (int i = 0; i < m.Count(); ++i)
-        bytes.append(m.Number[i])
-            .append(m.Size[i])
-            .append(m.Date[i])
-            .append(m.Type[i])
-            .append(m.From[i])
-            .append(m.To[i])
-            .append(m.Reserved[i])
-            .append(m.Title[i]);
-    return bytes;
-}
-
-bool SaveMailIndex(Core& z, const QString& path)
-{
+    const QString path = IndexPath();
     // An index that could not be read stays as it is: the store holds little
     // or nothing of it, and the new file would take the place of every
     // message it lists.
-    if (z.Mbx.Store.IndexUnreadable || !platform::MayReplace(path))
+    if (indexUnreadable_ || !platform::MayReplace(path))
         return false;
     BackupMailIndex(path);
-    const QByteArray bytes = MailIndexBytes(z.Mbx.Store.MailIndex);
+    const QByteArray bytes = MailIndexBytes(records_);
     // Written beside the old file and put in its place only when complete,
     // so a full disk or a crash leaves the previous index whole.
     // Unbuffered, so a short write shows in the count here and is not lost
@@ -372,45 +359,38 @@ bool SaveMailIndex(Core& z, const QString& path)
     return f.commit();
 }
 
-bool AddMailRecord(Core& z, const QString& path, const QByteArray& number, const QByteArray& date,
-                   const QByteArray& type, const QByteArray& title, const QByteArray& from,
-                   const QByteArray& to, const QByteArray& reserved, const QByteArray& size)
+bool MailStore::SaveOrRestore(const std::function<void(QList<MailRecord>&)>& change)
 {
-    TMailIndex& m = z.Mbx.Store.MailIndex;
-    const TMailIndex before = m; // shares the lists until they change
-    const QByteArray n = Fit(number, NumberWidth, '\0');
-    m.RemoveAt(m.Find(n));
-    m.Number.append(n);
-    m.Date.append(Fit(date, DateWidth, '\0'));
-    m.Type.append(Fit(type, TypeWidth, '\0'));
-    m.Title.append(Fit(title, TitleWidth, ' '));
-    m.From.append(Fit(from, CallWidth, ' '));
-    m.To.append(Fit(to, CallWidth, ' '));
-    m.Reserved.append(Fit(reserved, CallWidth, ' '));
-    m.Size.append(Fit(size, SizeWidth, '\0'));
-    if (!SaveMailIndexOrRestore(z, path, before))
-        return false;
-    z.Mbx.BodyDeletions.Keep(NumberValue(n));
-    return true;
-}
-
-bool SaveMailIndexOrRestore(Core& z, const QString& path, const TMailIndex& before)
-{
-    if (SaveMailIndex(z, path))
+    const QList<MailRecord> before = records_; // shared until the change detaches it
+    change(records_);
+    if (SaveIndex())
         return true;
-    z.Mbx.Store.MailIndex = before;
+    records_ = before;
     return false;
 }
 
-void DeleteMailRecord(Core& z, const QByteArray& number)
+bool MailStore::AddRecord(const MailRecord& record)
 {
-    TMailIndex& m = z.Mbx.Store.MailIndex;
-    m.RemoveAt(m.Find(number));
+    if (!SaveOrRestore([&](QList<MailRecord>& rows) {
+            const int old = Find(record.number);
+            if (old >= 0)
+                rows.removeAt(old);
+            rows.append(record);
+        }))
+        return false;
+    bodyDeletions_.Keep(record.number);
+    return true;
 }
 
-QByteArray NewMsgNumber(Core& z)
+void MailStore::DeleteRecord(qint32 number)
 {
-    TMailStore& s = z.Mbx.Store;
+    const int at = Find(number);
+    if (at >= 0)
+        records_.removeAt(at);
+}
+
+qint32 MailStore::NewMsgNumber()
+{
     // The last record need not hold the highest number (a replaced record
     // moves to the end, numbers wrap after 999999): a number still in use
     // would overwrite that message and its body. A body file without a
@@ -419,24 +399,23 @@ QByteArray NewMsgNumber(Core& z)
     // numbers in use are gathered once, so a long run of them costs one pass
     // over the index.
     QSet<qint32> used;
-    used.reserve(s.MailIndex.Count());
-    for (const QByteArray& raw : s.MailIndex.Number)
-        used.insert(NumberValue(raw));
-    const auto taken = [&](const QByteArray& raw) {
-        const qint32 v = NumberValue(raw);
-        return used.contains(v) || z.Mbx.BodyDeletions.Pending(v) ||
-               Occupied(MsgFilePath(z, QByteArray::number(v)));
+    used.reserve(Count());
+    for (const MailRecord& r : records_)
+        used.insert(r.number);
+    const auto taken = [&](qint32 v) {
+        return used.contains(v) || bodyDeletions_.Pending(v) ||
+               Occupied(MsgFilePath(QByteArray::number(v)));
     };
-    QByteArray n = IncMsgNumber(s.LastMsgNumber);
+    qint32 n = IncMsgNumber(lastMsgNumber_);
     for (int tries = 0; tries <= MaxMsgNumber && taken(n); ++tries)
         n = IncMsgNumber(n);
-    s.LastMsgNumber = n;
+    lastMsgNumber_ = n;
     return n;
 }
 
-QByteArray ReadMsgFile(const Core& z, const QByteArray& numberText)
+QByteArray MailStore::ReadMsgFile(const QByteArray& numberText) const
 {
-    const QString path = MsgFilePath(z, numberText);
+    const QString path = MsgFilePath(numberText);
     QByteArray body;
     if (path.isEmpty())
         return body;
@@ -453,9 +432,9 @@ QByteArray ReadMsgFile(const Core& z, const QByteArray& numberText)
     return body;
 }
 
-bool WriteMsgFile(const Core& z, const QByteArray& numberText, const QByteArray& body)
+bool MailStore::WriteMsgFile(const QByteArray& numberText, const QByteArray& body) const
 {
-    const QString path = MsgFilePath(z, numberText);
+    const QString path = MsgFilePath(numberText);
     if (path.isEmpty())
         return false;
     QFile f(path);
@@ -465,118 +444,102 @@ bool WriteMsgFile(const Core& z, const QByteArray& numberText, const QByteArray&
     return f.write(body) == body.size();
 }
 
-void DeleteMsgFile(const Core& z, const QByteArray& numberText)
+void MailStore::DeleteMsgFile(const QByteArray& numberText) const
 {
     // Removing a file that is not there fails, and that failure is swallowed
     // too: no need to look first.
-    const QString path = MsgFilePath(z, numberText);
+    const QString path = MsgFilePath(numberText);
     if (!path.isEmpty())
         QFile::remove(path);
 }
 
-void DeleteMsgFilesLater(Core& z, const QList<QByteArray>& numbers)
+bool MailStore::AddMessage(const MailRecord& record, const QByteArray& body)
 {
-    for (const QByteArray& raw : numbers) {
-        const qint32 n = NumberValue(raw);
-        const QString path = MsgFilePath(z, QByteArray::number(n));
-        if (!path.isEmpty())
-            z.Mbx.BodyDeletions.Add(n, path);
-    }
-}
-
-bool AddMessage(Core& z, const QByteArray& number, const QByteArray& date, const QByteArray& type,
-                const QByteArray& title, const QByteArray& from, const QByteArray& to,
-                const QByteArray& body)
-{
-    const QByteArray numberText = QByteArray::number(NumberValue(number));
+    const QByteArray numberText = QByteArray::number(record.number);
+    MailRecord r = record;
+    r.size = qint32(body.size());
     // The body first: a record without its body would list a message that
     // reads empty. A record that cannot be written would leave the body to a
     // message the next start does not know.
-    if (WriteMsgFile(z, numberText, body) &&
-        AddMailRecord(z, MailIndexPath(z), number, date, type, title, from, to, QByteArray(),
-                      RawNumber(qint32(body.size()))))
+    if (WriteMsgFile(numberText, body) && AddRecord(r))
         return true;
-    DeleteMsgFile(z, numberText);
+    DeleteMsgFile(numberText);
     return false;
 }
 
-bool MarkRead(Core& z, const QList<int>& records)
+bool MailStore::MarkRead(const QList<int>& records)
 {
-    TMailIndex& m = z.Mbx.Store.MailIndex;
-    const TMailIndex before = m; // shares the lists until a record is marked
-    bool marked = false;
-    for (const int record : records) {
-        if (record < 0 || record >= m.Count())
-            continue;
-        m.Type[record] = QByteArray(1, ReadPersonal);
-        marked = true;
-    }
-    return marked && SaveMailIndexOrRestore(z, MailIndexPath(z), before);
+    QList<int> valid;
+    for (const int record : records)
+        if (record >= 0 && record < Count())
+            valid.append(record);
+    if (valid.isEmpty())
+        return false;
+    return SaveOrRestore([&](QList<MailRecord>& rows) {
+        for (const int record : valid)
+            rows[record].type = ReadPersonalType;
+    });
 }
 
-bool UpdateMessage(Core& z, int record, const QByteArray& type, const QByteArray& title,
-                   const QByteArray& from, const QByteArray& to, const QByteArray& body)
+bool MailStore::UpdateMessage(int record, quint8 type, const QByteArray& title,
+                              const QByteArray& from, const QByteArray& to, const QByteArray& body)
 {
-    TMailIndex& m = z.Mbx.Store.MailIndex;
-    if (record < 0 || record >= m.Count())
+    if (record < 0 || record >= Count())
         return false;
-    const QByteArray numberText = QByteArray::number(NumberValue(m.Number[record]));
-    const bool hadBody = QFileInfo::exists(MsgFilePath(z, numberText));
-    const QByteArray oldBody = ReadMsgFile(z, numberText);
-    if (!WriteMsgFile(z, numberText, body))
+    const QByteArray numberText = QByteArray::number(records_[record].number);
+    const bool hadBody = QFileInfo::exists(MsgFilePath(numberText));
+    const QByteArray oldBody = ReadMsgFile(numberText);
+    if (!WriteMsgFile(numberText, body))
         return false;
-    const TMailIndex before = m; // shares the lists until they change
-    m.Size[record] = RawNumber(qint32(body.size()));
-    m.Type[record] = type.left(TypeWidth);
-    m.From[record] = Fit(from, CallWidth, ' ');
-    m.To[record] = Fit(to, CallWidth, ' ');
-    m.Title[record] = Fit(title, TitleWidth, ' ');
-    if (SaveMailIndexOrRestore(z, MailIndexPath(z), before))
+    if (SaveOrRestore([&](QList<MailRecord>& rows) {
+            MailRecord& r = rows[record];
+            r.size = qint32(body.size());
+            r.type = type;
+            r.SetFrom(from);
+            r.SetTo(to);
+            r.SetTitle(title);
+        }))
         return true;
     if (hadBody)
-        WriteMsgFile(z, numberText, oldBody);
+        WriteMsgFile(numberText, oldBody);
     else
-        DeleteMsgFile(z, numberText);
+        DeleteMsgFile(numberText);
     return false;
 }
 
-bool DeleteMessage(Core& z, const QByteArray& number)
+bool MailStore::DeleteMessage(qint32 number)
 {
-    const TMailIndex before = z.Mbx.Store.MailIndex; // shares the lists until the record goes
-    DeleteMailRecord(z, number);
-    if (!SaveMailIndexOrRestore(z, MailIndexPath(z), before))
+    if (!SaveOrRestore([&](QList<MailRecord>&) { DeleteRecord(number); }))
         return false;
-    DeleteMsgFile(z, QByteArray::number(NumberValue(number)));
+    DeleteMsgFile(QByteArray::number(number));
     return true;
 }
 
-bool DeleteMessages(Core& z, const std::vector<bool>& gone)
+bool MailStore::DeleteMessages(const std::vector<bool>& gone)
 {
-    TMailIndex& m = z.Mbx.Store.MailIndex;
-    QList<QByteArray> numbers;
-    for (int i = 0; i < m.Count() && size_t(i) < gone.size(); ++i)
+    QList<qint32> numbers;
+    for (int i = 0; i < Count() && size_t(i) < gone.size(); ++i)
         if (gone[size_t(i)])
-            numbers.append(m.Number[i]);
-    const TMailIndex before = m; // shares the lists until the records go
-    m.RemoveRows(gone);
-    if (!SaveMailIndexOrRestore(z, MailIndexPath(z), before))
+            numbers.append(records_[i].number);
+    if (!SaveOrRestore([&](QList<MailRecord>& rows) { RemoveMarked(rows, gone); }))
         return false;
-    DeleteMsgFilesLater(z, numbers);
+    for (const qint32 n : numbers) {
+        const QString path = MsgFilePath(QByteArray::number(n));
+        if (!path.isEmpty())
+            bodyDeletions_.Add(n, path);
+    }
     return true;
 }
 
-void UpdateMailInfo(Core& z)
+void MailStore::UpdateMailInfo(const QByteArray& mine)
 {
-    TMailStore& s = z.Mbx.Store;
-    const TMailIndex& m = s.MailIndex;
-    const QByteArray mine = MineCall(z);
     QList<QByteArray> calls; // in the letter case met first
     QSet<QByteArray> known;  // the same, upper-cased
     int unread = 0;
-    for (int i = 0; i < m.Count(); ++i) {
-        if (m.TypeOf(i) != 0)
+    for (const MailRecord& r : records_) {
+        if (r.type != PersonalType)
             continue;
-        const QByteArray t = TrimText(m.To[i]);
+        const QByteArray t = TrimText(r.To());
         const QByteArray key = UpperCaseText(t);
         if (!known.contains(key)) {
             known.insert(key);
@@ -587,11 +550,11 @@ void UpdateMailInfo(Core& z)
         if (!mine.isEmpty() && t == mine)
             ++unread;
     }
-    s.MailForList.clear();
+    mailForList_.clear();
     if (calls.isEmpty())
-        s.MailForList = " None";
+        mailForList_ = " None";
     for (const QByteArray& c : calls)
-        s.MailForList += ' ' + c;
-    s.UnreadCount = unread;
-    emit z.Mbx.View.MailCountChanged(unread);
+        mailForList_ += ' ' + c;
+    unreadCount_ = unread;
+    emit MailCountChanged(unread);
 }

@@ -12,8 +12,6 @@ namespace {
 
 bool IsSession(int s) { return s >= 0 && s < MailBoxCount; }
 
-quint8 KindOf(const TMailIndex& m, int row) { return m.TypeOf(row) & 3; }
-
 enum class ListFilter { None, Mine, Range, Limit, ToCall, FromCall };
 
 struct TListOptions {
@@ -45,7 +43,7 @@ TRange ParseRange(const QByteArray& argument)
 
 QByteArray ListMessages(const Core& z, int session, const TListOptions& o)
 {
-    const TMailIndex& m = z.Mbx.Store.MailIndex;
+    const QList<MailRecord>& m = z.Mbx.Store.Records();
     const QByteArray caller = CallerOf(z, session);
     const TRange range = o.filter == ListFilter::Range ? ParseRange(o.argument) : TRange();
     const int limit = o.filter == ListFilter::Limit ? DigitsToInt(o.argument) : 0;
@@ -53,19 +51,18 @@ QByteArray ListMessages(const Core& z, int session, const TListOptions& o)
                         (o.filter == ListFilter::ToCall || o.filter == ListFilter::FromCall);
     QByteArray lines;
     int listed = 0;
-    for (int k = 0; k < m.Count(); ++k) {
-        const int i = o.newestFirst ? m.Count() - 1 - k : k;
-        if (!IsVisibleTo(m, i, caller))
+    for (qsizetype k = 0; k < m.size(); ++k) {
+        const MailRecord& r = m[o.newestFirst ? m.size() - 1 - k : k];
+        if (!IsVisibleTo(r, caller))
             continue;
-        if (o.filter == ListFilter::Mine && (KindOf(m, i) != 0 || !IsCaller(m.To[i], caller)))
+        if (o.filter == ListFilter::Mine && (r.Kind() != PersonalType || !IsCaller(r.to, caller)))
             continue;
-        const qint32 n = NumberValue(m.Number[i]);
+        const qint32 n = r.number;
         if (!range.any && (n < range.low || n > range.high))
             continue;
-        if (byCall && o.argument != TrimText(o.filter == ListFilter::ToCall ? m.To[i] : m.From[i]))
+        if (byCall && o.argument != TrimText(o.filter == ListFilter::ToCall ? r.To() : r.From()))
             continue;
-        lines += FormatListLine(n, m.Date[i], StatusText(m.TypeOf(i)), m.From[i], m.To[i],
-                                NumberValue(m.Size[i]), m.Title[i]);
+        lines += FormatListLine(r);
         if (++listed == limit)
             break;
     }
@@ -76,21 +73,23 @@ QByteArray ListMessages(const Core& z, int session, const TListOptions& o)
 
 QByteArray ListTopics(const Core& z)
 {
-    const TMailIndex& m = z.Mbx.Store.MailIndex;
     QList<QByteArray> names; // in the order first met
     QList<int> counts;
     QHash<QByteArray, qsizetype> known; // upper-cased topic -> its place in names
-    for (int i = 0; i < m.Count(); ++i) {
-        if (KindOf(m, i) != 1)
+    for (const MailRecord& r : z.Mbx.Store.Records()) {
+        if (r.Kind() != BulletinType)
             continue;
-        const QByteArray key = UpperCaseText(m.To[i]);
+        // The record's own bytes, not a copy: the store does not change
+        // while the topics are counted.
+        const QByteArray to = QByteArray::fromRawData(r.to.data(), CallWidth);
+        const QByteArray key = UpperCaseText(to);
         const auto at = known.constFind(key);
         if (at == known.constEnd()) {
             known.insert(key, names.size());
-            names.append(m.To[i]);
+            names.append(to);
             counts.append(1);
         } else {
-            names[*at] = m.To[i];
+            names[*at] = to;
             ++counts[*at];
         }
     }
@@ -143,17 +142,25 @@ void Dispatch(Core& z, int s, const QByteArray& line)
 
 } // namespace
 
-bool IsCaller(const QByteArray& field, const QByteArray& caller)
+bool IsCaller(QByteArrayView field, const QByteArray& caller)
 {
-    return !caller.isEmpty() && TrimText(field) == caller;
+    if (caller.isEmpty())
+        return false;
+    // Trimmed as TrimText trims, without a copy: the listings and counts
+    // compare the calls of every record.
+    while (!field.isEmpty() && quint8(field.front()) <= 32)
+        field = field.sliced(1);
+    while (!field.isEmpty() && quint8(field.back()) <= 32)
+        field.chop(1);
+    return field == caller;
 }
 
-bool IsVisibleTo(const TMailIndex& m, int row, const QByteArray& caller)
+bool IsVisibleTo(const MailRecord& r, const QByteArray& caller)
 {
-    const quint8 kind = KindOf(m, row);
-    if (kind == 1 || kind == 2)
+    const quint8 kind = r.Kind();
+    if (kind == BulletinType || kind == TrafficType)
         return true;
-    return kind == 0 && (IsCaller(m.From[row], caller) || IsCaller(m.To[row], caller));
+    return kind == PersonalType && (IsCaller(r.from, caller) || IsCaller(r.to, caller));
 }
 
 QByteArray CallerOf(const Core& z, int session)
@@ -164,12 +171,11 @@ QByteArray CallerOf(const Core& z, int session)
 TMessageCount CountMessages(const Core& z, int session)
 {
     TMessageCount c;
-    const TMailIndex& m = z.Mbx.Store.MailIndex;
     const QByteArray caller = CallerOf(z, session);
-    for (int i = 0; i < m.Count(); ++i) {
-        if (IsVisibleTo(m, i, caller))
+    for (const MailRecord& r : z.Mbx.Store.Records()) {
+        if (IsVisibleTo(r, caller))
             ++c.Available;
-        if (m.TypeOf(i) == 0 && IsCaller(m.To[i], caller))
+        if (r.type == PersonalType && IsCaller(r.to, caller))
             ++c.Unread;
     }
     return c;
@@ -179,7 +185,7 @@ void MbxGreeting(Core& z, int session)
 {
     if (!IsSession(session))
         return;
-    const int total = z.Mbx.Store.MailIndex.Count();
+    const int total = z.Mbx.Store.Count();
     const TMessageCount c = CountMessages(z, session);
     QByteArray text = "[MARVOLIN-" + UpperCaseText(MarvolinVersion) + "]\r\r";
     if (total == 0)

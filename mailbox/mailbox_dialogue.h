@@ -1,9 +1,10 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 
 struct Core;
-struct TMailIndex;
+struct MailRecord;
 
 // The dialogue with a station connected to the mailbox call. MbxGreeting
 // and MbxReceive (mailbox_sessions.h) are its entry points; every reply goes out
@@ -22,10 +23,10 @@ struct TMessageCount {
 TMessageCount CountMessages(const Core& z, int session);
 
 // Bulletins and traffic for everyone; personal mail for its sender and recipient.
-bool IsVisibleTo(const TMailIndex& m, int row, const QByteArray& caller);
+bool IsVisibleTo(const MailRecord& record, const QByteArray& caller);
 // The stored call (From or To) is the caller's. A caller without a call
 // owns nothing, not even records whose field is blank.
-bool IsCaller(const QByteArray& field, const QByteArray& caller);
+bool IsCaller(QByteArrayView field, const QByteArray& caller);
 // The session's caller as the visibility rules compare it.
 QByteArray CallerOf(const Core& z, int session);
 

@@ -11,15 +11,11 @@ const QByteArray TextPrompt = "Enter Message Text (end with /EX or CTRL+Z):\r";
 
 bool IsSession(int s) { return s >= 0 && s < MailBoxCount; }
 
-quint8 KindOf(const TMailIndex& m, int row) { return m.TypeOf(row) & 3; }
+QByteArray NumberText(qint32 n) { return QByteArray::number(n); }
 
-QByteArray NumberText(const QByteArray& raw) { return QByteArray::number(NumberValue(raw)); }
-
-int FindByValue(const TMailIndex& m, int n) { return m.Find(RawNumber(n)); }
-
-bool IsUnreadOf(const TMailIndex& m, int row, const QByteArray& caller)
+bool IsUnreadOf(const MailRecord& r, const QByteArray& caller)
 {
-    return m.TypeOf(row) == 0 && IsCaller(m.To[row], caller);
+    return r.type == PersonalType && IsCaller(r.to, caller);
 }
 
 // Caller text for a fixed-width index field: control bytes (TAB, Ctrl-Z)
@@ -44,29 +40,30 @@ bool IsPrintableWord(const QByteArray& text)
 
 QByteArray ReadMessages(Core& z, int session, bool mine, const QByteArray& argument)
 {
-    const TMailIndex& m = z.Mbx.Store.MailIndex;
+    MailStore& store = z.Mbx.Store;
     const QByteArray caller = CallerOf(z, session);
     QByteArray text;
     QList<int> read; // the records to mark read, each shown unread in the text
     if (!mine) {
-        const int i = FindByValue(m, DigitsToInt(argument));
-        if (i >= 0 && IsVisibleTo(m, i, caller)) {
+        const int i = store.Find(DigitsToInt(argument));
+        if (i >= 0 && IsVisibleTo(store.At(i), caller)) {
             text = FormatMessage(z, i);
-            if (IsUnreadOf(m, i, caller))
+            if (IsUnreadOf(store.At(i), caller))
                 read.append(i);
         }
     } else {
-        for (int i = 0; i < m.Count(); ++i) {
-            if (KindOf(m, i) != 0 || !IsCaller(m.To[i], caller))
+        for (int i = 0; i < store.Count(); ++i) {
+            const MailRecord& r = store.At(i);
+            if (r.Kind() != PersonalType || !IsCaller(r.to, caller))
                 continue;
             text += FormatMessage(z, i);
-            if (m.TypeOf(i) == 0)
+            if (r.type == PersonalType)
                 read.append(i);
         }
     }
     // A read mark that "mailbox.idx" cannot take is not kept in memory
     // either: the caller has the text, and the messages stay unread.
-    if (MarkRead(z, read)) {
+    if (store.MarkRead(read)) {
         // The window's rows follow together, in one pass over them: a
         // search of the rows for every message read would grow with the
         // square of the store.
@@ -79,36 +76,36 @@ QByteArray ReadMessages(Core& z, int session, bool mine, const QByteArray& argum
 
 QByteArray KillMessages(Core& z, int session, bool mine, const QByteArray& argument)
 {
-    const TMailIndex& m = z.Mbx.Store.MailIndex;
+    MailStore& store = z.Mbx.Store;
     const QByteArray caller = CallerOf(z, session);
     // The rows are marked in the walk and removed together afterwards: one
     // pass over the index however many messages go.
     std::vector<bool> gone;
-    QList<QByteArray> numbers;
+    QList<qint32> numbers;
     const auto mark = [&](int row) {
         if (gone.empty())
-            gone.resize(size_t(m.Count()));
+            gone.resize(size_t(store.Count()));
         gone[size_t(row)] = true;
-        numbers.append(m.Number[row]);
+        numbers.append(store.At(row).number);
     };
     if (!mine) {
-        const int i = FindByValue(m, DigitsToInt(argument));
+        const int i = store.Find(DigitsToInt(argument));
         // A bulletin's To is a topic, not a station: a caller whose call is
         // the topic ("ALL") is not its recipient, and only its sender may
         // delete it.
-        if (i >= 0 &&
-            (IsCaller(m.From[i], caller) || (KindOf(m, i) != 1 && IsCaller(m.To[i], caller))))
+        if (i >= 0 && (IsCaller(store.At(i).from, caller) ||
+                       (store.At(i).Kind() != BulletinType && IsCaller(store.At(i).to, caller))))
             mark(i);
     } else {
-        for (int i = 0; i < m.Count(); ++i)
-            if (KindOf(m, i) == 0 && IsCaller(m.To[i], caller))
+        for (int i = 0; i < store.Count(); ++i)
+            if (store.At(i).Kind() == PersonalType && IsCaller(store.At(i).to, caller))
                 mark(i);
     }
     if (numbers.isEmpty())
         return {};
     // An index that cannot be written still lists the messages: they stay,
     // bodies and all, and the caller is not told they went.
-    if (!(mine ? DeleteMessages(z, gone) : DeleteMessage(z, numbers.first())))
+    if (!(mine ? store.DeleteMessages(gone) : store.DeleteMessage(numbers.first())))
         return {};
     if (z.Mbx.View.WindowOpen())
         emit z.Mbx.View.RowsRemoved(numbers);
@@ -116,7 +113,7 @@ QByteArray KillMessages(Core& z, int session, bool mine, const QByteArray& argum
     if (mine)
         return "All your Personal Messages were deleted!\r";
     QByteArray text;
-    for (const QByteArray& n : numbers)
+    for (const qint32 n : numbers)
         text += "Message #" + NumberText(n) + " deleted!\r";
     return text;
 }
@@ -143,22 +140,23 @@ QByteArray StartSend(Core& z, int session, quint8 kind, const QByteArray& recipi
 
 QByteArray StartReply(Core& z, int session, const QByteArray& argument)
 {
-    const TMailIndex& m = z.Mbx.Store.MailIndex;
+    const MailStore& store = z.Mbx.Store;
     TMailBox& b = z.Mbx.MailBoxes[session];
     const QByteArray notAvailable = "Message #" + argument + " is not available!\r" + MbxPrompt();
-    const int i = FindByValue(m, DigitsToInt(argument));
-    if (i < 0 || !IsVisibleTo(m, i, CallerOf(z, session)))
+    const int i = store.Find(DigitsToInt(argument));
+    if (i < 0 || !IsVisibleTo(store.At(i), CallerOf(z, session)))
         return notAvailable;
-    QByteArray body = ReadMsgFile(z, NumberText(m.Number[i]));
+    const MailRecord& r = store.At(i);
+    QByteArray body = store.ReadMsgFile(NumberText(r.number));
     if (body.isEmpty())
         return notAvailable;
-    const QByteArray quote = "\r" + TrimText(m.From[i]) + " wrote:\r>" + body.replace("\r", "\r>");
-    QByteArray title = TrimText(m.Title[i]);
+    const QByteArray quote = "\r" + TrimText(r.From()) + " wrote:\r>" + body.replace("\r", "\r>");
+    QByteArray title = TrimText(r.Title());
     if (UpperCaseText(title.left(3)) != "RE:")
         title = "Re:" + title;
-    const quint8 kind = KindOf(m, i);
+    const quint8 kind = r.Kind();
     b.MsgFrom = IndexText(UpperCaseText(b.UserCall.left(CallWidth)));
-    b.MsgTo = TrimText(kind == 0 ? m.From[i] : m.To[i]).left(CallWidth);
+    b.MsgTo = TrimText(kind == PersonalType ? r.From() : r.To()).left(CallWidth);
     b.MsgReserved.clear();
     b.MsgType = QByteArray(1, char(kind));
     b.MsgTitle = IndexText(title.left(TitleWidth));
@@ -173,13 +171,16 @@ QByteArray StoreMessage(Core& z, int session)
     TMailBox& b = z.Mbx.MailBoxes[session];
     const QDateTime now = z.terminal.clock.NowUtc().toLocalTime();
     b.InputMode = 0;
-    const QByteArray number = NewMsgNumber(z);
+    const qint32 number = z.Mbx.Store.NewMsgNumber();
     const QByteArray numberText = NumberText(number);
     const QByteArray body = b.MsgText + b.QuoteText;
     b.MsgDate = RawDate(now);
     b.MsgSize = RawNumber(qint32(body.size()));
+    const quint8 type = b.MsgType.isEmpty() ? PersonalType : quint8(b.MsgType.at(0));
+    const MailRecord record =
+        MakeMailRecord(number, DateValue(b.MsgDate), type, b.MsgTitle, b.MsgFrom, b.MsgTo);
     // The caller is told it was saved only once body and record are.
-    if (!AddMessage(z, number, b.MsgDate, b.MsgType, b.MsgTitle, b.MsgFrom, b.MsgTo, body))
+    if (!z.Mbx.Store.AddMessage(record, body))
         return "Message aborted!\r" + MbxPrompt();
     const QByteArray reply = "Message #" + numberText +
                              " Size: " + QByteArray::number(body.size()) + " saved!\r" +
@@ -194,12 +195,12 @@ QByteArray StoreMessage(Core& z, int session)
 
 QByteArray FormatMessage(const Core& z, int row)
 {
-    const TMailIndex& m = z.Mbx.Store.MailIndex;
-    const QByteArray n = NumberText(m.Number[row]);
-    return "Message: #" + n + "\rType: " + StatusText(m.TypeOf(row)) +
-           "\rDate/Time: " + FormatMailDate(m.Date[row]) + "\rFrom: " + TrimText(m.From[row]) +
-           "\rTo: " + TrimText(m.To[row]) + "\rTitle: " + m.Title[row] + "\r\r" +
-           ReadMsgFile(z, n) + "\r--- End of messsage #" + n + "\r";
+    const MailRecord& r = z.Mbx.Store.At(row);
+    const QByteArray n = NumberText(r.number);
+    return "Message: #" + n + "\rType: " + StatusText(r.type) +
+           "\rDate/Time: " + FormatMailDate(r.date) + "\rFrom: " + TrimText(r.From()) +
+           "\rTo: " + TrimText(r.To()) + "\rTitle: " + r.Title() + "\r\r" +
+           z.Mbx.Store.ReadMsgFile(n) + "\r--- End of messsage #" + n + "\r";
 }
 
 void CmdRead(Core& z, int session, const QByteArray& line)

@@ -23,6 +23,19 @@ QByteArray BaseCallUpper(const QByteArray& call)
 
 } // namespace
 
+void MailboxInit(Core& z)
+{
+    z.Mbx.Store.Open(z.terminal.appDir);
+    for (int s = 0; s < MailBoxCount; ++s)
+        MbxReset(z, s);
+}
+
+void MailboxDone(Core& z) { z.Mbx.Store.Close(); }
+
+QByteArray MineCall(const Core& z) { return MineCall(z.terminal.settings.mailboxCall); }
+
+void UpdateMailInfo(Core& z) { z.Mbx.Store.UpdateMailInfo(MineCall(z)); }
+
 void MbxReset(Core& z, int session)
 {
     if (!IsSession(session))
@@ -124,7 +137,7 @@ void MbxPump(Core& z, int session)
 
 void SendMailForBeacon(Core& z)
 {
-    const QByteArray& list = z.Mbx.Store.MailForList;
+    const QByteArray& list = z.Mbx.Store.MailForList();
     if (list.isEmpty() || z.terminal.settings.mailboxCall.isEmpty())
         return;
     const QByteArray text = "Mail for:" + list;

@@ -44,13 +44,18 @@ struct TMailboxState {
     // The mailbox window's list of active connections: "port:call" per open
     // session. Kept here so the sessions need no window; the window shows it.
     QList<QByteArray> ActiveConnections;
-    TMailStore Store; // the message store: index, numbering, mail summary
-    TBodyDeletions BodyDeletions;
-    // How the store opens its index to read it; a test puts an opener of its
-    // own in place to give the store a file that cannot be read.
-    TIndexOpener OpenIndex = OpenMailIndex;
+    MailStore Store;  // the message store: index, body files, numbering, mail summary
     MailboxView View; // what the windows are told of the store and the sessions
 };
+
+// Opens the store in the program directory and frees every session.
+void MailboxInit(Core& z);
+// Deletes the body files still waiting to be deleted and frees the index.
+void MailboxDone(Core& z);
+// The mailbox call without its SSID.
+QByteArray MineCall(const Core& z);
+// Rebuilds the store's mail summary for the mailbox call, and tells the count.
+void UpdateMailInfo(Core& z);
 
 // Frees the session; its item leaves the active-connections list.
 void MbxReset(Core& z, int session);

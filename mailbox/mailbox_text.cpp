@@ -61,11 +61,10 @@ QList<QByteArray> SplitStr(const QByteArray& text, const QByteArray& separator, 
 
 QByteArray MbxPrompt() { return "\rENTER COMMAND: B,K,L,R,S or Help >\r"; }
 
-QByteArray FormatListLine(qint32 number, const QByteArray& date, const QByteArray& status,
-                          const QByteArray& from, const QByteArray& to, qint32 size,
-                          const QByteArray& title)
+QByteArray FormatListLine(const MailRecord& r)
 {
-    return PadTo(QByteArray::number(number), 6) + ' ' + PadTo(status, 2) + ' ' +
-           PadTo(from, CallWidth) + ' ' + PadTo(to, CallWidth) + ' ' + FormatMailDate(date) + ' ' +
-           PadTo(QByteArray::number(size), 7) + ' ' + PadTo(title, TitleWidth) + '\r';
+    return PadTo(QByteArray::number(r.number), 6) + ' ' + PadTo(StatusText(r.type), 2) + ' ' +
+           PadTo(r.From(), CallWidth) + ' ' + PadTo(r.To(), CallWidth) + ' ' +
+           FormatMailDate(r.date) + ' ' + PadTo(QByteArray::number(r.size), 7) + ' ' +
+           PadTo(r.Title(), TitleWidth) + '\r';
 }

@@ -15,7 +15,7 @@ int DigitsToInt(const QByteArray& text);
 QList<QByteArray> SplitStr(const QByteArray& text, const QByteArray& separator, int count);
 // The prompt that ends every command reply.
 QByteArray MbxPrompt();
+struct MailRecord;
+
 // One line of a listing, 77 characters and a carriage return.
-QByteArray FormatListLine(qint32 number, const QByteArray& date, const QByteArray& status,
-                          const QByteArray& from, const QByteArray& to, qint32 size,
-                          const QByteArray& title);
+QByteArray FormatListLine(const MailRecord& record);

@@ -5,8 +5,9 @@
 #include <QObject>
 
 // What the windows see of the mailbox: whether the Mailbox window is open to
-// the callers' changes, and signals of what changed in the store and the
-// sessions. The store and the dialogue emit them and know nothing of the
+// the callers' changes, and signals of what the callers changed in the store
+// and of the sessions (the store tells the mail count itself). The dialogue
+// and the sessions emit them and know nothing of the
 // windows; the windows connect to them and read the store and the sessions.
 class MailboxView : public QObject {
     Q_OBJECT
@@ -17,17 +18,14 @@ public:
     void SetWindowOpen(bool open) { windowOpen_ = open; }
 
 signals:
-    // A caller's message was stored (its raw Number; the record is the
-    // index's last), while the window was open.
-    void RowAdded(const QByteArray& number);
+    // A caller's message was stored (the record is the index's last), while
+    // the window was open.
+    void RowAdded(qint32 number);
     // Callers read these records (positions in the index), while the window
     // was open.
     void RowsRefreshed(const QList<int>& records);
-    // A caller deleted these messages (raw Numbers), while the window was open.
-    void RowsRemoved(const QList<QByteArray>& numbers);
-    // The unread count of the station's own mail, whenever the summary is
-    // rebuilt.
-    void MailCountChanged(int unread);
+    // A caller deleted these messages, while the window was open.
+    void RowsRemoved(const QList<qint32>& numbers);
     // A session opened or ended (TMailboxState::ActiveConnections).
     void ActiveConnectionsChanged();
 

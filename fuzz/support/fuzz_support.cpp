@@ -220,7 +220,7 @@ void WholeCore::CheckNothingSent() const
 
 void WholeCore::CheckIndexOnDisk() const
 {
-    FUZZ_CHECK(MailIndexBytes(z->Mbx.Store.MailIndex) == dir.Read(QStringLiteral("mailbox.idx")),
+    FUZZ_CHECK(MailIndexBytes(z->Mbx.Store.Records()) == dir.Read(QStringLiteral("mailbox.idx")),
                "the index in memory is the one in mailbox.idx");
 }
 

@@ -24,23 +24,13 @@ const Message Messages[] = {
     {4, 4, "N0MBX", "W1AW", "Re:QSL", "Card is in the mail.\r"},
 };
 
-QByteArray Padded(const QByteArray& text, int width)
-{
-    return text.leftJustified(width, ' ', true);
-}
-
 void WriteStore(const ProgramDir& dir)
 {
-    TMailIndex index;
+    QList<MailRecord> index;
     for (const Message& m : Messages) {
-        index.Number.append(RawNumber(m.number));
-        index.Size.append(RawNumber(qint32(m.body.size())));
-        index.Date.append(RawDate(QDateTime(QDate(2024, 3, 1), QTime(12, m.number))));
-        index.Type.append(QByteArray(1, m.type));
-        index.From.append(Padded(m.from, CallWidth));
-        index.To.append(Padded(m.to, CallWidth));
-        index.Reserved.append(Padded({}, CallWidth));
-        index.Title.append(Padded(m.title, TitleWidth));
+        index.append(MakeMailRecord(m.number,
+                                    MailDate(QDateTime(QDate(2024, 3, 1), QTime(12, m.number))),
+                                    quint8(m.type), m.title, m.from, m.to, qint32(m.body.size())));
         const QString number = QString::number(m.number);
         dir.Write(QStringLiteral("MAIL/%1/%2.msg").arg(number.right(1), number), m.body);
     }

@@ -38,11 +38,10 @@ TEST_F(MbxLink, TheStartLoadsTheStoreAndShowsTheStationsUnreadMail)
     WriteFile("mailbox.idx", Record(1, 0, "A", "N0CALL") + Record(2, 0, "A", "N0CALL") +
                                  Record(3, 0, "A", "n0call") + Record(4, 4, "A", "N0CALL"));
     StartConnected();
-    EXPECT_EQ(Z().Mbx.Store.MailIndex.Count(), 4);
-    EXPECT_EQ(Z().Mbx.Store.MailForList, " N0CALL");
+    EXPECT_EQ(Z().Mbx.Store.Count(), 4);
+    EXPECT_EQ(Z().Mbx.Store.MailForList(), " N0CALL");
     EXPECT_EQ(P().mainWindow->mailboxButton->text(), "Mailbox (2)");
-    Z().Mbx.Store.MailIndex.Type[0] = QByteArray(1, '\x04');
-    Z().Mbx.Store.MailIndex.Type[1] = QByteArray(1, '\x04');
+    ASSERT_TRUE(Z().Mbx.Store.MarkRead({0, 1}));
     UpdateMailInfo(Z());
     EXPECT_EQ(P().mainWindow->mailboxButton->text(), "Mailbox");
 }
@@ -59,7 +58,7 @@ TEST_F(MbxLink, AnEndWithBodiesStillToDeleteLeavesNoneOfThemBehind)
     Start();
     Open(0, "DL1ABC");
     MbxReceive(Z(), 0, "KM\r");
-    ASSERT_EQ(Z().Mbx.BodyDeletions.Count(), 3) << "still waiting for the event loop";
+    ASSERT_EQ(Z().Mbx.Store.PendingDeletions().Count(), 3) << "still waiting for the event loop";
     CloseMainWindow();
     for (qint32 n = 1; n <= 3; ++n)
         EXPECT_FALSE(QFile::exists(Path(QStringLiteral("MAIL/%1/%1.msg").arg(n)))) << n;

@@ -32,7 +32,6 @@
 #include <QTableWidget>
 #include <QToolButton>
 #include <QTreeView>
-#include <QTreeWidget>
 
 #include <cmath>
 #include <ostream>
@@ -243,12 +242,12 @@ protected:
         const QByteArray titles[] = {Title, "ADDRESS CHANGE WB9WWW KD2MMM Q", CapitalsTitle};
         for (int i = 0; i < 24; ++i) {
             const QByteArray& title = titles[std::min<size_t>(i, std::size(titles) - 1)];
-            AddMailRecord(Z(), MailIndexPath(Z()), RawNumber(999976 + i),
-                          RawDate(QDateTime(QDate(2026, 12, 26), QTime(23, 59))),
-                          QByteArray(1, '\0'), title, "WW0WWW", "OE1XYZ", "", RawNumber(99999));
+            Z().Mbx.Store.AddRecord(
+                MakeMailRecord(999976 + i, MailDate(QDateTime(QDate(2026, 12, 26), QTime(23, 59))),
+                               PersonalType, title, "WW0WWW", "OE1XYZ", 99999));
         }
-        WriteMsgFile(Z(), "999999", "Body\r");
-        Z().Mbx.Store.LastMsgNumber = RawNumber(999999);
+        Z().Mbx.Store.WriteMsgFile("999999", "Body\r");
+        Z().Mbx.Store.SetLastMsgNumber(999999);
     }
 
     void TearDown() override
@@ -396,11 +395,11 @@ TEST_P(WindowTexts, EveryWindowShowsItsTextsWholeAtItsStartingSize)
     EXPECT_EQ(heard->item(0, 1)->text(), "WW0WWW-15*");
     EXPECT_EQ(heard->item(0, 2)->text(), "26.12.2026 23:59:59");
     EXPECT_EQ(heard->item(2, 3)->text(), ThreeDigipeaters);
-    const QTreeWidget* list = P().mailboxWindow->messageList;
-    EXPECT_EQ(list->topLevelItem(0)->text(4), "26-12-26 23:59");
-    EXPECT_EQ(list->topLevelItem(0)->text(6), CapitalsTitle);
-    EXPECT_EQ(list->topLevelItem(22)->text(6), "ADDRESS CHANGE WB9WWW KD2MMM Q");
-    EXPECT_EQ(list->topLevelItem(23)->text(6), Title);
+    const QAbstractItemModel* list = P().mailboxWindow->messageList->model();
+    EXPECT_EQ(list->index(0, 4).data().toString(), "26-12-26 23:59");
+    EXPECT_EQ(list->index(0, 6).data().toString(), CapitalsTitle);
+    EXPECT_EQ(list->index(22, 6).data().toString(), "ADDRESS CHANGE WB9WWW KD2MMM Q");
+    EXPECT_EQ(list->index(23, 6).data().toString(), Title);
     EXPECT_TRUE(mailboxScrolls);
 }
 

@@ -50,7 +50,7 @@ TEST_F(MailActions, ComposeOnAnEmptyList)
     EXPECT_EQ(E().typeBox->currentIndex(), 0);
     EXPECT_EQ(E().Busy, 1);
     EXPECT_EQ(E().EditMode, EditNew);
-    EXPECT_TRUE(E().EditKey.isEmpty());
+    EXPECT_EQ(E().EditKey, NoEditKey);
     EXPECT_TRUE(E().isVisible());
     EXPECT_TRUE(E().windowFlags() & Qt::WindowStaysOnTopHint);
 }
@@ -105,7 +105,7 @@ TEST_F(MailActions, ReplyTitleGetsReOnlyOnce)
     for (const auto& c : cases) {
         E().Busy = 0;
         W().hide();
-        z.Mbx.Store.MailIndex.Clear();
+        z.Mbx.Store.SetRecords({});
         One(0, c.title);
         W().replyTriggered();
         EXPECT_EQ(E().titleField->text().toLatin1(), c.reply) << c.title.constData();
@@ -126,9 +126,9 @@ TEST_F(MailActions, ReplyToABulletinGoesToItsSender)
 
     E().saveTriggered();
     ASSERT_EQ(Index().Count(), 2);
-    EXPECT_EQ(Index().Title[1], "RE:News" + QByteArray(23, ' '));
-    EXPECT_EQ(ReadMsgFile(z, "2"), ">Line one\r>Line two\r");
-    EXPECT_EQ(Index().TypeOf(1), 1);
+    EXPECT_EQ(Index().At(1).Title(), "RE:News" + QByteArray(23, ' '));
+    EXPECT_EQ(z.Mbx.Store.ReadMsgFile("2"), ">Line one\r>Line two\r");
+    EXPECT_EQ(Index().At(1).type, 1);
 }
 
 TEST_F(MailActions, ReplyToAnEmptyBodyIsEmpty)
@@ -191,7 +191,7 @@ TEST_F(MailActions, ATitleTheProgramSetsIsShownWholeAndOnlyTypingIsHeldToThirty)
     E().toField->setText("DL2XYZ");
     E().saveTriggered();
     ASSERT_EQ(Index().Count(), 2);
-    EXPECT_EQ(Index().Title[1], "FW:" + QByteArray(27, 'T')) << "the store cuts it";
+    EXPECT_EQ(Index().At(1).Title(), "FW:" + QByteArray(27, 'T')) << "the store cuts it";
 
     W().composeTriggered();
     type(QString(35, 'a'));
@@ -207,7 +207,7 @@ TEST_F(MailActions, EditSelectsTheTypeByStatus)
                  {5, "Personal Unread"}, {1, "Bulletin"},        {2, "Traffic"}};
     for (const auto& c : cases) {
         E().Busy = 0;
-        z.Mbx.Store.MailIndex.Clear();
+        z.Mbx.Store.SetRecords({});
         z.terminal.settings.mailboxCall = "NOBODY"; // previewing must not mark it read
         One(c.type, "Title");
         W().editTriggered();
@@ -220,7 +220,7 @@ TEST_F(MailActions, EditSelectsTheTypeByStatus)
     EXPECT_EQ(E().fromField->text(), "DL1ABC");
     EXPECT_EQ(E().toField->text(), "DL2XYZ");
     EXPECT_EQ(E().EditMode, EditInPlace);
-    EXPECT_EQ(E().EditKey, RawNumber(1));
+    EXPECT_EQ(E().EditKey, 1);
 
     // Compose keeps the list of the last action.
     E().Busy = 0;
@@ -259,7 +259,7 @@ TEST_F(MailActions, DeleteAnsweredNoChangesNothing)
     EXPECT_EQ(dialogs.Texts(Kind::Confirm), QStringList{"Delete selected message?"});
     EXPECT_EQ(Index().Count(), 1);
     EXPECT_EQ(Rows(), QList<int>{1});
-    EXPECT_EQ(ReadMsgFile(z, "1"), "Body\r");
+    EXPECT_EQ(z.Mbx.Store.ReadMsgFile("1"), "Body\r");
 }
 
 TEST_F(MailActions, DeleteWithAnIndexThatCannotBeWrittenWarnsAndKeepsTheMessage)
@@ -270,7 +270,7 @@ TEST_F(MailActions, DeleteWithAnIndexThatCannotBeWrittenWarnsAndKeepsTheMessage)
     EXPECT_EQ(dialogs.Texts(Kind::Warning), QStringList{"Message #1 could not be deleted!"});
     EXPECT_EQ(Index().Count(), 1);
     EXPECT_EQ(Rows(), QList<int>{1});
-    EXPECT_EQ(ReadMsgFile(z, "1"), "Body\r");
+    EXPECT_EQ(z.Mbx.Store.ReadMsgFile("1"), "Body\r");
 }
 
 TEST_F(MailActions, DeleteSelectsTheNextRowOrTheLast)
@@ -283,13 +283,13 @@ TEST_F(MailActions, DeleteSelectsTheNextRowOrTheLast)
     Select(1); // message 2
     W().deleteTriggered();
     EXPECT_EQ(Rows(), (QList<int>{3, 1}));
-    EXPECT_EQ(Index().Find(RawNumber(2)), -1);
+    EXPECT_EQ(Index().Find(2), -1);
     EXPECT_EQ(ReadFile("mailbox.idx").size(), 130);
     EXPECT_FALSE(QFile::exists(Path("MAIL/2/2.msg")));
     // The row that took its place is previewed, and so read.
     EXPECT_EQ(W().SelectedRow(), 1);
     EXPECT_EQ(Cell(1, 1), "PY");
-    EXPECT_EQ(z.Mbx.Store.UnreadCount, 0);
+    EXPECT_EQ(z.Mbx.Store.UnreadCount(), 0);
     EXPECT_EQ(W().filterList->item(1)->text(), "Mine");
 
     W().deleteTriggered(); // the last row: the new last row is selected
@@ -342,25 +342,25 @@ TEST_F(MailActions, EachActionSetsItsCaptionTaskAndEditableFields)
         void (MailboxWindow::*action)();
         QString caption;
         quint8 busy, mode;
-        QByteArray key;
+        qint32 key;
     } cases[] = {
         // Read first: every later action makes its fields editable again.
-        {&MailboxWindow::readTriggered, "Message Editor - Read message", 0, EditReadOnly,
-         RawNumber(77)},
-        {&MailboxWindow::composeTriggered, "Message Editor - Compose new message", 1, EditNew, {}},
-        {&MailboxWindow::replyTriggered, "Message Editor - Reply message", 1, EditNew, {}},
-        {&MailboxWindow::readTriggered, "Message Editor - Read message", 0, EditReadOnly,
-         RawNumber(77)},
-        {&MailboxWindow::forwardTriggered, "Message Editor - Forward message", 1, EditNew, {}},
-        {&MailboxWindow::editTriggered, "Message Editor - Edit message", 1, EditInPlace,
-         RawNumber(1)},
-        {&MailboxWindow::composeTriggered, "Message Editor - Compose new message", 1, EditNew, {}},
+        {&MailboxWindow::readTriggered, "Message Editor - Read message", 0, EditReadOnly, 77},
+        {&MailboxWindow::composeTriggered, "Message Editor - Compose new message", 1, EditNew,
+         NoEditKey},
+        {&MailboxWindow::replyTriggered, "Message Editor - Reply message", 1, EditNew, NoEditKey},
+        {&MailboxWindow::readTriggered, "Message Editor - Read message", 0, EditReadOnly, 77},
+        {&MailboxWindow::forwardTriggered, "Message Editor - Forward message", 1, EditNew,
+         NoEditKey},
+        {&MailboxWindow::editTriggered, "Message Editor - Edit message", 1, EditInPlace, 1},
+        {&MailboxWindow::composeTriggered, "Message Editor - Compose new message", 1, EditNew,
+         NoEditKey},
     };
     for (const auto& c : cases) {
         const std::string name = c.caption.toStdString();
         E().exitTriggered();
         E().EditMode = EditInPlace; // as an earlier edit left them
-        E().EditKey = RawNumber(77);
+        E().EditKey = 77;
         (W().*c.action)();
         EXPECT_TRUE(Warnings().isEmpty()) << name;
         EXPECT_TRUE(E().isVisible());

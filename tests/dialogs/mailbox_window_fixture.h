@@ -5,13 +5,16 @@
 #include "mailbox/mail_store.h"
 #include "mailbox/mailbox_sessions.h"
 #include "support/bare_program.h"
+#include "terminal/filters.h"
 
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
-#include <QTreeWidget>
+#include <QTreeView>
+
+#include <functional>
 
 // A store in a fresh program directory with the Mailbox window and the
 // message editor, but without the main window and the start.
@@ -21,26 +24,35 @@ protected:
     {
         MailboxInit(z);
         z.terminal.settings.mailboxCall = "DL9MB-8";
-        program.mailboxWindow = std::make_unique<MailboxWindow>(program, nullptr);
-        program.messageEditor = std::make_unique<MessageEditor>(program, nullptr);
+        program.mailboxWindow = std::make_unique<MailboxWindow>(z, dialogs, nullptr);
+        program.messageEditor = std::make_unique<MessageEditor>(z, dialogs, nullptr);
+        program.mailboxWindow->SetMessageEditor(program.messageEditor.get());
+        program.messageEditor->SetMailboxWindow(program.mailboxWindow.get());
     }
 
     MailboxWindow& W() { return *program.mailboxWindow; }
     MessageEditor& E() { return *program.messageEditor; }
-    const TMailIndex& Index() const { return z.Mbx.Store.MailIndex; }
-    int Record(qint32 n) const { return Index().Find(RawNumber(n)); }
+    const MailStore& Index() const { return z.Mbx.Store; }
+    int Record(qint32 n) const { return Index().Find(n); }
+    // Changes a record in memory as no operation of the store would.
+    void EditRecord(int record, const std::function<void(MailRecord&)>& change)
+    {
+        QList<MailRecord> rows = z.Mbx.Store.Records();
+        change(rows[record]);
+        z.Mbx.Store.SetRecords(rows);
+    }
 
-    static QByteArray When() { return RawDate(QDateTime(QDate(2026, 12, 20), QTime(8, 30))); }
+    static double When() { return MailDate(QDateTime(QDate(2026, 12, 20), QTime(8, 30))); }
 
     // A stored message with its body, appended as the store appends.
     void Put(qint32 n, quint8 type, const QByteArray& from, const QByteArray& to,
              const QByteArray& title = "Title", const QByteArray& body = "Body\r")
     {
-        AddMailRecord(z, MailIndexPath(z), RawNumber(n), When(), QByteArray(1, char(type)), title,
-                      from, to, "", RawNumber(qint32(body.size())));
+        z.Mbx.Store.AddRecord(
+            MakeMailRecord(n, When(), type, title, from, to, qint32(body.size())));
         if (!body.isEmpty())
-            WriteMsgFile(z, QByteArray::number(n), body);
-        z.Mbx.Store.LastMsgNumber = RawNumber(n);
+            z.Mbx.Store.WriteMsgFile(QByteArray::number(n), body);
+        z.Mbx.Store.SetLastMsgNumber(n);
     }
 
     // Opens the window as the Mailbox tool button does once the mailbox has a call.
@@ -50,18 +62,20 @@ protected:
     QList<int> Rows() const
     {
         QList<int> out;
-        for (int i = 0; i < program.mailboxWindow->messageList->topLevelItemCount(); ++i)
-            out << program.mailboxWindow->messageList->topLevelItem(i)->text(0).toInt();
+        for (int i = 0; i < RowCount(); ++i)
+            out << Cell(i, 0).toInt();
         return out;
     }
+    int RowCount() const { return program.mailboxWindow->messageList->model()->rowCount(); }
     QString Cell(int row, int column) const
     {
-        return program.mailboxWindow->messageList->topLevelItem(row)->text(column);
+        const QAbstractItemModel* m = program.mailboxWindow->messageList->model();
+        return m->index(row, column).data().toString();
     }
     void Select(int row) { program.mailboxWindow->SelectRow(row); }
-    void ClickFilter(int item)
+    void ClickFilter(MailFilter item)
     {
-        program.mailboxWindow->filterList->setCurrentRow(item);
+        program.mailboxWindow->filterList->setCurrentRow(int(item));
         program.mailboxWindow->filterListClicked();
     }
 

@@ -4,7 +4,7 @@
 
 #include <QListWidget>
 #include <QToolButton>
-#include <QTreeWidget>
+#include <QTreeView>
 
 using MailWindowInProgram = ProgramTest;
 
@@ -12,12 +12,12 @@ TEST_F(MailWindowInProgram, MailboxToolButtonOpensTheWindowAndShowsTheCount)
 {
     Start();
     Z().terminal.settings.mailboxCall = "DL9MB";
-    AddMailRecord(Z(), MailIndexPath(Z()), RawNumber(1), RawDate(QDateTime::currentDateTime()),
-                  QByteArray(1, '\0'), "Hello", "DL1ABC", "DL9MB", "", RawNumber(0));
+    Z().Mbx.Store.AddRecord(MakeMailRecord(1, MailDate(QDateTime::currentDateTime()), PersonalType,
+                                           "Hello", "DL1ABC", "DL9MB"));
     P().mainWindow->mailboxButton->click();
     ASSERT_TRUE(P().mailboxWindow->isVisible());
     EXPECT_TRUE(Z().Mbx.View.WindowOpen());
-    EXPECT_EQ(P().mailboxWindow->messageList->topLevelItemCount(), 1);
+    EXPECT_EQ(P().mailboxWindow->messageList->model()->rowCount(), 1);
     EXPECT_EQ(P().mainWindow->mailboxButton->text(), "Mailbox (1)");
     EXPECT_EQ(P().mailboxWindow->filterList->item(1)->text(), "Mine (1)");
 

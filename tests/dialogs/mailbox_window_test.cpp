@@ -21,7 +21,7 @@ TEST_F(MailWindow, ToolButtonOpensTheWindowWithTheNewestMessageFirst)
     EXPECT_TRUE(W().isVisible());
     EXPECT_TRUE(z.Mbx.View.WindowOpen());
     EXPECT_EQ(Rows(), (QList<int>{3, 2, 1}));
-    EXPECT_EQ(W().MailView.Count(), 3);
+    EXPECT_EQ(W().messageRows.Count(), 3);
     EXPECT_EQ(W().filterList->item(1)->text(), "Mine (1)");
     EXPECT_EQ(W().SelectedRow(), -1);
 
@@ -35,19 +35,19 @@ TEST_F(MailWindow, RowShowsTheStoredFieldsTrimmed)
 {
     Put(42, 0, " DL1A ", "DL9MB", "  Hello there  ", "Hi\r");
     // A date that is no date-time shows as the date-time 0.
-    z.Mbx.Store.MailIndex.Date[0] = QByteArray(8, '\xff');
+    EditRecord(0, [](MailRecord& r) { r.date = DateValue(QByteArray(8, '\xff')); });
     Open();
     ASSERT_EQ(Rows(), QList<int>{42});
     const QStringList expected = {"42", "PN",         "DL1A", "DL9MB", "30-12-99 00:00",
                                   "3",  "Hello there"};
     for (int c = 0; c < expected.size(); ++c)
         EXPECT_EQ(Cell(0, c), expected[c]) << c;
-    EXPECT_EQ(W().MailView.Title[0], "Hello there");
-    EXPECT_EQ(W().MailView.From[0], "DL1A");
-    EXPECT_EQ(W().MailView.Number[0], RawNumber(42));
+    EXPECT_EQ(TrimText(W().messageRows.Row(0).Title()), "Hello there");
+    EXPECT_EQ(TrimText(W().messageRows.Row(0).From()), "DL1A");
+    EXPECT_EQ(W().messageRows.Row(0).number, 42);
 
-    z.Mbx.Store.MailIndex.Date[0] = When();
-    W().FillList(FilterAll);
+    EditRecord(0, [](MailRecord& r) { r.date = When(); });
+    W().FillList(MailFilter::All);
     EXPECT_EQ(Cell(0, 4), "20-12-26 08:30");
 }
 
@@ -64,32 +64,33 @@ TEST_F(MailWindow, FiltersSelectByKindAndOwnCall)
     for (const Msg& m : msgs)
         Put(m.n, m.type, "DL1ABC", m.to);
     struct Case {
-        quint8 filter;
+        MailFilter filter;
         QList<int> rows;
     } const cases[] = {
-        {FilterAll, {10, 9, 8, 7, 6, 5, 4, 3, 2, 1}},
-        {FilterMine, {2, 1}},
-        {FilterPersonal, {4, 3, 2, 1}},
-        {FilterBulletins, {8, 5}},
-        {FilterTraffic, {9, 6}},
-        {NoFilter, {10, 9, 8, 7, 6, 5, 4, 3, 2, 1}},
+        {MailFilter::All, {10, 9, 8, 7, 6, 5, 4, 3, 2, 1}},
+        {MailFilter::Mine, {2, 1}},
+        {MailFilter::Personal, {4, 3, 2, 1}},
+        {MailFilter::Bulletins, {8, 5}},
+        {MailFilter::Traffic, {9, 6}},
+        {MailFilter::None, {10, 9, 8, 7, 6, 5, 4, 3, 2, 1}},
     };
     for (const Case& c : cases) {
         W().FillList(c.filter);
         EXPECT_EQ(Rows(), c.rows) << int(c.filter);
-        EXPECT_EQ(W().MailView.Count(), c.rows.size());
+        EXPECT_EQ(W().messageRows.Count(), c.rows.size());
     }
-    W().FillList(FilterAll);
+    W().FillList(MailFilter::All);
     EXPECT_EQ(Cell(3, 1), "");   // Type 3
     EXPECT_EQ(Cell(2, 1), "  "); // Type 5
 }
 
 TEST_F(MailWindow, EmptyStoreGivesAnEmptyListUnderEveryFilter)
 {
-    for (quint8 f : {FilterAll, FilterMine, FilterPersonal, FilterBulletins, FilterTraffic}) {
+    for (MailFilter f : {MailFilter::All, MailFilter::Mine, MailFilter::Personal,
+                         MailFilter::Bulletins, MailFilter::Traffic}) {
         W().FillList(f);
-        EXPECT_EQ(W().messageList->topLevelItemCount(), 0);
-        EXPECT_EQ(W().MailView.Count(), 0);
+        EXPECT_EQ(RowCount(), 0);
+        EXPECT_EQ(W().messageRows.Count(), 0);
     }
 }
 
@@ -99,21 +100,21 @@ TEST_F(MailWindow, SelectingOwnUnreadMailMarksItReadAndSavesTheIndex)
     Put(2, 0, "DL1ABC", "DL2XYZ", "For him");
     UpdateMailInfo(z);
     Open();
-    ASSERT_EQ(z.Mbx.Store.UnreadCount, 1);
+    ASSERT_EQ(z.Mbx.Store.UnreadCount(), 1);
 
     Select(1); // message 1
     EXPECT_EQ(W().previewPane->toPlainText(), "Line one\nLine two\n");
     EXPECT_EQ(W().PreviewText(), "Line one\r\nLine two\r\n");
     EXPECT_EQ(W().previewHeader->text(), "MSG#:1 - From: DL1ABC - To: DL9MB - Title: For me");
     EXPECT_EQ(Cell(1, 1), "PY");
-    EXPECT_EQ(Index().TypeOf(Record(1)), 4);
+    EXPECT_EQ(Index().At(Record(1)).type, 4);
     EXPECT_EQ(ReadFile("mailbox.idx").at(16), '\x04');
-    EXPECT_EQ(z.Mbx.Store.UnreadCount, 0);
+    EXPECT_EQ(z.Mbx.Store.UnreadCount(), 0);
     EXPECT_EQ(W().filterList->item(1)->text(), "Mine");
 
     Select(0); // message 2, to another call
     EXPECT_EQ(Cell(0, 1), "PN");
-    EXPECT_EQ(Index().TypeOf(Record(2)), 0);
+    EXPECT_EQ(Index().At(Record(2)).type, 0);
     EXPECT_EQ(ReadFile("mailbox.idx").at(65 + 16), '\0');
 }
 
@@ -129,10 +130,10 @@ TEST_F(MailWindow, OwnMailStaysUnreadWhileTheIndexCannotBeSaved)
     Select(1); // message 1
     EXPECT_EQ(W().previewPane->toPlainText(), "Line one\n") << "previewed all the same";
     EXPECT_EQ(ReadFile("mailbox.idx"), before);
-    EXPECT_EQ(Index().TypeOf(Record(1)), 0) << "as the file still has it";
+    EXPECT_EQ(Index().At(Record(1)).type, 0) << "as the file still has it";
     EXPECT_EQ(Cell(1, 1), "PN");
-    EXPECT_EQ(W().MailView.Status[1], "PN");
-    EXPECT_EQ(z.Mbx.Store.UnreadCount, 1);
+    EXPECT_EQ(StatusText(W().messageRows.Row(1).type), "PN");
+    EXPECT_EQ(z.Mbx.Store.UnreadCount(), 1);
     EXPECT_EQ(W().filterList->item(1)->text(), "Mine (1)");
 
     // Once the index can be written, previewing it again marks it read.
@@ -142,7 +143,7 @@ TEST_F(MailWindow, OwnMailStaysUnreadWhileTheIndexCannotBeSaved)
     Select(1);
     EXPECT_EQ(Cell(1, 1), "PY");
     EXPECT_EQ(ReadFile("mailbox.idx").at(16), '\x04');
-    EXPECT_EQ(z.Mbx.Store.UnreadCount, 0);
+    EXPECT_EQ(z.Mbx.Store.UnreadCount(), 0);
 }
 
 TEST_F(MailWindow, MissingBodyPreviewsEmpty)
@@ -161,8 +162,8 @@ TEST_F(MailWindow, FilterClickClearsSelectionAndPreview)
     Open();
     Select(0);
     ASSERT_FALSE(W().previewPane->toPlainText().isEmpty());
-    ClickFilter(FilterBulletins);
-    EXPECT_EQ(W().FilterIndex(), FilterBulletins);
+    ClickFilter(MailFilter::Bulletins);
+    EXPECT_EQ(W().FilterIndex(), MailFilter::Bulletins);
     EXPECT_EQ(Rows(), QList<int>{1});
     EXPECT_EQ(W().SelectedRow(), -1);
     EXPECT_TRUE(W().previewPane->toPlainText().isEmpty());
@@ -174,12 +175,12 @@ TEST_F(MailWindow, ReopeningKeepsTheFilterAndThePreview)
     Put(1, 1, "DL1ABC", "ALL");
     Put(2, 0, "DL1ABC", "DL2XYZ");
     Open();
-    ClickFilter(FilterBulletins);
+    ClickFilter(MailFilter::Bulletins);
     Select(0);
     W().close();
     UpdateMailInfo(z); // relabels item 1 while the window is closed
     Open();
-    EXPECT_EQ(W().FilterIndex(), FilterBulletins);
+    EXPECT_EQ(W().FilterIndex(), MailFilter::Bulletins);
     EXPECT_EQ(Rows(), QList<int>{1});
     EXPECT_EQ(W().previewPane->toPlainText(), "Body\n");
 }
@@ -188,38 +189,40 @@ TEST_F(MailWindow, RowsFollowTheStoreOneByOne)
 {
     Put(1, 0, "DL1ABC", "DL9MB");
     Open();
-    ClickFilter(FilterPersonal);
+    ClickFilter(MailFilter::Personal);
 
     // A bulletin does not pass "Personal" and adds nothing.
     Put(2, 1, "DL1ABC", "ALL");
-    W().UpdateRow(RawNumber(2), RowAdd);
+    W().UpdateRow(2, RowUpdate::Add);
     EXPECT_EQ(Rows(), QList<int>{1});
     Put(3, 0, "DL1ABC", "DL2XYZ", "New");
-    W().UpdateRow(RawNumber(3), RowAdd);
+    W().UpdateRow(3, RowUpdate::Add);
     EXPECT_EQ(Rows(), (QList<int>{3, 1}));
-    EXPECT_EQ(W().MailView.Title[0], "New");
+    EXPECT_EQ(TrimText(W().messageRows.Row(0).Title()), "New");
 
     // A change that still passes replaces the row's texts.
-    z.Mbx.Store.MailIndex.Title[Record(3)] = "Changed" + QByteArray(23, ' ');
-    W().UpdateRow(RawNumber(3), RowRefresh);
+    EditRecord(Record(3), [](MailRecord& r) { r.SetTitle("Changed"); });
+    W().UpdateRow(3, RowUpdate::Refresh);
     EXPECT_EQ(Cell(0, 6), "Changed");
     // One that no longer passes keeps the old row.
-    z.Mbx.Store.MailIndex.Type[Record(3)] = QByteArray(1, '\x02');
-    z.Mbx.Store.MailIndex.Title[Record(3)] = "Traffic" + QByteArray(23, ' ');
-    W().UpdateRow(RawNumber(3), RowRefresh);
+    EditRecord(Record(3), [](MailRecord& r) {
+        r.type = TrafficType;
+        r.SetTitle("Traffic");
+    });
+    W().UpdateRow(3, RowUpdate::Refresh);
     EXPECT_EQ(Cell(0, 6), "Changed");
     EXPECT_EQ(Cell(0, 1), "PN");
 
     // Unknown numbers and modes change nothing.
-    W().UpdateRow(RawNumber(99), RowRefresh);
-    W().UpdateRow(RawNumber(99), RowRemove);
-    W().UpdateRow(RawNumber(3), 7);
+    W().UpdateRow(99, RowUpdate::Refresh);
+    W().UpdateRow(99, RowUpdate::Remove);
+    W().UpdateRow(3, RowUpdate(7));
     EXPECT_EQ(Rows(), (QList<int>{3, 1}));
 
-    W().UpdateRow(RawNumber(3), RowRemove);
+    W().UpdateRow(3, RowUpdate::Remove);
     EXPECT_EQ(Rows(), QList<int>{1});
-    EXPECT_EQ(W().MailView.Count(), 1);
-    EXPECT_EQ(W().MailView.Number[0], RawNumber(1));
+    EXPECT_EQ(W().messageRows.Count(), 1);
+    EXPECT_EQ(W().messageRows.Row(0).number, 1);
 }
 
 TEST_F(MailWindow, AReplacedNumberKeepsOneRow)
@@ -227,7 +230,7 @@ TEST_F(MailWindow, AReplacedNumberKeepsOneRow)
     Put(1, 1, "DL1ABC", "ALL", "Old");
     Open();
     Put(1, 1, "DL1ABC", "ALL", "New");
-    W().UpdateRow(RawNumber(1), RowAdd);
+    W().UpdateRow(1, RowUpdate::Add);
     EXPECT_EQ(Rows(), QList<int>{1});
     EXPECT_EQ(Cell(0, 6), "New");
 }
@@ -237,8 +240,8 @@ TEST_F(MailWindow, UpdatingTheSelectedRowPreviewsItAgain)
     Put(1, 1, "DL1ABC", "ALL", "Title", "First\r");
     Open();
     Select(0);
-    WriteMsgFile(z, "1", "Second\r");
-    W().UpdateRow(RawNumber(1), RowRefresh);
+    z.Mbx.Store.WriteMsgFile("1", "Second\r");
+    W().UpdateRow(1, RowUpdate::Refresh);
     EXPECT_EQ(W().previewPane->toPlainText(), "Second\n");
 }
 
@@ -246,10 +249,10 @@ TEST_F(MailWindow, MineCountLabelKeepsTheFilterSelection)
 {
     Put(1, 0, "DL1ABC", "DL9MB");
     Put(2, 0, "DL1ABC", "DL9MB");
-    ClickFilter(FilterMine);
+    ClickFilter(MailFilter::Mine);
     UpdateMailInfo(z);
     EXPECT_EQ(W().filterList->item(1)->text(), "Mine (2)");
-    EXPECT_EQ(W().FilterIndex(), FilterMine);
+    EXPECT_EQ(W().FilterIndex(), MailFilter::Mine);
 }
 
 TEST_F(MailWindow, DisconnectTakesTheSessionOfTheSelectedItem)
@@ -309,9 +312,9 @@ TEST_F(MailWindow, RemovingTheSelectedRowLeavesNothingSelected)
     Put(3, 1, "DL1ABC", "ALL");
     Open();
     Select(2); // message 1
-    W().UpdateRow(RawNumber(2), RowRemove);
+    W().UpdateRow(2, RowUpdate::Remove);
     EXPECT_EQ(W().SelectedRow(), 1); // the selection moves with its row
-    W().UpdateRow(RawNumber(1), RowRemove);
+    W().UpdateRow(1, RowUpdate::Remove);
     EXPECT_EQ(W().SelectedRow(), -1);
     EXPECT_EQ(Rows(), QList<int>{3});
 }
@@ -329,7 +332,7 @@ TEST_F(MailWindow, ControlsCarryTheirTexts)
     for (int i = 0; i < W().filterList->count(); ++i)
         filters << W().filterList->item(i)->text();
     EXPECT_EQ(filters, (QStringList{"All", "Mine", "Personal", "Bulletins", "Traffic"}));
-    EXPECT_EQ(W().FilterIndex(), FilterAll);
+    EXPECT_EQ(W().FilterIndex(), MailFilter::All);
     EXPECT_EQ(W().filterList->font().pointSize(), 10);
     EXPECT_EQ(W().connectionsLabel->text(), "Active connections");
     EXPECT_EQ(W().disconnectAction->text(), "Disconnect");
@@ -345,8 +348,8 @@ TEST_F(MailWindow, ControlsCarryTheirTexts)
     EXPECT_EQ(popup, actions);
 
     QStringList columns;
-    for (int c = 0; c < W().messageList->columnCount(); ++c)
-        columns << W().messageList->headerItem()->text(c);
+    for (int c = 0; c < W().messageList->model()->columnCount(); ++c)
+        columns << W().messageList->model()->headerData(c, Qt::Horizontal).toString();
     EXPECT_EQ(columns, (QStringList{"MSG#", "Type", "From", "To", "Date/time", "Size", "Title"}));
     EXPECT_EQ(W().messageList->selectionMode(), QAbstractItemView::SingleSelection);
     EXPECT_EQ(W().messageList->selectionBehavior(), QAbstractItemView::SelectRows);
@@ -399,11 +402,11 @@ TEST_F(MailWindow, CallerChangesReachTheRowsOnlyWhileTheWindowIsOpen)
     EXPECT_EQ(Rows(), (QList<int>{3, 1}));
     EXPECT_EQ(Cell(0, 6), "News");
     Put(4, 0, "DL2CD", "DL1ABC", "Second");
-    W().UpdateRow(RawNumber(4), RowAdd);
+    W().UpdateRow(4, RowUpdate::Add);
 
     W().exitTriggered();
     say("R 4|K 3|SB ALL|More|Text|/EX");
-    ASSERT_EQ(Index().TypeOf(Record(4)), 4);
+    ASSERT_EQ(Index().At(Record(4)).type, 4);
     ASSERT_EQ(Record(3), -1);
     ASSERT_GE(Record(5), 0);
     EXPECT_EQ(Rows(), (QList<int>{4, 3, 1}));
@@ -431,8 +434,8 @@ TEST_F(MailWindow, ACallersKillOfManyMessagesTakesTheirRowsAndKeepsTheSelection)
     Open();
     const auto shown = [this] {
         QList<int> out;
-        for (const QByteArray& n : W().MailView.Number)
-            out << NumberValue(n);
+        for (int row = 0; row < W().messageRows.Count(); ++row)
+            out << W().messageRows.Row(row).number;
         return out;
     };
     QList<int> bulletins;
@@ -448,7 +451,7 @@ TEST_F(MailWindow, ACallersKillOfManyMessagesTakesTheirRowsAndKeepsTheSelection)
 
     for (qint32 n = 41; n <= 60; ++n) {
         Put(n, 0, "DL2CD", "DL1ABC");
-        W().UpdateRow(RawNumber(n), RowAdd);
+        W().UpdateRow(n, RowUpdate::Add);
     }
     Select(0); // message 60
     MbxReceive(z, 0, "KM\r");
@@ -467,12 +470,13 @@ TEST_F(MailWindow, ACallersReadOfAllHisMailTurnsEachRowReadAndPreviewsTheSelecte
         z.Mbx.MailBoxes[0].Outstanding = 20; // replies stay in the send buffer
         Open();
         Select(3); // message count - 3, the caller's
-        WriteMsgFile(z, QByteArray::number(count - 3), "Second\r");
+        z.Mbx.Store.WriteMsgFile(QByteArray::number(count - 3), "Second\r");
         MbxReceive(z, 0, "RM\r");
         for (int row = 0; row < count; ++row) {
             const QString status = row % 2 ? "PY" : "B "; // the newest is a bulletin
             EXPECT_EQ(Cell(row, 1), status) << count << " " << row;
-            EXPECT_EQ(W().MailView.Status[row], status.toLatin1()) << count << " " << row;
+            EXPECT_EQ(StatusText(W().messageRows.Row(row).type), status.toLatin1())
+                << count << " " << row;
         }
         EXPECT_EQ(W().SelectedRow(), 3);
         EXPECT_EQ(W().previewPane->toPlainText(), "Second\n") << count;

@@ -29,15 +29,15 @@ TEST_F(MessageEditorTest, SavesANewMessageAsTheNextNumber)
     E().saveTriggered();
 
     ASSERT_EQ(Index().Count(), 1);
-    EXPECT_EQ(Index().Number[0], RawNumber(1));
-    EXPECT_EQ(Index().From[0], "DL9MB ");
-    EXPECT_EQ(Index().To[0], "DL2XYZ");
-    EXPECT_EQ(Index().Title[0], "Hello" + QByteArray(25, ' '));
-    EXPECT_EQ(Index().Reserved[0], QByteArray(6, ' '));
-    EXPECT_EQ(Index().TypeOf(0), 0);
-    EXPECT_EQ(ReadMsgFile(z, "1"), "First line\rSecond line");
-    EXPECT_EQ(NumberValue(Index().Size[0]), 22);
-    EXPECT_EQ(FormatMailDate(Index().Date[0]),
+    EXPECT_EQ(Index().At(0).number, 1);
+    EXPECT_EQ(Index().At(0).From(), "DL9MB ");
+    EXPECT_EQ(Index().At(0).To(), "DL2XYZ");
+    EXPECT_EQ(Index().At(0).Title(), "Hello" + QByteArray(25, ' '));
+    EXPECT_EQ(Index().At(0).Reserved(), QByteArray(6, ' '));
+    EXPECT_EQ(Index().At(0).type, 0);
+    EXPECT_EQ(z.Mbx.Store.ReadMsgFile("1"), "First line\rSecond line");
+    EXPECT_EQ(Index().At(0).size, 22);
+    EXPECT_EQ(FormatMailDate(Index().At(0).date),
               QDateTime(QDate(2026, 12, 21), QTime(10, 15), Qt::UTC)
                   .toLocalTime()
                   .toString("dd-MM-yy hh:mm")
@@ -65,10 +65,10 @@ TEST_F(MessageEditorTest, StoresTheFieldsAtTheirWidths)
     E().titleField->setText(QString(30, 'T'));
     E().saveTriggered();
     ASSERT_EQ(Index().Count(), 1);
-    EXPECT_EQ(Index().To[0], QByteArray(6, ' ')); // blanks pass the check
-    EXPECT_EQ(Index().Title[0], QByteArray(30, 'T'));
-    EXPECT_EQ(ReadMsgFile(z, "1"), "a\r\rb\r");
-    EXPECT_EQ(NumberValue(Index().Size[0]), 5);
+    EXPECT_EQ(Index().At(0).To(), QByteArray(6, ' ')); // blanks pass the check
+    EXPECT_EQ(Index().At(0).Title(), QByteArray(30, 'T'));
+    EXPECT_EQ(z.Mbx.Store.ReadMsgFile("1"), "a\r\rb\r");
+    EXPECT_EQ(Index().At(0).size, 5);
 }
 
 TEST_F(MessageEditorTest, TypeTextsGiveTheStoredType)
@@ -79,7 +79,7 @@ TEST_F(MessageEditorTest, TypeTextsGiveTheStoredType)
     } cases[] = {{"Personal Unread", 0}, {"Personal Read", 4}, {"Bulletin", 1},
                  {"Traffic", 2},         {"Personal", 0},      {"", 0}};
     for (const auto& c : cases)
-        EXPECT_EQ(MessageType(c.text), QByteArray(1, c.type)) << c.text.constData();
+        EXPECT_EQ(MessageType(c.text), quint8(c.type)) << c.text.constData();
 }
 
 TEST_F(MessageEditorTest, EmptyToIsRefusedAndKeepsTheEditorOpen)
@@ -110,7 +110,8 @@ TEST_F(MessageEditorTest, EditChangesTheMessageInItsPlace)
     Put(1, 0, "DL1ABC", "DL9MB", "One");
     Put(2, 4, "DL1ABC", "DL9MB", "Two", "Old\r");
     Put(3, 1, "DL1ABC", "ALL", "Three");
-    z.Mbx.Store.MailIndex.Date[1] = RawDate(QDateTime(QDate(2025, 1, 2), QTime(3, 4)));
+    EditRecord(1,
+               [](MailRecord& r) { r.date = MailDate(QDateTime(QDate(2025, 1, 2), QTime(3, 4))); });
     Open();
     Select(1); // message 2
     W().editTriggered();
@@ -121,18 +122,18 @@ TEST_F(MessageEditorTest, EditChangesTheMessageInItsPlace)
     E().typeBox->setCurrentIndex(E().typeBox->findText("Personal Unread"));
     E().saveTriggered();
 
-    EXPECT_EQ(Index().Number[1], RawNumber(2));
-    EXPECT_EQ(FormatMailDate(Index().Date[1]), "02-01-25 03:04");
-    EXPECT_EQ(Index().TypeOf(1), 0);
-    EXPECT_EQ(Index().From[1], "DL5NEW");
-    EXPECT_EQ(Index().Title[1], "Two changed" + QByteArray(19, ' '));
-    EXPECT_EQ(NumberValue(Index().Size[1]), 8);
-    EXPECT_EQ(ReadMsgFile(z, "2"), "New text");
+    EXPECT_EQ(Index().At(1).number, 2);
+    EXPECT_EQ(FormatMailDate(Index().At(1).date), "02-01-25 03:04");
+    EXPECT_EQ(Index().At(1).type, 0);
+    EXPECT_EQ(Index().At(1).From(), "DL5NEW");
+    EXPECT_EQ(Index().At(1).Title(), "Two changed" + QByteArray(19, ' '));
+    EXPECT_EQ(Index().At(1).size, 8);
+    EXPECT_EQ(z.Mbx.Store.ReadMsgFile("2"), "New text");
     EXPECT_EQ(ReadFile("mailbox.idx").mid(65 + 17, 6), "DL5NEW");
     EXPECT_EQ(Rows(), (QList<int>{3, 2, 1}));
     EXPECT_EQ(Cell(1, 1), "PN");
     EXPECT_EQ(Cell(1, 6), "Two changed");
-    EXPECT_EQ(z.Mbx.Store.UnreadCount, 2);
+    EXPECT_EQ(z.Mbx.Store.UnreadCount(), 2);
 }
 
 TEST_F(MessageEditorTest, EditOfAMessageDeletedMeanwhileStoresNothing)
@@ -141,11 +142,11 @@ TEST_F(MessageEditorTest, EditOfAMessageDeletedMeanwhileStoresNothing)
     Open();
     Select(0);
     W().editTriggered();
-    DeleteMailRecord(z, RawNumber(1));
+    z.Mbx.Store.DeleteRecord(1);
     E().bodyEdit->setPlainText("New");
     E().saveTriggered();
     EXPECT_EQ(Index().Count(), 0);
-    EXPECT_EQ(ReadMsgFile(z, "1"), "Old\r");
+    EXPECT_EQ(z.Mbx.Store.ReadMsgFile("1"), "Old\r");
     EXPECT_FALSE(E().isVisible());
     EXPECT_EQ(E().Busy, 0);
     EXPECT_TRUE(Warnings().isEmpty());
@@ -205,8 +206,8 @@ TEST_F(MessageEditorTest, AMessageWhoseRecordCannotBeWrittenStaysInTheEditor)
     E().bodyEdit->setPlainText("Changed text");
     WithFullDiskAfter(100, [&] { E().saveTriggered(); });
     EXPECT_EQ(Warnings().size(), 2);
-    EXPECT_EQ(Index().Title[Record(1)], QByteArray("One").leftJustified(30));
-    EXPECT_EQ(ReadMsgFile(z, "1"), "First\r");
+    EXPECT_EQ(Index().At(Record(1)).Title(), QByteArray("One").leftJustified(30));
+    EXPECT_EQ(z.Mbx.Store.ReadMsgFile("1"), "First\r");
     EXPECT_EQ(ReadFile("mailbox.idx"), before);
     EXPECT_TRUE(E().isVisible());
 }

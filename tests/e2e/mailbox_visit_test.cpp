@@ -5,7 +5,7 @@
 
 #include <QFile>
 #include <QToolButton>
-#include <QTreeWidget>
+#include <QTreeView>
 
 // Station b calls a's mailbox call, leaves a message for a's operator, reads
 // it back and logs off; a's operator sees it arrive.
@@ -59,7 +59,7 @@ TEST_F(MailboxVisit, AMessageLeftForTheOperatorReachesHisWindowAndTheCallerReads
 
     a.F().mailboxButton->click(); // the operator watches his mailbox
     ASSERT_TRUE(a.program->mailboxWindow && a.program->mailboxWindow->isVisible());
-    EXPECT_EQ(a.program->mailboxWindow->messageList->topLevelItemCount(), 0);
+    EXPECT_EQ(a.program->mailboxWindow->messageList->model()->rowCount(), 0);
     EXPECT_EQ(a.F().mailboxButton->text(), "Mailbox");
 
     ASSERT_TRUE(Ask("S AA1AA", "Enter Title (>30 symbols):\r"));
@@ -70,11 +70,11 @@ TEST_F(MailboxVisit, AMessageLeftForTheOperatorReachesHisWindowAndTheCallerReads
     EXPECT_TRUE(B().contains("Message #1 Size: "));
 
     EXPECT_EQ(a.F().mailboxButton->text(), "Mailbox (1)");
-    ASSERT_EQ(a.program->mailboxWindow->messageList->topLevelItemCount(), 1);
-    const QTreeWidgetItem* row = a.program->mailboxWindow->messageList->topLevelItem(0);
+    ASSERT_EQ(a.program->mailboxWindow->messageList->model()->rowCount(), 1);
+    const QAbstractItemModel* rows = a.program->mailboxWindow->messageList->model();
     QStringList cells;
-    for (int i = 0; i < row->columnCount(); ++i)
-        cells << row->text(i);
+    for (int i = 0; i < rows->columnCount(); ++i)
+        cells << rows->index(0, i).data().toString();
     EXPECT_TRUE(cells.contains("Sked tonight")) << cells.join('|').toStdString();
     EXPECT_TRUE(cells.contains("BB2BB")) << cells.join('|').toStdString();
 
@@ -109,7 +109,7 @@ TEST_F(MailboxVisit, ALinkLostWhileWritingStoresNothingAndTheNextVisitStartsAtTh
     Relay([] { return false; }, true, 50);
     b.F().disconnectButton->click(); // b's operator ends the link
     ASSERT_TRUE(Relay([this] { return b.Ch().linkState == LinkState::Free && AllSessionsFree(); }));
-    EXPECT_EQ(a.Z().Mbx.Store.MailIndex.Count(), 0);
+    EXPECT_EQ(a.Z().Mbx.Store.Count(), 0);
     EXPECT_EQ(a.F().mailboxButton->text(), "Mailbox");
 
     const qsizetype before = B().size();
@@ -160,12 +160,12 @@ TEST_F(MailboxVisit, MailACallerLeftForHimselfIsAnnouncedOnHisNextVisitAndReadIn
     ASSERT_TRUE(Ask("\x1A", " saved!\r"));
     // Not the operator's mail: his count stays as it was.
     EXPECT_EQ(a.F().mailboxButton->text(), "Mailbox");
-    ASSERT_EQ(a.program->mailboxWindow->messageList->topLevelItemCount(), 1);
+    ASSERT_EQ(a.program->mailboxWindow->messageList->model()->rowCount(), 1);
     const auto cells = [this] {
         QStringList out;
-        const QTreeWidgetItem* row = a.program->mailboxWindow->messageList->topLevelItem(0);
-        for (int i = 0; i < row->columnCount(); ++i)
-            out << row->text(i);
+        const QAbstractItemModel* rows = a.program->mailboxWindow->messageList->model();
+        for (int i = 0; i < rows->columnCount(); ++i)
+            out << rows->index(0, i).data().toString();
         return out;
     };
     EXPECT_TRUE(cells().contains("PN")) << cells().join('|').toStdString();
@@ -249,16 +249,16 @@ TEST_F(MailboxVisit, AMessageTheCallerDeletesLeavesTheOperatorsWindowAndCount)
     ASSERT_TRUE(Ask("S AA1AA", "Enter Title (>30 symbols):\r"));
     ASSERT_TRUE(Ask("Never mind", "(end with /EX or CTRL+Z):\r"));
     ASSERT_TRUE(Ask("/EX", " saved!\r"));
-    ASSERT_EQ(a.program->mailboxWindow->messageList->topLevelItemCount(), 1);
+    ASSERT_EQ(a.program->mailboxWindow->messageList->model()->rowCount(), 1);
     ASSERT_EQ(a.F().mailboxButton->text(), "Mailbox (1)");
-    ASSERT_TRUE(QFile::exists(MsgFilePath(a.Z(), "1")));
+    ASSERT_TRUE(QFile::exists(a.Z().Mbx.Store.MsgFilePath("1")));
 
     ASSERT_TRUE(Ask("K 1", Prompt));
     EXPECT_TRUE(B().contains("Message #1 deleted!\r"));
-    EXPECT_EQ(a.program->mailboxWindow->messageList->topLevelItemCount(), 0);
+    EXPECT_EQ(a.program->mailboxWindow->messageList->model()->rowCount(), 0);
     EXPECT_EQ(a.F().mailboxButton->text(), "Mailbox");
-    EXPECT_EQ(a.Z().Mbx.Store.MailIndex.Count(), 0);
-    EXPECT_FALSE(QFile::exists(MsgFilePath(a.Z(), "1")));
+    EXPECT_EQ(a.Z().Mbx.Store.Count(), 0);
+    EXPECT_FALSE(QFile::exists(a.Z().Mbx.Store.MsgFilePath("1")));
 }
 
 TEST_F(MailboxVisit, ASecondCallerAtTheSameTimeHasHisOwnSessionAndSeesNoneOfTheFirstsMail)

@@ -1,7 +1,7 @@
 #include "mailbox/mail_store.h"
-#include "support/bare_core.h"
 #include "support/fake_agw_server.h"
 #include "support/full_disk.h"
+#include "support/program_directory.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -22,6 +22,14 @@ QByteArray Record(qint32 number, quint8 type, const QByteArray& from, const QByt
     r += from.leftJustified(6, ' ', true) + to.leftJustified(6, ' ', true) + "      " +
          title.leftJustified(30, ' ', true);
     return r;
+}
+
+// The date field of a value, as a little-endian host holds the double.
+QByteArray DateBytes(double date)
+{
+    QByteArray raw(8, '\0');
+    std::memcpy(raw.data(), &date, 8);
+    return raw;
 }
 
 bool MakePipe(const QString& path)
@@ -63,65 +71,69 @@ private:
 
 } // namespace
 
-class MailStore : public BareCore {
+// A store in a fresh program directory: it needs nothing else.
+class MailStoreTest : public ProgramDirectory {
 protected:
-    void SetUp() override { MailboxInit(z); }
-    const TMailIndex& Index() const { return z.Mbx.Store.MailIndex; }
+    void SetUp() override { Open(); }
+    void Open() { store.Open(dir.path() + QLatin1Char('/')); }
+    QByteArray To(int record) const { return store.At(record).To(); }
+    qint32 Number(int record) const { return store.At(record).number; }
     void Add(qint32 n, quint8 type, const QByteArray& to, const QByteArray& title = "T",
              const QByteArray& from = "DL1AB")
     {
-        AddMailRecord(z, MailIndexPath(z), RawNumber(n), RawDate(QDateTime::currentDateTime()),
-                      QByteArray(1, char(type)), title, from, to, "", RawNumber(0));
+        store.AddRecord(
+            MakeMailRecord(n, MailDate(QDateTime::currentDateTime()), type, title, from, to));
     }
     void Reload(const QByteArray& file)
     {
         WriteFile("mailbox.idx", file);
-        MailboxInit(z);
+        Open();
     }
+    MailStore store;
 };
 
-TEST_F(MailStore, InitCreatesTheEmptyIndexAndTheTenMailDirectories)
+TEST_F(MailStoreTest, InitCreatesTheEmptyIndexAndTheTenMailDirectories)
 {
     EXPECT_TRUE(QFileInfo::exists(Path("mailbox.idx")));
     EXPECT_EQ(ReadFile("mailbox.idx"), QByteArray());
     for (int d = 0; d <= 9; ++d)
         EXPECT_TRUE(QFileInfo(Path(QStringLiteral("MAIL/%1").arg(d))).isDir()) << d;
-    EXPECT_EQ(Index().Count(), 0);
-    EXPECT_EQ(NumberValue(z.Mbx.Store.LastMsgNumber), 0);
+    EXPECT_EQ(store.Count(), 0);
+    EXPECT_EQ(store.LastMsgNumber(), 0);
 }
 
-TEST_F(MailStore, LoadKeepsEveryCompleteRecordAndTheLastNumber)
+TEST_F(MailStoreTest, LoadKeepsEveryCompleteRecordAndTheLastNumber)
 {
     for (const int tail : {0, 20, 64}) {
         Reload(Record(12, 0, "DL1AB", "DL2CD") + Record(5, 1, "DL1AB", "ALL") +
                QByteArray(tail, 'x'));
-        ASSERT_EQ(Index().Count(), 2) << tail;
-        EXPECT_EQ(NumberValue(z.Mbx.Store.LastMsgNumber), 5) << "the last record, not the largest";
-        EXPECT_EQ(Index().To[1], "ALL   ");
-        EXPECT_EQ(Index().Title[0], QByteArray("Title").leftJustified(30));
+        ASSERT_EQ(store.Count(), 2) << tail;
+        EXPECT_EQ(store.LastMsgNumber(), 5) << "the last record, not the largest";
+        EXPECT_EQ(To(1), "ALL   ");
+        EXPECT_EQ(store.At(0).Title(), QByteArray("Title").leftJustified(30));
     }
 }
 
-TEST_F(MailStore, ADamagedNumberDropsOnlyItsRecord)
+TEST_F(MailStoreTest, ADamagedNumberDropsOnlyItsRecord)
 {
     Reload(Record(3, 0, "A", "B") + Record(-7, 0, "A", "B") + Record(1000000, 0, "A", "B") +
            Record(4, 0, "A", "B"));
-    ASSERT_EQ(Index().Count(), 2);
-    EXPECT_EQ(NumberValue(Index().Number[0]), 3);
-    EXPECT_EQ(NumberValue(Index().Number[1]), 4);
-    EXPECT_EQ(NumberValue(z.Mbx.Store.LastMsgNumber), 4);
+    ASSERT_EQ(store.Count(), 2);
+    EXPECT_EQ(Number(0), 3);
+    EXPECT_EQ(Number(1), 4);
+    EXPECT_EQ(store.LastMsgNumber(), 4);
 }
 
-TEST_F(MailStore, AddWritesTheRecordLayoutWithFieldsPaddedAndCut)
+TEST_F(MailStoreTest, AddWritesTheRecordLayoutWithFieldsPaddedAndCut)
 {
     const QDateTime when(QDate(2026, 12, 21), QTime(13, 5));
-    AddMailRecord(z, MailIndexPath(z), RawNumber(7), RawDate(when), QByteArray(1, '\0'),
-                  QByteArray(40, 'T'), "AB1", "DL2CD", "", RawNumber(321));
+    store.AddRecord(
+        MakeMailRecord(7, MailDate(when), PersonalType, QByteArray(40, 'T'), "AB1", "DL2CD", 321));
     const QByteArray file = ReadFile("mailbox.idx");
     ASSERT_EQ(file.size(), 65);
     EXPECT_EQ(file.mid(0, 4), QByteArray("\x07\0\0\0", 4));
     EXPECT_EQ(file.mid(4, 4), QByteArray("\x41\x01\0\0", 4));
-    EXPECT_EQ(FormatMailDate(file.mid(8, 8)), "21-12-26 13:05");
+    EXPECT_EQ(FormatMailDate(DateValue(file.mid(8, 8))), "21-12-26 13:05");
     EXPECT_EQ(file.at(16), '\0');
     EXPECT_EQ(file.mid(17, 6), "AB1   ");
     EXPECT_EQ(file.mid(23, 6), "DL2CD ");
@@ -129,22 +141,22 @@ TEST_F(MailStore, AddWritesTheRecordLayoutWithFieldsPaddedAndCut)
     EXPECT_EQ(file.mid(35), QByteArray(30, 'T'));
 }
 
-TEST_F(MailStore, AddingAUsedNumberMovesItsRowToTheEnd)
+TEST_F(MailStoreTest, AddingAUsedNumberMovesItsRowToTheEnd)
 {
     Add(1, 1, "ALL", "first");
     Add(2, 1, "ALL");
     Add(1, 1, "WX", "again");
-    ASSERT_EQ(Index().Count(), 2);
-    EXPECT_EQ(NumberValue(Index().Number[0]), 2);
-    EXPECT_EQ(NumberValue(Index().Number[1]), 1);
-    EXPECT_EQ(Index().To[1], "WX    ");
-    DeleteMailRecord(z, RawNumber(1));
-    DeleteMailRecord(z, RawNumber(256)); // shares no byte pattern with 1, matches nothing
-    ASSERT_EQ(Index().Count(), 1);
+    ASSERT_EQ(store.Count(), 2);
+    EXPECT_EQ(Number(0), 2);
+    EXPECT_EQ(Number(1), 1);
+    EXPECT_EQ(To(1), "WX    ");
+    store.DeleteRecord(1);
+    store.DeleteRecord(256); // shares no byte pattern with 1, matches nothing
+    ASSERT_EQ(store.Count(), 1);
     EXPECT_EQ(ReadFile("mailbox.idx").size(), 130) << "deleting does not save";
 }
 
-TEST_F(MailStore, ASaveBacksUpThePreviousFileByteForByte)
+TEST_F(MailStoreTest, ASaveBacksUpThePreviousFileByteForByte)
 {
     Add(1, 1, "ALL");
     const QByteArray before = ReadFile("mailbox.idx");
@@ -153,29 +165,29 @@ TEST_F(MailStore, ASaveBacksUpThePreviousFileByteForByte)
     EXPECT_EQ(ReadFile("mailbox.idx").size(), 130);
 }
 
-TEST_F(MailStore, AFullDiskLeavesTheOldIndexWholeAndTheNextSaveWritesAll)
+TEST_F(MailStoreTest, AFullDiskLeavesTheOldIndexWholeAndTheNextSaveWritesAll)
 {
     for (int n = 1; n <= 3; ++n)
         Add(n, 1, "ALL");
     const QByteArray before = ReadFile("mailbox.idx");
     Add(4, 1, "ALL"); // in memory now; the file is rewritten below
     bool saved = true;
-    WithFullDiskAfter(100, [&] { saved = SaveMailIndex(z, MailIndexPath(z)); });
+    WithFullDiskAfter(100, [&] { saved = store.SaveIndex(); });
     EXPECT_FALSE(saved);
     EXPECT_EQ(ReadFile("mailbox.idx").left(195), before);
     EXPECT_EQ(ReadFile("mailbox.idx").size() % 65, 0);
-    EXPECT_TRUE(SaveMailIndex(z, MailIndexPath(z)));
+    EXPECT_TRUE(store.SaveIndex());
     EXPECT_EQ(ReadFile("mailbox.idx").size(), 4 * 65);
 }
 
-TEST_F(MailStore, AnIndexRemovedWhileRunningIsWrittenAgain)
+TEST_F(MailStoreTest, AnIndexRemovedWhileRunningIsWrittenAgain)
 {
     QFile::remove(Path("mailbox.idx"));
     Add(1, 1, "ALL");
     EXPECT_EQ(ReadFile("mailbox.idx").size(), 65);
 }
 
-TEST_F(MailStore, AnIndexThatCannotBeReadLoadsEmptyAndIsNeverReplaced)
+TEST_F(MailStoreTest, AnIndexThatCannotBeReadLoadsEmptyAndIsNeverReplaced)
 {
     // A pipe would hold the open until a writer came along; a directory
     // cannot be read as a file. Both stay what they are, for root too.
@@ -183,20 +195,20 @@ TEST_F(MailStore, AnIndexThatCannotBeReadLoadsEmptyAndIsNeverReplaced)
         QFile::remove(Path("mailbox.idx"));
         QDir(Path("")).rmdir("mailbox.idx");
         ASSERT_TRUE(pipe ? MakePipe(Path("mailbox.idx")) : QDir(Path("")).mkdir("mailbox.idx"));
-        MailboxInit(z);
-        EXPECT_EQ(Index().Count(), 0);
+        Open();
+        EXPECT_EQ(store.Count(), 0);
         Add(1, 1, "ALL");
-        EXPECT_FALSE(SaveMailIndex(z, MailIndexPath(z)));
+        EXPECT_FALSE(store.SaveIndex());
         EXPECT_TRUE(pipe ? IsPipe(Path("mailbox.idx")) : QFileInfo(Path("mailbox.idx")).isDir());
         EXPECT_FALSE(QFileInfo::exists(Path("mailbox.idx.bak")));
     }
     QDir(Path("")).rmdir("mailbox.idx");
-    MailboxInit(z);
+    Open();
     Add(1, 1, "ALL");
     EXPECT_EQ(ReadFile("mailbox.idx").size(), 65) << "a missing index is created and written";
 }
 
-TEST_F(MailStore, ARegularIndexThatCannotBeReadIsNeverReplaced)
+TEST_F(MailStoreTest, ARegularIndexThatCannotBeReadIsNeverReplaced)
 {
     const QByteArray file = Record(1, 0, "DL1AB", "DL2CD") + Record(2, 1, "DL1AB", "ALL");
     struct Case {
@@ -211,66 +223,66 @@ TEST_F(MailStore, ARegularIndexThatCannotBeReadIsNeverReplaced)
     for (const Case& c : cases) {
         WriteFile("mailbox.idx", file);
         QFile::remove(Path("mailbox.idx.bak"));
-        z.Mbx.OpenIndex = [&](const QString&) -> std::unique_ptr<QIODevice> {
+        store.SetIndexOpener([&](const QString&) -> std::unique_ptr<QIODevice> {
             if (c.readable < 0)
                 return nullptr;
             return std::make_unique<BadSectorFile>(file, c.readable);
-        };
-        MailboxInit(z);
-        EXPECT_EQ(Index().Count(), c.loaded) << c.what;
+        });
+        Open();
+        EXPECT_EQ(store.Count(), c.loaded) << c.what;
         Add(3, 1, "ALL");
-        EXPECT_FALSE(SaveMailIndex(z, MailIndexPath(z))) << c.what;
+        EXPECT_FALSE(store.SaveIndex()) << c.what;
         EXPECT_EQ(ReadFile("mailbox.idx"), file) << c.what;
         EXPECT_FALSE(QFileInfo::exists(Path("mailbox.idx.bak"))) << c.what;
     }
-    z.Mbx.OpenIndex = OpenMailIndex;
-    MailboxInit(z);
-    EXPECT_EQ(Index().Count(), 2) << "the file, readable again, is whole";
+    store.SetIndexOpener(OpenMailIndex);
+    Open();
+    EXPECT_EQ(store.Count(), 2) << "the file, readable again, is whole";
 }
 
-TEST_F(MailStore, AReadOnlyIndexIsNotReplaced)
+TEST_F(MailStoreTest, AReadOnlyIndexIsNotReplaced)
 {
     Add(1, 1, "ALL");
     const QByteArray before = ReadFile("mailbox.idx");
     ASSERT_TRUE(QFile::setPermissions(Path("mailbox.idx"), QFileDevice::ReadOwner));
-    MailboxInit(z);
-    ASSERT_EQ(Index().Count(), 1);
+    Open();
+    ASSERT_EQ(store.Count(), 1);
     Add(2, 1, "ALL");
-    EXPECT_FALSE(SaveMailIndex(z, MailIndexPath(z)));
+    EXPECT_FALSE(store.SaveIndex());
     EXPECT_EQ(ReadFile("mailbox.idx"), before);
 }
 
-TEST_F(MailStore, ABodyThatIsNoRegularFileIsNeitherReadNorWrittenNorNumberedAgain)
+TEST_F(MailStoreTest, ABodyThatIsNoRegularFileIsNeitherReadNorWrittenNorNumberedAgain)
 {
     ASSERT_TRUE(MakePipe(Path("MAIL/7/7.msg")));
-    EXPECT_EQ(ReadMsgFile(z, "7"), "") << "read as a missing body, without waiting for a writer";
-    EXPECT_FALSE(WriteMsgFile(z, "7", "text"));
-    z.Mbx.Store.LastMsgNumber = RawNumber(6);
-    EXPECT_EQ(NumberValue(NewMsgNumber(z)), 8);
+    EXPECT_EQ(store.ReadMsgFile("7"), "") << "read as a missing body, without waiting for a writer";
+    EXPECT_FALSE(store.WriteMsgFile("7", "text"));
+    store.SetLastMsgNumber(6);
+    EXPECT_EQ(store.NewMsgNumber(), 8);
     WriteFile("MAIL/8/8.msg", "an old body");
-    EXPECT_EQ(NumberValue(NewMsgNumber(z)), 9) << "a body without a record keeps its number";
-    DeleteMsgFile(z, "7");
+    EXPECT_EQ(store.NewMsgNumber(), 9) << "a body without a record keeps its number";
+    store.DeleteMsgFile("7");
     EXPECT_FALSE(QFileInfo::exists(Path("MAIL/7/7.msg")));
 }
 
-TEST_F(MailStore, NumbersWrapAndNeverReuseOneInUse)
+TEST_F(MailStoreTest, NumbersWrapAndNeverReuseOneInUse)
 {
-    EXPECT_EQ(NumberValue(IncMsgNumber(RawNumber(41))), 42);
-    EXPECT_EQ(NumberValue(IncMsgNumber(RawNumber(999999))), 0);
-    EXPECT_EQ(NumberValue(NewMsgNumber(z)), 1) << "an empty store starts at 1";
+    EXPECT_EQ(IncMsgNumber(41), 42);
+    EXPECT_EQ(IncMsgNumber(999999), 0);
+    EXPECT_EQ(store.NewMsgNumber(), 1) << "an empty store starts at 1";
 
     // Message 3 replaced last: the index ends with 3 while 4 and 5 exist.
     Reload(Record(4, 1, "A", "ALL") + Record(5, 1, "A", "ALL") + Record(3, 1, "A", "ALL"));
-    EXPECT_EQ(NumberValue(NewMsgNumber(z)), 6);
-    EXPECT_EQ(NumberValue(z.Mbx.Store.LastMsgNumber), 6);
+    EXPECT_EQ(store.NewMsgNumber(), 6);
+    EXPECT_EQ(store.LastMsgNumber(), 6);
 
     Reload(Record(999999, 1, "A", "ALL"));
-    EXPECT_EQ(NumberValue(NewMsgNumber(z)), 0);
+    EXPECT_EQ(store.NewMsgNumber(), 0);
     Reload(Record(0, 1, "A", "ALL") + Record(999999, 1, "A", "ALL"));
-    EXPECT_EQ(NumberValue(NewMsgNumber(z)), 1);
+    EXPECT_EQ(store.NewMsgNumber(), 1);
 }
 
-TEST_F(MailStore, BodyFilesAreNamedOnlyByTheProgramsOwnNumbers)
+TEST_F(MailStoreTest, BodyFilesAreNamedOnlyByTheProgramsOwnNumbers)
 {
     struct Case {
         QByteArray text;
@@ -292,57 +304,56 @@ TEST_F(MailStore, BodyFilesAreNamedOnlyByTheProgramsOwnNumbers)
         {"+1", ""},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(MsgFilePath(z, c.text), c.path.isEmpty() ? QString() : Path(c.path))
+        EXPECT_EQ(store.MsgFilePath(c.text), c.path.isEmpty() ? QString() : Path(c.path))
             << c.text.toHex().constData();
 
-    EXPECT_TRUE(WriteMsgFile(z, "120", "Hello\r"));
+    EXPECT_TRUE(store.WriteMsgFile("120", "Hello\r"));
     EXPECT_EQ(ReadFile("MAIL/0/120.msg"), "Hello\r");
-    EXPECT_EQ(ReadMsgFile(z, "120"), "Hello\r");
-    EXPECT_TRUE(WriteMsgFile(z, "120", "Hi"));
-    EXPECT_EQ(ReadMsgFile(z, "120"), "Hi") << "a new body truncates the old";
-    DeleteMsgFile(z, "120");
+    EXPECT_EQ(store.ReadMsgFile("120"), "Hello\r");
+    EXPECT_TRUE(store.WriteMsgFile("120", "Hi"));
+    EXPECT_EQ(store.ReadMsgFile("120"), "Hi") << "a new body truncates the old";
+    store.DeleteMsgFile("120");
     EXPECT_FALSE(QFileInfo::exists(Path("MAIL/0/120.msg")));
-    EXPECT_EQ(ReadMsgFile(z, "120"), "");
-    EXPECT_FALSE(WriteMsgFile(z, "../x", "evil"));
+    EXPECT_EQ(store.ReadMsgFile("120"), "");
+    EXPECT_FALSE(store.WriteMsgFile("../x", "evil"));
     EXPECT_EQ(QDir(Path("MAIL")).entryList(QDir::Files).size(), 0);
 }
 
-TEST_F(MailStore, DatesShowAsDayMonthYearHourMinuteOrTheZeroDate)
+TEST_F(MailStoreTest, DatesShowAsDayMonthYearHourMinuteOrTheZeroDate)
 {
     const QDateTime when(QDate(2026, 12, 21), QTime(13, 5, 59));
-    EXPECT_EQ(FormatMailDate(RawDate(when)), "21-12-26 13:05");
+    EXPECT_EQ(FormatMailDate(MailDate(when)), "21-12-26 13:05");
     EXPECT_NEAR(DateValue(RawDate(QDateTime(QDate(1900, 1, 1), QTime(12, 0)))), 2.5, 1e-9);
-    EXPECT_EQ(FormatMailDate(RawDate(QDateTime(QDate(1, 1, 1), QTime(0, 0)))), "01-01-01 00:00");
+    EXPECT_EQ(FormatMailDate(MailDate(QDateTime(QDate(1, 1, 1), QTime(0, 0)))), "01-01-01 00:00");
     for (const double bad : {std::nan(""), 1e300, -1e10, -693594.0, 2958466.0}) {
         QByteArray raw(8, '\0');
         std::memcpy(raw.data(), &bad, 8);
-        EXPECT_EQ(FormatMailDate(raw), "30-12-99 00:00") << bad;
+        EXPECT_EQ(FormatMailDate(DateValue(raw)), "30-12-99 00:00") << bad;
     }
 }
 
-TEST_F(MailStore, StatusTextsByTypeBits)
+TEST_F(MailStoreTest, StatusTextsByTypeBits)
 {
     const QByteArray texts[8] = {"PN", "B ", "T ", "", "PY", "  ", "  ", "  "};
     for (int t = 0; t < 8; ++t)
         EXPECT_EQ(StatusText(quint8(t + 8)), texts[t]) << t;
 }
 
-TEST_F(MailStore, MineCallIsTheMailboxCallWithoutItsSsid)
+TEST_F(MailStoreTest, MineCallIsTheMailboxCallWithoutItsSsid)
 {
     const std::pair<QByteArray, QByteArray> cases[] = {
         {"DL1ABC-8", "DL1ABC"}, {" DL1ABC ", "DL1ABC"}, {"", ""}, {"-DL1ABC", "DL1ABC"}};
     for (const auto& [call, mine] : cases) {
-        z.terminal.settings.mailboxCall = call;
-        EXPECT_EQ(MineCall(z), mine) << call.constData();
+        EXPECT_EQ(MineCall(call), mine) << call.constData();
     }
 }
 
-TEST_F(MailStore, MailSummaryListsEachUnreadRecipientOnceAndCountsMine)
+TEST_F(MailStoreTest, MailSummaryListsEachUnreadRecipientOnceAndCountsMine)
 {
-    z.terminal.settings.mailboxCall = "DL1ABC-8";
-    UpdateMailInfo(z);
-    EXPECT_EQ(z.Mbx.Store.MailForList, " None");
-    EXPECT_EQ(z.Mbx.Store.UnreadCount, 0);
+    const QByteArray mine = MineCall("DL1ABC-8");
+    store.UpdateMailInfo(mine);
+    EXPECT_EQ(store.MailForList(), " None");
+    EXPECT_EQ(store.UnreadCount(), 0);
 
     Add(1, 0, "DL1ABC");
     Add(2, 0, "DL1ABC");
@@ -351,69 +362,69 @@ TEST_F(MailStore, MailSummaryListsEachUnreadRecipientOnceAndCountsMine)
     Add(5, 4, "DL3ZZ"); // read
     Add(6, 1, "ALL");
     Add(7, 2, "DL4QQ");
-    UpdateMailInfo(z);
-    EXPECT_EQ(z.Mbx.Store.MailForList, " DL1ABC DL2XY");
-    EXPECT_EQ(z.Mbx.Store.UnreadCount, 2) << "letter case counts for the station's own mail";
+    store.UpdateMailInfo(mine);
+    EXPECT_EQ(store.MailForList(), " DL1ABC DL2XY");
+    EXPECT_EQ(store.UnreadCount(), 2) << "letter case counts for the station's own mail";
 
-    z.terminal.settings.mailboxCall.clear();
     Add(8, 0, "");
-    UpdateMailInfo(z);
-    EXPECT_EQ(z.Mbx.Store.UnreadCount, 0) << "without a mailbox call nothing is the station's";
+    store.UpdateMailInfo(MineCall(""));
+    EXPECT_EQ(store.UnreadCount(), 0) << "without a mailbox call nothing is the station's";
 }
 
 // Two messages with their bodies, through the store's own operation.
-class MailStoreMessages : public MailStore {
+class MailStoreMessages : public MailStoreTest {
 protected:
     void SetUp() override
     {
-        MailStore::SetUp();
-        ASSERT_TRUE(AddMessage(z, RawNumber(1), RawDate(QDateTime::currentDateTime()),
-                               QByteArray(1, '\0'), "One", "DL1AB", "DL2CD", "First\r"));
-        ASSERT_TRUE(AddMessage(z, RawNumber(2), RawDate(QDateTime::currentDateTime()),
-                               QByteArray(1, '\1'), "Two", "DL1AB", "ALL", "Second\r"));
+        MailStoreTest::SetUp();
+        ASSERT_TRUE(store.AddMessage(Message(1, PersonalType, "One", "DL2CD"), "First\r"));
+        ASSERT_TRUE(store.AddMessage(Message(2, BulletinType, "Two", "ALL"), "Second\r"));
+    }
+    static MailRecord Message(qint32 n, quint8 type, const QByteArray& title, const QByteArray& to)
+    {
+        return MakeMailRecord(n, MailDate(QDateTime::currentDateTime()), type, title, "DL1AB", to);
     }
 };
 
 TEST_F(MailStoreMessages, AChangeTheIndexCannotTakeLeavesEveryRecordAndBodyAsItWas)
 {
     const QByteArray file = ReadFile("mailbox.idx");
-    const TMailIndex before = Index();
+    const QList<MailRecord> before = store.Records();
     ASSERT_TRUE(QFile::setPermissions(Path("mailbox.idx"), QFileDevice::ReadOwner));
 
-    EXPECT_FALSE(AddMessage(z, RawNumber(3), RawDate(QDateTime::currentDateTime()),
-                            QByteArray(1, '\0'), "Three", "DL1AB", "DL2CD", "Third\r"));
+    EXPECT_FALSE(store.AddMessage(Message(3, PersonalType, "Three", "DL2CD"), "Third\r"));
     EXPECT_FALSE(QFileInfo::exists(Path("MAIL/3/3.msg")));
-    EXPECT_FALSE(MarkRead(z, {0}));
-    EXPECT_FALSE(UpdateMessage(z, 0, QByteArray(1, '\4'), "Changed", "DL5NEW", "DL2CD", "New\r"));
-    EXPECT_FALSE(DeleteMessage(z, RawNumber(1)));
-    EXPECT_FALSE(DeleteMessages(z, {true, true}));
+    EXPECT_FALSE(store.MarkRead({0}));
+    EXPECT_FALSE(store.UpdateMessage(0, ReadPersonalType, "Changed", "DL5NEW", "DL2CD", "New\r"));
+    EXPECT_FALSE(store.DeleteMessage(1));
+    EXPECT_FALSE(store.DeleteMessages({true, true}));
     PumpEvents(5);
-    EXPECT_EQ(MailIndexBytes(Index()), MailIndexBytes(before));
+    EXPECT_EQ(MailIndexBytes(store.Records()), MailIndexBytes(before));
     EXPECT_EQ(ReadFile("mailbox.idx"), file);
-    EXPECT_EQ(ReadMsgFile(z, "1"), "First\r");
-    EXPECT_EQ(ReadMsgFile(z, "2"), "Second\r");
+    EXPECT_EQ(store.ReadMsgFile("1"), "First\r");
+    EXPECT_EQ(store.ReadMsgFile("2"), "Second\r");
 }
 
 TEST_F(MailStoreMessages, EachChangeIsSavedWithItsBody)
 {
     const QByteArray file = ReadFile("mailbox.idx");
-    EXPECT_FALSE(MarkRead(z, {})) << "nothing to mark";
-    EXPECT_FALSE(MarkRead(z, {-1, 2})) << "no such record";
+    EXPECT_FALSE(store.MarkRead({})) << "nothing to mark";
+    EXPECT_FALSE(store.MarkRead({-1, 2})) << "no such record";
     EXPECT_EQ(ReadFile("mailbox.idx"), file);
-    EXPECT_TRUE(MarkRead(z, {0}));
+    EXPECT_TRUE(store.MarkRead({0}));
     EXPECT_EQ(ReadFile("mailbox.idx").at(16), '\x04');
 
-    EXPECT_TRUE(UpdateMessage(z, 1, QByteArray(1, '\2'), "Changed", "DL5NEW", "DB0XX", "New\r"));
-    EXPECT_EQ(ReadFile("mailbox.idx").mid(65, 65), RawNumber(2) + RawNumber(4) + Index().Date[1] +
-                                                       '\2' + "DL5NEWDB0XX       " +
-                                                       QByteArray("Changed").leftJustified(30));
-    EXPECT_EQ(ReadMsgFile(z, "2"), "New\r");
+    EXPECT_TRUE(store.UpdateMessage(1, TrafficType, "Changed", "DL5NEW", "DB0XX", "New\r"));
+    EXPECT_EQ(ReadFile("mailbox.idx").mid(65, 65),
+              RawNumber(2) + RawNumber(4) + DateBytes(store.At(1).date) + '\2' +
+                  "DL5NEWDB0XX       " + QByteArray("Changed").leftJustified(30));
+    EXPECT_EQ(store.ReadMsgFile("2"), "New\r");
 
-    EXPECT_TRUE(DeleteMessage(z, RawNumber(1)));
+    EXPECT_TRUE(store.DeleteMessage(1));
     EXPECT_FALSE(QFileInfo::exists(Path("MAIL/1/1.msg")));
     EXPECT_EQ(ReadFile("mailbox.idx").size(), 65);
-    EXPECT_TRUE(DeleteMessages(z, {true}));
-    EXPECT_EQ(Index().Count(), 0);
+    EXPECT_TRUE(store.DeleteMessages({true}));
+    EXPECT_EQ(store.Count(), 0);
     EXPECT_EQ(ReadFile("mailbox.idx").size(), 0);
     PumpEvents(5);
     EXPECT_FALSE(QFileInfo::exists(Path("MAIL/2/2.msg")));

@@ -44,16 +44,15 @@ protected:
     void Put(qint32 n, quint8 type, const QByteArray& from, const QByteArray& to,
              const QByteArray& title = "Title", const QByteArray& body = "Body\r")
     {
-        const QByteArray when = RawDate(QDateTime(QDate(2026, 12, 20), QTime(8, 30)));
-        AddMailRecord(z, MailIndexPath(z), RawNumber(n), when, QByteArray(1, char(type)), title,
-                      from, to, "", RawNumber(qint32(body.size())));
+        const double when = MailDate(QDateTime(QDate(2026, 12, 20), QTime(8, 30)));
+        z.Mbx.Store.AddRecord(MakeMailRecord(n, when, type, title, from, to, qint32(body.size())));
         if (!body.isEmpty())
-            WriteMsgFile(z, QByteArray::number(n), body);
+            z.Mbx.Store.WriteMsgFile(QByteArray::number(n), body);
     }
 
-    const TMailIndex& Index() const { return z.Mbx.Store.MailIndex; }
-    int Row(qint32 n) const { return Index().Find(RawNumber(n)); }
-    quint8 TypeOf(qint32 n) const { return Index().TypeOf(Row(n)); }
+    const MailStore& Index() const { return z.Mbx.Store; }
+    int Row(qint32 n) const { return Index().Find(n); }
+    quint8 TypeOf(qint32 n) const { return Index().At(Row(n)).type; }
 
     // The message numbers of a listing, in its order.
     static QList<int> Listed(const QByteArray& reply)

@@ -73,14 +73,14 @@ TEST_F(MbxRead, AReadMarkTheIndexCannotTakeStaysUnreadInMemoryToo)
     Put(3, 0, "DL2CD", "DL1ABC", "A", "1\r");
     Put(5, 0, "DL3EF", "DL1ABC", "C", "3\r");
     UpdateMailInfo(z);
-    const int unread = z.Mbx.Store.UnreadCount;
+    const int unread = z.Mbx.Store.UnreadCount();
     const QByteArray before = ReadFile("mailbox.idx");
     ASSERT_TRUE(QFile::setPermissions(Path("mailbox.idx"), QFileDevice::ReadOwner));
     for (const char* command : {"R 3", "RM"}) {
         EXPECT_TRUE(Say(command).contains("Type: PN\r")) << command << ": the caller reads it";
         EXPECT_EQ(TypeOf(3), 0) << command;
         EXPECT_EQ(TypeOf(5), 0) << command;
-        EXPECT_EQ(z.Mbx.Store.UnreadCount, unread) << command;
+        EXPECT_EQ(z.Mbx.Store.UnreadCount(), unread) << command;
     }
     EXPECT_EQ(ReadFile("mailbox.idx"), before);
 }
@@ -141,17 +141,17 @@ TEST_F(MbxKill, KmDeletesOnlyReceivedPersonalMail)
     Put(4, 1, "DL2CD", "DL1ABC"); // a bulletin topic named like the caller: stays
     z.terminal.settings.mailboxCall = "DL1ABC";
     UpdateMailInfo(z);
-    EXPECT_EQ(z.Mbx.Store.UnreadCount, 1);
+    EXPECT_EQ(z.Mbx.Store.UnreadCount(), 1);
     EXPECT_EQ(Say("KM"), "All your Personal Messages were deleted!\r" + Prompt);
     ASSERT_EQ(Index().Count(), 2);
     EXPECT_GE(Row(2), 0);
     EXPECT_GE(Row(4), 0);
-    EXPECT_EQ(z.Mbx.Store.UnreadCount, 0) << "the summary follows";
+    EXPECT_EQ(z.Mbx.Store.UnreadCount(), 0) << "the summary follows";
     EXPECT_EQ(ReadFile("mailbox.idx").size(), 130);
     EXPECT_EQ(Say("R 1"), "Nothing found!\r" + Prompt) << "as any missing message";
     // The body files go on the next turns of the event loop.
-    EXPECT_EQ(z.Mbx.BodyDeletions.Count(), 2);
-    ASSERT_TRUE(WaitUntil([this] { return z.Mbx.BodyDeletions.Count() == 0; }));
+    EXPECT_EQ(z.Mbx.Store.PendingDeletions().Count(), 2);
+    ASSERT_TRUE(WaitUntil([this] { return z.Mbx.Store.PendingDeletions().Count() == 0; }));
     EXPECT_FALSE(QFileInfo::exists(Path("MAIL/1/1.msg")));
     EXPECT_FALSE(QFileInfo::exists(Path("MAIL/3/3.msg")));
     EXPECT_TRUE(QFileInfo::exists(Path("MAIL/2/2.msg")));
@@ -168,7 +168,7 @@ TEST_F(MbxKill, KmDeletesTheBodiesASliceAtATurnOfTheEventLoop)
     const auto bodiesLeft = [this] {
         int files = 0;
         for (qint32 n = 1; n <= Messages; ++n)
-            files += QFileInfo::exists(MsgFilePath(z, QByteArray::number(n)));
+            files += QFileInfo::exists(z.Mbx.Store.MsgFilePath(QByteArray::number(n)));
         return files;
     };
     struct Case {
@@ -181,7 +181,7 @@ TEST_F(MbxKill, KmDeletesTheBodiesASliceAtATurnOfTheEventLoop)
     for (const Case& c : cases) {
         for (qint32 n = 1; n <= Messages; ++n)
             Put(n, 0, "DL2CD", "DL1ABC");
-        z.Mbx.BodyDeletions.SetClock(
+        z.Mbx.Store.PendingDeletions().SetClock(
             [now = qint64(0), step = c.msecsPerLook]() mutable { return now += step; });
         ASSERT_EQ(Say("KM"), "All your Personal Messages were deleted!\r" + Prompt);
         ASSERT_EQ(bodiesLeft(), Messages) << "none in the command itself";
@@ -192,7 +192,7 @@ TEST_F(MbxKill, KmDeletesTheBodiesASliceAtATurnOfTheEventLoop)
                 QCoreApplication::processEvents();
             expected = qMax(0, expected - c.perTurn);
             ASSERT_EQ(bodiesLeft(), expected) << c.msecsPerLook << " ms a look";
-            EXPECT_EQ(z.Mbx.BodyDeletions.Count(), expected);
+            EXPECT_EQ(z.Mbx.Store.PendingDeletions().Count(), expected);
         }
     }
 }
@@ -206,11 +206,11 @@ TEST_F(MbxKill, AnIndexThatCannotBeWrittenKeepsTheMessagesAndTheirBodies)
     for (const char* command : {"K 1", "KM"}) {
         EXPECT_EQ(Say(command), Prompt) << command << ": not told they went";
         EXPECT_EQ(Index().Count(), 2);
-        EXPECT_EQ(z.Mbx.BodyDeletions.Count(), 0);
+        EXPECT_EQ(z.Mbx.Store.PendingDeletions().Count(), 0);
     }
     EXPECT_EQ(ReadFile("mailbox.idx"), before);
-    EXPECT_EQ(ReadMsgFile(z, "1"), "Body\r");
-    EXPECT_EQ(ReadMsgFile(z, "2"), "Body\r");
+    EXPECT_EQ(z.Mbx.Store.ReadMsgFile("1"), "Body\r");
+    EXPECT_EQ(z.Mbx.Store.ReadMsgFile("2"), "Body\r");
 }
 
 TEST_F(MbxKill, ABodyWaitingToBeDeletedNeverTakesAMessageWithIt)
@@ -219,10 +219,10 @@ TEST_F(MbxKill, ABodyWaitingToBeDeletedNeverTakesAMessageWithIt)
         Put(n, 0, "DL2CD", "DL1ABC", "Old", "Old body\r");
     Put(4, 1, "DL2CD", "ALL");
     EXPECT_EQ(Say("KM"), "All your Personal Messages were deleted!\r" + Prompt);
-    ASSERT_EQ(z.Mbx.BodyDeletions.Count(), 3);
+    ASSERT_EQ(z.Mbx.Store.PendingDeletions().Count(), 3);
     // The numbers after the wrap come round to the deleted ones while their
     // bodies still wait: a new message takes none of them.
-    z.Mbx.Store.LastMsgNumber = RawNumber(0);
+    z.Mbx.Store.SetLastMsgNumber(0);
     Say("SP DL1ABC");
     Say("New");
     Say("New body");
@@ -230,7 +230,7 @@ TEST_F(MbxKill, ABodyWaitingToBeDeletedNeverTakesAMessageWithIt)
     // A record that brings a deleted number back by another way keeps the
     // new body.
     Put(2, 0, "DL2CD", "DL1ABC", "Again", "Second body\r");
-    ASSERT_TRUE(WaitUntil([this] { return z.Mbx.BodyDeletions.Count() == 0; }));
+    ASSERT_TRUE(WaitUntil([this] { return z.Mbx.Store.PendingDeletions().Count() == 0; }));
     EXPECT_FALSE(QFileInfo::exists(Path("MAIL/1/1.msg")));
     EXPECT_FALSE(QFileInfo::exists(Path("MAIL/3/3.msg")));
     EXPECT_EQ(ReadFile("MAIL/2/2.msg"), "Second body\r");
@@ -244,14 +244,14 @@ TEST_F(MbxKill, BodiesLeftByACrashBelongToNoMessageAndAreNeverOverwritten)
     Put(2, 0, "DL2CD", "DL1ABC", "Old", "Old body\r");
     Put(3, 0, "DL2CD", "DL1ABC", "Old", "Old body\r");
     Say("KM");
-    ASSERT_EQ(z.Mbx.BodyDeletions.Count(), 2);
+    ASSERT_EQ(z.Mbx.Store.PendingDeletions().Count(), 2);
 
     // The program ends before the event loop turns again, without its end.
     Core next{dir.path(), boxes};
     next.terminal.appDir = z.terminal.appDir;
     MailboxInit(next);
-    ASSERT_EQ(next.Mbx.Store.MailIndex.Count(), 1);
-    EXPECT_EQ(NewMsgNumber(next), RawNumber(4));
+    ASSERT_EQ(next.Mbx.Store.Count(), 1);
+    EXPECT_EQ(next.Mbx.Store.NewMsgNumber(), 4);
     EXPECT_EQ(ReadFile("MAIL/2/2.msg"), "Old body\r");
     EXPECT_EQ(ReadFile("MAIL/3/3.msg"), "Old body\r");
 }
@@ -271,11 +271,11 @@ TEST_F(MbxSend, ABulletinIsStoredWithItsLinesAndNumber)
     const int r = Row(1);
     ASSERT_GE(r, 0);
     EXPECT_EQ(TypeOf(1), 1);
-    EXPECT_EQ(Index().To[r], "ALL   ");
-    EXPECT_EQ(Index().From[r], "DL1ABC");
-    EXPECT_EQ(Index().Title[r], QByteArray("News of the day").leftJustified(30));
-    EXPECT_EQ(NumberValue(Index().Size[r]), 11);
-    EXPECT_EQ(FormatMailDate(Index().Date[r]), "21-12-26 10:15");
+    EXPECT_EQ(Index().At(r).To(), "ALL   ");
+    EXPECT_EQ(Index().At(r).From(), "DL1ABC");
+    EXPECT_EQ(Index().At(r).Title(), QByteArray("News of the day").leftJustified(30));
+    EXPECT_EQ(Index().At(r).size, 11);
+    EXPECT_EQ(FormatMailDate(Index().At(r).date), "21-12-26 10:15");
     EXPECT_EQ(ReadFile("MAIL/1/1.msg"), "Line one\rB\r");
     EXPECT_EQ(ReadFile("mailbox.idx").size(), 65);
 }
@@ -401,7 +401,7 @@ TEST_F(MbxSend, NumbersRunOnAndWrapWithoutOverwriting)
     Say("SB ALL");
     Say("T");
     EXPECT_EQ(Say("/EX"), "Message #1 Size: 0 saved!\r" + Prompt);
-    EXPECT_EQ(ReadMsgFile(z, "0"), "Keep me\r");
+    EXPECT_EQ(z.Mbx.Store.ReadMsgFile("0"), "Keep me\r");
     EXPECT_EQ(Index().Count(), 4);
 }
 
@@ -414,8 +414,8 @@ TEST_F(MbxSend, AMessageTextStopsGrowingAtItsLimit)
         Say(line);
     const QByteArray reply = Say("/EX");
     EXPECT_TRUE(reply.contains("saved!"));
-    EXPECT_LE(ReadMsgFile(z, "1").size(), MaxMessageText);
-    EXPECT_GT(ReadMsgFile(z, "1").size(), MaxMessageText - 1001);
+    EXPECT_LE(z.Mbx.Store.ReadMsgFile("1").size(), MaxMessageText);
+    EXPECT_GT(z.Mbx.Store.ReadMsgFile("1").size(), MaxMessageText - 1001);
 }
 
 TEST_F(MbxSend, ABodyThatCannotBeWrittenIsNotReportedSaved)
@@ -479,7 +479,7 @@ TEST_F(MbxView, CallersChangesAreToldOnlyWhileTheWindowIsOpenAndTheCountAlways)
     QSignalSpy added(view, &MailboxView::RowAdded);
     QSignalSpy refreshed(view, &MailboxView::RowsRefreshed);
     QSignalSpy removed(view, &MailboxView::RowsRemoved);
-    QSignalSpy counted(view, &MailboxView::MailCountChanged);
+    QSignalSpy counted(&z.Mbx.Store, &MailStore::MailCountChanged);
     const auto say = [this](const QByteArray& lines) {
         for (const QByteArray& line : lines.split('|'))
             Say(line);
@@ -498,10 +498,10 @@ TEST_F(MbxView, CallersChangesAreToldOnlyWhileTheWindowIsOpenAndTheCountAlways)
     ASSERT_EQ(refreshed.count(), 1);
     EXPECT_EQ(refreshed[0].at(0).value<QList<int>>(), QList<int>{read});
     ASSERT_EQ(removed.count(), 1);
-    EXPECT_EQ(removed[0].at(0).value<QList<QByteArray>>(), QList<QByteArray>{RawNumber(2)});
+    EXPECT_EQ(removed[0].at(0).value<QList<qint32>>(), QList<qint32>{2});
     ASSERT_EQ(added.count(), 1);
-    EXPECT_EQ(added[0].at(0).toByteArray(), RawNumber(4));
-    EXPECT_EQ(Index().Number.last(), RawNumber(4));
+    EXPECT_EQ(added[0].at(0).toInt(), 4);
+    EXPECT_EQ(Index().Records().last().number, 4);
 
     z.Mbx.View.SetWindowOpen(false);
     say("K 4");

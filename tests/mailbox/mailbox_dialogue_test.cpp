@@ -29,7 +29,7 @@ TEST_F(MbxGreetingText, CountsVisibleAndUnreadMessages)
                           Prompt);
 
     Caller("DL7ZZ");
-    z.Mbx.Store.MailIndex.RemoveAt(0);
+    z.Mbx.Store.DeleteRecord(z.Mbx.Store.At(0).number);
     MbxGreeting(z, 0);
     EXPECT_EQ(Take(), "[MARVOLIN-0.41B]\r\rThere are 0 available message(s) of 4.\r" + Prompt);
 }

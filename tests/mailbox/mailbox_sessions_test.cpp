@@ -175,7 +175,7 @@ TEST_F(MbxLink, APipeInPlaceOfTheIndexNeitherHoldsTheStartNorIsReplaced)
     const QByteArray index = QFile::encodeName(Path("mailbox.idx"));
     ASSERT_EQ(mkfifo(index.constData(), 0644), 0);
     StartConnected();
-    EXPECT_EQ(Z().Mbx.Store.MailIndex.Count(), 0);
+    EXPECT_EQ(Z().Mbx.Store.Count(), 0);
 
     const qsizetype from = server.frames.size();
     server.SendFrame('C', 1, "AB1CD-2", "N0CALL-7", kIncoming);
@@ -197,7 +197,7 @@ protected:
         Z().terminal.link.radioPorts = {"P1", "P2"};
         Z().terminal.beacon.ports = "1";
         Z().terminal.beacon.digipeaters.clear();
-        Z().Mbx.Store.MailForList = " None";
+        Z().Mbx.Store.SetMailForList(" None");
         server.frames.clear();
     }
     // A frame behind those sent so far: once it is in, all before it are.
@@ -246,7 +246,7 @@ TEST_F(MailForBeacon, ALongListGoesInPiecesOf255OnEachPortInTurn)
     while (list.size() < 291)
         list += " DL1ABC";
     list = list.left(291);
-    Z().Mbx.Store.MailForList = list;
+    Z().Mbx.Store.SetMailForList(list);
     SendMailForBeacon(Z());
     ASSERT_TRUE(server.WaitForFrames(4));
     PumpEvents(30);
@@ -267,10 +267,10 @@ TEST_F(MailForBeacon, NothingGoesWithoutAMailboxCallOrASummary)
     Z().terminal.settings.mailboxCall.clear();
     SendMailForBeacon(Z());
     Z().terminal.settings.mailboxCall = "N0CALL-7";
-    Z().Mbx.Store.MailForList.clear();
+    Z().Mbx.Store.SetMailForList({});
     SendMailForBeacon(Z());
     Z().terminal.link.tncState = TncState::Connecting;
-    Z().Mbx.Store.MailForList = " None";
+    Z().Mbx.Store.SetMailForList(" None");
     SendMailForBeacon(Z());
     Z().terminal.link.tncState = TncState::Active;
     Marker();

@@ -40,9 +40,9 @@ TEST(MbxText, FilterInputKeepsTabCrCtrlZAndPrintableBytes)
 
 TEST(MbxText, AListLineHasItsColumnsUnderTheHeader)
 {
-    const QByteArray date = RawDate(QDateTime(QDate(2026, 12, 21), QTime(9, 7)));
-    const QByteArray line = FormatListLine(42, date, "PN", "DL1AB ", "DL2CD ", 12345678,
-                                           QByteArray("Hello").leftJustified(30));
+    const double date = MailDate(QDateTime(QDate(2026, 12, 21), QTime(9, 7)));
+    const QByteArray line =
+        FormatListLine(MakeMailRecord(42, date, PersonalType, "Hello", "DL1AB", "DL2CD", 12345678));
     EXPECT_EQ(line,
               "42     PN DL1AB  DL2CD  21-12-26 09:07 1234567 Hello" + QByteArray(25, ' ') + "\r");
     EXPECT_EQ(line.size(), 78);
