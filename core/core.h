@@ -2,6 +2,7 @@
 
 #include "core/link_listener.h"
 #include "mailbox/mailbox_sessions.h"
+#include "remote/remote_commands.h"
 #include "terminal/terminal.h"
 #include "yapp/yapp.h"
 
@@ -48,4 +49,6 @@ struct Core {
     Terminal terminal;
     TMailboxState Mbx;
     TYappState Yapp;
+    // The slash commands of the stations linked to the terminal.
+    RemoteCommands remote{terminal};
 };

@@ -5,7 +5,7 @@
 #include "core/core.h"
 #include "mailbox/mailbox_sessions.h"
 #include "platform/codepage.h"
-#include "remote/remote.h"
+#include "remote/remote_commands.h"
 #include "terminal/channels.h"
 #include "terminal/heard_list.h"
 #include "terminal/panes.h"
@@ -167,7 +167,7 @@ void OnAgwData(Core& z, quint8 port, const QByteArray& callFrom, const QByteArra
     if (z.terminal.channels[c].mode == ChannelMode::Talk) {
         z.terminal.panes.AddChannelText(c, data, false);
         if (!z.terminal.channels[c].outgoing || z.terminal.settings.remoteCommandsOnOutgoing)
-            RemoteCommandInput(z, c, data);
+            z.remote.RemoteCommandInput(c, data);
     }
     YappInput(z, c, data);
 }

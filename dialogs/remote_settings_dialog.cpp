@@ -103,6 +103,6 @@ void RemoteSettingsDialog::Run()
         return;
     // The value was checked when OK was pressed; what would not pass keeps
     // the settings as they were.
-    ApplyRemoteSettings(core_, platform::UnicodeToAnsi(mhLinesField->text()),
-                        outgoingCommandsBox->isChecked());
+    core_.remote.ApplyRemoteSettings(platform::UnicodeToAnsi(mhLinesField->text()),
+                                     outgoingCommandsBox->isChecked());
 }

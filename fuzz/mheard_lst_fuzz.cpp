@@ -7,7 +7,7 @@
 
 #include "agw/engine_link.h"
 #include "platform/codepage.h"
-#include "remote/remote.h"
+#include "remote/remote_commands.h"
 #include "support/fuzz_support.h"
 #include "terminal/beacon.h"
 #include "terminal/heard_list.h"

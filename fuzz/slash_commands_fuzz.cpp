@@ -6,7 +6,7 @@
 // limit; no reply is queued behind a full backlog, so the queue stays below
 // the backlog and one reply; after "/B" or "/Q" nothing more is run or kept.
 
-#include "remote/remote.h"
+#include "remote/remote_commands.h"
 #include "support/fuzz_support.h"
 #include "terminal/heard_list.h"
 
@@ -51,7 +51,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
           VersionReply(), PortListReply(z.terminal.link.radioPorts),
           HeardListReply(z.terminal.heardList.rows, z.terminal.link.radioPorts,
                          z.terminal.settings.heardReplyLines, "MH F"),
-          "List of current links:\r\r" + RemoteLinkText(z, 0) + '\r' + RemoteLinkText(z, 1) + '\r',
+          "List of current links:\r\r" + z.remote.RemoteLinkText(0) + '\r' +
+              z.remote.RemoteLinkText(1) + '\r',
           QByteArray("I've called the sysop.\r"),
           QByteArray("Number of port is out of range of available ports (see /P command)\r")})
         largestReply = std::max(largestReply, reply.size());
@@ -61,7 +62,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     while (!in.AtEnd()) {
         const qsizetype queued = ch.txBuffer.size();
         const bool saidBye = ch.disconnectWhenSent;
-        RemoteCommandInput(z, 0, in.Line());
+        z.remote.RemoteCommandInput(0, in.Line());
         CheckChannel(ch);
         FUZZ_CHECK(queued < RemoteReplyBacklog || ch.txBuffer.size() <= queued,
                    "no reply is queued behind a full backlog");

@@ -1,7 +1,8 @@
 #include "remote/remote_settings.h"
 
-#include "core/core.h"
+#include "remote/remote_commands.h"
 #include "terminal/filters.h"
+#include "terminal/terminal.h"
 
 QString MHLinesFault(const QByteArray& typed, qint32* value)
 {
@@ -19,12 +20,12 @@ QString MHLinesFault(const QByteArray& typed, qint32* value)
     return {};
 }
 
-bool ApplyRemoteSettings(Core& z, const QByteArray& mhLinesTyped, bool outgoing)
+bool RemoteCommands::ApplyRemoteSettings(const QByteArray& mhLinesTyped, bool outgoing)
 {
     qint32 lines = 0;
     if (!MHLinesFault(mhLinesTyped, &lines).isEmpty())
         return false;
-    z.terminal.settings.heardReplyLines = lines;
-    z.terminal.settings.remoteCommandsOnOutgoing = outgoing;
+    terminal_.settings.heardReplyLines = lines;
+    terminal_.settings.remoteCommandsOnOutgoing = outgoing;
     return true;
 }

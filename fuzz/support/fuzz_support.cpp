@@ -3,7 +3,7 @@
 #include "agw/engine_link.h"
 #include "mailbox/mail_store.h"
 #include "mailbox/mailbox_dialogue.h"
-#include "remote/remote.h"
+#include "remote/remote_commands.h"
 #include "yapp/yapp_frames.h"
 
 #include <QCoreApplication>

@@ -1,7 +1,7 @@
 // The main window's panes, channel bar, icon, layout and menu as the terminal's
 // stored texts, marks and options change.
 #include "platform/colors.h"
-#include "remote/remote.h"
+#include "remote/remote_commands.h"
 #include "support/program_fixture.h"
 #include "terminal/channels.h"
 #include "terminal/filters.h"
@@ -242,7 +242,7 @@ TEST_F(PanesTest, AStationCallingTheOperatorFlashesTheMainWindow)
     Ch(1).linkState = LinkState::Linked;
     Ch(1).ownCall = "N0CALL";
     Ch(1).remoteCall = "AB1CD";
-    RemoteCommandInput(Z(), 1, "/R\r");
+    Z().remote.RemoteCommandInput(1, "/R\r");
     EXPECT_EQ(F().Alert().Flashes(), 1);
 }
 

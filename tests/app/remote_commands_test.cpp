@@ -1,6 +1,6 @@
 // The slash commands with the Remote Commands window that permits them.
 #include "dialogs/remote_settings_dialog.h"
-#include "remote/remote.h"
+#include "remote/remote_commands.h"
 #include "support/program_fixture.h"
 #include "support/remote_on_the_air.h"
 

@@ -1,5 +1,5 @@
 #include "platform/clock.h"
-#include "remote/remote.h"
+#include "remote/remote_commands.h"
 #include "terminal/channel.h"
 #include "terminal/heard_list.h"
 

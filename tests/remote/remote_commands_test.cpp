@@ -1,5 +1,5 @@
-#include "remote/remote.h"
-#include "support/bare_core.h"
+#include "remote/remote_commands.h"
+#include "support/bare_terminal.h"
 #include "support/core_fixture.h"
 #include "support/remote_on_the_air.h"
 #include "terminal/channels.h"
@@ -13,23 +13,25 @@ namespace {
 
 // A station linked on channel 1 whose engine window is full, so every reply
 // waits in the channel's transmit buffer where the test reads it.
-class RemoteInput : public BareCore {
+class RemoteInput : public BareTerminal {
 protected:
     RemoteInput()
     {
-        z.terminal.link.tncState = TncState::Active;
-        z.terminal.link.radioPorts = {"Port1 with SoundCard", "Port2 with SoundCard"};
-        z.terminal.settings.heardReplyLines = 20;
-        Channel& ch = z.terminal.channels[1];
+        terminal.link.tncState = TncState::Active;
+        terminal.link.radioPorts = {"Port1 with SoundCard", "Port2 with SoundCard"};
+        terminal.settings.heardReplyLines = 20;
+        Channel& ch = terminal.channels[1];
         ch.linkState = LinkState::Linked;
         ch.ownCall = "N0CALL";
         ch.remoteCall = "AB1CD";
         ch.outstanding = MaxOutstanding;
     }
 
-    Channel& Ch() { return z.terminal.channels[1]; }
-    void Receive(const QByteArray& data) { RemoteCommandInput(z, 1, data); }
+    Channel& Ch() { return terminal.channels[1]; }
+    void Receive(const QByteArray& data) { remote.RemoteCommandInput(1, data); }
     QByteArray Replies() { return std::exchange(Ch().txBuffer, QByteArray()); }
+
+    RemoteCommands remote{terminal};
 };
 
 const QByteArray kPorts =
@@ -84,7 +86,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(RemoteInput, RepliesAreQueuedAndShownWithoutMarker)
 {
-    z.terminal.texts.infoText = "QTH Hill\r\n";
+    terminal.texts.infoText = "QTH Hill\r\n";
     Receive("/I\r");
     EXPECT_EQ(Replies(), "Information about station:\r\rQTH Hill\r\r");
     EXPECT_TRUE(Ch().receiveText.contains("Information about station:\r\n\r\nQTH Hill\r\n"));
@@ -130,7 +132,7 @@ TEST_F(RemoteInput, RepeatedCommandsCannotPileUpReplies)
 
 TEST_F(RemoteInput, AlertCallsTheOperatorOnceAndSaysSo)
 {
-    const QSignalSpy calls(&z.terminal.panes, &Panes::OperatorCalled);
+    const QSignalSpy calls(&terminal.panes, &Panes::OperatorCalled);
     Receive("/R\r");
     EXPECT_EQ(calls.count(), 1);
     EXPECT_EQ(Replies(), "I've called the sysop.\r");
@@ -141,14 +143,14 @@ TEST_F(RemoteInput, AlertCallsTheOperatorOnceAndSaysSo)
 TEST_F(RemoteInput, LinkListShowsEveryBusyChannelWithItsSessionTime)
 {
     const QDateTime now(QDate(2024, 3, 5), QTime(12, 0, 0), Qt::UTC);
-    z.terminal.clock.SetUtc(now);
+    terminal.clock.SetUtc(now);
     Ch().connectTime = now.addSecs(-3725).toLocalTime();
     Ch().port = 1;
-    Channel& connecting = z.terminal.channels[4];
+    Channel& connecting = terminal.channels[4];
     connecting.linkState = LinkState::Connecting;
     connecting.remoteCall = "EF2GH";
     connecting.connectTime = now.addSecs(-100000); // left by an earlier link
-    z.terminal.channels[MonitorChannel].linkState = LinkState::Monitoring;
+    terminal.channels[MonitorChannel].linkState = LinkState::Monitoring;
     Receive("/L\r");
     EXPECT_EQ(Replies(), "List of current links:\r\r"
                          "Link with 2:AB1CD Session time: 01:02:05\r"
@@ -158,9 +160,8 @@ TEST_F(RemoteInput, LinkListShowsEveryBusyChannelWithItsSessionTime)
 TEST_F(RemoteInput, HeardListHonoursTheLineLimit)
 {
     for (int i = 0; i < 5; ++i)
-        z.terminal.heardList.UpdateHeardList(0, "AB1CD-" + QByteArray::number(i), "x",
-                                             HeardKind::UI);
-    z.terminal.settings.heardReplyLines = 2;
+        terminal.heardList.UpdateHeardList(0, "AB1CD-" + QByteArray::number(i), "x", HeardKind::UI);
+    terminal.settings.heardReplyLines = 2;
     Receive("/MH\r");
     EXPECT_TRUE(Replies().endsWith("\rThe last 2 stns\r"));
 }

@@ -1,11 +1,11 @@
-#include "remote/remote.h"
+#include "remote/remote_commands.h"
 
-#include "core/core.h"
 #include "terminal/channel.h"
 #include "terminal/channels.h"
 #include "terminal/filters.h"
 #include "terminal/heard_list.h"
 #include "terminal/panes.h"
+#include "terminal/terminal.h"
 #include "terminal/version.h"
 
 #include <algorithm>
@@ -35,18 +35,6 @@ void Gather(QByteArray& input, const QByteArray& text)
         lineLength = 0;
         from = end + 1;
     }
-}
-
-// Queues a reply on the channel, sends what the flow control lets go and
-// shows it in the receive pane, so the operator sees what was answered.
-void Deliver(Core& z, int c, const QByteArray& reply)
-{
-    Channel& ch = z.terminal.channels[c];
-    if (ch.txBuffer.size() >= RemoteReplyBacklog)
-        return;
-    ch.txBuffer += reply;
-    z.terminal.channels.SendQueuedData(c);
-    z.terminal.panes.AddChannelText(c, reply, false);
 }
 
 // Up to `most` words of the line, each cut at a blank and trimmed; empty
@@ -84,11 +72,11 @@ QByteArray TwoDigits(qint64 v) { return QByteArray::number(v).rightJustified(2, 
 
 } // namespace
 
-void RemoteCommandInput(Core& z, int c, const QByteArray& data)
+void RemoteCommands::RemoteCommandInput(int c, const QByteArray& data)
 {
     if (c < 0 || c >= LinkChannels)
         return;
-    Channel& ch = z.terminal.channels[c];
+    Channel& ch = terminal_.channels[c];
     // A station that said goodbye runs nothing more on this link: what it
     // still sends is not kept.
     if (ch.disconnectWhenSent) {
@@ -111,21 +99,21 @@ void RemoteCommandInput(Core& z, int c, const QByteArray& data)
         line.remove(0, line.startsWith("//") ? 2 : 1);
         line = UpperCaseText(line);
         if (TrimText(line.left(3)) == "MH")
-            RemoteHeardList(z, c, line);
+            RemoteHeardList(c, line);
         else if (line == "P")
-            RemotePortList(z, c);
+            RemotePortList(c);
         else if (line == "L")
-            RemoteLinkList(z, c);
+            RemoteLinkList(c);
         else if (line == "H" || line == "?")
-            RemoteHelp(z, c);
+            RemoteHelp(c);
         else if (line == "I")
-            RemoteInfo(z, c);
+            RemoteInfo(c);
         else if (line == "V")
-            RemoteVersion(z, c);
+            RemoteVersion(c);
         else if (line == "B" || line == "Q")
-            RemoteBye(z, c);
+            RemoteBye(c);
         else if (line == "R")
-            RemoteAlertSysop(z, c);
+            RemoteAlertSysop(c);
     }
 }
 
@@ -244,47 +232,56 @@ QByteArray HelpReply()
 
 QByteArray VersionReply() { return QByteArray("Version of Marvolin: ") + MarvolinVersion + "\r\r"; }
 
-QByteArray RemoteLinkText(const Core& z, int c)
+QByteArray RemoteCommands::RemoteLinkText(int c) const
 {
     if (c < 0 || c >= LinkChannels)
         return {};
-    return LinkText(z.terminal.channels[c], z.terminal.clock.NowUtc());
+    return LinkText(terminal_.channels[c], terminal_.clock.NowUtc());
 }
 
-void RemoteHeardList(Core& z, int c, const QByteArray& line)
+void RemoteCommands::Deliver(int c, const QByteArray& reply)
 {
-    Deliver(z, c,
-            HeardListReply(z.terminal.heardList.rows, z.terminal.link.radioPorts,
-                           z.terminal.settings.heardReplyLines, line));
+    Channel& ch = terminal_.channels[c];
+    if (ch.txBuffer.size() >= RemoteReplyBacklog)
+        return;
+    ch.txBuffer += reply;
+    terminal_.channels.SendQueuedData(c);
+    terminal_.panes.AddChannelText(c, reply, false);
 }
 
-void RemotePortList(Core& z, int c) { Deliver(z, c, PortListReply(z.terminal.link.radioPorts)); }
+void RemoteCommands::RemoteHeardList(int c, const QByteArray& line)
+{
+    Deliver(c, HeardListReply(terminal_.heardList.rows, terminal_.link.radioPorts,
+                              terminal_.settings.heardReplyLines, line));
+}
 
-void RemoteLinkList(Core& z, int c)
+void RemoteCommands::RemotePortList(int c) { Deliver(c, PortListReply(terminal_.link.radioPorts)); }
+
+void RemoteCommands::RemoteLinkList(int c)
 {
     QByteArray reply = "List of current links:\r\r";
     for (int i = 0; i < LinkChannels; ++i) {
-        const QByteArray text = RemoteLinkText(z, i);
+        const QByteArray text = RemoteLinkText(i);
         if (!text.isEmpty())
             reply += text + '\r';
     }
-    Deliver(z, c, reply);
+    Deliver(c, reply);
 }
 
-void RemoteInfo(Core& z, int c) { Deliver(z, c, InfoReply(z.terminal.texts.infoText)); }
+void RemoteCommands::RemoteInfo(int c) { Deliver(c, InfoReply(terminal_.texts.infoText)); }
 
-void RemoteVersion(Core& z, int c) { Deliver(z, c, VersionReply()); }
+void RemoteCommands::RemoteVersion(int c) { Deliver(c, VersionReply()); }
 
-void RemoteBye(Core& z, int c)
+void RemoteCommands::RemoteBye(int c)
 {
-    Deliver(z, c, ByeReply(z.terminal.texts.byeText));
-    z.terminal.channels[c].disconnectWhenSent = true;
+    Deliver(c, ByeReply(terminal_.texts.byeText));
+    terminal_.channels[c].disconnectWhenSent = true;
 }
 
-void RemoteHelp(Core& z, int c) { Deliver(z, c, HelpReply()); }
+void RemoteCommands::RemoteHelp(int c) { Deliver(c, HelpReply()); }
 
-void RemoteAlertSysop(Core& z, int c)
+void RemoteCommands::RemoteAlertSysop(int c)
 {
-    emit z.terminal.panes.OperatorCalled();
-    Deliver(z, c, "I've called the sysop.\r");
+    emit terminal_.panes.OperatorCalled();
+    Deliver(c, "I've called the sysop.\r");
 }
