@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/text_pane.h"
-#include "platform/alert.h"
+#include "platform/taskbar_alert.h"
 #include "terminal/panes.h"
 #include "terminal/settings.h"
 #include "terminal/text_files.h"
