@@ -40,11 +40,11 @@ TEST_F(MbxLink, TheStartLoadsTheStoreAndShowsTheStationsUnreadMail)
     StartConnected();
     EXPECT_EQ(Z().Mbx.Store.MailIndex.Count(), 4);
     EXPECT_EQ(Z().Mbx.Store.MailForList, " N0CALL");
-    EXPECT_EQ(P().mainWindow->mailboxButton->text(), "Mailbox (2)");
+    EXPECT_EQ(P().mainWindow->ToolButton("mailboxButton")->text(), "Mailbox (2)");
     Z().Mbx.Store.MailIndex.Type[0] = QByteArray(1, '\x04');
     Z().Mbx.Store.MailIndex.Type[1] = QByteArray(1, '\x04');
     UpdateMailInfo(Z());
-    EXPECT_EQ(P().mainWindow->mailboxButton->text(), "Mailbox");
+    EXPECT_EQ(P().mainWindow->ToolButton("mailboxButton")->text(), "Mailbox");
 }
 
 TEST_F(MbxLink, AnEndWithBodiesStillToDeleteLeavesNoneOfThemBehind)

@@ -14,15 +14,15 @@ TEST_F(MailWindowInProgram, MailboxToolButtonOpensTheWindowAndShowsTheCount)
     Z().terminal.settings.mailboxCall = "DL9MB";
     AddMailRecord(Z(), MailIndexPath(Z()), RawNumber(1), RawDate(QDateTime::currentDateTime()),
                   QByteArray(1, '\0'), "Hello", "DL1ABC", "DL9MB", "", RawNumber(0));
-    P().mainWindow->mailboxButton->click();
+    P().mainWindow->ToolButton("mailboxButton")->click();
     ASSERT_TRUE(P().mailboxWindow->isVisible());
     EXPECT_TRUE(Z().Mbx.View.WindowOpen());
     EXPECT_EQ(P().mailboxWindow->messageList->topLevelItemCount(), 1);
-    EXPECT_EQ(P().mainWindow->mailboxButton->text(), "Mailbox (1)");
+    EXPECT_EQ(P().mainWindow->ToolButton("mailboxButton")->text(), "Mailbox (1)");
     EXPECT_EQ(P().mailboxWindow->filterList->item(1)->text(), "Mine (1)");
 
     P().mailboxWindow->SelectRow(0); // previewing own mail reads it
-    EXPECT_EQ(P().mainWindow->mailboxButton->text(), "Mailbox");
+    EXPECT_EQ(P().mainWindow->ToolButton("mailboxButton")->text(), "Mailbox");
 }
 
 TEST_F(MailWindowInProgram, MailboxToolButtonRefusesWithoutAMailboxCall)
