@@ -58,6 +58,9 @@ constexpr int MinPaneHeight = 20;
 constexpr int MinReceiveHeight = 60;
 constexpr int ChannelBarHeight = 30;
 
+// The byte that Ctrl with a letter key sends: Ctrl+T 0x14, Ctrl+Z 0x1A.
+char ControlKeyByte(int letterKey) { return char(letterKey - Qt::Key_A + 1); }
+
 // The border above the typing or the monitor pane: dragging it changes the
 // height of the pane below it, and the receive pane takes what is left, so
 // the channel bar and the other pane stay as they are.
@@ -77,8 +80,8 @@ protected:
             return;
         startY_ = e->globalPosition().toPoint().y();
         startHeight_ = Shown();
-        maxHeight_ = std::max(MinPaneHeight,
-                              startHeight_ + mainWindow_.receivePane->height() - MinReceiveHeight);
+        maxHeight_ = std::max(MinPaneHeight, startHeight_ + mainWindow_.ReceivePane()->height() -
+                                                 MinReceiveHeight);
         dragging_ = true;
     }
     void mouseMoveEvent(QMouseEvent* e) override
@@ -88,9 +91,9 @@ protected:
         const int dy = e->globalPosition().toPoint().y() - startY_;
         const int h = std::clamp(startHeight_ - dy, MinPaneHeight, maxHeight_);
         if (aboveTypingPane_)
-            mainWindow_.SetTxPaneHeight(h);
+            mainWindow_.SetTypingPaneHeight(h);
         else
-            mainWindow_.SetMonPaneHeight(h);
+            mainWindow_.SetMonitorPaneHeight(h);
     }
     void mouseReleaseEvent(QMouseEvent*) override { dragging_ = false; }
 
@@ -99,8 +102,8 @@ private:
     // starts from what the operator sees.
     int Shown() const
     {
-        return aboveTypingPane_ ? mainWindow_.typingPane->height()
-                                : mainWindow_.monitorPane->height();
+        return aboveTypingPane_ ? mainWindow_.TypingPane()->height()
+                                : mainWindow_.MonitorPane()->height();
     }
 
     MainWindow& mainWindow_;
@@ -188,7 +191,7 @@ MainWindow::MainWindow(Program& program)
     // As designed until the settings are loaded.
     const WindowPlacement design;
     resize(design.width, design.height);
-    appIcons = {DrawAppIcon(0), DrawAppIcon(1)};
+    appIcons_ = {DrawAppIcon(0), DrawAppIcon(1)};
 
     BuildToolBar();
     BuildPanes();
@@ -199,7 +202,7 @@ MainWindow::MainWindow(Program& program)
     connect(&core_.terminal.panes, &Panes::CaptionChanged, this,
             [this] { setWindowTitle(core_.terminal.panes.Caption()); });
     connect(&core_.terminal.panes, &Panes::AppIconChanged, this,
-            [this] { setWindowIcon(appIcons[core_.terminal.panes.appIconIndex]); });
+            [this] { setWindowIcon(appIcons_[core_.terminal.panes.appIconIndex]); });
     // No narrower than nine channel buttons that each show a whole call sign
     // with its SSID.
     const int callWidth =
@@ -222,7 +225,7 @@ MainWindow::MainWindow(Program& program)
 
     // The Mailbox tool button counts the station's own unread mail.
     connect(&core_.Mbx.Store, &MailStore::MailCountChanged, this, [this](int unread) {
-        mailboxButton->setText(unread == 0 ? QStringLiteral("Mailbox")
+        mailboxButton_->setText(unread == 0 ? QStringLiteral("Mailbox")
                                            : QStringLiteral("Mailbox (%1)").arg(unread));
     });
 }
@@ -230,10 +233,10 @@ MainWindow::MainWindow(Program& program)
 MainWindow::~MainWindow()
 {
     alive_ = false;
-    typingPane->removeEventFilter(this);
-    monitorPane->removeEventFilter(this);
-    receivePane->removeEventFilter(this);
-    channelBar->removeEventFilter(this);
+    typingPane_->removeEventFilter(this);
+    monitorPane_->removeEventFilter(this);
+    receivePane_->removeEventFilter(this);
+    channelBar_->removeEventFilter(this);
 }
 
 void MainWindow::BuildToolBar()
@@ -258,25 +261,25 @@ void MainWindow::BuildToolBar()
         bar->addWidget(b);
         return b;
     };
-    connectButton = add("connectButton", "Connect", QStyle::SP_DialogApplyButton,
-                        &MainWindow::connectButtonClicked);
-    disconnectButton = add("disconnectButton", "Disconnect", QStyle::SP_DialogCancelButton,
-                           &MainWindow::disconnectButtonClicked);
+    connectButton_ = add("connectButton", "Connect", QStyle::SP_DialogApplyButton,
+                         &MainWindow::connectButtonClicked);
+    disconnectButton_ = add("disconnectButton", "Disconnect", QStyle::SP_DialogCancelButton,
+                            &MainWindow::disconnectButtonClicked);
     const auto showConnectButtons = [this] {
-        connectButton->setEnabled(core_.terminal.panes.ConnectEnabled());
-        disconnectButton->setEnabled(core_.terminal.panes.DisconnectEnabled());
+        connectButton_->setEnabled(core_.terminal.panes.ConnectEnabled());
+        disconnectButton_->setEnabled(core_.terminal.panes.DisconnectEnabled());
     };
     showConnectButtons();
     connect(&core_.terminal.panes, &Panes::ConnectButtonsChanged, this, showConnectButtons);
     bar->addSeparator();
-    beaconButton = add("beaconButton", "Beacon", QStyle::SP_MessageBoxInformation,
-                       &MainWindow::beaconButtonClicked);
-    yappSendButton =
+    beaconButton_ = add("beaconButton", "Beacon", QStyle::SP_MessageBoxInformation,
+                        &MainWindow::beaconButtonClicked);
+    yappSendButton_ =
         add("yappSendButton", "YAPP", QStyle::SP_ArrowUp, &MainWindow::yappSendButtonClicked);
     bar->addSeparator();
-    heardListButton = add("heardListButton", "MHeard", QStyle::SP_FileDialogDetailedView,
-                          &MainWindow::heardListTriggered);
-    mailboxButton =
+    heardListButton_ = add("heardListButton", "MHeard", QStyle::SP_FileDialogDetailedView,
+                           &MainWindow::heardListTriggered);
+    mailboxButton_ =
         add("mailboxButton", "Mailbox", QStyle::SP_DirIcon, &MainWindow::mailboxButtonClicked);
 }
 
@@ -300,29 +303,29 @@ void MainWindow::BuildPanes()
     layout->setSpacing(0);
 
     // What is typed is read through the ANSI page whatever the others show.
-    receivePane =
+    receivePane_ =
         MakePane(central, "receivePane", true, MinReceiveHeight, core_.terminal.panes.oemPanes);
-    receivePane->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-    typingPane = MakePane(central, "typingPane", false, MinPaneHeight, false);
-    typingPane->setTabChangesFocus(true);
-    monitorPane =
+    receivePane_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    typingPane_ = MakePane(central, "typingPane", false, MinPaneHeight, false);
+    typingPane_->setTabChangesFocus(true);
+    monitorPane_ =
         MakePane(central, "monitorPane", true, MinPaneHeight, core_.terminal.panes.oemPanes);
     // Never taller than asked; lower only when the window has no room.
-    for (QPlainTextEdit* pane : {typingPane, monitorPane})
+    for (QPlainTextEdit* pane : {typingPane_, monitorPane_})
         pane->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Maximum);
     const WindowPlacement design;
-    SetTxPaneHeight(design.typingPaneHeight);
-    SetMonPaneHeight(design.monitorPaneHeight);
+    SetTypingPaneHeight(design.typingPaneHeight);
+    SetMonitorPaneHeight(design.monitorPaneHeight);
 
     // The channel bar has no layout of its own: PlaceChannelButtons places the
     // nine buttons from the bar's width.
-    channelBar = new QWidget(central);
-    channelBar->setObjectName(QStringLiteral("channelBar"));
-    channelBar->setFixedHeight(ChannelBarHeight);
+    channelBar_ = new QWidget(central);
+    channelBar_->setObjectName(QStringLiteral("channelBar"));
+    channelBar_->setFixedHeight(ChannelBarHeight);
     channelGroup_ = new QButtonGroup(this);
     channelGroup_->setExclusive(true);
     for (int c = 0; c <= 8; ++c) {
-        auto* b = new ChannelBarButton(channelBar);
+        auto* b = new ChannelBarButton(channelBar_);
         b->setObjectName(c == 8 ? QStringLiteral("monitorButton")
                                 : QStringLiteral("channelButton%1").arg(c + 1));
         b->setCheckable(true);
@@ -332,53 +335,53 @@ void MainWindow::BuildPanes()
         channelButtons_[c] = b;
     }
     for (int c = 0; c < LinkChannels; ++c)
-        showChannelButton(c);
+        ShowChannelButton(c);
     connect(&core_.terminal.panes, &Panes::ChannelButtonChanged, this,
-            &MainWindow::showChannelButton);
+            &MainWindow::ShowChannelButton);
     channelButtons_[core_.terminal.panes.ShownChannel()]->setChecked(true);
     connect(channelGroup_, &QButtonGroup::idClicked, this, &MainWindow::channelButtonClicked);
 
-    layout->addWidget(receivePane, 1);
+    layout->addWidget(receivePane_, 1);
     layout->addWidget(new PaneSplitter(central, *this, true));
-    layout->addWidget(typingPane);
-    layout->addWidget(channelBar);
+    layout->addWidget(typingPane_);
+    layout->addWidget(channelBar_);
     layout->addWidget(new PaneSplitter(central, *this, false));
-    layout->addWidget(monitorPane);
+    layout->addWidget(monitorPane_);
     setCentralWidget(central);
 
-    typingPane->installEventFilter(this);
-    monitorPane->installEventFilter(this);
-    receivePane->installEventFilter(this);
-    channelBar->installEventFilter(this);
+    typingPane_->installEventFilter(this);
+    monitorPane_->installEventFilter(this);
+    receivePane_->installEventFilter(this);
+    channelBar_->installEventFilter(this);
 
     const Panes* panes = &core_.terminal.panes;
-    connect(panes, &Panes::ChannelSelected, this, &MainWindow::showSelectedChannel);
-    connect(panes, &Panes::ChannelTextAppended, this, &MainWindow::showChannelText);
-    connect(panes, &Panes::MonitorTextAppended, this, &MainWindow::showMonitorText);
+    connect(panes, &Panes::ChannelSelected, this, &MainWindow::channelSelected);
+    connect(panes, &Panes::ChannelTextAppended, this, &MainWindow::channelTextAppended);
+    connect(panes, &Panes::MonitorTextAppended, this, &MainWindow::monitorTextAppended);
     connect(panes, &Panes::ReadTurnStarted, this, &MainWindow::readTurnStarted);
     connect(panes, &Panes::ReadTurnEnded, this, &MainWindow::readTurnEnded);
-    connect(panes, &Panes::PaneCodePageChanged, this, &MainWindow::showPaneCodePage);
-    connect(panes, &Panes::PaneFontsChanged, this, &MainWindow::applyPaneFonts);
-    connect(panes, &Panes::PaneColorsChanged, this, &MainWindow::applyPaneColors);
-    connect(panes, &Panes::WindowPlacementLoaded, this, &MainWindow::applyPlacement);
-    connect(panes, &Panes::SettingsSaving, this, &MainWindow::keepPlacement);
+    connect(panes, &Panes::PaneCodePageChanged, this, &MainWindow::paneCodePageChanged);
+    connect(panes, &Panes::PaneFontsChanged, this, &MainWindow::paneFontsChanged);
+    connect(panes, &Panes::PaneColorsChanged, this, &MainWindow::paneColorsChanged);
+    connect(panes, &Panes::WindowPlacementLoaded, this, &MainWindow::windowPlacementLoaded);
+    connect(panes, &Panes::SettingsSaving, this, &MainWindow::settingsSaving);
     connect(panes, &Panes::OperatorCalled, this, [this] { alert_.Flash(this); });
 }
 
-void MainWindow::applyPlacement()
+void MainWindow::windowPlacementLoaded()
 {
     const WindowPlacement& w = core_.terminal.settings.placement;
     resize(w.width, w.height);
     move(w.left, w.top);
-    SetTxPaneHeight(w.typingPaneHeight);
-    SetMonPaneHeight(w.monitorPaneHeight);
+    SetTypingPaneHeight(w.typingPaneHeight);
+    SetMonitorPaneHeight(w.monitorPaneHeight);
 }
 
-void MainWindow::keepPlacement()
+void MainWindow::settingsSaving()
 {
     WindowPlacement& w = core_.terminal.settings.placement;
-    w.typingPaneHeight = TxPaneHeight();
-    w.monitorPaneHeight = MonPaneHeight();
+    w.typingPaneHeight = TypingPaneHeight();
+    w.monitorPaneHeight = MonitorPaneHeight();
     w.height = height();
     w.width = width();
     w.top = y();
@@ -387,25 +390,25 @@ void MainWindow::keepPlacement()
 
 void MainWindow::channelButtonClicked(int c) { core_.terminal.panes.SelectChannel(c); }
 
-void MainWindow::showSelectedChannel(int left, int c)
+void MainWindow::channelSelected(int left, int c)
 {
     channelButtons_[c]->setChecked(true);
-    core_.terminal.channels[left].typingText = typingPane->Bytes();
-    typingPane->setPlainText(PaneString(core_.terminal.channels[c].typingText, false));
-    typingPane->moveCursor(QTextCursor::End);
-    typingPane->ScrollToEnd();
-    receivePane->Reload(core_.terminal.channels[c].receiveText);
+    core_.terminal.channels[left].typingText = typingPane_->Bytes();
+    typingPane_->setPlainText(PaneString(core_.terminal.channels[c].typingText, false));
+    typingPane_->moveCursor(QTextCursor::End);
+    typingPane_->ScrollToEnd();
+    receivePane_->Reload(core_.terminal.channels[c].receiveText);
     if (c == MonitorChannel)
-        monitorPane->Clear();
+        monitorPane_->Clear();
     else if (left == MonitorChannel)
-        monitorPane->Reload(core_.terminal.panes.monitorText);
-    monitorPane->ScrollToEnd();
-    typingPane->setFocus();
+        monitorPane_->Reload(core_.terminal.panes.monitorText);
+    monitorPane_->ScrollToEnd();
+    typingPane_->setFocus();
 }
 
 const QByteArray& MainWindow::StoredTextOf(const TextPane* pane) const
 {
-    return pane == monitorPane
+    return pane == monitorPane_
                ? core_.terminal.panes.monitorText
                : core_.terminal.channels[core_.terminal.panes.ShownChannel()].receiveText;
 }
@@ -414,17 +417,17 @@ void MainWindow::FlushPane(TextPane* pane) { pane->Flush(StoredTextOf(pane)); }
 
 void MainWindow::FlushPanes()
 {
-    FlushPane(receivePane);
-    FlushPane(monitorPane);
+    FlushPane(receivePane_);
+    FlushPane(monitorPane_);
 }
 
 QByteArray MainWindow::PaneText(const QPlainTextEdit* pane)
 {
-    if (pane == receivePane)
-        FlushPane(receivePane);
-    else if (pane == monitorPane)
-        FlushPane(monitorPane);
-    else if (pane != typingPane)
+    if (pane == receivePane_)
+        FlushPane(receivePane_);
+    else if (pane == monitorPane_)
+        FlushPane(monitorPane_);
+    else if (pane != typingPane_)
         return {};
     return static_cast<const TextPane*>(pane)->Bytes();
 }
@@ -447,16 +450,16 @@ void MainWindow::ShowAppended(TextPane* pane, const QByteArray& text, const QByt
     }
 }
 
-void MainWindow::showChannelText(int c, const QByteArray& text, const QByteArray& cut)
+void MainWindow::channelTextAppended(int c, const QByteArray& text, const QByteArray& cut)
 {
     if (c == core_.terminal.panes.ShownChannel() && !receiveFrozen_)
-        ShowAppended(receivePane, text, cut);
+        ShowAppended(receivePane_, text, cut);
 }
 
-void MainWindow::showMonitorText(const QByteArray& text, const QByteArray& cut)
+void MainWindow::monitorTextAppended(const QByteArray& text, const QByteArray& cut)
 {
     if (!monitorFrozen_ && core_.terminal.panes.ShownChannel() != MonitorChannel)
-        ShowAppended(monitorPane, text, cut);
+        ShowAppended(monitorPane_, text, cut);
 }
 
 void MainWindow::readTurnStarted() { ++readTurns_; }
@@ -467,29 +470,29 @@ void MainWindow::readTurnEnded()
     FlushPanes();
 }
 
-void MainWindow::showPaneCodePage()
+void MainWindow::paneCodePageChanged()
 {
     // The panes keep their bytes: they are only shown through the other code
     // page now.
-    for (TextPane* pane : {monitorPane, receivePane}) {
+    for (TextPane* pane : {monitorPane_, receivePane_}) {
         FlushPane(pane);
         pane->ShowThrough(core_.terminal.panes.oemPanes);
     }
 }
 
-void MainWindow::applyPaneFonts()
+void MainWindow::paneFontsChanged()
 {
-    SetPaneFont(typingPane, core_.terminal.settings.typingPaneFont);
-    SetPaneFont(monitorPane, core_.terminal.settings.monitorPaneFont);
-    SetPaneFont(receivePane, core_.terminal.settings.receivePaneFont);
+    SetPaneFont(typingPane_, core_.terminal.settings.typingPaneFont);
+    SetPaneFont(monitorPane_, core_.terminal.settings.monitorPaneFont);
+    SetPaneFont(receivePane_, core_.terminal.settings.receivePaneFont);
 }
 
-void MainWindow::applyPaneColors()
+void MainWindow::paneColorsChanged()
 {
     const Settings& s = core_.terminal.settings;
-    SetPaneBackground(typingPane, s.typingPaneColor);
-    SetPaneBackground(monitorPane, monitorFrozen_ ? s.focusedPaneColor : s.monitorPaneColor);
-    SetPaneBackground(receivePane, receiveFrozen_ ? s.focusedPaneColor : s.receivePaneColor);
+    SetPaneBackground(typingPane_, s.typingPaneColor);
+    SetPaneBackground(monitorPane_, monitorFrozen_ ? s.focusedPaneColor : s.monitorPaneColor);
+    SetPaneBackground(receivePane_, receiveFrozen_ ? s.focusedPaneColor : s.receivePaneColor);
 }
 
 // What arrived before the focus is in the pane the operator now holds still.
@@ -500,23 +503,23 @@ void MainWindow::FreezePane(TextPane* pane, bool& frozen)
     SetPaneBackground(pane, core_.terminal.settings.focusedPaneColor);
 }
 
-void MainWindow::monitorPaneFocusIn() { FreezePane(monitorPane, monitorFrozen_); }
+void MainWindow::monitorPaneFocusIn() { FreezePane(monitorPane_, monitorFrozen_); }
 
 void MainWindow::monitorPaneFocusOut()
 {
     monitorFrozen_ = false;
-    SetPaneBackground(monitorPane, core_.terminal.settings.monitorPaneColor);
+    SetPaneBackground(monitorPane_, core_.terminal.settings.monitorPaneColor);
     if (core_.terminal.panes.ShownChannel() != MonitorChannel)
-        monitorPane->Reload(core_.terminal.panes.monitorText);
+        monitorPane_->Reload(core_.terminal.panes.monitorText);
 }
 
-void MainWindow::receivePaneFocusIn() { FreezePane(receivePane, receiveFrozen_); }
+void MainWindow::receivePaneFocusIn() { FreezePane(receivePane_, receiveFrozen_); }
 
 void MainWindow::receivePaneFocusOut()
 {
     receiveFrozen_ = false;
-    SetPaneBackground(receivePane, core_.terminal.settings.receivePaneColor);
-    receivePane->Reload(StoredTextOf(receivePane));
+    SetPaneBackground(receivePane_, core_.terminal.settings.receivePaneColor);
+    receivePane_->Reload(StoredTextOf(receivePane_));
 }
 
 void MainWindow::clearReceiveTriggered()
@@ -525,7 +528,7 @@ void MainWindow::clearReceiveTriggered()
     // The monitor's text goes with "Clear Monitor" only.
     if (c == MonitorChannel)
         return;
-    receivePane->Clear();
+    receivePane_->Clear();
     core_.terminal.panes.ClearReceiveText(c);
 }
 
@@ -534,15 +537,15 @@ void MainWindow::clearTypingTriggered()
     const int c = core_.terminal.panes.ShownChannel();
     if (c == MonitorChannel)
         return;
-    typingPane->clear();
+    typingPane_->clear();
     core_.terminal.panes.ClearTypingText(c);
 }
 
 void MainWindow::clearMonitorTriggered()
 {
-    monitorPane->Clear();
+    monitorPane_->Clear();
     if (core_.terminal.panes.ShownChannel() == MonitorChannel)
-        receivePane->Clear();
+        receivePane_->Clear();
     core_.terminal.panes.ClearMonitorText();
 }
 
@@ -595,12 +598,12 @@ void MainWindow::saveChannelTriggered()
         path += QStringLiteral(".txt");
     // The pane's own bytes, through the code page it shows them in: an OEM
     // text read back through another page would lose its letters.
-    core_.terminal.texts.SaveChannelText(path, PaneText(receivePane));
+    core_.terminal.texts.SaveChannelText(path, PaneText(receivePane_));
 }
 
 void MainWindow::ChoosePaneFont(PaneFont& stored, const QPlainTextEdit* pane)
 {
-    // The settings hold what the pane shows; applyPaneFonts puts it there.
+    // The settings hold what the pane shows; paneFontsChanged puts it there.
     QFont font = MakeFont(stored.name, stored.size, stored.style);
     // A stored family this system does not have ("Courier New") is shown
     // through a substitute. The dialog is offered the family and style that
@@ -627,15 +630,15 @@ void MainWindow::ChoosePaneFont(PaneFont& stored, const QPlainTextEdit* pane)
 
 void MainWindow::receiveFontTriggered()
 {
-    ChoosePaneFont(core_.terminal.settings.receivePaneFont, receivePane);
+    ChoosePaneFont(core_.terminal.settings.receivePaneFont, receivePane_);
 }
 void MainWindow::typingFontTriggered()
 {
-    ChoosePaneFont(core_.terminal.settings.typingPaneFont, typingPane);
+    ChoosePaneFont(core_.terminal.settings.typingPaneFont, typingPane_);
 }
 void MainWindow::monitorFontTriggered()
 {
-    ChoosePaneFont(core_.terminal.settings.monitorPaneFont, monitorPane);
+    ChoosePaneFont(core_.terminal.settings.monitorPaneFont, monitorPane_);
 }
 
 void MainWindow::ChoosePaneColor(qint32& stored)
@@ -667,16 +670,16 @@ bool MainWindow::typingPaneKeyPressed(const QKeyEvent& key)
     const bool ctrl = key.modifiers().testFlag(Qt::ControlModifier);
     QByteArray line;
     if ((key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter) && !ctrl) {
-        line = typingPane->Bytes();
+        line = typingPane_->Bytes();
         if (core_.terminal.options.oem)
             line = platform::AnsiToOem(line);
     } else if (ctrl && (key.key() == Qt::Key_T || key.key() == Qt::Key_Z) &&
-               typingPane->document()->isEmpty()) {
-        line = QByteArray(1, key.key() == Qt::Key_T ? '\x14' : '\x1A');
+               typingPane_->document()->isEmpty()) {
+        line = QByteArray(1, ControlKeyByte(key.key()));
     } else {
         return false;
     }
-    typingPane->clear();
+    typingPane_->clear();
     core_.terminal.channels.SendTypedLine(line);
     return true;
 }
@@ -700,28 +703,28 @@ void MainWindow::BuildStatusBar()
     yappAbortField->setFixedSize(26, 26);
     auto* yappAbortBox = new QHBoxLayout(yappAbortField);
     yappAbortBox->setContentsMargins(2, 2, 2, 2);
-    yappAbortButton = new QToolButton(yappAbortField);
-    yappAbortButton->setObjectName(QStringLiteral("yappAbortButton"));
-    yappAbortButton->setFixedSize(22, 22);
-    yappAbortButton->setAutoRaise(true);
-    yappAbortButton->setFocusPolicy(Qt::NoFocus);
-    yappAbortButton->setIcon(style()->standardIcon(QStyle::SP_BrowserStop));
-    yappAbortButton->setToolTip(QStringLiteral("Abort"));
-    connect(yappAbortButton, &QToolButton::clicked, this, &MainWindow::yappAbortButtonClicked);
-    yappAbortBox->addWidget(yappAbortButton);
-    showYappButtons();
-    connect(&core_.Yapp, &TYappState::ButtonsChanged, this, &MainWindow::showYappButtons);
+    yappAbortButton_ = new QToolButton(yappAbortField);
+    yappAbortButton_->setObjectName(QStringLiteral("yappAbortButton"));
+    yappAbortButton_->setFixedSize(22, 22);
+    yappAbortButton_->setAutoRaise(true);
+    yappAbortButton_->setFocusPolicy(Qt::NoFocus);
+    yappAbortButton_->setIcon(style()->standardIcon(QStyle::SP_BrowserStop));
+    yappAbortButton_->setToolTip(QStringLiteral("Abort"));
+    connect(yappAbortButton_, &QToolButton::clicked, this, &MainWindow::yappAbortButtonClicked);
+    yappAbortBox->addWidget(yappAbortButton_);
+    ShowYappButtons();
+    connect(&core_.Yapp, &TYappState::ButtonsChanged, this, &MainWindow::ShowYappButtons);
 
     QLabel* transferField = statusFields_[int(StatusField::Transfer)];
     transferField->setFixedSize(200, 26);
     auto* transferBox = new QHBoxLayout(transferField);
     transferBox->setContentsMargins(1, 2, 1, 2);
-    transferDisplay = new QLabel(transferField);
-    transferDisplay->setObjectName(QStringLiteral("transferDisplay"));
-    transferDisplay->setFixedSize(198, 22);
-    transferBox->addWidget(transferDisplay);
+    transferDisplay_ = new QLabel(transferField);
+    transferDisplay_->setObjectName(QStringLiteral("transferDisplay"));
+    transferDisplay_->setFixedSize(198, 22);
+    transferBox->addWidget(transferDisplay_);
     connect(&core_.Yapp, &TYappState::TransferDisplayChanged, this,
-            &MainWindow::showTransferDisplay);
+            &MainWindow::transferDisplayChanged);
 
     QLabel* mode = statusFields_[int(StatusField::Mode)];
     mode->setMinimumWidth(100);
@@ -739,11 +742,11 @@ void MainWindow::BuildStatusBar()
 
     for (const StatusBarText text : {StatusBarText::LinkState, StatusBarText::Buffer,
                                      StatusBarText::ChannelStatus, StatusBarText::Mode})
-        showStatusText(text);
-    connect(&core_.terminal.panes, &Panes::StatusTextChanged, this, &MainWindow::showStatusText);
+        ShowStatusText(text);
+    connect(&core_.terminal.panes, &Panes::StatusTextChanged, this, &MainWindow::ShowStatusText);
 }
 
-void MainWindow::showStatusText(StatusBarText text)
+void MainWindow::ShowStatusText(StatusBarText text)
 {
     const auto field = [text] {
         switch (text) {
@@ -784,8 +787,8 @@ void MainWindow::BuildMenu()
     AddItem(file, "sendYappAction", "Send YAPP file", &MainWindow::sendYappTriggered);
     AddItem(file, "openYappDirectoryAction", "Open YAPP directory",
             &MainWindow::openYappDirectoryTriggered);
-    yappAutoReceiveAction = AddItem(file, "yappAutoReceiveAction", "YAPP auto receive",
-                                    &MainWindow::yappAutoReceiveTriggered, true);
+    yappAutoReceiveAction_ = AddItem(file, "yappAutoReceiveAction", "YAPP auto receive",
+                                     &MainWindow::yappAutoReceiveTriggered, true);
     file->addSeparator();
     AddItem(file, "editWelcomeAction", "Edit \"welcome.txt\"", &MainWindow::editWelcomeTriggered);
     AddItem(file, "editBeaconAction", "Edit \"beacon.txt\"", &MainWindow::editBeaconTriggered);
@@ -793,8 +796,8 @@ void MainWindow::BuildMenu()
     AddItem(file, "editByeAction", "Edit \"bye.txt\"", &MainWindow::editByeTriggered);
     file->addSeparator();
     AddItem(file, "saveChannelAction", "Save Channel", &MainWindow::saveChannelTriggered);
-    autosaveChannelsAction = AddItem(file, "autosaveChannelsAction", "Autosave Channels",
-                                     &MainWindow::autosaveChannelsTriggered, true);
+    autosaveChannelsAction_ = AddItem(file, "autosaveChannelsAction", "Autosave Channels",
+                                      &MainWindow::autosaveChannelsTriggered, true);
     file->addSeparator();
     QAction* exit = file->addAction(QStringLiteral("Exit"));
     exit->setObjectName(QStringLiteral("exitAction"));
@@ -805,8 +808,8 @@ void MainWindow::BuildMenu()
     AddItem(settings, "remoteCommandsAction", "Remote Commands",
             &MainWindow::remoteCommandsTriggered);
     settings->addSeparator();
-    chatKeepaliveAction = AddItem(settings, "chatKeepaliveAction", "Chat Keepalive",
-                                  &MainWindow::chatKeepaliveTriggered, true);
+    chatKeepaliveAction_ = AddItem(settings, "chatKeepaliveAction", "Chat Keepalive",
+                                   &MainWindow::chatKeepaliveTriggered, true);
 
     QMenu* view = bar->addMenu(QStringLiteral("View"));
     AddItem(view, "receiveFontAction", "RXWindow font", &MainWindow::receiveFontTriggered);
@@ -823,8 +826,8 @@ void MainWindow::BuildMenu()
     AddItem(view, "clearTypingAction", "Clear TX window", &MainWindow::clearTypingTriggered);
     AddItem(view, "clearMonitorAction", "Clear Monitor", &MainWindow::clearMonitorTriggered);
     view->addSeparator();
-    oemAction = AddItem(view, "oemAction", "OEM", &MainWindow::oemTriggered, true);
-    echoAction = AddItem(view, "echoAction", "Echo", &MainWindow::echoTriggered, true);
+    oemAction_ = AddItem(view, "oemAction", "OEM", &MainWindow::oemTriggered, true);
+    echoAction_ = AddItem(view, "echoAction", "Echo", &MainWindow::echoTriggered, true);
 
     QMenu* stations = bar->addMenu(QStringLiteral("Stations"));
     AddItem(stations, "heardListAction", "MHeard List", &MainWindow::heardListTriggered);
@@ -839,18 +842,23 @@ void MainWindow::BuildMenu()
 void MainWindow::ShowOptions()
 {
     const MenuOptions& o = core_.terminal.options;
-    yappAutoReceiveAction->setChecked(o.yappAutoReceive);
-    autosaveChannelsAction->setChecked(o.autosaveChannels);
-    chatKeepaliveAction->setChecked(o.chatKeepalive);
-    oemAction->setChecked(o.oem);
-    echoAction->setChecked(o.echo);
+    yappAutoReceiveAction_->setChecked(o.yappAutoReceive);
+    autosaveChannelsAction_->setChecked(o.autosaveChannels);
+    chatKeepaliveAction_->setChecked(o.chatKeepalive);
+    oemAction_->setChecked(o.oem);
+    echoAction_->setChecked(o.echo);
 }
 
 QAction* MainWindow::MenuItem(const QString& name) const { return findChild<QAction*>(name); }
 
+QToolButton* MainWindow::ToolButton(const QString& name) const
+{
+    return findChild<QToolButton*>(name);
+}
+
 QMenu* MainWindow::createPopupMenu() { return nullptr; }
 
-void MainWindow::showChannelButton(int c)
+void MainWindow::ShowChannelButton(int c)
 {
     const Panes::ChannelButton& state = core_.terminal.panes.ChannelButtonOf(c);
     QToolButton* b = channelButtons_[c];
@@ -868,11 +876,11 @@ void MainWindow::showChannelButton(int c)
 
 void MainWindow::PlaceChannelButtons()
 {
-    const int width = channelBar->width();
+    const int width = channelBar_->width();
     // Two margins of 5 and eight gaps of 3; a bar too narrow for that gives
     // buttons of no width rather than of a negative one.
     const int w = std::max(0, (width - 34) / 9);
-    const int h = channelBar->height() - 6;
+    const int h = channelBar_->height() - 6;
     for (int i = 0; i <= 8; ++i)
         channelButtons_[i]->setGeometry(5 + i * (w + 3), 3, w, std::max(h, 0));
 }
@@ -887,7 +895,7 @@ void MainWindow::StartProgram()
     ShowOptions();
 }
 
-void MainWindow::ConfirmClose(bool& canClose) { canClose = CloseQuery(core_); }
+bool MainWindow::CloseConfirmed() { return CloseQuery(core_); }
 
 void MainWindow::EndProgram() { RunEndProgram(core_); }
 
@@ -903,21 +911,21 @@ QString MainWindow::StatusFieldText(StatusField field) const
     return statusFields_[int(field)]->text();
 }
 
-void MainWindow::showYappButtons()
+void MainWindow::ShowYappButtons()
 {
-    yappAbortButton->setEnabled(core_.Yapp.AbortEnabled);
-    yappSendButton->setEnabled(core_.Yapp.SendEnabled);
+    yappAbortButton_->setEnabled(core_.Yapp.AbortEnabled);
+    yappSendButton_->setEnabled(core_.Yapp.SendEnabled);
 }
 
-void MainWindow::showTransferDisplay()
+void MainWindow::transferDisplayChanged()
 {
     const TYappState::TransferDisplay& d = core_.Yapp.Display;
-    PaintYappProgress(YappBarWidth(d.Done, d.Total, transferDisplay->width()), d.Text);
+    PaintYappProgress(YappBarWidth(d.Done, d.Total, transferDisplay_->width()), d.Text);
 }
 
 void MainWindow::PaintYappProgress(int barWidth, const QString& text)
 {
-    const QSize size = transferDisplay->size();
+    const QSize size = transferDisplay_->size();
     const QColor face = palette().color(QPalette::Button);
     QPixmap picture(size);
     picture.fill(face);
@@ -937,15 +945,15 @@ void MainWindow::PaintYappProgress(int barWidth, const QString& text)
         painter.drawText(QRect(QPoint(0, 0), size), Qt::AlignCenter | Qt::TextSingleLine, text);
     }
     painter.end();
-    transferDisplay->setPixmap(picture);
+    transferDisplay_->setPixmap(picture);
     // The figures in words as well, for a screen reader.
-    transferDisplay->setAccessibleName(text);
+    transferDisplay_->setAccessibleName(text);
 }
 
 void MainWindow::beaconButtonClicked()
 {
     core_.terminal.beacon.SendUnproto(core_.terminal.beacon.text);
-    typingPane->setFocus();
+    typingPane_->setFocus();
 }
 
 void MainWindow::sendYappTriggered()
@@ -995,17 +1003,15 @@ void MainWindow::dropEvent(QDropEvent* event)
 
 // Heights come from the configuration too: whatever it holds, the panes stay
 // visible and leave room for the rest of the window.
-int MainWindow::TxPaneHeight() const { return typingPane->WantedHeight(); }
-void MainWindow::SetTxPaneHeight(int h) { typingPane->SetWantedHeight(h); }
-int MainWindow::MonPaneHeight() const { return monitorPane->WantedHeight(); }
-void MainWindow::SetMonPaneHeight(int h) { monitorPane->SetWantedHeight(h); }
+int MainWindow::TypingPaneHeight() const { return typingPane_->WantedHeight(); }
+void MainWindow::SetTypingPaneHeight(int h) { typingPane_->SetWantedHeight(h); }
+int MainWindow::MonitorPaneHeight() const { return monitorPane_->WantedHeight(); }
+void MainWindow::SetMonitorPaneHeight(int h) { monitorPane_->SetWantedHeight(h); }
 
 void MainWindow::closeEvent(QCloseEvent* event)
 {
     if (!core_.Closing) {
-        bool canClose = true;
-        ConfirmClose(canClose);
-        if (!canClose) {
+        if (!CloseConfirmed()) {
             event->ignore();
             return;
         }
@@ -1041,23 +1047,23 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event)
         return QMainWindow::eventFilter(watched, event);
     switch (event->type()) {
     case QEvent::KeyPress:
-        if (watched == typingPane && typingPaneKeyPressed(*static_cast<QKeyEvent*>(event)))
+        if (watched == typingPane_ && typingPaneKeyPressed(*static_cast<QKeyEvent*>(event)))
             return true;
         break;
     case QEvent::FocusIn:
-        if (watched == monitorPane)
+        if (watched == monitorPane_)
             monitorPaneFocusIn();
-        else if (watched == receivePane)
+        else if (watched == receivePane_)
             receivePaneFocusIn();
         break;
     case QEvent::FocusOut:
-        if (watched == monitorPane)
+        if (watched == monitorPane_)
             monitorPaneFocusOut();
-        else if (watched == receivePane)
+        else if (watched == receivePane_)
             receivePaneFocusOut();
         break;
     case QEvent::Resize:
-        if (watched == channelBar)
+        if (watched == channelBar_)
             PlaceChannelButtons();
         break;
     default:
@@ -1084,7 +1090,7 @@ void MainWindow::connectButtonClicked()
         return;
     // A refused connect leaves the keyboard where its warning left it.
     if (program_.connectDialog->Run())
-        typingPane->setFocus();
+        typingPane_->setFocus();
 }
 
 void MainWindow::disconnectButtonClicked()
@@ -1093,13 +1099,13 @@ void MainWindow::disconnectButtonClicked()
     // The monitor has no link to end.
     if (c < LinkChannels)
         core_.terminal.channels.DisconnectChannel(c);
-    typingPane->setFocus();
+    typingPane_->setFocus();
 }
 
 void MainWindow::heardListTriggered()
 {
     if (program_.heardListWindow && program_.heardListWindow->Run() == QDialog::Accepted)
-        typingPane->setFocus();
+        typingPane_->setFocus();
 }
 
 void MainWindow::aboutTriggered()

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/text_pane.h"
-#include "platform/alert.h"
+#include "platform/taskbar_alert.h"
 #include "terminal/panes.h"
 #include "terminal/settings.h"
 #include "terminal/text_files.h"
@@ -40,10 +40,6 @@ public:
 
     // The start of the program, run once right after the window is made.
     void StartProgram();
-    // Whether closing may go on; asks the operator about active links.
-    void ConfirmClose(bool& canClose);
-    // The orderly end.
-    void EndProgram();
     void exitTriggered();
     // The Mailbox tool button: the Mailbox window, once the mailbox has a call.
     void mailboxButtonClicked();
@@ -80,19 +76,31 @@ public:
     void yappFileDropped(const QString& path);
 
     // Heights of the typing and monitor panes, as the configuration keeps them.
-    int TxPaneHeight() const;
-    void SetTxPaneHeight(int h);
-    int MonPaneHeight() const;
-    void SetMonPaneHeight(int h);
+    int TypingPaneHeight() const;
+    void SetTypingPaneHeight(int h);
+    int MonitorPaneHeight() const;
+    void SetMonitorPaneHeight(int h);
 
     // The check marks of the option items from the program's options.
     void ShowOptions();
     // The menu item with this object name ("echoAction", "clearMonitorAction", ...).
     QAction* MenuItem(const QString& name) const;
+    // The button of the tool bar or the status bar with this object name
+    // ("connectButton", "mailboxButton", "yappAbortButton", ...).
+    QToolButton* ToolButton(const QString& name) const;
     // Calls the operator to the window when a station asks for him.
     const platform::TaskbarAlert& Alert() const { return alert_; }
     // No menu of tool bars on a right-click: the tool bar cannot be hidden.
     QMenu* createPopupMenu() override;
+
+    TextPane* ReceivePane() const { return receivePane_; }
+    TextPane* TypingPane() const { return typingPane_; }
+    TextPane* MonitorPane() const { return monitorPane_; }
+    QWidget* ChannelBar() const { return channelBar_; }
+    // The transfer display of the status bar (198 by 22 pixels).
+    QLabel* TransferDisplay() const { return transferDisplay_; }
+    // The application icon: 0 normal, 1 new channel text.
+    const QIcon& AppIcon(int index) const { return appIcons_[index]; }
 
     // The whole text of a pane as bytes: the receive and monitor panes
     // through the code page they show, the typing pane through the ANSI
@@ -110,7 +118,6 @@ public:
     void receivePaneFocusIn();
     void receivePaneFocusOut();
     bool MonitorFrozen() const { return monitorFrozen_; }
-    bool ReceiveFrozen() const { return receiveFrozen_; }
 
     // The Clear commands and the options "Autosave Channels", "Chat
     // Keepalive", "OEM" and "Echo".
@@ -136,33 +143,6 @@ public:
     void monitorColorTriggered();
     void selectedColorTriggered();
 
-    TextPane* typingPane = nullptr;
-    TextPane* monitorPane = nullptr;
-    TextPane* receivePane = nullptr;
-    QWidget* channelBar = nullptr;
-
-    // Tool bar: Connect, Disconnect, Beacon, MHeard, YAPP, Mailbox.
-    QToolButton* connectButton = nullptr;
-    QToolButton* disconnectButton = nullptr;
-    QToolButton* beaconButton = nullptr;
-    QToolButton* heardListButton = nullptr;
-    QToolButton* yappSendButton = nullptr;
-    QToolButton* mailboxButton = nullptr;
-    // Status bar: the YAPP abort button and the transfer display (198 by 22
-    // pixels), each in a field of its own.
-    QToolButton* yappAbortButton = nullptr;
-    QLabel* transferDisplay = nullptr;
-
-    // The option items; each check mark mirrors its field of the terminal's options.
-    QAction* yappAutoReceiveAction = nullptr;
-    QAction* autosaveChannelsAction = nullptr;
-    QAction* chatKeepaliveAction = nullptr;
-    QAction* oemAction = nullptr;
-    QAction* echoAction = nullptr;
-
-    // The application icons: 0 normal, 1 new channel text.
-    std::array<QIcon, 2> appIcons;
-
 protected:
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -173,25 +153,34 @@ protected:
     void dropEvent(QDropEvent* event) override;
 
 private:
-    void showStatusText(StatusBarText text);
-    void showChannelButton(int c);
-    // The window's part of SelectChannel: the typing pane keeps what was
-    // typed for the channel it leaves and shows what was kept for c; the
-    // receive pane, and the monitor pane when the monitor is or was shown,
-    // are refilled; the typing pane takes the focus.
-    void showSelectedChannel(int left, int c);
-    void showChannelText(int c, const QByteArray& text, const QByteArray& cut);
-    void showMonitorText(const QByteArray& text, const QByteArray& cut);
+    // Whether closing may go on; asks the operator about active links.
+    bool CloseConfirmed();
+    // The orderly end.
+    void EndProgram();
+
+    // What the terminal's signals tell the window. A channel was selected:
+    // the typing pane keeps what was typed for the channel it leaves and
+    // shows what was kept for c; the receive pane, and the monitor pane when
+    // the monitor is or was shown, are refilled; the typing pane takes the
+    // focus.
+    void channelSelected(int left, int c);
+    void channelTextAppended(int c, const QByteArray& text, const QByteArray& cut);
+    void monitorTextAppended(const QByteArray& text, const QByteArray& cut);
     void readTurnStarted();
     void readTurnEnded();
-    void showPaneCodePage();
-    void applyPaneFonts();
-    void applyPaneColors();
-    void applyPlacement();
-    void keepPlacement();
-    // The YAPP buttons and the transfer display as the transfers stand.
-    void showYappButtons();
-    void showTransferDisplay();
+    void paneCodePageChanged();
+    void paneFontsChanged();
+    void paneColorsChanged();
+    void windowPlacementLoaded();
+    // Right before the settings are written: the window's placement and the
+    // pane heights go into them.
+    void settingsSaving();
+    void transferDisplayChanged();
+
+    void ShowStatusText(StatusBarText text);
+    void ShowChannelButton(int c);
+    // The YAPP buttons as the transfers stand.
+    void ShowYappButtons();
     // The transfer display's picture: a bar of barWidth pixels and a line of
     // text (none when empty).
     void PaintYappProgress(int barWidth, const QString& text);
@@ -222,9 +211,36 @@ private:
     Program& program_;
     Core& core_;
     platform::Dialogs& dialogs_;
-    std::array<QLabel*, 6> statusFields_{};
+
+    TextPane* typingPane_ = nullptr;
+    TextPane* monitorPane_ = nullptr;
+    TextPane* receivePane_ = nullptr;
+    QWidget* channelBar_ = nullptr;
     std::array<QToolButton*, 9> channelButtons_{};
     QButtonGroup* channelGroup_ = nullptr;
+
+    // Tool bar: Connect, Disconnect, Beacon, MHeard, YAPP, Mailbox.
+    QToolButton* connectButton_ = nullptr;
+    QToolButton* disconnectButton_ = nullptr;
+    QToolButton* beaconButton_ = nullptr;
+    QToolButton* heardListButton_ = nullptr;
+    QToolButton* yappSendButton_ = nullptr;
+    QToolButton* mailboxButton_ = nullptr;
+    // Status bar: the YAPP abort button and the transfer display, each in a
+    // field of its own.
+    QToolButton* yappAbortButton_ = nullptr;
+    QLabel* transferDisplay_ = nullptr;
+    std::array<QLabel*, 6> statusFields_{};
+
+    // The option items; each check mark mirrors its field of the terminal's options.
+    QAction* yappAutoReceiveAction_ = nullptr;
+    QAction* autosaveChannelsAction_ = nullptr;
+    QAction* chatKeepaliveAction_ = nullptr;
+    QAction* oemAction_ = nullptr;
+    QAction* echoAction_ = nullptr;
+
+    std::array<QIcon, 2> appIcons_;
+
     bool wasMinimized_ = false;
     bool appActive_ = true;
     bool alive_ = true; // false while the window is being destroyed

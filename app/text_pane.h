@@ -32,8 +32,6 @@ public:
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 
-    // The code page of the bytes the pane shows.
-    bool Oem() const { return oem_; }
     // The pane's whole text as bytes (without what it has gathered).
     QByteArray Bytes() const;
     // Shows the same bytes through the other code page.

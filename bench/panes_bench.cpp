@@ -82,7 +82,7 @@ void BM_MonitorFullPane(benchmark::State& state, Bench* p, const QList<QByteArra
         }
     }
     state.SetItemsProcessed(state.iterations() * LinesPerRun);
-    state.counters["pane_chars"] = double(window.monitorPane->document()->characterCount());
+    state.counters["pane_chars"] = double(window.MonitorPane()->document()->characterCount());
 }
 
 } // namespace

@@ -15,10 +15,10 @@ public:
 
     void Run();
 
-    void ShowVersion();
-
     QLabel* versionLabel = nullptr;
 
 private:
+    void ShowVersion();
+
     platform::Dialogs& dialogs_;
 };

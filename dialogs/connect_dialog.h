@@ -33,24 +33,18 @@ public:
     void connectClicked();
     // "Cancel".
     void cancelClicked();
-    // Enter acts as "Connect"; true when the key was taken.
-    bool TakeEnterKey(int key);
     // The history buttons: "Add callsign", "Delete callsign", "Update record".
     void addCallClicked();
     void deleteCallClicked();
     void updateRecordClicked();
     // A pick from the CallTo list brings the stored path with it.
     void callToChanged();
-    // The CallTo list from the history, keeping the typed text.
-    void FillCallToCombo();
 
     // The fields as bytes.
     QByteArray CallFromText() const;
     QByteArray CallToText() const;
     QByteArray DigisText() const;
     ConnectFields Typed() const;
-    // The radio port picked in the list; nothing when none is.
-    std::optional<quint8> ChosenPort() const;
 
     QLineEdit* callFromField = nullptr;
     QComboBox* callToBox = nullptr;
@@ -68,6 +62,13 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    // Enter acts as "Connect"; true when the key was taken.
+    bool TakeEnterKey(int key);
+    // The CallTo list from the history, keeping the typed text.
+    void FillCallToCombo();
+    // The radio port picked in the list; nothing when none is.
+    std::optional<quint8> ChosenPort() const;
+
     Core& core_;
     platform::Dialogs& dialogs_;
 };

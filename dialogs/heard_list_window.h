@@ -19,15 +19,9 @@ public:
     // "Connect to station" closed it (a refused connect does too).
     int Run();
 
-    // Fills the grid from the heard list (left as it is when the list is empty).
-    void FillGrid();
-    // The grid back to its header and one empty row.
-    void EmptyGrid();
     void connectTriggered();
     void copyTriggered();
     void clearListTriggered();
-    // Width of the fourth column: the rest of the grid.
-    void FitLastColumn();
 
     QTableWidget* heardGrid = nullptr;
     QAction* copyAction = nullptr;
@@ -38,6 +32,13 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // Fills the grid from the heard list (left as it is when the list is empty).
+    void FillGrid();
+    // The grid back to its header and one empty row.
+    void EmptyGrid();
+    // Width of the fourth column: the rest of the grid.
+    void FitLastColumn();
+
     Core& core_;
     platform::Dialogs& dialogs_;
 };

@@ -17,6 +17,4 @@ public:
     QPlainTextEdit* textEdit = nullptr;
     QPushButton* saveButton = nullptr;
     QPushButton* cancelButton = nullptr;
-
-private:
 };

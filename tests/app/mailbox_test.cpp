@@ -40,10 +40,10 @@ TEST_F(MbxLink, TheStartLoadsTheStoreAndShowsTheStationsUnreadMail)
     StartConnected();
     EXPECT_EQ(Z().Mbx.Store.Count(), 4);
     EXPECT_EQ(Z().Mbx.Store.MailForList(), " N0CALL");
-    EXPECT_EQ(P().mainWindow->mailboxButton->text(), "Mailbox (2)");
+    EXPECT_EQ(P().mainWindow->ToolButton("mailboxButton")->text(), "Mailbox (2)");
     ASSERT_TRUE(Z().Mbx.Store.MarkRead({0, 1}));
     UpdateMailInfo(Z());
-    EXPECT_EQ(P().mainWindow->mailboxButton->text(), "Mailbox");
+    EXPECT_EQ(P().mainWindow->ToolButton("mailboxButton")->text(), "Mailbox");
 }
 
 TEST_F(MbxLink, AnEndWithBodiesStillToDeleteLeavesNoneOfThemBehind)

@@ -32,7 +32,7 @@ struct BarWindow {
 
 const BarWindow Windows[] = {
     {"main window", [](Program& p) -> QWidget* { return p.mainWindow.get(); },
-     [](Program& p) -> QWidget* { return p.mainWindow->typingPane; }, "File"},
+     [](Program& p) -> QWidget* { return p.mainWindow->TypingPane(); }, "File"},
     {"Mailbox", [](Program& p) -> QWidget* { return p.mailboxWindow.get(); },
      [](Program& p) -> QWidget* { return p.mailboxWindow->messageList; }, "File"},
     {"Message Editor", [](Program& p) -> QWidget* { return p.messageEditor.get(); },
@@ -149,7 +149,7 @@ TEST_F(MenuBarKeys, F10AndALoneAltHighlightTheFirstTitleAndEscapeGivesTheFocusBa
 TEST_F(MenuBarKeys, ArrowsMoveAlongTheBarAndEscapeClosesAMenuBeforeTheBar)
 {
     QMenuBar* bar = Show(Windows[0]);
-    PressF10(P().mainWindow->typingPane);
+    PressF10(P().mainWindow->TypingPane());
     Press(Qt::Key_Right);
     EXPECT_EQ(ActiveTitle(bar), "Settings");
     Press(Qt::Key_Left);
@@ -169,7 +169,7 @@ TEST_F(MenuBarKeys, ArrowsMoveAlongTheBarAndEscapeClosesAMenuBeforeTheBar)
     EXPECT_EQ(ActiveTitle(bar), "View");
     Press(Qt::Key_Escape);
     EXPECT_EQ(ActiveTitle(bar), "");
-    EXPECT_EQ(QApplication::focusWidget(), P().mainWindow->typingPane);
+    EXPECT_EQ(QApplication::focusWidget(), P().mainWindow->TypingPane());
 }
 
 TEST_F(MenuBarKeys, DownAndEnterChooseAnEntryInEachWindow)
@@ -257,7 +257,7 @@ TEST_F(MenuBarKeys, AltWithAnotherKeyLeavesTheBarAlone)
         std::function<QString()> typed;
         const char* expected;
     } cases[] = {
-        {Windows[0], [&] { return P().mainWindow->typingPane->toPlainText(); }, "f"},
+        {Windows[0], [&] { return P().mainWindow->TypingPane()->toPlainText(); }, "f"},
         {Windows[2], [&] { return P().messageEditor->bodyEdit->toPlainText(); }, "f"},
     };
     P().mailboxWindow->composeTriggered();

@@ -114,7 +114,7 @@ TEST_F(PanesTest, StoredTextAndShownPaneAreCutAtTheLimit)
         Z().terminal.panes.AddChannelText(0, text, false);
         const QByteArray all = old + text;
         EXPECT_EQ(Ch(0).receiveText, all.right(c.expected)) << c.stored << "+" << c.appended;
-        EXPECT_EQ(Pane(F().receivePane), Ch(0).receiveText) << c.stored << "+" << c.appended;
+        EXPECT_EQ(Pane(F().ReceivePane()), Ch(0).receiveText) << c.stored << "+" << c.appended;
     }
 }
 
@@ -134,8 +134,8 @@ TEST_F(PanesTest, MonitorPaneFollowsItsStoredTextThroughManyTrims)
     QByteArray expected = stored;
     if (expected.startsWith('\n'))
         expected.remove(0, 1);
-    EXPECT_EQ(Pane(F().monitorPane), expected);
-    EXPECT_TRUE(Pane(F().receivePane).isEmpty()); // channel 1 is shown
+    EXPECT_EQ(Pane(F().MonitorPane()), expected);
+    EXPECT_TRUE(Pane(F().ReceivePane()).isEmpty()); // channel 1 is shown
 }
 
 TEST_F(PanesTest, TextOnAHiddenChannelMarksItsButtonUntilItIsShown)
@@ -146,7 +146,7 @@ TEST_F(PanesTest, TextOnAHiddenChannelMarksItsButtonUntilItIsShown)
     EXPECT_EQ(F().ChannelButton(2)->text(), "AB1CD");
     EXPECT_EQ(ButtonColor(F().ChannelButton(2)), QColor(255, 0, 0));
     EXPECT_EQ(Z().terminal.panes.appIconIndex, 1);
-    EXPECT_EQ(F().windowIcon().cacheKey(), F().appIcons[1].cacheKey());
+    EXPECT_EQ(F().windowIcon().cacheKey(), F().AppIcon(1).cacheKey());
 
     Z().terminal.panes.ApplicationRestored();
     EXPECT_EQ(Z().terminal.panes.appIconIndex, 0);
@@ -154,7 +154,7 @@ TEST_F(PanesTest, TextOnAHiddenChannelMarksItsButtonUntilItIsShown)
 
     Show(2);
     EXPECT_EQ(ButtonColor(F().ChannelButton(2)), QColor(0, 0, 0));
-    EXPECT_EQ(Pane(F().receivePane), "hi\r\n");
+    EXPECT_EQ(Pane(F().ReceivePane()), "hi\r\n");
 }
 
 // Writes down the palette that each tool button is painted with.
@@ -230,11 +230,11 @@ TEST_F(PanesTest, TextThatFiltersToNothingOrHasNoStationMarksNothing)
 TEST_F(PanesTest, TheFirstIconIsSetAtStartAndASecondCallDoesNothing)
 {
     EXPECT_EQ(Z().terminal.panes.appIconIndex, 0);
-    EXPECT_EQ(F().windowIcon().cacheKey(), F().appIcons[0].cacheKey());
+    EXPECT_EQ(F().windowIcon().cacheKey(), F().AppIcon(0).cacheKey());
     F().setWindowIcon(QIcon());
     Z().terminal.panes.SetAppIcon(0);
     EXPECT_TRUE(F().windowIcon().isNull());
-    EXPECT_NE(F().appIcons[0].cacheKey(), F().appIcons[1].cacheKey());
+    EXPECT_NE(F().AppIcon(0).cacheKey(), F().AppIcon(1).cacheKey());
 }
 
 TEST_F(PanesTest, AStationCallingTheOperatorFlashesTheMainWindow)
@@ -248,13 +248,13 @@ TEST_F(PanesTest, AStationCallingTheOperatorFlashesTheMainWindow)
 
 TEST_F(PanesTest, LogTextIsDroppedWhenCollectingIsOffOrTheFileIsGone)
 {
-    F().autosaveChannelsAction->trigger();
+    F().MenuItem("autosaveChannelsAction")->trigger();
     EXPECT_FALSE(Z().terminal.options.autosaveChannels);
-    EXPECT_FALSE(F().autosaveChannelsAction->isChecked());
+    EXPECT_FALSE(F().MenuItem("autosaveChannelsAction")->isChecked());
     Z().terminal.panes.AddChannelText(0, "not kept\r", false);
     EXPECT_TRUE(Ch(0).logText.isEmpty());
 
-    F().autosaveChannelsAction->trigger();
+    F().MenuItem("autosaveChannelsAction")->trigger();
     ASSERT_TRUE(QFile::remove(Path("CHANNELS/channel1.txt")));
     Z().terminal.panes.AddChannelText(0, "lost\r", false);
     Z().terminal.panes.FlushChannelLog(0);
@@ -268,17 +268,17 @@ TEST_F(PanesTest, FocusedMonitorPaneHoldsStillAndShowsEverythingWhenLeft)
     Z().terminal.settings.monitorPaneColor = 0xFFFFFF;
     Z().terminal.panes.AddMonitorText("before\r");
     QFocusEvent in(QEvent::FocusIn);
-    QCoreApplication::sendEvent(F().monitorPane, &in);
+    QCoreApplication::sendEvent(F().MonitorPane(), &in);
     EXPECT_TRUE(F().MonitorFrozen());
-    EXPECT_EQ(PaneBase(F().monitorPane), ColorFromValue(0xEEF4F7));
+    EXPECT_EQ(PaneBase(F().MonitorPane()), ColorFromValue(0xEEF4F7));
     Z().terminal.panes.AddMonitorText("during\r");
-    EXPECT_EQ(Pane(F().monitorPane), "before\r\n");
+    EXPECT_EQ(Pane(F().MonitorPane()), "before\r\n");
 
     QFocusEvent out(QEvent::FocusOut);
-    QCoreApplication::sendEvent(F().monitorPane, &out);
+    QCoreApplication::sendEvent(F().MonitorPane(), &out);
     EXPECT_FALSE(F().MonitorFrozen());
-    EXPECT_EQ(PaneBase(F().monitorPane), ColorFromValue(0xFFFFFF));
-    EXPECT_EQ(Pane(F().monitorPane), "before\r\nduring\r\n");
+    EXPECT_EQ(PaneBase(F().MonitorPane()), ColorFromValue(0xFFFFFF));
+    EXPECT_EQ(Pane(F().MonitorPane()), "before\r\nduring\r\n");
 }
 
 TEST_F(PanesTest, FocusedReceivePaneHoldsStillAndShowsEverythingWhenLeft)
@@ -286,9 +286,9 @@ TEST_F(PanesTest, FocusedReceivePaneHoldsStillAndShowsEverythingWhenLeft)
     Z().terminal.panes.AddChannelText(0, "before\r", false);
     F().receivePaneFocusIn();
     Z().terminal.panes.AddChannelText(0, Filler(PaneTextLimit), false); // even a cut waits
-    EXPECT_EQ(Pane(F().receivePane), "before\r\n");
+    EXPECT_EQ(Pane(F().ReceivePane()), "before\r\n");
     F().receivePaneFocusOut();
-    EXPECT_EQ(Pane(F().receivePane), Ch(0).receiveText);
+    EXPECT_EQ(Pane(F().ReceivePane()), Ch(0).receiveText);
 }
 
 TEST_F(PanesTest, ABatchGoesIntoEachPaneInOneInsertAndLeavesAllAsAppendsOneByOne)
@@ -316,16 +316,17 @@ TEST_F(PanesTest, ABatchGoesIntoEachPaneInOneInsertAndLeavesAllAsAppendsOneByOne
             Z().terminal.panes.AddMonitorText(Filler(c.stored));
             const qsizetype logBefore = Log(0).size();
             int rxChanges = 0, monitorChanges = 0;
-            const auto rxCounter = QObject::connect(
-                F().receivePane->document(), &QTextDocument::contentsChanged, [&] { ++rxChanges; });
+            const auto rxCounter =
+                QObject::connect(F().ReceivePane()->document(), &QTextDocument::contentsChanged,
+                                 [&] { ++rxChanges; });
             const auto monitorCounter =
-                QObject::connect(F().monitorPane->document(), &QTextDocument::contentsChanged,
+                QObject::connect(F().MonitorPane()->document(), &QTextDocument::contentsChanged,
                                  [&] { ++monitorChanges; });
             {
                 std::optional<PaneBatch> batch;
                 if (batched)
                     batch.emplace(Z().terminal.panes);
-                const QString rxBefore = F().receivePane->toPlainText();
+                const QString rxBefore = F().ReceivePane()->toPlainText();
                 for (int i = 0; i < c.appends; ++i) {
                     const QByteArray text = Filler(c.each - 1, char('A' + i % 26)) + "\r";
                     Z().terminal.panes.AddChannelText(0, text, false);
@@ -333,7 +334,7 @@ TEST_F(PanesTest, ABatchGoesIntoEachPaneInOneInsertAndLeavesAllAsAppendsOneByOne
                 }
                 if (batched) {
                     EXPECT_EQ(rxChanges + monitorChanges, 0) << c.name;
-                    EXPECT_EQ(F().receivePane->toPlainText(), rxBefore) << c.name;
+                    EXPECT_EQ(F().ReceivePane()->toPlainText(), rxBefore) << c.name;
                 }
             }
             QObject::disconnect(rxCounter);
@@ -342,9 +343,9 @@ TEST_F(PanesTest, ABatchGoesIntoEachPaneInOneInsertAndLeavesAllAsAppendsOneByOne
                 EXPECT_EQ(rxChanges, 1) << c.name;
                 EXPECT_EQ(monitorChanges, 1) << c.name;
             }
-            results[batched] = {Pane(F().receivePane), Pane(F().monitorPane),
-                                Ch(0).receiveText,     Z().terminal.panes.monitorText,
-                                Ch(0).logText,         Log(0).mid(logBefore)};
+            results[batched] = {Pane(F().ReceivePane()), Pane(F().MonitorPane()),
+                                Ch(0).receiveText,       Z().terminal.panes.monitorText,
+                                Ch(0).logText,           Log(0).mid(logBefore)};
         }
         const Result& one = results[false];
         const Result& batch = results[true];
@@ -365,28 +366,28 @@ TEST_F(PanesTest, InsideABatchAPaneThatIsReadFocusedSwitchedOrClearedShowsItsSto
     Ch(1).remoteCall = "AB1CD";
     const PaneBatch batch(Z().terminal.panes);
     Z().terminal.panes.AddChannelText(0, "one\r", false);
-    EXPECT_TRUE(F().receivePane->toPlainText().isEmpty());
-    EXPECT_EQ(Pane(F().receivePane), "one\r\n"); // reading the pane puts in what came
+    EXPECT_TRUE(F().ReceivePane()->toPlainText().isEmpty());
+    EXPECT_EQ(Pane(F().ReceivePane()), "one\r\n"); // reading the pane puts in what came
     Z().terminal.panes.AddChannelText(0, "two\r", false);
     F().receivePaneFocusIn(); // what came before the focus is held still with the rest
     Z().terminal.panes.AddChannelText(0, "three\r", false);
-    EXPECT_EQ(F().receivePane->toPlainText(), "one\ntwo\n");
+    EXPECT_EQ(F().ReceivePane()->toPlainText(), "one\ntwo\n");
     F().receivePaneFocusOut();
-    EXPECT_EQ(F().receivePane->toPlainText(), "one\ntwo\nthree\n");
+    EXPECT_EQ(F().ReceivePane()->toPlainText(), "one\ntwo\nthree\n");
 
     Z().terminal.panes.AddChannelText(0, "four\r", false);
     Z().terminal.panes.AddChannelText(1, "for two\r", false);
     EXPECT_EQ(ButtonColor(F().ChannelButton(1)), QColor(255, 0, 0)); // marks do not wait
     Show(1); // the pane is refilled, and channel 1's text does not follow
     F().FlushPanes();
-    EXPECT_EQ(F().receivePane->toPlainText(), "for two\n");
+    EXPECT_EQ(F().ReceivePane()->toPlainText(), "for two\n");
 
     Z().terminal.panes.AddMonitorText("heard\r");
     F().clearMonitorTriggered();
     Z().terminal.panes.AddChannelText(1, "waiting\r", false);
     PumpEvents(20); // a handler waiting in a message box: the panes are drawn meanwhile
-    EXPECT_EQ(F().receivePane->toPlainText(), "for two\nwaiting\n");
-    EXPECT_TRUE(F().monitorPane->toPlainText().isEmpty());
+    EXPECT_EQ(F().ReceivePane()->toPlainText(), "for two\nwaiting\n");
+    EXPECT_TRUE(F().MonitorPane()->toPlainText().isEmpty());
 }
 
 TEST_F(PanesTest, ClearCommandsOfAChannelAndOfTheMonitor)
@@ -394,28 +395,28 @@ TEST_F(PanesTest, ClearCommandsOfAChannelAndOfTheMonitor)
     Ch(0).logText = "kept";
     Z().terminal.panes.AddChannelText(0, "rx\r", false);
     Z().terminal.panes.AddMonitorText("mon\r");
-    F().typingPane->setPlainText("typed");
+    F().TypingPane()->setPlainText("typed");
 
     Show(8);
-    EXPECT_EQ(Pane(F().receivePane), "mon\r\n");
-    EXPECT_TRUE(Pane(F().monitorPane).isEmpty());
-    F().typingPane->setPlainText("on monitor");
+    EXPECT_EQ(Pane(F().ReceivePane()), "mon\r\n");
+    EXPECT_TRUE(Pane(F().MonitorPane()).isEmpty());
+    F().TypingPane()->setPlainText("on monitor");
     F().MenuItem("clearReceiveAction")->trigger();
     F().MenuItem("clearTypingAction")->trigger();
-    EXPECT_EQ(Pane(F().receivePane), "mon\r\n");
-    EXPECT_EQ(Pane(F().typingPane), "on monitor");
+    EXPECT_EQ(Pane(F().ReceivePane()), "mon\r\n");
+    EXPECT_EQ(Pane(F().TypingPane()), "on monitor");
     F().MenuItem("clearMonitorAction")->trigger();
-    EXPECT_TRUE(Pane(F().receivePane).isEmpty());
+    EXPECT_TRUE(Pane(F().ReceivePane()).isEmpty());
     EXPECT_TRUE(Z().terminal.panes.monitorText.isEmpty());
     EXPECT_TRUE(Ch(8).receiveText.isEmpty());
 
     Show(0);
-    EXPECT_EQ(Pane(F().receivePane), "rx\r\n");
-    EXPECT_EQ(Pane(F().typingPane), "typed");
+    EXPECT_EQ(Pane(F().ReceivePane()), "rx\r\n");
+    EXPECT_EQ(Pane(F().TypingPane()), "typed");
     F().MenuItem("clearReceiveAction")->trigger();
     F().MenuItem("clearTypingAction")->trigger();
-    EXPECT_TRUE(Pane(F().receivePane).isEmpty());
-    EXPECT_TRUE(Pane(F().typingPane).isEmpty());
+    EXPECT_TRUE(Pane(F().ReceivePane()).isEmpty());
+    EXPECT_TRUE(Pane(F().TypingPane()).isEmpty());
     EXPECT_TRUE(Ch(0).receiveText.isEmpty());
     EXPECT_TRUE(Ch(0).typingText.isEmpty());
     EXPECT_EQ(Ch(0).logText, "kept"
@@ -424,28 +425,28 @@ TEST_F(PanesTest, ClearCommandsOfAChannelAndOfTheMonitor)
 
 TEST_F(PanesTest, SwitchingChannelsKeepsEachChannelsTexts)
 {
-    F().typingPane->setPlainText("unsent on 2");
+    F().TypingPane()->setPlainText("unsent on 2");
     Z().terminal.panes.AddChannelText(1, "for 2\r", false);
     Show(1);
-    EXPECT_TRUE(Pane(F().typingPane).isEmpty()); // what was typed belongs to channel 1
-    F().typingPane->setPlainText("unsent on 2");
+    EXPECT_TRUE(Pane(F().TypingPane()).isEmpty()); // what was typed belongs to channel 1
+    F().TypingPane()->setPlainText("unsent on 2");
     Show(4);
-    EXPECT_TRUE(Pane(F().typingPane).isEmpty());
-    EXPECT_TRUE(Pane(F().receivePane).isEmpty());
+    EXPECT_TRUE(Pane(F().TypingPane()).isEmpty());
+    EXPECT_TRUE(Pane(F().ReceivePane()).isEmpty());
     Show(1);
-    EXPECT_EQ(Pane(F().typingPane), "unsent on 2");
-    EXPECT_EQ(Pane(F().receivePane), "for 2\r\n");
+    EXPECT_EQ(Pane(F().TypingPane()), "unsent on 2");
+    EXPECT_EQ(Pane(F().ReceivePane()), "for 2\r\n");
     EXPECT_EQ(Z().terminal.panes.ShownChannel(), 1);
-    EXPECT_EQ(F().typingPane->textCursor().position(), 11); // the caret stands at the end
+    EXPECT_EQ(F().TypingPane()->textCursor().position(), 11); // the caret stands at the end
 
     Z().terminal.panes.AddMonitorText("heard\r");
     Show(8);
-    EXPECT_EQ(Pane(F().receivePane), "heard\r\n");
+    EXPECT_EQ(Pane(F().ReceivePane()), "heard\r\n");
     Z().terminal.panes.AddMonitorText("more\r");
-    EXPECT_EQ(Pane(F().receivePane), "heard\r\nmore\r\n");
-    EXPECT_TRUE(Pane(F().monitorPane).isEmpty());
+    EXPECT_EQ(Pane(F().ReceivePane()), "heard\r\nmore\r\n");
+    EXPECT_TRUE(Pane(F().MonitorPane()).isEmpty());
     Show(0);
-    EXPECT_EQ(Pane(F().monitorPane), "heard\r\nmore\r\n");
+    EXPECT_EQ(Pane(F().MonitorPane()), "heard\r\nmore\r\n");
 }
 
 TEST_F(PanesTest, StatusModeAndButtonsFollowTheShownChannel)
@@ -467,16 +468,16 @@ TEST_F(PanesTest, StatusModeAndButtonsFollowTheShownChannel)
         Ch(0).linkState = l.linkState;
         Show(0);
         EXPECT_EQ(F().StatusFieldText(StatusField::ChannelStatus), l.status);
-        EXPECT_EQ(F().connectButton->isEnabled(), l.connect) << l.status;
-        EXPECT_EQ(F().disconnectButton->isEnabled(), !l.connect) << l.status;
+        EXPECT_EQ(F().ToolButton("connectButton")->isEnabled(), l.connect) << l.status;
+        EXPECT_EQ(F().ToolButton("disconnectButton")->isEnabled(), !l.connect) << l.status;
     }
     Ch(0).linkState = LinkState(9); // unknown: the texts and buttons stay
     Z().terminal.panes.ShowChannelStatus();
     Z().terminal.panes.UpdateConnectButtons(0);
     EXPECT_EQ(F().StatusFieldText(StatusField::ChannelStatus), "Monitoring");
-    EXPECT_TRUE(F().connectButton->isEnabled());
+    EXPECT_TRUE(F().ToolButton("connectButton")->isEnabled());
     Z().terminal.panes.UpdateConnectButtons(5); // not shown: nothing
-    EXPECT_TRUE(F().connectButton->isEnabled());
+    EXPECT_TRUE(F().ToolButton("connectButton")->isEnabled());
 
     const struct {
         ChannelMode mode;
@@ -508,14 +509,14 @@ TEST_F(PanesTest, StatusModeAndButtonsFollowTheShownChannel)
 
 TEST_F(PanesTest, ChannelBarSharesItsWidthAmongTheNineButtons)
 {
-    F().channelBar->resize(871, F().channelBar->height());
+    F().ChannelBar()->resize(871, F().ChannelBar()->height());
     F().PlaceChannelButtons();
     const int lefts[] = {5, 101, 197, 293, 389, 485, 581, 677, 773};
     for (int i = 0; i <= 8; ++i) {
         EXPECT_EQ(F().ChannelButton(i)->geometry().left(), lefts[i]);
         EXPECT_EQ(F().ChannelButton(i)->width(), 93);
     }
-    F().channelBar->resize(20, F().channelBar->height());
+    F().ChannelBar()->resize(20, F().ChannelBar()->height());
     F().PlaceChannelButtons();
     EXPECT_EQ(F().ChannelButton(8)->width(), 0);
     EXPECT_EQ(F().ChannelButton(8)->geometry().left(), 5 + 8 * 3);
@@ -530,7 +531,7 @@ TEST_F(PanesTest, EveryByteReceivedKeepsPaneLogAndChannelSound)
     Ch(0).remoteCall = "AB1CD";
     for (const bool oem : {true, false}) {
         if (Z().terminal.options.oem != oem)
-            F().oemAction->trigger();
+            F().MenuItem("oemAction")->trigger();
         ASSERT_EQ(Z().terminal.panes.oemPanes, oem);
         Ch(0).receiveText.clear();
         Show(0);
@@ -539,8 +540,8 @@ TEST_F(PanesTest, EveryByteReceivedKeepsPaneLogAndChannelSound)
         const QByteArray filtered = FilterScreenText(all);
         EXPECT_FALSE(filtered.contains('\0'));
         EXPECT_EQ(Ch(0).receiveText, filtered);
-        EXPECT_EQ(Pane(F().receivePane), filtered);
-        EXPECT_TRUE(Pane(F().monitorPane).endsWith(filtered));
+        EXPECT_EQ(Pane(F().ReceivePane()), filtered);
+        EXPECT_TRUE(Pane(F().MonitorPane()).endsWith(filtered));
         EXPECT_EQ(Ch(0).linkState, LinkState::Linked);
         EXPECT_EQ(Ch(0).remoteCall, "AB1CD");
     }
@@ -553,7 +554,7 @@ TEST_F(PanesTest, ASavedPaneKeepsEveryByteInBothPages)
     const QByteArray bytes = ShowableBytes();
     for (const bool oem : {true, false}) {
         if (Z().terminal.options.oem != oem)
-            F().oemAction->trigger();
+            F().MenuItem("oemAction")->trigger();
         F().clearReceiveTriggered();
         Z().terminal.panes.AddChannelText(0, bytes, false);
         const QString name = oem ? "oem.txt" : "ansi.txt";
@@ -580,17 +581,17 @@ protected:
 TEST_F(MainWindowLayout, ReceivePaneTakesTheHeightLeftOver)
 {
     ShowAt(879, 532);
-    const int rx = F().receivePane->height();
-    EXPECT_EQ(F().typingPane->height(), 89);
-    EXPECT_EQ(F().monitorPane->height(), 89);
+    const int rx = F().ReceivePane()->height();
+    EXPECT_EQ(F().TypingPane()->height(), 89);
+    EXPECT_EQ(F().MonitorPane()->height(), 89);
     ShowAt(879, 732);
-    EXPECT_EQ(F().receivePane->height(), rx + 200);
-    EXPECT_EQ(F().typingPane->height(), 89);
-    EXPECT_EQ(F().monitorPane->height(), 89);
+    EXPECT_EQ(F().ReceivePane()->height(), rx + 200);
+    EXPECT_EQ(F().TypingPane()->height(), 89);
+    EXPECT_EQ(F().MonitorPane()->height(), 89);
     // Top to bottom: receive pane, typing pane, channel bar, monitor pane.
-    EXPECT_LT(F().receivePane->y(), F().typingPane->y());
-    EXPECT_LT(F().typingPane->y(), F().channelBar->y());
-    EXPECT_LT(F().channelBar->y(), F().monitorPane->y());
+    EXPECT_LT(F().ReceivePane()->y(), F().TypingPane()->y());
+    EXPECT_LT(F().TypingPane()->y(), F().ChannelBar()->y());
+    EXPECT_LT(F().ChannelBar()->y(), F().MonitorPane()->y());
 }
 
 TEST_F(MainWindowLayout, DraggingTheBordersMovesTheTypingAndMonitorPanes)
@@ -603,8 +604,8 @@ TEST_F(MainWindowLayout, DraggingTheBordersMovesTheTypingAndMonitorPanes)
     std::sort(borders.begin(), borders.end(),
               [](QWidget* a, QWidget* b) { return a->y() < b->y(); });
     ASSERT_EQ(borders.size(), 2);
-    EXPECT_EQ(borders[0]->geometry().bottom() + 1, F().typingPane->y());
-    EXPECT_EQ(borders[1]->geometry().bottom() + 1, F().monitorPane->y());
+    EXPECT_EQ(borders[0]->geometry().bottom() + 1, F().TypingPane()->y());
+    EXPECT_EQ(borders[1]->geometry().bottom() + 1, F().MonitorPane()->y());
 
     const auto drag = [&](QWidget* border, int dy) {
         const QPointF at(10, 2);
@@ -621,34 +622,34 @@ TEST_F(MainWindowLayout, DraggingTheBordersMovesTheTypingAndMonitorPanes)
         for (int i = 0; i < 3; ++i)
             QCoreApplication::processEvents();
     };
-    const int rx = F().receivePane->height();
+    const int rx = F().ReceivePane()->height();
     drag(borders[0], -30); // up: the typing pane grows
-    EXPECT_EQ(F().TxPaneHeight(), 119);
-    EXPECT_EQ(F().typingPane->height(), 119);
-    EXPECT_EQ(F().receivePane->height(), rx - 30);
+    EXPECT_EQ(F().TypingPaneHeight(), 119);
+    EXPECT_EQ(F().TypingPane()->height(), 119);
+    EXPECT_EQ(F().ReceivePane()->height(), rx - 30);
     drag(borders[1], 40); // down: the monitor pane shrinks
-    EXPECT_EQ(F().MonPaneHeight(), 49);
-    EXPECT_EQ(F().receivePane->height(), rx + 10);
+    EXPECT_EQ(F().MonitorPaneHeight(), 49);
+    EXPECT_EQ(F().ReceivePane()->height(), rx + 10);
     drag(borders[0], -2000); // the receive pane keeps a few lines
-    EXPECT_GE(F().receivePane->height(), 60);
+    EXPECT_GE(F().ReceivePane()->height(), 60);
     EXPECT_EQ(F().height(), 532);
 }
 
 TEST_F(MainWindowLayout, PanesTallerThanTheWindowGiveWayInsideIt)
 {
-    F().SetTxPaneHeight(600);
-    F().SetMonPaneHeight(400);
+    F().SetTypingPaneHeight(600);
+    F().SetMonitorPaneHeight(400);
     ShowAt(879, 532);
     EXPECT_EQ(F().height(), 532);
-    EXPECT_LE(F().monitorPane->geometry().bottom(), Central()->height() - 1);
+    EXPECT_LE(F().MonitorPane()->geometry().bottom(), Central()->height() - 1);
     EXPECT_LE(Central()->geometry().bottom(), F().statusBar()->y());
-    EXPECT_GE(F().receivePane->height(), 60);
-    EXPECT_GT(F().monitorPane->height(), 20);
+    EXPECT_GE(F().ReceivePane()->height(), 60);
+    EXPECT_GT(F().MonitorPane()->height(), 20);
     // The heights asked for stay, for the file and for a larger window.
-    EXPECT_EQ(F().TxPaneHeight(), 600);
+    EXPECT_EQ(F().TypingPaneHeight(), 600);
     ShowAt(879, 1400);
-    EXPECT_EQ(F().typingPane->height(), 600);
-    EXPECT_EQ(F().monitorPane->height(), 400);
+    EXPECT_EQ(F().TypingPane()->height(), 600);
+    EXPECT_EQ(F().MonitorPane()->height(), 400);
 }
 
 TEST_F(MainWindowLayout, ShrinkingPanesKeepShowingTheirNewestLine)
@@ -659,9 +660,9 @@ TEST_F(MainWindowLayout, ShrinkingPanesKeepShowingTheirNewestLine)
                                           false);
         Z().terminal.panes.AddMonitorText("monitor line " + QByteArray::number(i) + "\r");
     }
-    F().SetMonPaneHeight(200);
+    F().SetMonitorPaneHeight(200);
     ShowAt(879, 400);
-    for (QPlainTextEdit* pane : {F().receivePane, F().monitorPane}) {
+    for (QPlainTextEdit* pane : {F().ReceivePane(), F().MonitorPane()}) {
         const QScrollBar* bar = pane->verticalScrollBar();
         EXPECT_GT(bar->maximum(), 0);
         EXPECT_EQ(bar->value(), bar->maximum()) << pane->objectName().toStdString();
@@ -674,7 +675,7 @@ TEST_F(MainWindowLayout, ChannelButtonsHoldACallSignWithItsSsidAtTheLeastWidth)
     EXPECT_GE(F().height(), 360);
     QToolButton* b = F().ChannelButton(2);
     EXPECT_GE(b->width(), b->fontMetrics().horizontalAdvance("DL0ABC-15") + 6);
-    EXPECT_LE(F().ChannelButton(8)->geometry().right(), F().channelBar->width() - 1);
+    EXPECT_LE(F().ChannelButton(8)->geometry().right(), F().ChannelBar()->width() - 1);
 }
 
 TEST_F(PanesTest, ChangingTheCodePageKeepsThePanesBytes)
@@ -682,14 +683,14 @@ TEST_F(PanesTest, ChangingTheCodePageKeepsThePanesBytes)
     const QByteArray bytes = ShowableBytes();
     Z().terminal.panes.AddChannelText(0, bytes, false);
     Z().terminal.panes.AddMonitorText(bytes);
-    F().oemAction->trigger();
+    F().MenuItem("oemAction")->trigger();
     EXPECT_FALSE(Z().terminal.options.oem);
-    EXPECT_FALSE(F().oemAction->isChecked());
-    EXPECT_EQ(Pane(F().receivePane), bytes);
-    EXPECT_EQ(Pane(F().monitorPane), bytes);
-    F().oemAction->trigger();
+    EXPECT_FALSE(F().MenuItem("oemAction")->isChecked());
+    EXPECT_EQ(Pane(F().ReceivePane()), bytes);
+    EXPECT_EQ(Pane(F().MonitorPane()), bytes);
+    F().MenuItem("oemAction")->trigger();
     EXPECT_TRUE(Z().terminal.panes.oemPanes);
-    EXPECT_EQ(Pane(F().receivePane), bytes);
+    EXPECT_EQ(Pane(F().ReceivePane()), bytes);
 }
 
 TEST_F(PanesTest, MenuHoldsEveryCommandInItsPlace)
@@ -718,22 +719,23 @@ TEST_F(PanesTest, MenuHoldsEveryCommandInItsPlace)
     const struct {
         QAction* item;
         bool checked;
-    } options[] = {{F().yappAutoReceiveAction, true},
-                   {F().autosaveChannelsAction, true},
-                   {F().chatKeepaliveAction, false},
-                   {F().oemAction, true},
-                   {F().echoAction, true}};
+    } options[] = {{F().MenuItem("yappAutoReceiveAction"), true},
+                   {F().MenuItem("autosaveChannelsAction"), true},
+                   {F().MenuItem("chatKeepaliveAction"), false},
+                   {F().MenuItem("oemAction"), true},
+                   {F().MenuItem("echoAction"), true}};
     for (const auto& o : options) {
         EXPECT_TRUE(o.item->isCheckable()) << o.item->text().toStdString();
         EXPECT_EQ(o.item->isChecked(), o.checked) << o.item->text().toStdString();
     }
     EXPECT_EQ(F().StatusFieldText(StatusField::Mode), "TALK");
     EXPECT_EQ(F().StatusFieldText(StatusField::Buffer), "Buffer: 0");
-    const QStringList tools{F().connectButton->text(),   F().disconnectButton->text(),
-                            F().beaconButton->text(),    F().yappSendButton->text(),
-                            F().heardListButton->text(), F().mailboxButton->text()};
+    const QStringList tools{
+        F().ToolButton("connectButton")->text(),   F().ToolButton("disconnectButton")->text(),
+        F().ToolButton("beaconButton")->text(),    F().ToolButton("yappSendButton")->text(),
+        F().ToolButton("heardListButton")->text(), F().ToolButton("mailboxButton")->text()};
     EXPECT_EQ(tools, (QStringList{"Connect", "Disconnect", "Beacon", "YAPP", "MHeard", "Mailbox"}));
-    EXPECT_FALSE(F().yappAbortButton->isEnabled());
+    EXPECT_FALSE(F().ToolButton("yappAbortButton")->isEnabled());
 }
 
 TEST_F(PanesTest, PaneColoursAndFontsComeFromTheSettings)
@@ -746,14 +748,14 @@ TEST_F(PanesTest, PaneColoursAndFontsComeFromTheSettings)
     F().receivePaneFocusIn();
     Z().terminal.panes.ApplyPaneColors();
     Z().terminal.panes.ApplyPaneFonts();
-    EXPECT_EQ(PaneBase(F().receivePane), ColorFromValue(0x123456)); // focused: selection colour
-    EXPECT_EQ(PaneBase(F().typingPane), QColor(0, 255, 0));
-    EXPECT_EQ(PaneBase(F().monitorPane), QColor(0, 0, 255));
-    EXPECT_EQ(F().monitorPane->font().pointSize(), 14);
-    EXPECT_TRUE(F().monitorPane->font().bold());
-    EXPECT_EQ(F().monitorPane->palette().color(QPalette::Text), QColor(255, 0, 0));
+    EXPECT_EQ(PaneBase(F().ReceivePane()), ColorFromValue(0x123456)); // focused: selection colour
+    EXPECT_EQ(PaneBase(F().TypingPane()), QColor(0, 255, 0));
+    EXPECT_EQ(PaneBase(F().MonitorPane()), QColor(0, 0, 255));
+    EXPECT_EQ(F().MonitorPane()->font().pointSize(), 14);
+    EXPECT_TRUE(F().MonitorPane()->font().bold());
+    EXPECT_EQ(F().MonitorPane()->palette().color(QPalette::Text), QColor(255, 0, 0));
     F().receivePaneFocusOut();
-    EXPECT_EQ(PaneBase(F().receivePane), QColor(255, 0, 0));
+    EXPECT_EQ(PaneBase(F().ReceivePane()), QColor(255, 0, 0));
 }
 
 TEST_F(MainWindowLayout, ARightClickOnTheToolBarOrTheMenuBarOffersNoMenu)

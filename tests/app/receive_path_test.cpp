@@ -23,7 +23,7 @@ protected:
     void NestOnceInTheReceivePane(const std::function<void()>& inside)
     {
         auto done = std::make_shared<bool>(false);
-        QObject::connect(P().mainWindow->receivePane->document(), &QTextDocument::contentsChanged,
+        QObject::connect(P().mainWindow->ReceivePane()->document(), &QTextDocument::contentsChanged,
                          P().mainWindow.get(), [done, inside] {
                              if (*done)
                                  return;
@@ -50,10 +50,10 @@ TEST_F(ReceivePath, AFloodArrivesWholeAndInOrderWithPanesLogsAndMarksAsFrameByFr
     EXPECT_EQ(Ch(8).receiveText, Z().terminal.panes.monitorText);
 
     MainWindow& f = *P().mainWindow;
-    EXPECT_EQ(f.PaneText(f.receivePane), AsShown(Ch(0).receiveText));
-    EXPECT_EQ(f.PaneText(f.monitorPane), AsShown(Z().terminal.panes.monitorText));
-    EXPECT_EQ(f.receivePane->verticalScrollBar()->value(),
-              f.receivePane->verticalScrollBar()->maximum());
+    EXPECT_EQ(f.PaneText(f.ReceivePane()), AsShown(Ch(0).receiveText));
+    EXPECT_EQ(f.PaneText(f.MonitorPane()), AsShown(Z().terminal.panes.monitorText));
+    EXPECT_EQ(f.ReceivePane()->verticalScrollBar()->value(),
+              f.ReceivePane()->verticalScrollBar()->maximum());
     EXPECT_EQ(f.ChannelButton(1)->palette().color(QPalette::ButtonText), QColor(255, 0, 0));
     EXPECT_EQ(f.ChannelButton(0)->palette().color(QPalette::ButtonText), QColor(0, 0, 0));
     EXPECT_EQ(Z().terminal.heardList.Count(), 1);

@@ -142,7 +142,7 @@ TEST_F(Routing, TheEndOfALinkGoesToItsOwnChannelAndLogWhicheverChannelIsShown)
         EXPECT_EQ(ReadFile(QStringLiteral("CHANNELS/channel%1.txt").arg(k.ended + 1)).toStdString(),
                   text.toStdString());
         // ...and the pane shows it only when it is the channel on screen.
-        const QByteArray pane = P().mainWindow->PaneText(P().mainWindow->receivePane);
+        const QByteArray pane = P().mainWindow->PaneText(P().mainWindow->ReceivePane());
         if (k.shown == k.ended) {
             EXPECT_EQ(pane.toStdString(), text.toStdString());
         } else {

@@ -22,7 +22,7 @@ protected:
     void Key(int key, Qt::KeyboardModifiers mods = Qt::NoModifier)
     {
         QKeyEvent e(QEvent::KeyPress, key, mods);
-        QCoreApplication::sendEvent(F().typingPane, &e);
+        QCoreApplication::sendEvent(F().TypingPane(), &e);
     }
 };
 
@@ -115,15 +115,15 @@ TEST_P(TypedLines, GoWhereTheChannelStateSays)
     Ch(c.channel).linkState = c.linkState;
     Ch(c.channel).mode = c.mode;
     if (Z().terminal.options.echo != c.echo)
-        F().echoAction->trigger();
-    ASSERT_EQ(F().echoAction->isChecked(), c.echo);
+        F().MenuItem("echoAction")->trigger();
+    ASSERT_EQ(F().MenuItem("echoAction")->isChecked(), c.echo);
     F().ChannelButton(c.channel)->click();
     Ch(c.channel).receiveText.clear();
-    F().typingPane->setPlainText(QString::fromLatin1(c.typed));
+    F().TypingPane()->setPlainText(QString::fromLatin1(c.typed));
     Key(Qt::Key_Return);
     Sync();
 
-    EXPECT_TRUE(F().typingPane->toPlainText().isEmpty());
+    EXPECT_TRUE(F().TypingPane()->toPlainText().isEmpty());
     EXPECT_EQ(DataSent(), c.data);
     QList<QByteArray> unproto;
     for (const ReceivedFrame& f : server.FramesOfKind('M')) {
@@ -224,9 +224,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, TypedLines,
 TEST_F(SendPump, TypedLineIsDroppedWhileTheEngineLinkIsDown)
 {
     LinkDown();
-    F().typingPane->setPlainText("hello");
+    F().TypingPane()->setPlainText("hello");
     Key(Qt::Key_Return);
-    EXPECT_TRUE(F().typingPane->toPlainText().isEmpty());
+    EXPECT_TRUE(F().TypingPane()->toPlainText().isEmpty());
     EXPECT_TRUE(Ch(0).txBuffer.isEmpty());
     EXPECT_TRUE(Ch(0).receiveText.isEmpty());
     EXPECT_TRUE(dialogs.shown.isEmpty());
@@ -237,13 +237,13 @@ TEST_F(SendPump, ControlKeysSendTheirByteOnlyFromAnEmptyPane)
     Z().terminal.options.oem = true;
     Key(Qt::Key_Z, Qt::ControlModifier);
     Key(Qt::Key_T, Qt::ControlModifier);
-    F().typingPane->setPlainText("text");
+    F().TypingPane()->setPlainText("text");
     Key(Qt::Key_Z, Qt::ControlModifier);
     Key(Qt::Key_T, Qt::ControlModifier);
     Key(Qt::Key_Return, Qt::ControlModifier);
     Sync();
     EXPECT_EQ(DataSent(), (QList<QByteArray>{"\x1A\r", "\x14\r"}));
-    EXPECT_FALSE(F().typingPane->toPlainText().isEmpty());
+    EXPECT_FALSE(F().TypingPane()->toPlainText().isEmpty());
 }
 
 TEST_F(SendPump, OemOptionConvertsTheTypedLineAndKeepsItsLength)
@@ -252,8 +252,8 @@ TEST_F(SendPump, OemOptionConvertsTheTypedLineAndKeepsItsLength)
     const QByteArray ansi = platform::UnicodeToAnsi(typed);
     for (const bool oem : {false, true}) {
         if (Z().terminal.options.oem != oem)
-            F().oemAction->trigger();
-        F().typingPane->setPlainText(typed);
+            F().MenuItem("oemAction")->trigger();
+        F().TypingPane()->setPlainText(typed);
         Key(Qt::Key_Return);
     }
     Sync();
@@ -269,9 +269,9 @@ TEST_F(SendPump, TogglesFlipTheirOptionAndCheckMark)
     const struct {
         QAction* item;
         bool MenuOptions::*option;
-    } toggles[] = {{F().chatKeepaliveAction, &MenuOptions::chatKeepalive},
-                   {F().oemAction, &MenuOptions::oem},
-                   {F().echoAction, &MenuOptions::echo}};
+    } toggles[] = {{F().MenuItem("chatKeepaliveAction"), &MenuOptions::chatKeepalive},
+                   {F().MenuItem("oemAction"), &MenuOptions::oem},
+                   {F().MenuItem("echoAction"), &MenuOptions::echo}};
     for (const auto& t : toggles) {
         const bool before = Z().terminal.options.*t.option;
         t.item->trigger();
@@ -281,6 +281,6 @@ TEST_F(SendPump, TogglesFlipTheirOptionAndCheckMark)
         EXPECT_EQ(Z().terminal.options.*t.option, before);
         EXPECT_EQ(t.item->isChecked(), before);
     }
-    F().oemAction->trigger();
+    F().MenuItem("oemAction")->trigger();
     EXPECT_FALSE(Z().terminal.panes.oemPanes); // the panes follow at once
 }

@@ -110,7 +110,7 @@ TEST_F(ZelkIni, HandWrittenFileKeepsItsLinesAndTakesTheLoadRules)
     EXPECT_EQ(s.monitorPaneFont.style, 3);
     EXPECT_EQ(s.receivePaneColor, 0x00FFFF);
     EXPECT_EQ(P().mainWindow->height(), 600);
-    EXPECT_EQ(P().mainWindow->TxPaneHeight(), 120);
+    EXPECT_EQ(P().mainWindow->TypingPaneHeight(), 120);
 
     // Comments, unknown keys and sections, lines without "=" and the order
     // of the file stay; known keys are replaced where they stand, the
@@ -180,7 +180,7 @@ TEST_F(ZelkIni, NumbersOutsideTheRulesLoadAsTheRulesSay)
         {"View", "MainFormWidth=-5",
          [](const Program& p) -> qint64 { return p.mainWindow->width(); }, 879},
         {"View", "TXWindowHeight=-1",
-         [](const Program& p) -> qint64 { return p.mainWindow->TxPaneHeight(); }, 89},
+         [](const Program& p) -> qint64 { return p.mainWindow->TypingPaneHeight(); }, 89},
         {"View", "SelWinColor=0xF7F4EF",
          [](const Program& p) -> qint64 { return p.core.terminal.settings.focusedPaneColor; },
          0xF7F4EF},
@@ -201,8 +201,8 @@ TEST_F(ZelkIni, WindowPanesFontsAndColoursAreWrittenAsTheyNowStand)
     Z().terminal.LoadSettings();
     P().mainWindow->resize(800, 450);
     P().mainWindow->move(10, 20);
-    P().mainWindow->SetTxPaneHeight(60);
-    P().mainWindow->SetMonPaneHeight(70);
+    P().mainWindow->SetTypingPaneHeight(60);
+    P().mainWindow->SetMonitorPaneHeight(70);
     Z().terminal.settings.receivePaneFont = {"Monospace", 14, 0x0000FF, 8};
     Z().terminal.settings.typingPaneColor = 0x123456;
     Z().terminal.options.chatKeepalive = true;
@@ -215,8 +215,8 @@ TEST_F(ZelkIni, WindowPanesFontsAndColoursAreWrittenAsTheyNowStand)
     EXPECT_EQ(P().mainWindow->height(), 450);
     EXPECT_EQ(P().mainWindow->x(), 10);
     EXPECT_EQ(P().mainWindow->y(), 20);
-    EXPECT_EQ(P().mainWindow->TxPaneHeight(), 60);
-    EXPECT_EQ(P().mainWindow->MonPaneHeight(), 70);
+    EXPECT_EQ(P().mainWindow->TypingPaneHeight(), 60);
+    EXPECT_EQ(P().mainWindow->MonitorPaneHeight(), 70);
     EXPECT_EQ(Z().terminal.settings.receivePaneFont.name, "Monospace");
     EXPECT_EQ(Z().terminal.settings.receivePaneFont.size, 14);
     EXPECT_EQ(Z().terminal.settings.receivePaneFont.color, 0x0000FF);

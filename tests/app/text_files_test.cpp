@@ -162,7 +162,7 @@ TEST_F(SaveChannel, OffersTheShownChannelsNameAndWritesThePaneWithCrLf)
     for (const bool oem : {true, false}) {
         SCOPED_TRACE(oem);
         if (Z().terminal.options.oem != oem)
-            P().mainWindow->oemAction->trigger();
+            P().mainWindow->MenuItem("oemAction")->trigger();
         ASSERT_EQ(Z().terminal.panes.oemPanes, oem);
         dialogs.fileAnswers = {Path("saved")};
         QFile::remove(Path("saved.txt"));
@@ -236,9 +236,11 @@ TEST_F(PaneLook, FontDialogsOfferTheFontThePaneShowsAndStoreTheChosenOne)
         QPlainTextEdit* pane;
     };
     const Target targets[] = {
-        {&MainWindow::receiveFontTriggered, &Z().terminal.settings.receivePaneFont, f.receivePane},
-        {&MainWindow::typingFontTriggered, &Z().terminal.settings.typingPaneFont, f.typingPane},
-        {&MainWindow::monitorFontTriggered, &Z().terminal.settings.monitorPaneFont, f.monitorPane},
+        {&MainWindow::receiveFontTriggered, &Z().terminal.settings.receivePaneFont,
+         f.ReceivePane()},
+        {&MainWindow::typingFontTriggered, &Z().terminal.settings.typingPaneFont, f.TypingPane()},
+        {&MainWindow::monitorFontTriggered, &Z().terminal.settings.monitorPaneFont,
+         f.MonitorPane()},
     };
     for (const Target& t : targets) {
         *t.font = PaneFont{"Courier New", 10, 0x0000FF, 4};
@@ -298,17 +300,17 @@ TEST_F(PaneLook, AColourChangeReachesItsPaneAndWritesEverySettingAtOnce)
         const char* key;
     };
     const Target targets[] = {
-        {&MainWindow::receiveColorTriggered, f.receivePane, "RXWinColor"},
-        {&MainWindow::typingColorTriggered, f.typingPane, "TXWinColor"},
-        {&MainWindow::monitorColorTriggered, f.monitorPane, "MonWinColor"},
+        {&MainWindow::receiveColorTriggered, f.ReceivePane(), "RXWinColor"},
+        {&MainWindow::typingColorTriggered, f.TypingPane(), "TXWinColor"},
+        {&MainWindow::monitorColorTriggered, f.MonitorPane(), "MonWinColor"},
         {&MainWindow::selectedColorTriggered, nullptr, "SelWinColor"},
     };
     int shade = 0x10;
     for (const Target& t : targets) {
         SCOPED_TRACE(t.key);
-        const QColor before[3] = {f.typingPane->palette().color(QPalette::Base),
-                                  f.monitorPane->palette().color(QPalette::Base),
-                                  f.receivePane->palette().color(QPalette::Base)};
+        const QColor before[3] = {f.TypingPane()->palette().color(QPalette::Base),
+                                  f.MonitorPane()->palette().color(QPalette::Base),
+                                  f.ReceivePane()->palette().color(QPalette::Base)};
         const QColor chosen(0x20, 0x40, shade += 0x10);
         dialogs.onColor = [&](QColor& c) {
             c = chosen;
@@ -318,9 +320,9 @@ TEST_F(PaneLook, AColourChangeReachesItsPaneAndWritesEverySettingAtOnce)
         if (t.pane)
             EXPECT_EQ(t.pane->palette().color(QPalette::Base), chosen);
         else
-            EXPECT_EQ((QList<QColor>{f.typingPane->palette().color(QPalette::Base),
-                                     f.monitorPane->palette().color(QPalette::Base),
-                                     f.receivePane->palette().color(QPalette::Base)}),
+            EXPECT_EQ((QList<QColor>{f.TypingPane()->palette().color(QPalette::Base),
+                                     f.MonitorPane()->palette().color(QPalette::Base),
+                                     f.ReceivePane()->palette().color(QPalette::Base)}),
                       (QList<QColor>{before[0], before[1], before[2]}));
         const QByteArray ini = ReadFile("zelk.ini");
         EXPECT_TRUE(ini.contains("\r\n" + QByteArray(t.key) + "=" +
@@ -347,9 +349,9 @@ TEST_F(PaneLook, AFontChangeReachesItsPaneKeepsTheOemPageAndWaitsForTheNextSave)
         void (MainWindow::*command)();
         QPlainTextEdit* pane;
     };
-    const Target targets[] = {{&MainWindow::receiveFontTriggered, f.receivePane},
-                              {&MainWindow::typingFontTriggered, f.typingPane},
-                              {&MainWindow::monitorFontTriggered, f.monitorPane}};
+    const Target targets[] = {{&MainWindow::receiveFontTriggered, f.ReceivePane()},
+                              {&MainWindow::typingFontTriggered, f.TypingPane()},
+                              {&MainWindow::monitorFontTriggered, f.MonitorPane()}};
     for (const Target& t : targets) {
         dialogs.onFont = [](QFont& font) {
             font = QFont("Monospace", 17);
@@ -361,7 +363,7 @@ TEST_F(PaneLook, AFontChangeReachesItsPaneKeepsTheOemPageAndWaitsForTheNextSave)
     }
     // Whatever the dialog chose, the receive pane still shows the OEM page.
     EXPECT_TRUE(Z().terminal.panes.oemPanes);
-    EXPECT_EQ(f.receivePane->toPlainText(), QString(QChar(0xE9)));
+    EXPECT_EQ(f.ReceivePane()->toPlainText(), QString(QChar(0xE9)));
     EXPECT_EQ(ReadFile("zelk.ini"), ini);
 }
 

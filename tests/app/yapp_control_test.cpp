@@ -52,9 +52,9 @@ protected:
         QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
         QCoreApplication::sendEvent(&F(), &drop);
     }
-    bool AbortEnabled() { return F().yappAbortButton->isEnabled(); }
-    bool SendEnabled() { return F().yappSendButton->isEnabled(); }
-    QImage Display() { return F().transferDisplay->pixmap().toImage(); }
+    bool AbortEnabled() { return F().ToolButton("yappAbortButton")->isEnabled(); }
+    bool SendEnabled() { return F().ToolButton("yappSendButton")->isEnabled(); }
+    QImage Display() { return F().TransferDisplay()->pixmap().toImage(); }
 };
 
 } // namespace
@@ -129,17 +129,17 @@ TEST_F(YappControl, TheDisplayShowsBytesDoneOfTheTotalWithABar)
     const QColor navy(0, 0, 128);
     // Nothing at start: no total, only the background.
     DrawYappProgress(Z(), 0);
-    EXPECT_EQ(F().transferDisplay->accessibleName(), "");
+    EXPECT_EQ(F().TransferDisplay()->accessibleName(), "");
     EXPECT_EQ(Display().pixelColor(5, 2), face);
 
     Ch(0).yappFileSize = 12345;
     DrawYappProgress(Z(), 0);
-    EXPECT_EQ(F().transferDisplay->accessibleName(), "0b / 12.06Kb");
+    EXPECT_EQ(F().TransferDisplay()->accessibleName(), "0b / 12.06Kb");
     EXPECT_EQ(Display().pixelColor(5, 2), face);
 
     Ch(0).yappBytesDone = 5000;
     CheckTransferTimeouts(Z()); // the display follows once a second
-    EXPECT_EQ(F().transferDisplay->accessibleName(), "4.88Kb / 12.06Kb");
+    EXPECT_EQ(F().TransferDisplay()->accessibleName(), "4.88Kb / 12.06Kb");
     const QImage shown = Display();
     EXPECT_EQ(shown.size(), QSize(198, 22));
     EXPECT_EQ(shown.pixelColor(5, 2), navy);
@@ -152,7 +152,7 @@ TEST_F(YappControl, TheDisplayShowsBytesDoneOfTheTotalWithABar)
     Ch(2).yappFileSize = 2048;
     Ch(2).yappBytesDone = 2048;
     Show(2);
-    EXPECT_EQ(F().transferDisplay->accessibleName(), "2.00Kb / 2.00Kb");
+    EXPECT_EQ(F().TransferDisplay()->accessibleName(), "2.00Kb / 2.00Kb");
     EXPECT_EQ(Display().pixelColor(190, 2), navy);
 }
 
@@ -234,7 +234,7 @@ TEST_F(YappControl, SendYappFileOffersTheChosenFileOnTheChannelShownAfterTheDial
     // Cancelled: nothing.
     YappAbort(Z(), 0);
     DataSent();
-    F().yappSendButton->click();
+    F().ToolButton("yappSendButton")->click();
     EXPECT_EQ(dialogs.Texts(Kind::OpenFile).size(), 2);
     EXPECT_EQ(Ch(0).mode, ChannelMode::Talk);
     EXPECT_TRUE(DataSent().isEmpty());
@@ -285,7 +285,7 @@ TEST_F(YappControl, TheAbortButtonBreaksOffTheShownChannelsTransfer)
     YappStartSend(Z(), 0);
     DataSent();
     ASSERT_TRUE(AbortEnabled());
-    F().yappAbortButton->click();
+    F().ToolButton("yappAbortButton")->click();
     EXPECT_EQ(DataSent(), "\x18\x08"
                           "Aborted!");
     EXPECT_EQ(Ch(0).mode, ChannelMode::Talk);
@@ -305,14 +305,14 @@ TEST_F(YappControl, TheAbortButtonBreaksOffTheShownChannelsTransfer)
 
 TEST_F(YappControl, AutoReceiveIsToggledFromTheMenu)
 {
-    ASSERT_TRUE(F().yappAutoReceiveAction->isChecked());
-    F().yappAutoReceiveAction->trigger();
+    ASSERT_TRUE(F().MenuItem("yappAutoReceiveAction")->isChecked());
+    F().MenuItem("yappAutoReceiveAction")->trigger();
     EXPECT_FALSE(Z().terminal.options.yappAutoReceive);
-    EXPECT_FALSE(F().yappAutoReceiveAction->isChecked());
+    EXPECT_FALSE(F().MenuItem("yappAutoReceiveAction")->isChecked());
     FromStation(0, B("\x05\x01", 2));
     EXPECT_TRUE(DataSent().isEmpty());
     EXPECT_EQ(Ch(0).mode, ChannelMode::Talk);
-    F().yappAutoReceiveAction->trigger();
+    F().MenuItem("yappAutoReceiveAction")->trigger();
     EXPECT_TRUE(Z().terminal.options.yappAutoReceive);
     FromStation(0, B("\x05\x01", 2));
     EXPECT_EQ(DataSent(), B("\x06\x01", 2));

@@ -14,15 +14,15 @@ TEST_F(MailWindowInProgram, MailboxToolButtonOpensTheWindowAndShowsTheCount)
     Z().terminal.settings.mailboxCall = "DL9MB";
     Z().Mbx.Store.AddRecord(MakeMailRecord(1, MailDate(QDateTime::currentDateTime()), PersonalType,
                                            "Hello", "DL1ABC", "DL9MB"));
-    P().mainWindow->mailboxButton->click();
+    P().mainWindow->ToolButton("mailboxButton")->click();
     ASSERT_TRUE(P().mailboxWindow->isVisible());
     EXPECT_TRUE(Z().Mbx.View.WindowOpen());
     EXPECT_EQ(P().mailboxWindow->messageList->model()->rowCount(), 1);
-    EXPECT_EQ(P().mainWindow->mailboxButton->text(), "Mailbox (1)");
+    EXPECT_EQ(P().mainWindow->ToolButton("mailboxButton")->text(), "Mailbox (1)");
     EXPECT_EQ(P().mailboxWindow->filterList->item(1)->text(), "Mine (1)");
 
     P().mailboxWindow->SelectRow(0); // previewing own mail reads it
-    EXPECT_EQ(P().mainWindow->mailboxButton->text(), "Mailbox");
+    EXPECT_EQ(P().mainWindow->ToolButton("mailboxButton")->text(), "Mailbox");
 }
 
 TEST_F(MailWindowInProgram, MailboxToolButtonRefusesWithoutAMailboxCall)

@@ -57,10 +57,10 @@ TEST_F(MailboxVisit, AMessageLeftForTheOperatorReachesHisWindowAndTheCallerReads
 
     ASSERT_TRUE(Ask("L", "Nothing found!\r"));
 
-    a.F().mailboxButton->click(); // the operator watches his mailbox
+    a.F().ToolButton("mailboxButton")->click(); // the operator watches his mailbox
     ASSERT_TRUE(a.program->mailboxWindow && a.program->mailboxWindow->isVisible());
     EXPECT_EQ(a.program->mailboxWindow->messageList->model()->rowCount(), 0);
-    EXPECT_EQ(a.F().mailboxButton->text(), "Mailbox");
+    EXPECT_EQ(a.F().ToolButton("mailboxButton")->text(), "Mailbox");
 
     ASSERT_TRUE(Ask("S AA1AA", "Enter Title (>30 symbols):\r"));
     ASSERT_TRUE(Ask("Sked tonight", "Enter Message Text (end with /EX or CTRL+Z):\r"));
@@ -69,7 +69,7 @@ TEST_F(MailboxVisit, AMessageLeftForTheOperatorReachesHisWindowAndTheCallerReads
     ASSERT_TRUE(Ask("/EX", " saved!\r"));
     EXPECT_TRUE(B().contains("Message #1 Size: "));
 
-    EXPECT_EQ(a.F().mailboxButton->text(), "Mailbox (1)");
+    EXPECT_EQ(a.F().ToolButton("mailboxButton")->text(), "Mailbox (1)");
     ASSERT_EQ(a.program->mailboxWindow->messageList->model()->rowCount(), 1);
     const QAbstractItemModel* rows = a.program->mailboxWindow->messageList->model();
     QStringList cells;
@@ -85,7 +85,7 @@ TEST_F(MailboxVisit, AMessageLeftForTheOperatorReachesHisWindowAndTheCallerReads
     EXPECT_TRUE(B().contains("From: BB2BB\rTo: AA1AA\rTitle: Sked tonight"));
     EXPECT_TRUE(B().contains("Meet me on 145.500 at 20:00.\r73"));
     // The sender reading his own message leaves it unread for its recipient.
-    EXPECT_EQ(a.F().mailboxButton->text(), "Mailbox (1)");
+    EXPECT_EQ(a.F().ToolButton("mailboxButton")->text(), "Mailbox (1)");
 
     // a's engine holds the goodbye until b has it: the link stays up till then.
     a.acknowledges = false;
@@ -107,10 +107,10 @@ TEST_F(MailboxVisit, ALinkLostWhileWritingStoresNothingAndTheNextVisitStartsAtTh
     ASSERT_TRUE(Ask("Half a message", "Enter Message Text (end with /EX or CTRL+Z):\r"));
     b.Type("This line is all there is.");
     Relay([] { return false; }, true, 50);
-    b.F().disconnectButton->click(); // b's operator ends the link
+    b.F().ToolButton("disconnectButton")->click(); // b's operator ends the link
     ASSERT_TRUE(Relay([this] { return b.Ch().linkState == LinkState::Free && AllSessionsFree(); }));
     EXPECT_EQ(a.Z().Mbx.Store.Count(), 0);
-    EXPECT_EQ(a.F().mailboxButton->text(), "Mailbox");
+    EXPECT_EQ(a.F().ToolButton("mailboxButton")->text(), "Mailbox");
 
     const qsizetype before = B().size();
     Link(b, a, MailboxCall);
@@ -153,13 +153,13 @@ TEST_F(MailboxVisit, TheMailboxAndTheTerminalServeTheSameCallerAtOnce)
 
 TEST_F(MailboxVisit, MailACallerLeftForHimselfIsAnnouncedOnHisNextVisitAndReadInTheWindowToo)
 {
-    a.F().mailboxButton->click();
+    a.F().ToolButton("mailboxButton")->click();
     ASSERT_TRUE(Ask("S BB2BB-3", "Enter Title (>30 symbols):\r"));
     ASSERT_TRUE(Ask("Note to self", "Enter Message Text (end with /EX or CTRL+Z):\r"));
     b.Type("Check the antenna.");
     ASSERT_TRUE(Ask("\x1A", " saved!\r"));
     // Not the operator's mail: his count stays as it was.
-    EXPECT_EQ(a.F().mailboxButton->text(), "Mailbox");
+    EXPECT_EQ(a.F().ToolButton("mailboxButton")->text(), "Mailbox");
     ASSERT_EQ(a.program->mailboxWindow->messageList->model()->rowCount(), 1);
     const auto cells = [this] {
         QStringList out;
@@ -228,7 +228,7 @@ TEST_F(MailboxVisit, ACallerWhoLeavesBeforeTheGoodbyeIsDeliveredIsServedAnewNext
     b.Type("B");
     Relay([] { return false; }, true, 300);
     ASSERT_EQ(a.disconnectsAsked, 0);
-    b.F().disconnectButton->click();
+    b.F().ToolButton("disconnectButton")->click();
     ASSERT_TRUE(Relay([this] { return b.Ch().linkState == LinkState::Free && AllSessionsFree(); }));
     a.acknowledges = true;
     a.Z().terminal.settings.paclen = 80;
@@ -245,18 +245,18 @@ TEST_F(MailboxVisit, ACallerWhoLeavesBeforeTheGoodbyeIsDeliveredIsServedAnewNext
 
 TEST_F(MailboxVisit, AMessageTheCallerDeletesLeavesTheOperatorsWindowAndCount)
 {
-    a.F().mailboxButton->click();
+    a.F().ToolButton("mailboxButton")->click();
     ASSERT_TRUE(Ask("S AA1AA", "Enter Title (>30 symbols):\r"));
     ASSERT_TRUE(Ask("Never mind", "(end with /EX or CTRL+Z):\r"));
     ASSERT_TRUE(Ask("/EX", " saved!\r"));
     ASSERT_EQ(a.program->mailboxWindow->messageList->model()->rowCount(), 1);
-    ASSERT_EQ(a.F().mailboxButton->text(), "Mailbox (1)");
+    ASSERT_EQ(a.F().ToolButton("mailboxButton")->text(), "Mailbox (1)");
     ASSERT_TRUE(QFile::exists(a.Z().Mbx.Store.MsgFilePath("1")));
 
     ASSERT_TRUE(Ask("K 1", Prompt));
     EXPECT_TRUE(B().contains("Message #1 deleted!\r"));
     EXPECT_EQ(a.program->mailboxWindow->messageList->model()->rowCount(), 0);
-    EXPECT_EQ(a.F().mailboxButton->text(), "Mailbox");
+    EXPECT_EQ(a.F().ToolButton("mailboxButton")->text(), "Mailbox");
     EXPECT_EQ(a.Z().Mbx.Store.Count(), 0);
     EXPECT_FALSE(QFile::exists(a.Z().Mbx.Store.MsgFilePath("1")));
 }

@@ -79,7 +79,7 @@ TEST_F(TerminalVisit, ALineTheOperatorTypesOnChannelOneReachesTheCallerAndIsEcho
     a.F().ChannelButton(0)->click();
     const qsizetype before = Received().size();
     a.Type("Hello Bob, good signal here.");
-    EXPECT_TRUE(a.F().typingPane->document()->isEmpty());
+    EXPECT_TRUE(a.F().TypingPane()->document()->isEmpty());
     ASSERT_TRUE(Relay([&] { return Received().size() > before; }));
     EXPECT_EQ(Received().mid(before), "Hello Bob, good signal here.\r");
     EXPECT_EQ(a.dataSent.last().callFrom, "AA1AA");
@@ -110,7 +110,7 @@ TEST_F(TerminalVisit, ALinkEndedByTheCallerLeavesNothingForTheNextOne)
     b.Type("/B");
     Relay([] { return false; }, true, 300);
     ASSERT_EQ(a.disconnectsAsked, 0);
-    b.F().disconnectButton->click(); // the caller does not wait for it
+    b.F().ToolButton("disconnectButton")->click(); // the caller does not wait for it
     ASSERT_TRUE(Relay([this] {
         return a.Ch().linkState == LinkState::Free && b.Ch().linkState == LinkState::Free;
     }));
@@ -161,15 +161,15 @@ TEST_F(TerminalVisit, CommandsCutIntoTinyFramesAreAnsweredOnce)
 TEST_F(TerminalVisit, TheOperatorEndsTheLinkAndBothSidesAreFreeAgain)
 {
     a.F().ChannelButton(0)->click();
-    EXPECT_TRUE(a.F().disconnectButton->isEnabled());
-    a.F().disconnectButton->click();
+    EXPECT_TRUE(a.F().ToolButton("disconnectButton")->isEnabled());
+    a.F().ToolButton("disconnectButton")->click();
     ASSERT_TRUE(Relay([this] {
         return a.Ch().linkState == LinkState::Free && b.Ch().linkState == LinkState::Free;
     }));
     EXPECT_EQ(a.disconnectsAsked, 1);
     EXPECT_TRUE(a.Ch().receiveText.contains("*** Disconnected from station BB2BB-3 "));
     EXPECT_TRUE(b.Ch().receiveText.contains("*** Disconnected from station AA1AA "));
-    EXPECT_FALSE(a.F().disconnectButton->isEnabled());
+    EXPECT_FALSE(a.F().ToolButton("disconnectButton")->isEnabled());
     // A line typed now goes out unproto on the beacon port, not to the old link.
     a.server.SendFrame('G', 0, "", "", QByteArray("1;Port1 test radio;\0", 21));
     ASSERT_TRUE(WaitUntil([this] { return !a.Z().terminal.link.radioPorts.isEmpty(); }));

@@ -48,10 +48,13 @@ protected:
     static QString Display(Station& p)
     {
         DrawYappProgress(p.Z(), 0);
-        return p.F().transferDisplay->accessibleName();
+        return p.F().TransferDisplay()->accessibleName();
     }
-    static bool AbortEnabled(Station& p) { return p.F().yappAbortButton->isEnabled(); }
-    static bool SendEnabled(Station& p) { return p.F().yappSendButton->isEnabled(); }
+    static bool AbortEnabled(Station& p)
+    {
+        return p.F().ToolButton("yappAbortButton")->isEnabled();
+    }
+    static bool SendEnabled(Station& p) { return p.F().ToolButton("yappSendButton")->isEnabled(); }
 };
 
 TEST_F(YappBetweenPrograms, AFileChosenInTheDialogArrivesWholeThroughTheEngines)
@@ -118,7 +121,7 @@ TEST_F(YappBetweenPrograms, AnAbortedTransferIsTakenUpWhereTheReceivedFileEnds)
     ASSERT_TRUE(Relay([this] { return a.Ch().yappBytesDone >= 9000; }, false));
     ASSERT_EQ(a.Ch().yappState, YappState::Sending);
     const qint64 queued = a.Ch().yappBytesDone;
-    a.F().yappAbortButton->click();
+    a.F().ToolButton("yappAbortButton")->click();
     ASSERT_TRUE(Relay([this] { return BothInTalk(); }));
     EXPECT_TRUE(a.Ch().receiveText.endsWith(":>Aborted!\r\n"));
     EXPECT_FALSE(b.Ch().receiveText.contains(":>Aborted!"));

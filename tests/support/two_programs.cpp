@@ -43,9 +43,9 @@ void TwoPrograms::Station::Write(const QString& name, const QByteArray& bytes) c
 
 void TwoPrograms::Station::Type(const QByteArray& line)
 {
-    F().typingPane->setPlainText(QString::fromLatin1(line));
+    F().TypingPane()->setPlainText(QString::fromLatin1(line));
     QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
-    QCoreApplication::sendEvent(F().typingPane, &press);
+    QCoreApplication::sendEvent(F().TypingPane(), &press);
 }
 
 QByteArray TwoPrograms::Station::SentText() const

@@ -1,4 +1,4 @@
-#include "platform/alert.h"
+#include "platform/taskbar_alert.h"
 
 #include <QApplication>
 
