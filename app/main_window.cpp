@@ -20,8 +20,8 @@
 #include "terminal/panes.h"
 #include "terminal/settings.h"
 #include "terminal/text_files.h"
-#include "yapp/yapp.h"
 #include "yapp/yapp_control.h"
+#include "yapp/yapp_transfers.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -710,7 +710,7 @@ void MainWindow::BuildStatusBar()
     connect(yappAbortButton, &QToolButton::clicked, this, &MainWindow::yappAbortButtonClicked);
     yappAbortBox->addWidget(yappAbortButton);
     showYappButtons();
-    connect(&core_.Yapp, &TYappState::ButtonsChanged, this, &MainWindow::showYappButtons);
+    connect(&core_.yapp, &YappTransfers::ButtonsChanged, this, &MainWindow::showYappButtons);
 
     QLabel* transferField = statusFields_[int(StatusField::Transfer)];
     transferField->setFixedSize(200, 26);
@@ -720,7 +720,7 @@ void MainWindow::BuildStatusBar()
     transferDisplay->setObjectName(QStringLiteral("transferDisplay"));
     transferDisplay->setFixedSize(198, 22);
     transferBox->addWidget(transferDisplay);
-    connect(&core_.Yapp, &TYappState::TransferDisplayChanged, this,
+    connect(&core_.yapp, &YappTransfers::TransferDisplayChanged, this,
             &MainWindow::showTransferDisplay);
 
     QLabel* mode = statusFields_[int(StatusField::Mode)];
@@ -905,14 +905,14 @@ QString MainWindow::StatusFieldText(StatusField field) const
 
 void MainWindow::showYappButtons()
 {
-    yappAbortButton->setEnabled(core_.Yapp.AbortEnabled);
-    yappSendButton->setEnabled(core_.Yapp.SendEnabled);
+    yappAbortButton->setEnabled(core_.yapp.AbortEnabled());
+    yappSendButton->setEnabled(core_.yapp.SendEnabled());
 }
 
 void MainWindow::showTransferDisplay()
 {
-    const TYappState::TransferDisplay& d = core_.Yapp.Display;
-    PaintYappProgress(YappBarWidth(d.Done, d.Total, transferDisplay->width()), d.Text);
+    const YappTransfers::TransferDisplay& d = core_.yapp.Display();
+    PaintYappProgress(YappBarWidth(d.done, d.total, transferDisplay->width()), d.text);
 }
 
 void MainWindow::PaintYappProgress(int barWidth, const QString& text)
@@ -955,14 +955,14 @@ void MainWindow::sendYappTriggered()
     if (path.isEmpty())
         return;
     // The dialog was modal: the channel shown now, as it stands now.
-    SendYappFile(core_, path);
+    core_.yapp.SendYappFile(path);
 }
 
 void MainWindow::yappSendButtonClicked() { sendYappTriggered(); }
 
-void MainWindow::yappAbortButtonClicked() { AbortYappTransfer(core_); }
+void MainWindow::yappAbortButtonClicked() { core_.yapp.AbortYappTransfer(); }
 
-void MainWindow::openYappDirectoryTriggered() { OpenYappDirectory(core_); }
+void MainWindow::openYappDirectoryTriggered() { core_.yapp.OpenYappDirectory(); }
 
 void MainWindow::yappAutoReceiveTriggered()
 {
@@ -972,7 +972,7 @@ void MainWindow::yappAutoReceiveTriggered()
 void MainWindow::yappFileDropped(const QString& path)
 {
     if (QFileInfo(path).isFile())
-        SendYappFile(core_, path);
+        core_.yapp.SendYappFile(path);
 }
 
 void MainWindow::dragEnterEvent(QDragEnterEvent* event)

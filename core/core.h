@@ -3,7 +3,7 @@
 #include "core/link_listener.h"
 #include "mailbox/mailbox_sessions.h"
 #include "terminal/terminal.h"
-#include "yapp/yapp.h"
+#include "yapp/yapp_transfers.h"
 
 #include <QTimer>
 
@@ -47,5 +47,5 @@ struct Core {
     ProgramLinkListener LinkListener{*this};
     Terminal terminal;
     TMailboxState Mbx;
-    TYappState Yapp;
+    YappTransfers yapp{terminal};
 };

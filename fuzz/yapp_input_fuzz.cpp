@@ -155,25 +155,25 @@ public:
         const QByteArray offer("\x05\x01", 2);
         switch (start) {
         case WaitingForHeader:
-            YappInput(z, 0, offer);
+            z.yapp.YappInput(0, offer);
             break;
         // An offer to a channel in talk mode drops what follows it in the
         // same frame: the header comes in a frame of its own.
         case ReceivingNew:
-            YappInput(z, 0, offer);
-            YappInput(z, 0, Header("incoming.bin", size));
+            z.yapp.YappInput(0, offer);
+            z.yapp.YappInput(0, Header("incoming.bin", size));
             break;
         case ResumingPartial:
             p.dir.Write(QStringLiteral("YAPP/partial.bin"), Pattern(partial));
-            YappInput(z, 0, offer);
-            YappInput(z, 0, Header("partial.bin", size));
+            z.yapp.YappInput(0, offer);
+            z.yapp.YappInput(0, Header("partial.bin", size));
             break;
         case Offering:
         case Sending:
             c.yappFilePath = p.dir.Path(Outgoing);
-            YappStartSend(z, 0);
+            z.yapp.YappStartSend(0);
             if (start == Sending)
-                YappInput(z, 0, QByteArray("\x06\x02", 2));
+                z.yapp.YappInput(0, QByteArray("\x06\x02", 2));
             break;
         default:
             break;
@@ -290,7 +290,7 @@ private:
         } else {
             rx.known = false;
         }
-        YappInput(z, 0, bytes);
+        z.yapp.YappInput(0, bytes);
         if (c.yappState != YappState::Receiving && rx.known)
             FUZZ_CHECK(ReadFile(rx.path) == rx.data, "a receive that ends writes the blocks taken");
         rx.known = rx.known && c.yappState == YappState::Receiving;

@@ -1,6 +1,5 @@
 #include "support/core_fixture.h"
 #include "support/yapp_control_fixture.h"
-#include "yapp/transfer_tick.h"
 #include "yapp/yapp_control.h"
 #include "yapp/yapp_frames.h"
 
@@ -56,7 +55,7 @@ TEST_F(YappControl, ReceivedDataRestartsTheCountAndAnIdleChannelIsNotCounted)
     FromStation(0, "typing");
     EXPECT_EQ(Ch(0).yappIdleTicks, 0);
     Link(1);
-    CheckTransferTimeouts(Z());
+    Z().yapp.CheckTransferTimeouts();
     EXPECT_EQ(Ch(0).yappIdleTicks, 1);
     EXPECT_EQ(Ch(1).yappIdleTicks, 0);
 }
@@ -67,7 +66,7 @@ TEST_F(YappControl, TheCountWaitsWhileTheEngineLinkIsDown)
     Ch(0).yappState = YappState::WaitAnswer;
     Ch(0).yappIdleTicks = 600;
     Z().terminal.link.tncState = TncState::Connecting;
-    CheckTransferTimeouts(Z());
+    Z().yapp.CheckTransferTimeouts();
     EXPECT_EQ(Ch(0).yappIdleTicks, 600);
     EXPECT_EQ(Ch(0).yappState, YappState::WaitAnswer);
     Z().terminal.link.tncState = TncState::Active;

@@ -26,34 +26,34 @@ TEST_F(YappFrames, EachBuilderQueuesItsBytesAndOnlyRefusalsShowTheirReason)
         QByteArray notice;
     };
     const Case cases[] = {
-        {"SI", [](Core& z) { YappSendSI(z, 0); }, B("\x05\x01", 2), {}},
-        {"RR", [](Core& z) { YappSendRR(z, 0); }, B("\x06\x01", 2), {}},
-        {"RF", [](Core& z) { YappSendRF(z, 0); }, B("\x06\x02", 2), {}},
-        {"AF", [](Core& z) { YappSendAF(z, 0); }, B("\x06\x03", 2), {}},
-        {"AT", [](Core& z) { YappSendAT(z, 0); }, B("\x06\x04", 2), {}},
-        {"CA", [](Core& z) { YappSendCA(z, 0); }, B("\x06\x05", 2), {}},
-        {"EF", [](Core& z) { YappSendEF(z, 0); }, B("\x03\x01", 2), {}},
-        {"ET", [](Core& z) { YappSendET(z, 0); }, B("\x04\x01", 2), {}},
+        {"SI", [](Core& z) { z.yapp.YappSendSI(0); }, B("\x05\x01", 2), {}},
+        {"RR", [](Core& z) { z.yapp.YappSendRR(0); }, B("\x06\x01", 2), {}},
+        {"RF", [](Core& z) { z.yapp.YappSendRF(0); }, B("\x06\x02", 2), {}},
+        {"AF", [](Core& z) { z.yapp.YappSendAF(0); }, B("\x06\x03", 2), {}},
+        {"AT", [](Core& z) { z.yapp.YappSendAT(0); }, B("\x06\x04", 2), {}},
+        {"CA", [](Core& z) { z.yapp.YappSendCA(0); }, B("\x06\x05", 2), {}},
+        {"EF", [](Core& z) { z.yapp.YappSendEF(0); }, B("\x03\x01", 2), {}},
+        {"ET", [](Core& z) { z.yapp.YappSendET(0); }, B("\x04\x01", 2), {}},
         {"HD",
-         [](Core& z) { YappSendHD(z, 0); },
+         [](Core& z) { z.yapp.YappSendHD(0); },
          B("\x01\x11report.txt\x00"
            "12345\x00",
            19),
          {}},
         {"DT",
-         [](Core& z) { YappSendDT(z, 0, "abc"); },
+         [](Core& z) { z.yapp.YappSendDT(0, "abc"); },
          B("\x02\x03"
            "abc",
            5),
          {}},
         {"RE",
-         [](Core& z) { YappSendRE(z, 0, 5000); },
+         [](Core& z) { z.yapp.YappSendRE(0, 5000); },
          B("\x15\x07R\x00"
            "5000\x00",
            9),
          {}},
-        {"NR", [](Core& z) { YappSendNR(z, 0, "No!"); }, B("\x15\x03No!", 5), "No!"},
-        {"CN", [](Core& z) { YappSendCN(z, 0, "Aborted!"); },
+        {"NR", [](Core& z) { z.yapp.YappSendNR(0, "No!"); }, B("\x15\x03No!", 5), "No!"},
+        {"CN", [](Core& z) { z.yapp.YappSendCN(0, "Aborted!"); },
          B("\x18\x08"
            "Aborted!",
            10),
@@ -71,7 +71,7 @@ TEST_F(YappFrames, EachBuilderQueuesItsBytesAndOnlyRefusalsShowTheirReason)
 TEST_F(YappFrames, ABlockOf256BytesHasTheLengthByteZero)
 {
     const QByteArray data = Pattern(256);
-    YappSendDT(z, 0, data);
+    z.yapp.YappSendDT(0, data);
     EXPECT_EQ(Sent(), B("\x02\x00", 2) + data);
 }
 

@@ -56,7 +56,7 @@ protected:
     {
         WriteFile(name, content);
         Ch().yappFilePath = Path(name);
-        YappStartSend(z, 0);
+        z.yapp.YappStartSend(0);
         ASSERT_EQ(Sent(), SI);
     }
     // The pump's next run, as the engine's answer about outstanding frames
@@ -292,7 +292,7 @@ TEST_F(YappSender, TheHeaderNamesTheFileAfterItsLastBackslashOrColon)
                             "part.txt\x00"
                             "2\x00",
                             13));
-        YappAbort(z, 0);
+        z.yapp.YappAbort(0);
         Sent();
     }
 }
@@ -301,7 +301,7 @@ TEST_F(YappSender, AMissingFileStartsNothing)
 {
     Ch().yappFilePath = Path("nothing.here");
     Ch().yappFileSize = 777;
-    YappStartSend(z, 0);
+    z.yapp.YappStartSend(0);
     EXPECT_TRUE(Sent().isEmpty());
     ExpectTalk();
     EXPECT_EQ(Ch().yappFileSize, 0);

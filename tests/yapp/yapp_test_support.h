@@ -2,8 +2,8 @@
 
 #include "core/core.h"
 #include "support/bare_core.h"
-#include "yapp/yapp.h"
 #include "yapp/yapp_frames.h"
+#include "yapp/yapp_transfers.h"
 
 #include <QDir>
 
@@ -24,7 +24,7 @@ protected:
     }
 
     Channel& Ch() { return z.terminal.channels[0]; }
-    void Feed(const QByteArray& bytes) { YappInput(z, 0, bytes); }
+    void Feed(const QByteArray& bytes) { z.yapp.YappInput(0, bytes); }
     // What the channel queued since the last call.
     QByteArray Sent() { return std::exchange(Ch().txBuffer, QByteArray()); }
     // The local notices shown on the channel, one per entry.

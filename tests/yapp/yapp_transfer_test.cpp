@@ -1,11 +1,11 @@
 #include "core/core.h"
 #include "platform/message_boxes.h"
 #include "terminal/channels.h"
-#include "yapp/yapp.h"
 #include "yapp/yapp_control.h"
 #include "yapp/yapp_frames.h"
 #include "yapp/yapp_sender.h"
 #include "yapp/yapp_test_support.h"
+#include "yapp/yapp_transfers.h"
 
 #include <QDir>
 #include <QFile>
@@ -53,7 +53,7 @@ protected:
             for (auto [from, to] : {std::pair{&a, &b}, std::pair{&b, &a}}) {
                 const QByteArray queued = std::exchange(from->Ch().txBuffer, QByteArray());
                 for (qsizetype i = 0; i < queued.size(); i += paclen)
-                    YappInput(to->z, 0, queued.mid(i, paclen));
+                    to->z.yapp.YappInput(0, queued.mid(i, paclen));
                 moved = moved || !queued.isEmpty();
                 // The engine's answers run the pump again.
                 from->z.terminal.channels.SendQueuedData(0);
@@ -67,7 +67,7 @@ protected:
     void Send(const QString& name)
     {
         a.Ch().yappFilePath = a.Path(name);
-        YappStartSend(a.z, 0);
+        a.z.yapp.YappStartSend(0);
         Run();
     }
 
