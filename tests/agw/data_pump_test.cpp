@@ -5,21 +5,11 @@
 #include "agw/engine_link.h"
 #include "agw/frames.h"
 #include "support/fake_agw_server.h"
+#include "support/silent_listener.h"
 
 #include <gtest/gtest.h>
 
 namespace {
-
-class SilentListener final : public AgwLinkListener {
-public:
-    bool Closing() const override { return false; }
-    void LinkStatus(const QString&) override {}
-    void LinkConnected() override {}
-    void LinkEnded() override {}
-    void ReceiveTurn(const std::function<void()>& receive) override { receive(); }
-    void FrameReceived(const AgwFrame&) override {}
-    void RegistrationRefused() override {}
-};
 
 class DataPump : public ::testing::Test {
 protected:
