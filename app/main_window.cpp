@@ -20,8 +20,8 @@
 #include "terminal/panes.h"
 #include "terminal/settings.h"
 #include "terminal/text_files.h"
-#include "yapp/yapp.h"
 #include "yapp/yapp_control.h"
+#include "yapp/yapp_transfers.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -713,7 +713,7 @@ void MainWindow::BuildStatusBar()
     connect(yappAbortButton_, &QToolButton::clicked, this, &MainWindow::yappAbortButtonClicked);
     yappAbortBox->addWidget(yappAbortButton_);
     ShowYappButtons();
-    connect(&core_.Yapp, &TYappState::ButtonsChanged, this, &MainWindow::ShowYappButtons);
+    connect(&core_.yapp, &YappTransfers::ButtonsChanged, this, &MainWindow::ShowYappButtons);
 
     QLabel* transferField = statusFields_[int(StatusField::Transfer)];
     transferField->setFixedSize(200, 26);
@@ -723,7 +723,7 @@ void MainWindow::BuildStatusBar()
     transferDisplay_->setObjectName(QStringLiteral("transferDisplay"));
     transferDisplay_->setFixedSize(198, 22);
     transferBox->addWidget(transferDisplay_);
-    connect(&core_.Yapp, &TYappState::TransferDisplayChanged, this,
+    connect(&core_.yapp, &YappTransfers::TransferDisplayChanged, this,
             &MainWindow::transferDisplayChanged);
 
     QLabel* mode = statusFields_[int(StatusField::Mode)];
@@ -913,14 +913,14 @@ QString MainWindow::StatusFieldText(StatusField field) const
 
 void MainWindow::ShowYappButtons()
 {
-    yappAbortButton_->setEnabled(core_.Yapp.AbortEnabled);
-    yappSendButton_->setEnabled(core_.Yapp.SendEnabled);
+    yappAbortButton_->setEnabled(core_.yapp.AbortEnabled());
+    yappSendButton_->setEnabled(core_.yapp.SendEnabled());
 }
 
 void MainWindow::transferDisplayChanged()
 {
-    const TYappState::TransferDisplay& d = core_.Yapp.Display;
-    PaintYappProgress(YappBarWidth(d.Done, d.Total, transferDisplay_->width()), d.Text);
+    const YappTransfers::TransferDisplay& d = core_.yapp.Display();
+    PaintYappProgress(YappBarWidth(d.done, d.total, transferDisplay_->width()), d.text);
 }
 
 void MainWindow::PaintYappProgress(int barWidth, const QString& text)
@@ -963,14 +963,14 @@ void MainWindow::sendYappTriggered()
     if (path.isEmpty())
         return;
     // The dialog was modal: the channel shown now, as it stands now.
-    SendYappFile(core_, path);
+    core_.yapp.SendYappFile(path);
 }
 
 void MainWindow::yappSendButtonClicked() { sendYappTriggered(); }
 
-void MainWindow::yappAbortButtonClicked() { AbortYappTransfer(core_); }
+void MainWindow::yappAbortButtonClicked() { core_.yapp.AbortYappTransfer(); }
 
-void MainWindow::openYappDirectoryTriggered() { OpenYappDirectory(core_); }
+void MainWindow::openYappDirectoryTriggered() { core_.yapp.OpenYappDirectory(); }
 
 void MainWindow::yappAutoReceiveTriggered()
 {
@@ -980,7 +980,7 @@ void MainWindow::yappAutoReceiveTriggered()
 void MainWindow::yappFileDropped(const QString& path)
 {
     if (QFileInfo(path).isFile())
-        SendYappFile(core_, path);
+        core_.yapp.SendYappFile(path);
 }
 
 void MainWindow::dragEnterEvent(QDragEnterEvent* event)

@@ -15,7 +15,7 @@
 Program::Program(const QString& programDir, platform::Dialogs& dialogs)
     : dialogs(dialogs), core(programDir, dialogs)
 {
-    core.Yapp.Folders = platform::MakeDesktopFolderOpener();
+    core.yapp.folders = platform::MakeDesktopFolderOpener();
     core.OnEnded = [this](int status) {
         exitStatus = status;
         if (onClosed)

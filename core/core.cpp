@@ -4,15 +4,15 @@
 #include "core/tick.h"
 #include "mailbox/mailbox_sessions.h"
 #include "platform/message_boxes.h"
-#include "yapp/yapp.h"
+#include "yapp/yapp_transfers.h"
 
 Core::Core(const QString& programDir, platform::MessageBoxes& boxes)
     : terminal(LinkListener, programDir, boxes)
 {
     TerminalHooks& hooks = terminal.hooks;
-    hooks.topUpTransmit = [this](int c) { YappPumpSend(*this, c); };
-    hooks.showTransferButtons = [this] { UpdateYappButtons(*this); };
-    hooks.showTransferDisplay = [this](int c) { DrawYappProgress(*this, c); };
+    hooks.topUpTransmit = [this](int c) { yapp.YappPumpSend(c); };
+    hooks.showTransferButtons = [this] { yapp.UpdateYappButtons(); };
+    hooks.showTransferDisplay = [this](int c) { yapp.DrawYappProgress(c); };
     hooks.resetSessions = [this] {
         for (int s = 0; s < MailBoxCount; ++s)
             MbxReset(*this, s);

@@ -4,7 +4,7 @@
 #include "mailbox/mailbox_sessions.h"
 #include "remote/remote_commands.h"
 #include "terminal/terminal.h"
-#include "yapp/yapp.h"
+#include "yapp/yapp_transfers.h"
 
 #include <QTimer>
 
@@ -48,7 +48,7 @@ struct Core {
     ProgramLinkListener LinkListener{*this};
     Terminal terminal;
     TMailboxState Mbx;
-    TYappState Yapp;
+    YappTransfers yapp{terminal};
     // The slash commands of the stations linked to the terminal.
     RemoteCommands remote{terminal};
 };

@@ -9,7 +9,6 @@
 #include "terminal/channels.h"
 #include "terminal/heard_list.h"
 #include "terminal/panes.h"
-#include "yapp/yapp.h"
 
 #include <QDateTime>
 #include <QLocale>
@@ -169,7 +168,7 @@ void OnAgwData(Core& z, quint8 port, const QByteArray& callFrom, const QByteArra
         if (!z.terminal.channels[c].outgoing || z.terminal.settings.remoteCommandsOnOutgoing)
             z.remote.RemoteCommandInput(c, data);
     }
-    YappInput(z, c, data);
+    z.yapp.YappInput(c, data);
 }
 
 void OnAgwDisconnected(Core& z, quint8 port, const QByteArray& callFrom, const QByteArray& callTo)

@@ -6,7 +6,6 @@
 #include "terminal/channels.h"
 #include "terminal/panes.h"
 #include "terminal/version.h"
-#include "yapp/yapp.h"
 
 #include <QDir>
 #include <QFile>
@@ -135,7 +134,7 @@ void RunEndProgram(Core& z)
 void RunCloseTerminal(Core& z)
 {
     for (int c = 0; c < LinkChannels; ++c) {
-        YappFlushReceived(z, c);
+        z.yapp.YappFlushReceived(c);
         z.terminal.panes.FlushChannelLog(c);
     }
     z.terminal.link.CloseTncAtEnd();

@@ -5,7 +5,6 @@
 #include "mailbox/mailbox_poll.h"
 #include "mailbox/mailbox_sessions.h"
 #include "terminal/channels.h"
-#include "yapp/transfer_tick.h"
 
 void StartTickTimer(Core& z)
 {
@@ -30,7 +29,7 @@ void SecondTick(Core& z)
     // The steps below run whatever the link does; each checks it itself.
     MbxPoll(z);
     z.terminal.channels.PollOutstandingFrames();
-    CheckTransferTimeouts(z);
+    z.yapp.CheckTransferTimeouts();
     SendChatKeepalive(z);
     BeaconTick(z);
 }

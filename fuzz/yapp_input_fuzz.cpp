@@ -24,11 +24,14 @@
 // that ends its file has sent it to its last byte. When the link ends the
 // received file holds all it took.
 
+#include "platform/message_boxes.h"
 #include "support/fuzz_support.h"
-#include "terminal/channels.h"
+#include "support/silent_listener.h"
+#include "terminal/terminal.h"
 #include "yapp/yapp_frames.h"
 #include "yapp/yapp_receiver.h"
 #include "yapp/yapp_sender.h"
+#include "yapp/yapp_transfers.h"
 
 #include <QDir>
 #include <QFile>
@@ -136,6 +139,23 @@ private:
     char last_ = 0;       // the kind of the last frame
 };
 
+// The terminal and its file transfers alone, without the core above them,
+// in a fresh directory; the send pump tops a send up through its hook, as
+// in the program.
+struct BareTransfers {
+    BareTransfers()
+    {
+        terminal.appDir = dir.Path();
+        terminal.hooks.topUpTransmit = [this](int c) { yapp.YappPumpSend(c); };
+    }
+
+    ProgramDir dir;
+    SilentListener listener;
+    platform::ScriptedBoxes boxes;
+    Terminal terminal{listener, dir.Path(), boxes};
+    YappTransfers yapp{terminal};
+};
+
 class YappChannel {
 public:
     YappChannel(quint8 start, quint16 size, quint16 partial)
@@ -151,29 +171,29 @@ public:
         // queues stays in the transmit buffer until the input lets the
         // engine take it.
         c.outstanding = MaxOutstanding;
-        z.terminal.options.yappAutoReceive = start != IdleManual;
+        terminal.options.yappAutoReceive = start != IdleManual;
         const QByteArray offer("\x05\x01", 2);
         switch (start) {
         case WaitingForHeader:
-            YappInput(z, 0, offer);
+            yapp.YappInput(0, offer);
             break;
         // An offer to a channel in talk mode drops what follows it in the
         // same frame: the header comes in a frame of its own.
         case ReceivingNew:
-            YappInput(z, 0, offer);
-            YappInput(z, 0, Header("incoming.bin", size));
+            yapp.YappInput(0, offer);
+            yapp.YappInput(0, Header("incoming.bin", size));
             break;
         case ResumingPartial:
             p.dir.Write(QStringLiteral("YAPP/partial.bin"), Pattern(partial));
-            YappInput(z, 0, offer);
-            YappInput(z, 0, Header("partial.bin", size));
+            yapp.YappInput(0, offer);
+            yapp.YappInput(0, Header("partial.bin", size));
             break;
         case Offering:
         case Sending:
             c.yappFilePath = p.dir.Path(Outgoing);
-            YappStartSend(z, 0);
+            yapp.YappStartSend(0);
             if (start == Sending)
-                YappInput(z, 0, QByteArray("\x06\x02", 2));
+                yapp.YappInput(0, QByteArray("\x06\x02", 2));
             break;
         default:
             break;
@@ -187,7 +207,7 @@ public:
         Check();
     }
 
-    Channel& Ch() { return z.terminal.channels[0]; }
+    Channel& Ch() { return terminal.channels[0]; }
 
     void Step(FuzzInput& in)
     {
@@ -217,7 +237,7 @@ public:
         case 2:
             for (int n = in.Byte() + 1; n > 0; --n) {
                 air.Take(std::exchange(Ch().txBuffer, QByteArray()));
-                z.terminal.channels.SendQueuedData(0);
+                terminal.channels.SendQueuedData(0);
             }
             Check();
             break;
@@ -235,7 +255,7 @@ public:
         const bool receiving = c.yappState == YappState::Receiving;
         const QString path = c.yappFilePath;
         const qint64 done = c.yappBytesDone;
-        z.terminal.channels.ChannelClosed(0);
+        terminal.channels.ChannelClosed(0);
         FUZZ_CHECK(p.dir.Read(Outgoing) == outgoing, "the file being sent never changes");
         if (receiving) {
             FUZZ_CHECK(QFileInfo(path).size() == done, "a link that ends writes the data received");
@@ -290,7 +310,7 @@ private:
         } else {
             rx.known = false;
         }
-        YappInput(z, 0, bytes);
+        yapp.YappInput(0, bytes);
         if (c.yappState != YappState::Receiving && rx.known)
             FUZZ_CHECK(ReadFile(rx.path) == rx.data, "a receive that ends writes the blocks taken");
         rx.known = rx.known && c.yappState == YappState::Receiving;
@@ -325,8 +345,9 @@ private:
         air.CheckSend(c.txBuffer, c.yappState, c.yappBytesDone, c.yappFileSize);
     }
 
-    BareCore p;
-    Core& z = p.z;
+    BareTransfers p;
+    Terminal& terminal = p.terminal;
+    YappTransfers& yapp = p.yapp;
     const QByteArray outgoing;
     Air air;
     Expected rx;

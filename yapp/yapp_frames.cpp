@@ -1,32 +1,11 @@
 #include "yapp/yapp_frames.h"
 
-#include "core/core.h"
-#include "terminal/channels.h"
-#include "terminal/panes.h"
-#include "yapp/yapp.h"
-#include "yapp/yapp_receiver.h"
-#include "yapp/yapp_sender.h"
+#include "terminal/terminal.h"
+#include "yapp/yapp_transfers.h"
 
 #include <limits>
 
 namespace {
-
-void Queue(Core& z, int c, const QByteArray& frame)
-{
-    if (!IsLinkChannel(c))
-        return;
-    z.terminal.channels[c].txBuffer += frame;
-    z.terminal.channels.SendQueuedData(c);
-}
-
-void QueueWithNotice(Core& z, int c, const QByteArray& frame, const QByteArray& reason)
-{
-    if (!IsLinkChannel(c))
-        return;
-    z.terminal.channels[c].txBuffer += frame;
-    z.terminal.panes.AddChannelText(c, reason, true);
-    z.terminal.channels.SendQueuedData(c);
-}
 
 QByteArray Pair(char kind, char code) { return QByteArray(1, kind) + code; }
 
@@ -49,22 +28,47 @@ bool TakeLengthFrame(QByteArray& buffer, bool dataBlock, QByteArray& payload)
     return true;
 }
 
-// A whole cancel ends the transfer; a part of one waits for the rest.
-void CheckCancel(Core& z, int c, QByteArray& buffer)
+// What a waiting sender knows at the start of the buffer.
+bool AnswerAt(const QByteArray& buffer, qsizetype i)
+{
+    const char kind = buffer.at(i);
+    if (kind == YappNak || kind == YappCan)
+        return true;
+    const char code = buffer.at(i + 1);
+    return kind == YappAck && (code == 0x01 || code == 0x02 || code == 0x04);
+}
+
+} // namespace
+
+void YappTransfers::Queue(int c, const QByteArray& frame)
+{
+    if (!IsLinkChannel(c))
+        return;
+    terminal_.channels[c].txBuffer += frame;
+    terminal_.channels.SendQueuedData(c);
+}
+
+void YappTransfers::QueueWithNotice(int c, const QByteArray& frame, const QByteArray& reason)
+{
+    if (!IsLinkChannel(c))
+        return;
+    terminal_.channels[c].txBuffer += frame;
+    terminal_.panes.AddChannelText(c, reason, true);
+    terminal_.channels.SendQueuedData(c);
+}
+
+void YappTransfers::CheckCancel(int c, QByteArray& buffer)
 {
     QByteArray payload;
     if (TakeLengthFrame(buffer, false, payload))
-        YappOnCancel(z, c, payload);
+        YappOnCancel(c, payload);
 }
 
-// Each state's checks on the buffer (at least two bytes); true asks for
-// another pass.
-
-bool IdleChecks(Core& z, int c, QByteArray& buffer)
+bool YappTransfers::IdleChecks(int c, QByteArray& buffer)
 {
     if (buffer.contains(Pair(YappEnq, 0x01))) {
-        if (z.terminal.options.yappAutoReceive)
-            YappStartReceive(z, c);
+        if (terminal_.options.yappAutoReceive)
+            YappStartReceive(c);
         buffer.clear();
         return false;
     }
@@ -77,92 +81,82 @@ bool IdleChecks(Core& z, int c, QByteArray& buffer)
     return false;
 }
 
-bool WaitHeaderChecks(Core& z, int c, QByteArray& buffer)
+bool YappTransfers::WaitHeaderChecks(int c, QByteArray& buffer)
 {
     if (StartsWith(buffer, YappEnq, 0x01)) {
         buffer.remove(0, 2);
-        YappStartReceive(z, c);
+        YappStartReceive(c);
         return true;
     }
     if (buffer.at(0) == YappSoh) {
         QByteArray payload;
         if (!TakeLengthFrame(buffer, false, payload))
             return false;
-        YappOnHeader(z, c, payload);
+        YappOnHeader(c, payload);
         return true;
     }
     if (StartsWith(buffer, YappEot, 0x01)) {
         buffer.remove(0, 2);
-        YappOnEndOfTransfer(z, c);
+        YappOnEndOfTransfer(c);
         return true;
     }
     if (buffer.at(0) == YappCan) {
-        CheckCancel(z, c, buffer);
+        CheckCancel(c, buffer);
         return false;
     }
-    YappAbort(z, c);
+    YappAbort(c);
     return false;
 }
 
-bool ReceivingChecks(Core& z, int c, QByteArray& buffer)
+bool YappTransfers::ReceivingChecks(int c, QByteArray& buffer)
 {
     if (buffer.at(0) == YappStx) {
         QByteArray payload;
         if (!TakeLengthFrame(buffer, true, payload))
             return false;
-        YappOnData(z, c, payload);
+        YappOnData(c, payload);
         return true;
     }
     if (StartsWith(buffer, YappEtx, 0x01)) {
         buffer.remove(0, 2);
-        YappOnEndOfFile(z, c);
+        YappOnEndOfFile(c);
         return true;
     }
     if (buffer.at(0) == YappCan) {
-        CheckCancel(z, c, buffer);
+        CheckCancel(c, buffer);
         return false;
     }
-    YappAbort(z, c);
+    YappAbort(c);
     return false;
 }
 
-// What a waiting sender knows at the start of the buffer.
-bool AnswerAt(const QByteArray& buffer, qsizetype i)
-{
-    const char kind = buffer.at(i);
-    if (kind == YappNak || kind == YappCan)
-        return true;
-    const char code = buffer.at(i + 1);
-    return kind == YappAck && (code == 0x01 || code == 0x02 || code == 0x04);
-}
-
-bool WaitAnswerChecks(Core& z, int c, QByteArray& buffer)
+bool YappTransfers::WaitAnswerChecks(int c, QByteArray& buffer)
 {
     if (StartsWith(buffer, YappAck, 0x01)) {
         buffer.remove(0, 2);
-        YappOnReceiveReady(z, c);
+        YappOnReceiveReady(c);
         return true;
     }
     if (StartsWith(buffer, YappAck, 0x02)) {
         buffer.remove(0, 2);
-        YappOnReceiveFile(z, c);
+        YappOnReceiveFile(c);
         return true;
     }
     if (StartsWith(buffer, YappAck, 0x04)) {
         buffer.remove(0, 2);
-        YappOnAckEndOfTransfer(z, c);
+        YappOnAckEndOfTransfer(c);
         return true;
     }
     if (buffer.at(0) == YappNak) {
         QByteArray payload;
         if (TakeLengthFrame(buffer, false, payload)) {
-            YappOnNak(z, c, payload);
-            z.terminal.channels[c].yappRxBuffer.clear();
+            YappOnNak(c, payload);
+            terminal_.channels[c].yappRxBuffer.clear();
         }
         return false;
     }
     if (buffer.at(0) == YappCan) {
-        CheckCancel(z, c, buffer);
+        CheckCancel(c, buffer);
         return false;
     }
     // Unknown bytes (the other operator typing, say) are skipped one by one
@@ -175,32 +169,30 @@ bool WaitAnswerChecks(Core& z, int c, QByteArray& buffer)
     return true;
 }
 
-bool SendingChecks(Core& z, int c, QByteArray& buffer)
+bool YappTransfers::SendingChecks(int c, QByteArray& buffer)
 {
     if (buffer.at(0) == YappCan) {
-        CheckCancel(z, c, buffer);
+        CheckCancel(c, buffer);
         return false;
     }
-    YappAbort(z, c);
+    YappAbort(c);
     return false;
 }
 
-bool WaitFileAckChecks(Core& z, int c, QByteArray& buffer)
+bool YappTransfers::WaitFileAckChecks(int c, QByteArray& buffer)
 {
     if (StartsWith(buffer, YappAck, 0x03)) {
         buffer.remove(0, 2);
-        YappOnAckEndOfFile(z, c);
+        YappOnAckEndOfFile(c);
         return true;
     }
     if (buffer.at(0) == YappCan) {
-        CheckCancel(z, c, buffer);
+        CheckCancel(c, buffer);
         return false;
     }
-    YappAbort(z, c);
+    YappAbort(c);
     return false;
 }
-
-} // namespace
 
 QByteArray YappLengthFrame(char kind, const QByteArray& payload)
 {
@@ -240,50 +232,49 @@ qint32 YappNumber(const QByteArray& text)
     return qint32(value);
 }
 
-void YappSendSI(Core& z, int c) { Queue(z, c, Pair(YappEnq, 0x01)); }
-void YappSendRR(Core& z, int c) { Queue(z, c, Pair(YappAck, 0x01)); }
-void YappSendRF(Core& z, int c) { Queue(z, c, Pair(YappAck, 0x02)); }
-void YappSendAF(Core& z, int c) { Queue(z, c, Pair(YappAck, 0x03)); }
-void YappSendAT(Core& z, int c) { Queue(z, c, Pair(YappAck, 0x04)); }
-void YappSendCA(Core& z, int c) { Queue(z, c, Pair(YappAck, 0x05)); }
-void YappSendEF(Core& z, int c) { Queue(z, c, Pair(YappEtx, 0x01)); }
-void YappSendET(Core& z, int c) { Queue(z, c, Pair(YappEot, 0x01)); }
+void YappTransfers::YappSendSI(int c) { Queue(c, Pair(YappEnq, 0x01)); }
+void YappTransfers::YappSendRR(int c) { Queue(c, Pair(YappAck, 0x01)); }
+void YappTransfers::YappSendRF(int c) { Queue(c, Pair(YappAck, 0x02)); }
+void YappTransfers::YappSendAF(int c) { Queue(c, Pair(YappAck, 0x03)); }
+void YappTransfers::YappSendAT(int c) { Queue(c, Pair(YappAck, 0x04)); }
+void YappTransfers::YappSendCA(int c) { Queue(c, Pair(YappAck, 0x05)); }
+void YappTransfers::YappSendEF(int c) { Queue(c, Pair(YappEtx, 0x01)); }
+void YappTransfers::YappSendET(int c) { Queue(c, Pair(YappEot, 0x01)); }
 
-void YappSendHD(Core& z, int c)
+void YappTransfers::YappSendHD(int c)
 {
     if (!IsLinkChannel(c))
         return;
-    const Channel& ch = z.terminal.channels[c];
-    Queue(z, c,
-          YappLengthFrame(YappSoh,
-                          ch.yappFileName + '\0' + QByteArray::number(ch.yappFileSize) + '\0'));
+    const Channel& ch = terminal_.channels[c];
+    Queue(c, YappLengthFrame(YappSoh,
+                             ch.yappFileName + '\0' + QByteArray::number(ch.yappFileSize) + '\0'));
 }
 
-void YappSendDT(Core& z, int c, const QByteArray& data)
+void YappTransfers::YappSendDT(int c, const QByteArray& data)
 {
-    Queue(z, c, YappLengthFrame(YappStx, data));
+    Queue(c, YappLengthFrame(YappStx, data));
 }
 
-void YappSendRE(Core& z, int c, qint64 offset)
+void YappTransfers::YappSendRE(int c, qint64 offset)
 {
-    Queue(z, c, YappLengthFrame(YappNak, QByteArray("R\0", 2) + QByteArray::number(offset) + '\0'));
+    Queue(c, YappLengthFrame(YappNak, QByteArray("R\0", 2) + QByteArray::number(offset) + '\0'));
 }
 
-void YappSendNR(Core& z, int c, const QByteArray& reason)
+void YappTransfers::YappSendNR(int c, const QByteArray& reason)
 {
-    QueueWithNotice(z, c, YappLengthFrame(YappNak, reason), reason);
+    QueueWithNotice(c, YappLengthFrame(YappNak, reason), reason);
 }
 
-void YappSendCN(Core& z, int c, const QByteArray& reason)
+void YappTransfers::YappSendCN(int c, const QByteArray& reason)
 {
-    QueueWithNotice(z, c, YappLengthFrame(YappCan, reason), reason);
+    QueueWithNotice(c, YappLengthFrame(YappCan, reason), reason);
 }
 
-void YappInput(Core& z, int c, const QByteArray& data)
+void YappTransfers::YappInput(int c, const QByteArray& data)
 {
     if (!IsLinkChannel(c))
         return;
-    Channel& ch = z.terminal.channels[c];
+    Channel& ch = terminal_.channels[c];
     ch.yappIdleTicks = 0;
     ch.yappRxBuffer += data;
     bool again = true;
@@ -291,22 +282,22 @@ void YappInput(Core& z, int c, const QByteArray& data)
         QByteArray& buffer = ch.yappRxBuffer;
         switch (ch.yappState) {
         case YappState::Idle:
-            again = IdleChecks(z, c, buffer);
+            again = IdleChecks(c, buffer);
             break;
         case YappState::WaitHeader:
-            again = WaitHeaderChecks(z, c, buffer);
+            again = WaitHeaderChecks(c, buffer);
             break;
         case YappState::Receiving:
-            again = ReceivingChecks(z, c, buffer);
+            again = ReceivingChecks(c, buffer);
             break;
         case YappState::WaitAnswer:
-            again = WaitAnswerChecks(z, c, buffer);
+            again = WaitAnswerChecks(c, buffer);
             break;
         case YappState::Sending:
-            again = SendingChecks(z, c, buffer);
+            again = SendingChecks(c, buffer);
             break;
         case YappState::WaitFileAck:
-            again = WaitFileAckChecks(z, c, buffer);
+            again = WaitFileAckChecks(c, buffer);
             break;
         default:
             // No state of the program's own: nothing here would ever take

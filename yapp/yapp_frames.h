@@ -2,8 +2,6 @@
 
 #include <QByteArray>
 
-struct Core;
-
 // Control bytes of the YAPP frames.
 constexpr char YappSoh = 0x01; // HD header
 constexpr char YappStx = 0x02; // DT data block
@@ -28,22 +26,3 @@ QByteArray YappLengthFrame(char kind, const QByteArray& payload);
 // sign, worth a signed 32-bit number; 0 for anything else (empty, other
 // bytes, out of range).
 qint32 YappNumber(const QByteArray& text);
-
-// The frame builders: each appends its frame to the channel's transmit
-// buffer and runs the channel's send pump. NR and CN also show their reason
-// on the channel as a local notice.
-void YappSendSI(Core& z, int c);
-void YappSendRR(Core& z, int c);
-void YappSendRF(Core& z, int c);
-void YappSendAF(Core& z, int c);
-void YappSendAT(Core& z, int c);
-void YappSendCA(Core& z, int c);
-// The channel's yappFileName and yappFileSize.
-void YappSendHD(Core& z, int c);
-// 1 to 256 bytes.
-void YappSendDT(Core& z, int c, const QByteArray& data);
-void YappSendEF(Core& z, int c);
-void YappSendET(Core& z, int c);
-void YappSendRE(Core& z, int c, qint64 offset);
-void YappSendNR(Core& z, int c, const QByteArray& reason);
-void YappSendCN(Core& z, int c, const QByteArray& reason);

@@ -1,34 +1,12 @@
 #include "yapp/yapp_receiver.h"
 
-#include "core/core.h"
 #include "platform/codepage.h"
 #include "platform/file_routines.h"
-#include "terminal/panes.h"
-#include "yapp/yapp.h"
+#include "terminal/terminal.h"
 #include "yapp/yapp_frames.h"
+#include "yapp/yapp_transfers.h"
 
 namespace {
-
-// Back to talk mode with a refusal of the header.
-void RefuseHeader(Core& z, int c, const QByteArray& reason)
-{
-    Channel& ch = z.terminal.channels[c];
-    ch.yappState = YappState::Idle;
-    ch.mode = ChannelMode::Talk;
-    YappSendNR(z, c, reason);
-    UpdateYappButtons(z);
-}
-
-// A failed write ends the receive: the file keeps what reached it, and a
-// later transfer of the same file goes on from there.
-void FailWrite(Core& z, int c)
-{
-    Channel& ch = z.terminal.channels[c];
-    ch.yappState = YappState::Idle;
-    ch.mode = ChannelMode::Talk;
-    YappSendCN(z, c, "DT: File I/O Error!");
-    UpdateYappButtons(z);
-}
 
 // Writes the gathered data; false when it could not all be written. The
 // buffer is empty afterwards either way.
@@ -41,31 +19,44 @@ bool WriteReceived(Channel& ch)
     return result == FileAppended;
 }
 
-// The end of a transfer: the state goes to idle before the last frame is
-// queued (queuing runs the send pump, which would top a send up once more),
-// talk mode after it.
-void EndTransfer(Core& z, int c, void (*sendLast)(Core&, int))
+} // namespace
+
+void YappTransfers::RefuseHeader(int c, const QByteArray& reason)
 {
-    Channel& ch = z.terminal.channels[c];
+    Channel& ch = terminal_.channels[c];
     ch.yappState = YappState::Idle;
-    sendLast(z, c);
     ch.mode = ChannelMode::Talk;
-    UpdateYappButtons(z);
+    YappSendNR(c, reason);
+    UpdateYappButtons();
 }
 
-// Another channel taking data into the same file: two receives appending
-// to one file would mix their data.
-bool ReceivedElsewhere(const Core& z, int c, const QString& path)
+void YappTransfers::FailWrite(int c)
+{
+    Channel& ch = terminal_.channels[c];
+    ch.yappState = YappState::Idle;
+    ch.mode = ChannelMode::Talk;
+    YappSendCN(c, "DT: File I/O Error!");
+    UpdateYappButtons();
+}
+
+void YappTransfers::EndTransfer(int c, const std::function<void()>& sendLast)
+{
+    Channel& ch = terminal_.channels[c];
+    ch.yappState = YappState::Idle;
+    sendLast();
+    ch.mode = ChannelMode::Talk;
+    UpdateYappButtons();
+}
+
+bool YappTransfers::ReceivedElsewhere(int c, const QString& path) const
 {
     for (int other = 0; other < LinkChannels; ++other) {
-        const Channel& ch = z.terminal.channels[other];
+        const Channel& ch = terminal_.channels[other];
         if (other != c && ch.yappState == YappState::Receiving && ch.yappFilePath == path)
             return true;
     }
     return false;
 }
-
-} // namespace
 
 QByteArray YappReceivedFileName(const QByteArray& sentName)
 {
@@ -86,11 +77,11 @@ QByteArray YappReceivedFileName(const QByteArray& sentName)
     return name;
 }
 
-void YappStartReceive(Core& z, int c)
+void YappTransfers::YappStartReceive(int c)
 {
     if (!IsLinkChannel(c))
         return;
-    Channel& ch = z.terminal.channels[c];
+    Channel& ch = terminal_.channels[c];
     if (ch.yappState != YappState::Idle && ch.yappState != YappState::WaitHeader)
         return;
     ch.remoteInput.clear();
@@ -103,15 +94,15 @@ void YappStartReceive(Core& z, int c)
     ch.yappBytesDone = 0;
     ch.yappFilePos = 0;
     ch.yappFileSize = 0;
-    YappSendRR(z, c);
-    UpdateYappButtons(z);
+    YappSendRR(c);
+    UpdateYappButtons();
 }
 
-void YappOnHeader(Core& z, int c, const QByteArray& payload)
+void YappTransfers::YappOnHeader(int c, const QByteArray& payload)
 {
     if (!IsLinkChannel(c))
         return;
-    Channel& ch = z.terminal.channels[c];
+    Channel& ch = terminal_.channels[c];
     QByteArray sentName;
     qint64 size = 0;
     const qsizetype nul = payload.indexOf('\0');
@@ -123,91 +114,91 @@ void YappOnHeader(Core& z, int c, const QByteArray& payload)
     const QByteArray name = YappReceivedFileName(sentName);
     // A size below 1 announces no file to take.
     if (name.isEmpty() || size <= 0) {
-        RefuseHeader(z, c, "HD: File Header Error!");
+        RefuseHeader(c, "HD: File Header Error!");
         return;
     }
-    ch.yappFilePath = z.terminal.appDir + QStringLiteral("YAPP/") + platform::AnsiToUnicode(name);
+    ch.yappFilePath = terminal_.appDir + QStringLiteral("YAPP/") + platform::AnsiToUnicode(name);
     ch.yappFileName = name;
     ch.yappFileSize = size;
     qint64 length = 0;
-    const quint8 opened = ReceivedElsewhere(z, c, ch.yappFilePath)
+    const quint8 opened = ReceivedElsewhere(c, ch.yappFilePath)
                               ? quint8(FileFailed)
                               : YappOpenReceiveFile(ch.yappFilePath, length);
     switch (opened) {
     case ReceiveFileEmpty:
         ch.yappState = YappState::Receiving;
-        YappSendRF(z, c);
+        YappSendRF(c);
         ch.yappBytesDone = 0;
-        z.terminal.panes.AddChannelText(c, "Start receiving the " + name + " file.", true);
+        terminal_.panes.AddChannelText(c, "Start receiving the " + name + " file.", true);
         break;
     case ReceiveFileHasData:
         ch.yappState = YappState::Receiving;
-        YappSendRE(z, c, length);
+        YappSendRE(c, length);
         ch.yappBytesDone = length;
-        z.terminal.panes.AddChannelText(c, "Continue receiving the " + name + " file.", true);
+        terminal_.panes.AddChannelText(c, "Continue receiving the " + name + " file.", true);
         break;
     default:
-        RefuseHeader(z, c, "HD: File I/O Error!");
+        RefuseHeader(c, "HD: File I/O Error!");
         break;
     }
 }
 
-void YappOnData(Core& z, int c, const QByteArray& payload)
+void YappTransfers::YappOnData(int c, const QByteArray& payload)
 {
     if (!IsLinkChannel(c))
         return;
-    Channel& ch = z.terminal.channels[c];
+    Channel& ch = terminal_.channels[c];
     // The file takes no more than the header announced: more would let the
     // other station fill the disk. (A file of ours that already held more
     // asked for nothing more with its resume offset.)
     if (payload.size() > ch.yappFileSize - ch.yappBytesDone) {
-        YappAbort(z, c);
+        YappAbort(c);
         return;
     }
     ch.yappWriteBuffer += payload;
     if (ch.yappWriteBuffer.size() >= YappWriteThreshold && !WriteReceived(ch))
-        FailWrite(z, c);
+        FailWrite(c);
     ch.yappBytesDone += payload.size();
 }
 
-void YappOnEndOfFile(Core& z, int c)
+void YappTransfers::YappOnEndOfFile(int c)
 {
     if (!IsLinkChannel(c))
         return;
-    Channel& ch = z.terminal.channels[c];
+    Channel& ch = terminal_.channels[c];
     // The last portion must reach the file before the file counts as
     // received: otherwise the other station would be told all is well.
     if (!WriteReceived(ch)) {
-        FailWrite(z, c);
+        FailWrite(c);
         return;
     }
-    z.terminal.panes.AddChannelText(c, "File " + ch.yappFileName + " received!", true);
+    terminal_.panes.AddChannelText(c, "File " + ch.yappFileName + " received!", true);
     ch.yappState = YappState::WaitHeader;
-    YappSendAF(z, c);
+    YappSendAF(c);
 }
 
-void YappOnEndOfTransfer(Core& z, int c)
+void YappTransfers::YappOnEndOfTransfer(int c)
 {
     if (!IsLinkChannel(c))
         return;
-    YappFlushReceived(z, c);
-    EndTransfer(z, c, YappSendAT);
+    YappFlushReceived(c);
+    EndTransfer(c, [this, c] { YappSendAT(c); });
 }
 
-void YappOnCancel(Core& z, int c, const QByteArray&)
+void YappTransfers::YappOnCancel(int c, const QByteArray&)
 {
     if (!IsLinkChannel(c))
         return;
-    z.terminal.channels[c].yappRxBuffer.clear();
-    YappFlushReceived(z, c);
-    EndTransfer(z, c, YappSendCA);
+    terminal_.channels[c].yappRxBuffer.clear();
+    YappFlushReceived(c);
+    EndTransfer(c, [this, c] { YappSendCA(c); });
 }
 
-void YappAbort(Core& z, int c)
+void YappTransfers::YappAbort(int c)
 {
     if (!IsLinkChannel(c))
         return;
-    z.terminal.channels[c].yappRxBuffer.clear();
-    YappFlushReceived(z, c);
-    EndTransfer(z, c, [](Core& zz, int cc) { YappSendCN(zz, cc, "Aborted!"); });
+    terminal_.channels[c].yappRxBuffer.clear();
+    YappFlushReceived(c);
+    EndTransfer(c, [this, c] { YappSendCN(c, "Aborted!"); });
 }

@@ -1,12 +1,10 @@
 #include "yapp/yapp_sender.h"
 
-#include "core/core.h"
 #include "platform/codepage.h"
 #include "platform/file_routines.h"
-#include "terminal/channels.h"
-#include "terminal/panes.h"
-#include "yapp/yapp.h"
+#include "terminal/terminal.h"
 #include "yapp/yapp_frames.h"
+#include "yapp/yapp_transfers.h"
 
 #include <QFileInfo>
 
@@ -62,11 +60,11 @@ QByteArray YappHeaderName(const QByteArray& fileName, qint64 size)
     return fileName.left(head) + "~1" + ext;
 }
 
-void YappStartSend(Core& z, int c)
+void YappTransfers::YappStartSend(int c)
 {
     if (!IsLinkChannel(c))
         return;
-    Channel& ch = z.terminal.channels[c];
+    Channel& ch = terminal_.channels[c];
     if (YappOpenSendFile(ch.yappFilePath, ch.yappFileSize) != SendFileOpened)
         return;
     // A backslash or a colon is no separator here, but it is one to the
@@ -80,45 +78,45 @@ void YappStartSend(Core& z, int c)
     ch.yappBytesDone = 0;
     ch.yappRxBuffer.clear();
     ch.yappReadAhead.clear();
-    YappSendSI(z, c);
-    UpdateYappButtons(z);
+    YappSendSI(c);
+    UpdateYappButtons();
 }
 
-void YappOnReceiveReady(Core& z, int c)
+void YappTransfers::YappOnReceiveReady(int c)
 {
     if (!IsLinkChannel(c))
         return;
     // A header is a hundred times the size of the request: requests that
     // come faster than the headers go out are answered by those still
     // waiting, so that the transmit buffer does not grow without end.
-    if (z.terminal.channels[c].txBuffer.size() >= YappTopUpLevel)
+    if (terminal_.channels[c].txBuffer.size() >= YappTopUpLevel)
         return;
-    YappSendHD(z, c);
+    YappSendHD(c);
 }
 
-void YappOnReceiveFile(Core& z, int c)
+void YappTransfers::YappOnReceiveFile(int c)
 {
     if (!IsLinkChannel(c))
         return;
-    Channel& ch = z.terminal.channels[c];
+    Channel& ch = terminal_.channels[c];
     ch.yappState = YappState::Sending;
     ch.yappFilePos = 0;
     ch.yappBytesDone = 0;
     ch.yappReadAhead.clear();
-    z.terminal.channels.SendQueuedData(c);
-    z.terminal.panes.AddChannelText(c, "Start sending the " + ch.yappFileName + " file.", true);
+    terminal_.channels.SendQueuedData(c);
+    terminal_.panes.AddChannelText(c, "Start sending the " + ch.yappFileName + " file.", true);
 }
 
-void YappOnNak(Core& z, int c, const QByteArray& payload)
+void YappTransfers::YappOnNak(int c, const QByteArray& payload)
 {
     if (!IsLinkChannel(c))
         return;
-    Channel& ch = z.terminal.channels[c];
+    Channel& ch = terminal_.channels[c];
     if (!payload.contains(QByteArrayView("R\0", 2))) {
         // Not ready: the receiver refused the file.
         ch.yappState = YappState::Idle;
         ch.mode = ChannelMode::Talk;
-        UpdateYappButtons(z);
+        UpdateYappButtons();
         return;
     }
     QByteArray offsetText = "0";
@@ -132,58 +130,58 @@ void YappOnNak(Core& z, int c, const QByteArray& payload)
         ch.yappBytesDone = offset;
         ch.yappReadAhead.clear();
         ch.yappState = YappState::Sending;
-        z.terminal.channels.SendQueuedData(c);
-        z.terminal.panes.AddChannelText(c, "Continue sending the " + ch.yappFileName + " file.",
-                                        true);
+        terminal_.channels.SendQueuedData(c);
+        terminal_.panes.AddChannelText(c, "Continue sending the " + ch.yappFileName + " file.",
+                                       true);
         return;
     }
     ch.yappState = YappState::Idle;
-    YappSendCN(z, c, "RE: File size is 0!");
+    YappSendCN(c, "RE: File size is 0!");
     ch.mode = ChannelMode::Talk;
-    UpdateYappButtons(z);
+    UpdateYappButtons();
 }
 
-void YappOnAckEndOfFile(Core& z, int c)
+void YappTransfers::YappOnAckEndOfFile(int c)
 {
     if (!IsLinkChannel(c))
         return;
-    Channel& ch = z.terminal.channels[c];
+    Channel& ch = terminal_.channels[c];
     ch.yappState = YappState::WaitAnswer;
-    YappSendET(z, c);
-    z.terminal.panes.AddChannelText(c, "File " + ch.yappFileName + " sent!", true);
+    YappSendET(c);
+    terminal_.panes.AddChannelText(c, "File " + ch.yappFileName + " sent!", true);
 }
 
-void YappOnAckEndOfTransfer(Core& z, int c)
+void YappTransfers::YappOnAckEndOfTransfer(int c)
 {
     if (!IsLinkChannel(c))
         return;
-    Channel& ch = z.terminal.channels[c];
+    Channel& ch = terminal_.channels[c];
     ch.yappState = YappState::Idle;
     ch.mode = ChannelMode::Talk;
-    UpdateYappButtons(z);
+    UpdateYappButtons();
 }
 
-void YappPumpSend(Core& z, int c)
+void YappTransfers::YappPumpSend(int c)
 {
     // Each block queued below runs the send pump, which comes back here: the
     // top-up under way goes on in its own loop instead of nesting one run
     // inside the other for every block.
-    if (!IsLinkChannel(c) || z.Yapp.Pumping[c])
+    if (!IsLinkChannel(c) || pumping_[c])
         return;
-    Channel& ch = z.terminal.channels[c];
-    const PumpingMark mark(z.Yapp.Pumping[c]);
+    Channel& ch = terminal_.channels[c];
+    const PumpingMark mark(pumping_[c]);
     while (ch.yappState == YappState::Sending) {
         if (ch.yappReadAhead.isEmpty()) {
             const quint8 result = ReadAhead(ch);
             if (ch.yappReadAhead.isEmpty()) {
                 if (result == FileFailed) {
                     ch.yappState = YappState::Idle;
-                    YappSendCN(z, c, "DT: File I/O Error!");
+                    YappSendCN(c, "DT: File I/O Error!");
                     ch.mode = ChannelMode::Talk;
-                    UpdateYappButtons(z);
+                    UpdateYappButtons();
                 } else {
                     ch.yappState = YappState::WaitFileAck;
-                    YappSendEF(z, c);
+                    YappSendEF(c);
                 }
                 return;
             }
@@ -193,6 +191,6 @@ void YappPumpSend(Core& z, int c)
         const QByteArray block = ch.yappReadAhead.left(YappBlockSize);
         ch.yappReadAhead.remove(0, block.size());
         ch.yappBytesDone += block.size();
-        YappSendDT(z, c, block);
+        YappSendDT(c, block);
     }
 }

@@ -2,8 +2,6 @@
 
 #include <QByteArray>
 
-struct Core;
-
 // Data blocks of a send, and the transmit buffer's level up to which the
 // send pump tops it up.
 constexpr qsizetype YappBlockSize = 100;
@@ -15,15 +13,3 @@ constexpr qsizetype YappHeaderNameRoom = 253;
 // name itself while it fits beside the size digits, else its head, "~1" and
 // its extension, exactly as long as fits.
 QByteArray YappHeaderName(const QByteArray& fileName, qint64 size);
-
-// Offers the file named by the channel's yappFilePath (SI); does nothing
-// when it cannot be opened for reading. The caller has found the channel
-// linked and in talk mode.
-void YappStartSend(Core& z, int c);
-
-// The handlers of the sending side, called by the input state machine.
-void YappOnReceiveReady(Core& z, int c);
-void YappOnReceiveFile(Core& z, int c);
-void YappOnNak(Core& z, int c, const QByteArray& payload);
-void YappOnAckEndOfFile(Core& z, int c);
-void YappOnAckEndOfTransfer(Core& z, int c);

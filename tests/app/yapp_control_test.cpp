@@ -4,13 +4,12 @@
 #include "support/program_fixture.h"
 #include "support/yapp_control_fixture.h"
 #include "terminal/channels.h"
-#include "yapp/transfer_tick.h"
-#include "yapp/yapp.h"
 #include "yapp/yapp_control.h"
 #include "yapp/yapp_frames.h"
 #include "yapp/yapp_receiver.h"
 #include "yapp/yapp_sender.h"
 #include "yapp/yapp_test_support.h"
+#include "yapp/yapp_transfers.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -63,7 +62,7 @@ TEST_F(YappControl, AFileOfferedByAStationIsReceivedThroughTheEngine)
 {
     FromStation(0, B("\x05\x01", 2));
     EXPECT_EQ(DataSent(), B("\x06\x01", 2));
-    CheckTransferTimeouts(Z()); // the mode text follows with the tick
+    Z().yapp.CheckTransferTimeouts(); // the mode text follows with the tick
     EXPECT_EQ(F().StatusFieldText(StatusField::Mode), "YAPP: WH");
     EXPECT_TRUE(AbortEnabled());
     EXPECT_FALSE(SendEnabled());
@@ -81,7 +80,7 @@ TEST_F(YappControl, AFileOfferedByAStationIsReceivedThroughTheEngine)
     EXPECT_EQ(DataSent(), B("\x06\x04", 2));
 
     EXPECT_EQ(ReadFile("YAPP/notes.txt"), content);
-    CheckTransferTimeouts(Z());
+    Z().yapp.CheckTransferTimeouts();
     EXPECT_EQ(F().StatusFieldText(StatusField::Mode), "TALK");
     EXPECT_FALSE(AbortEnabled());
     EXPECT_TRUE(SendEnabled());
@@ -107,7 +106,7 @@ TEST_F(YappControl, TheButtonsFollowTheShownChannelsMode)
         SCOPED_TRACE(c.name);
         Show(c.shown);
         Ch(c.shown).mode = c.mode;
-        UpdateYappButtons(Z());
+        Z().yapp.UpdateYappButtons();
         EXPECT_EQ(AbortEnabled(), c.abort);
         EXPECT_EQ(SendEnabled(), c.send);
     }
@@ -116,7 +115,7 @@ TEST_F(YappControl, TheButtonsFollowTheShownChannelsMode)
     Ch(0).mode = ChannelMode::Talk;
     Link(3);
     Ch(3).mode = ChannelMode::Yapp;
-    UpdateYappButtons(Z());
+    Z().yapp.UpdateYappButtons();
     EXPECT_FALSE(AbortEnabled());
     EXPECT_TRUE(SendEnabled());
     Show(3);
@@ -128,17 +127,17 @@ TEST_F(YappControl, TheDisplayShowsBytesDoneOfTheTotalWithABar)
     const QColor face = F().palette().color(QPalette::Button);
     const QColor navy(0, 0, 128);
     // Nothing at start: no total, only the background.
-    DrawYappProgress(Z(), 0);
+    Z().yapp.DrawYappProgress(0);
     EXPECT_EQ(F().TransferDisplay()->accessibleName(), "");
     EXPECT_EQ(Display().pixelColor(5, 2), face);
 
     Ch(0).yappFileSize = 12345;
-    DrawYappProgress(Z(), 0);
+    Z().yapp.DrawYappProgress(0);
     EXPECT_EQ(F().TransferDisplay()->accessibleName(), "0b / 12.06Kb");
     EXPECT_EQ(Display().pixelColor(5, 2), face);
 
     Ch(0).yappBytesDone = 5000;
-    CheckTransferTimeouts(Z()); // the display follows once a second
+    Z().yapp.CheckTransferTimeouts(); // the display follows once a second
     EXPECT_EQ(F().TransferDisplay()->accessibleName(), "4.88Kb / 12.06Kb");
     const QImage shown = Display();
     EXPECT_EQ(shown.size(), QSize(198, 22));
@@ -163,14 +162,14 @@ TEST_F(YappControl, ASilentTransferEndsOnTheSixHundredAndFirstTick)
     Ch(0).yappFilePath = Path("YAPP/part.bin");
     WriteFile("YAPP/part.bin", "");
     Ch(0).yappWriteBuffer = "buffered";
-    UpdateYappButtons(Z());
+    Z().yapp.UpdateYappButtons();
     for (int i = 0; i < 600; ++i)
-        CheckTransferTimeouts(Z());
+        Z().yapp.CheckTransferTimeouts();
     EXPECT_EQ(Ch(0).yappIdleTicks, 600);
     EXPECT_EQ(Ch(0).yappState, YappState::Receiving);
     EXPECT_TRUE(DataSent().isEmpty());
 
-    CheckTransferTimeouts(Z());
+    Z().yapp.CheckTransferTimeouts();
     EXPECT_EQ(DataSent(), "\x18\x08Timeout!");
     EXPECT_TRUE(Ch(0).receiveText.endsWith(":>Timeout!\r\n"));
     EXPECT_EQ(ReadFile("YAPP/part.bin"), "buffered");
@@ -179,7 +178,7 @@ TEST_F(YappControl, ASilentTransferEndsOnTheSixHundredAndFirstTick)
     EXPECT_EQ(Ch(0).yappIdleTicks, 0);
     EXPECT_FALSE(AbortEnabled());
     EXPECT_TRUE(SendEnabled());
-    CheckTransferTimeouts(Z());
+    Z().yapp.CheckTransferTimeouts();
     EXPECT_EQ(F().StatusFieldText(StatusField::Mode), "TALK");
 }
 
@@ -232,7 +231,7 @@ TEST_F(YappControl, SendYappFileOffersTheChosenFileOnTheChannelShownAfterTheDial
     EXPECT_EQ(DataSent(), B("\x05\x01", 2));
 
     // Cancelled: nothing.
-    YappAbort(Z(), 0);
+    Z().yapp.YappAbort(0);
     DataSent();
     F().ToolButton("yappSendButton")->click();
     EXPECT_EQ(dialogs.Texts(Kind::OpenFile).size(), 2);
@@ -243,7 +242,7 @@ TEST_F(YappControl, SendYappFileOffersTheChosenFileOnTheChannelShownAfterTheDial
     // dropped and the transfer goes on.
     WriteFile("other.bin", "other");
     Ch(0).yappFilePath = Path("chosen.bin");
-    YappStartSend(Z(), 0);
+    Z().yapp.YappStartSend(0);
     DataSent();
     ASSERT_FALSE(SendEnabled());
     dialogs.fileAnswers = {Path("other.bin")};
@@ -252,7 +251,7 @@ TEST_F(YappControl, SendYappFileOffersTheChosenFileOnTheChannelShownAfterTheDial
     EXPECT_EQ(Ch(0).yappFilePath, Path("chosen.bin"));
     EXPECT_EQ(Ch(0).yappState, YappState::WaitAnswer);
     EXPECT_TRUE(DataSent().isEmpty());
-    YappAbort(Z(), 0);
+    Z().yapp.YappAbort(0);
     DataSent();
 
     // So it does on the monitor.
@@ -282,7 +281,7 @@ TEST_F(YappControl, TheAbortButtonBreaksOffTheShownChannelsTransfer)
 {
     WriteFile("f.bin", Pattern(3000));
     Ch(0).yappFilePath = Path("f.bin");
-    YappStartSend(Z(), 0);
+    Z().yapp.YappStartSend(0);
     DataSent();
     ASSERT_TRUE(AbortEnabled());
     F().ToolButton("yappAbortButton")->click();

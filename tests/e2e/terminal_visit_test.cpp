@@ -1,6 +1,6 @@
 #include "support/two_programs.h"
-#include "yapp/yapp.h"
 #include "yapp/yapp_sender.h"
+#include "yapp/yapp_transfers.h"
 
 #include <QPlainTextEdit>
 #include <QToolButton>
@@ -136,7 +136,7 @@ TEST_F(TerminalVisit, AfterAFileFromTheCallerHisCommandsAreAnsweredAgain)
         content += char("/B\r\x05\x01 x"[i % 8]); // command-like bytes inside the file
     b.Write("notes.txt", content);
     b.Ch().yappFilePath = b.Path("notes.txt");
-    YappStartSend(b.Z(), 0);
+    b.Z().yapp.YappStartSend(0);
     ASSERT_TRUE(Relay([this] {
         return b.Ch().mode == ChannelMode::Talk && a.Ch().mode == ChannelMode::Talk &&
                b.Ch().receiveText.contains(":>File notes.txt sent!");

@@ -7,11 +7,11 @@
 #include "support/fake_agw_server.h"
 #include "support/two_programs.h"
 #include "terminal/channels.h"
-#include "yapp/yapp.h"
 #include "yapp/yapp_control.h"
 #include "yapp/yapp_frames.h"
 #include "yapp/yapp_sender.h"
 #include "yapp/yapp_test_support.h"
+#include "yapp/yapp_transfers.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -47,7 +47,7 @@ protected:
     }
     static QString Display(Station& p)
     {
-        DrawYappProgress(p.Z(), 0);
+        p.Z().yapp.DrawYappProgress(0);
         return p.F().TransferDisplay()->accessibleName();
     }
     static bool AbortEnabled(Station& p)
@@ -116,7 +116,7 @@ TEST_F(YappBetweenPrograms, AnAbortedTransferIsTakenUpWhereTheReceivedFileEnds)
     const QByteArray content = Pattern(30000, 4);
     a.Write("big.bin", content);
     a.Ch().yappFilePath = a.Path("big.bin");
-    YappStartSend(a.Z(), 0);
+    a.Z().yapp.YappStartSend(0);
     // The relay stops part of the way; a breaks the send off there.
     ASSERT_TRUE(Relay([this] { return a.Ch().yappBytesDone >= 9000; }, false));
     ASSERT_EQ(a.Ch().yappState, YappState::Sending);

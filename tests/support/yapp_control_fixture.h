@@ -23,7 +23,7 @@ protected:
         this->Z().terminal.settings.paclen = 255;
         Link(0);
         folders = new platform::RecordingFolderOpener;
-        this->Z().Yapp.Folders.reset(folders);
+        this->Z().yapp.folders.reset(folders);
         this->server.frames.clear();
     }
     Channel& Ch(int c) { return this->Z().terminal.channels[c]; }

@@ -53,8 +53,8 @@ TEST_F(PaneStateWithoutWindows, TheShownChannelItsMarksAndTheStatusTextsAreKept)
     EXPECT_EQ(z.terminal.panes.StatusTextOf(StatusBarText::Mode), "TALK");
     EXPECT_FALSE(z.terminal.panes.ConnectEnabled());
     EXPECT_TRUE(z.terminal.panes.DisconnectEnabled());
-    EXPECT_FALSE(z.Yapp.AbortEnabled);
-    EXPECT_TRUE(z.Yapp.SendEnabled);
+    EXPECT_FALSE(z.yapp.AbortEnabled());
+    EXPECT_TRUE(z.yapp.SendEnabled());
 
     z.terminal.panes.SelectChannel(MonitorChannel + 1); // no such channel
     EXPECT_EQ(z.terminal.panes.ShownChannel(), 2);

@@ -1,8 +1,8 @@
 #include "support/core_fixture.h"
 #include "support/yapp_control_fixture.h"
-#include "yapp/transfer_tick.h"
 #include "yapp/yapp_control.h"
 #include "yapp/yapp_frames.h"
+#include "yapp/yapp_test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -56,21 +56,25 @@ TEST_F(YappControl, ReceivedDataRestartsTheCountAndAnIdleChannelIsNotCounted)
     FromStation(0, "typing");
     EXPECT_EQ(Ch(0).yappIdleTicks, 0);
     Link(1);
-    CheckTransferTimeouts(Z());
+    Z().yapp.CheckTransferTimeouts();
     EXPECT_EQ(Ch(0).yappIdleTicks, 1);
     EXPECT_EQ(Ch(1).yappIdleTicks, 0);
 }
 
-TEST_F(YappControl, TheCountWaitsWhileTheEngineLinkIsDown)
+using TransferTimeout = YappChannel;
+
+TEST_F(TransferTimeout, TheCountWaitsWhileTheEngineLinkIsDown)
 {
-    Ch(0).mode = ChannelMode::Yapp;
-    Ch(0).yappState = YappState::WaitAnswer;
-    Ch(0).yappIdleTicks = 600;
-    Z().terminal.link.tncState = TncState::Connecting;
-    CheckTransferTimeouts(Z());
-    EXPECT_EQ(Ch(0).yappIdleTicks, 600);
-    EXPECT_EQ(Ch(0).yappState, YappState::WaitAnswer);
-    Z().terminal.link.tncState = TncState::Active;
+    Ch().mode = ChannelMode::Yapp;
+    Ch().yappState = YappState::WaitAnswer;
+    Ch().yappIdleTicks = 600;
+    for (const TncState state : {TncState::Inactive, TncState::Connecting}) {
+        terminal.link.tncState = state;
+        yapp.CheckTransferTimeouts();
+        EXPECT_EQ(Ch().yappIdleTicks, 600);
+        EXPECT_EQ(Ch().yappState, YappState::WaitAnswer);
+        EXPECT_TRUE(Sent().isEmpty());
+    }
 }
 
 TEST(YappOpenFilter, OffersEveryFileFirstThenTheFourGroups)

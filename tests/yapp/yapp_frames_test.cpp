@@ -21,39 +21,39 @@ TEST_F(YappFrames, EachBuilderQueuesItsBytesAndOnlyRefusalsShowTheirReason)
     Ch().yappFileSize = 12345;
     struct Case {
         const char* name;
-        std::function<void(Core&)> build;
+        std::function<void(YappTransfers&)> build;
         QByteArray bytes;
         QByteArray notice;
     };
     const Case cases[] = {
-        {"SI", [](Core& z) { YappSendSI(z, 0); }, B("\x05\x01", 2), {}},
-        {"RR", [](Core& z) { YappSendRR(z, 0); }, B("\x06\x01", 2), {}},
-        {"RF", [](Core& z) { YappSendRF(z, 0); }, B("\x06\x02", 2), {}},
-        {"AF", [](Core& z) { YappSendAF(z, 0); }, B("\x06\x03", 2), {}},
-        {"AT", [](Core& z) { YappSendAT(z, 0); }, B("\x06\x04", 2), {}},
-        {"CA", [](Core& z) { YappSendCA(z, 0); }, B("\x06\x05", 2), {}},
-        {"EF", [](Core& z) { YappSendEF(z, 0); }, B("\x03\x01", 2), {}},
-        {"ET", [](Core& z) { YappSendET(z, 0); }, B("\x04\x01", 2), {}},
+        {"SI", [](YappTransfers& yapp) { yapp.YappSendSI(0); }, B("\x05\x01", 2), {}},
+        {"RR", [](YappTransfers& yapp) { yapp.YappSendRR(0); }, B("\x06\x01", 2), {}},
+        {"RF", [](YappTransfers& yapp) { yapp.YappSendRF(0); }, B("\x06\x02", 2), {}},
+        {"AF", [](YappTransfers& yapp) { yapp.YappSendAF(0); }, B("\x06\x03", 2), {}},
+        {"AT", [](YappTransfers& yapp) { yapp.YappSendAT(0); }, B("\x06\x04", 2), {}},
+        {"CA", [](YappTransfers& yapp) { yapp.YappSendCA(0); }, B("\x06\x05", 2), {}},
+        {"EF", [](YappTransfers& yapp) { yapp.YappSendEF(0); }, B("\x03\x01", 2), {}},
+        {"ET", [](YappTransfers& yapp) { yapp.YappSendET(0); }, B("\x04\x01", 2), {}},
         {"HD",
-         [](Core& z) { YappSendHD(z, 0); },
+         [](YappTransfers& yapp) { yapp.YappSendHD(0); },
          B("\x01\x11report.txt\x00"
            "12345\x00",
            19),
          {}},
         {"DT",
-         [](Core& z) { YappSendDT(z, 0, "abc"); },
+         [](YappTransfers& yapp) { yapp.YappSendDT(0, "abc"); },
          B("\x02\x03"
            "abc",
            5),
          {}},
         {"RE",
-         [](Core& z) { YappSendRE(z, 0, 5000); },
+         [](YappTransfers& yapp) { yapp.YappSendRE(0, 5000); },
          B("\x15\x07R\x00"
            "5000\x00",
            9),
          {}},
-        {"NR", [](Core& z) { YappSendNR(z, 0, "No!"); }, B("\x15\x03No!", 5), "No!"},
-        {"CN", [](Core& z) { YappSendCN(z, 0, "Aborted!"); },
+        {"NR", [](YappTransfers& yapp) { yapp.YappSendNR(0, "No!"); }, B("\x15\x03No!", 5), "No!"},
+        {"CN", [](YappTransfers& yapp) { yapp.YappSendCN(0, "Aborted!"); },
          B("\x18\x08"
            "Aborted!",
            10),
@@ -62,7 +62,7 @@ TEST_F(YappFrames, EachBuilderQueuesItsBytesAndOnlyRefusalsShowTheirReason)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Ch().receiveText.clear();
-        c.build(z);
+        c.build(yapp);
         EXPECT_EQ(Sent(), c.bytes);
         EXPECT_EQ(Notices(), c.notice.isEmpty() ? QList<QByteArray>{} : QList{c.notice});
     }
@@ -71,7 +71,7 @@ TEST_F(YappFrames, EachBuilderQueuesItsBytesAndOnlyRefusalsShowTheirReason)
 TEST_F(YappFrames, ABlockOf256BytesHasTheLengthByteZero)
 {
     const QByteArray data = Pattern(256);
-    YappSendDT(z, 0, data);
+    yapp.YappSendDT(0, data);
     EXPECT_EQ(Sent(), B("\x02\x00", 2) + data);
 }
 
@@ -155,7 +155,7 @@ TEST_F(YappFrames, IdleChannelWatchesOnlyForAnOffer)
         Ch().yappState = YappState::Idle;
         Ch().mode = ChannelMode::Talk;
         Ch().yappRxBuffer.clear();
-        z.terminal.options.yappAutoReceive = c.autoReceive;
+        terminal.options.yappAutoReceive = c.autoReceive;
         for (const QByteArray& f : c.frames)
             Feed(f);
         EXPECT_EQ(Ch().yappRxBuffer, c.left);

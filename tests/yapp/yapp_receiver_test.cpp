@@ -297,13 +297,13 @@ TEST_F(YappReceiver, AnAbortWritesWhatWasReceivedInEveryState)
 {
     Receiving("part.bin", 1000);
     Feed(Block("kept"));
-    YappAbort(z, 0);
+    yapp.YappAbort(0);
     EXPECT_EQ(ReadFile("YAPP/part.bin"), "kept");
     EXPECT_EQ(Sent(), "\x18\x08"
                       "Aborted!");
     ExpectTalk();
 
-    YappAbort(z, 0);
+    yapp.YappAbort(0);
     EXPECT_EQ(Sent(), "\x18\x08"
                       "Aborted!");
     ExpectTalk();
@@ -321,14 +321,14 @@ TEST_F(YappReceiver, AnOfferDuringASendIsNotTaken)
 {
     Ch().yappState = YappState::WaitAnswer;
     Ch().mode = ChannelMode::Yapp;
-    YappStartReceive(z, 0);
+    yapp.YappStartReceive(0);
     EXPECT_EQ(Ch().yappState, YappState::WaitAnswer);
     EXPECT_TRUE(Sent().isEmpty());
 }
 
 TEST_F(YappReceiver, AFileThatAnotherChannelReceivesIsRefused)
 {
-    Channel& other = z.terminal.channels[3];
+    Channel& other = terminal.channels[3];
     other.yappState = YappState::Receiving;
     other.mode = ChannelMode::Yapp;
     other.yappFilePath = Path("YAPP/same.txt");

@@ -56,12 +56,12 @@ protected:
     {
         WriteFile(name, content);
         Ch().yappFilePath = Path(name);
-        YappStartSend(z, 0);
+        yapp.YappStartSend(0);
         ASSERT_EQ(Sent(), SI);
     }
     // The pump's next run, as the engine's answer about outstanding frames
     // makes it.
-    void Pump() { z.terminal.channels.SendQueuedData(0); }
+    void Pump() { terminal.channels.SendQueuedData(0); }
     // What the pump's runs queue until the file has gone out (or the send
     // has ended otherwise).
     QByteArray PumpWhileSending()
@@ -292,7 +292,7 @@ TEST_F(YappSender, TheHeaderNamesTheFileAfterItsLastBackslashOrColon)
                             "part.txt\x00"
                             "2\x00",
                             13));
-        YappAbort(z, 0);
+        yapp.YappAbort(0);
         Sent();
     }
 }
@@ -301,7 +301,7 @@ TEST_F(YappSender, AMissingFileStartsNothing)
 {
     Ch().yappFilePath = Path("nothing.here");
     Ch().yappFileSize = 777;
-    YappStartSend(z, 0);
+    yapp.YappStartSend(0);
     EXPECT_TRUE(Sent().isEmpty());
     ExpectTalk();
     EXPECT_EQ(Ch().yappFileSize, 0);

@@ -1,17 +1,35 @@
 #pragma once
 
-#include "core/core.h"
-#include "support/bare_core.h"
-#include "yapp/yapp.h"
+#include "support/bare_terminal.h"
 #include "yapp/yapp_frames.h"
+#include "yapp/yapp_transfers.h"
 
 #include <QDir>
 
-// A core whose channel 0 is a linked talk channel.
+// The terminal reaches its file transfers through the hooks, as in the
+// program: the send pump's top-up, the buttons and the display.
+inline void HookTransfers(Terminal& terminal, YappTransfers& yapp)
+{
+    TerminalHooks& hooks = terminal.hooks;
+    hooks.topUpTransmit = [&yapp](int c) { yapp.YappPumpSend(c); };
+    hooks.showTransferButtons = [&yapp] { yapp.UpdateYappButtons(); };
+    hooks.showTransferDisplay = [&yapp](int c) { yapp.DrawYappProgress(c); };
+}
+
+// The terminal and its file transfers without the core above them, in a
+// fresh program directory.
+class BareTransfers : public BareTerminal {
+protected:
+    BareTransfers() { HookTransfers(terminal, yapp); }
+
+    YappTransfers yapp{terminal};
+};
+
+// The transfers of a terminal whose channel 0 is a linked talk channel.
 // Twenty frames count as outstanding, so the send pump hands nothing to the
 // engine: what the transfer queues stays in the channel's transmit buffer,
 // where Sent() takes it.
-class YappChannel : public BareCore {
+class YappChannel : public BareTransfers {
 protected:
     YappChannel()
     {
@@ -23,15 +41,15 @@ protected:
         c.outstanding = 20;
     }
 
-    Channel& Ch() { return z.terminal.channels[0]; }
-    void Feed(const QByteArray& bytes) { YappInput(z, 0, bytes); }
+    Channel& Ch() { return terminal.channels[0]; }
+    void Feed(const QByteArray& bytes) { yapp.YappInput(0, bytes); }
     // What the channel queued since the last call.
     QByteArray Sent() { return std::exchange(Ch().txBuffer, QByteArray()); }
     // The local notices shown on the channel, one per entry.
     QList<QByteArray> Notices() const
     {
         QList<QByteArray> out;
-        for (const QByteArray& line : z.terminal.channels[0].receiveText.split('\n'))
+        for (const QByteArray& line : terminal.channels[0].receiveText.split('\n'))
             if (line.startsWith(":>"))
                 out << line.mid(2).chopped(1);
         return out;

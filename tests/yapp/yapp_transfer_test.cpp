@@ -1,11 +1,8 @@
-#include "core/core.h"
 #include "platform/message_boxes.h"
-#include "terminal/channels.h"
-#include "yapp/yapp.h"
-#include "yapp/yapp_control.h"
-#include "yapp/yapp_frames.h"
-#include "yapp/yapp_sender.h"
+#include "support/silent_listener.h"
+#include "terminal/terminal.h"
 #include "yapp/yapp_test_support.h"
+#include "yapp/yapp_transfers.h"
 
 #include <QDir>
 #include <QFile>
@@ -15,20 +12,22 @@
 
 #include <gtest/gtest.h>
 
-// Two stations of this kind, the one's channel 0 linked to the other's: what
-// one queues reaches the other's input in pieces of a link's frame size.
+// Two terminals with their file transfers, the one's channel 0 linked to
+// the other's: what one queues reaches the other's input in pieces of a
+// link's frame size.
 class TwoStations : public ::testing::Test {
 protected:
     struct Station {
-        explicit Station(platform::MessageBoxes& d) : z(dir.path(), d)
+        explicit Station(platform::MessageBoxes& d) : terminal(listener, dir.path(), d)
         {
-            z.terminal.appDir = dir.path() + QLatin1Char('/');
+            terminal.appDir = dir.path() + QLatin1Char('/');
+            HookTransfers(terminal, yapp);
             QDir(dir.path()).mkdir(QStringLiteral("YAPP"));
-            Channel& ch = z.terminal.channels[0];
+            Channel& ch = terminal.channels[0];
             ch.linkState = LinkState::Linked;
             ch.outstanding = 20; // what is queued stays queued for the test to carry
         }
-        QString Path(const QString& name) const { return z.terminal.appDir + name; }
+        QString Path(const QString& name) const { return terminal.appDir + name; }
         QByteArray Read(const QString& name) const
         {
             QFile f(Path(name));
@@ -40,9 +39,11 @@ protected:
             ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
             f.write(bytes);
         }
-        Channel& Ch() { return z.terminal.channels[0]; }
+        Channel& Ch() { return terminal.channels[0]; }
         QTemporaryDir dir;
-        Core z;
+        SilentListener listener;
+        Terminal terminal;
+        YappTransfers yapp{terminal};
     };
 
     // Carries the queued bytes both ways until neither side has anything more.
@@ -53,10 +54,10 @@ protected:
             for (auto [from, to] : {std::pair{&a, &b}, std::pair{&b, &a}}) {
                 const QByteArray queued = std::exchange(from->Ch().txBuffer, QByteArray());
                 for (qsizetype i = 0; i < queued.size(); i += paclen)
-                    YappInput(to->z, 0, queued.mid(i, paclen));
+                    to->yapp.YappInput(0, queued.mid(i, paclen));
                 moved = moved || !queued.isEmpty();
                 // The engine's answers run the pump again.
-                from->z.terminal.channels.SendQueuedData(0);
+                from->terminal.channels.SendQueuedData(0);
             }
             if (!moved)
                 return;
@@ -67,7 +68,7 @@ protected:
     void Send(const QString& name)
     {
         a.Ch().yappFilePath = a.Path(name);
-        YappStartSend(a.z, 0);
+        a.yapp.YappStartSend(0);
         Run();
     }
 
@@ -110,7 +111,7 @@ TEST_F(TwoStations, ABrokenTransferIsTakenUpWhereTheFileEnds)
 
 TEST_F(TwoStations, WithoutAutoReceiveAnOfferGoesUnanswered)
 {
-    b.z.terminal.options.yappAutoReceive = false;
+    b.terminal.options.yappAutoReceive = false;
     a.Write("f.txt", "data");
     Send("f.txt");
     EXPECT_EQ(a.Ch().yappState, YappState::WaitAnswer);
