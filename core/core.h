@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/link_listener.h"
-#include "mailbox/mailbox_sessions.h"
+#include "mailbox/mailbox.h"
 #include "terminal/terminal.h"
 #include "yapp/yapp.h"
 
@@ -46,6 +46,6 @@ struct Core {
     QTimer TickTimer;
     ProgramLinkListener LinkListener{*this};
     Terminal terminal;
-    TMailboxState Mbx;
+    Mailbox mailbox{terminal};
     TYappState Yapp;
 };
