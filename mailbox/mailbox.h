@@ -36,6 +36,7 @@ public:
 
     // Frees the session; its item leaves the active-connections list.
     void MbxReset(int session);
+    // MbxReset of every session, in their order.
     void ResetAllSessions();
     // The session (0..7) of a link, matched exactly on both calls and the port, or -1.
     int MbxFind(const QByteArray& ownCall, const QByteArray& remoteCall, quint8 port) const;
