@@ -224,7 +224,7 @@ MainWindow::MainWindow(Program& program)
     }
 
     // The Mailbox tool button counts the station's own unread mail.
-    connect(&core_.Mbx.Store, &MailStore::MailCountChanged, this, [this](int unread) {
+    connect(&core_.mailbox.store, &MailStore::MailCountChanged, this, [this](int unread) {
         mailboxButton_->setText(unread == 0 ? QStringLiteral("Mailbox")
                                            : QStringLiteral("Mailbox (%1)").arg(unread));
     });
@@ -287,7 +287,7 @@ void MainWindow::mailboxButtonClicked()
 {
     // Without a call of its own the mailbox would file the operator's
     // messages under an empty sender.
-    if (MineCall(core_).isEmpty()) {
+    if (core_.mailbox.MineCall().isEmpty()) {
         dialogs_.Warning(QStringLiteral("You need to set a Mailbox Callsign!"));
         return;
     }

@@ -20,8 +20,8 @@
 #include "app/program.h"
 #include "dialogs/mailbox_window.h"
 #include "mailbox/mail_store.h"
+#include "mailbox/mailbox.h"
 #include "mailbox/mailbox_dialogue.h"
-#include "mailbox/mailbox_sessions.h"
 #include "platform/dialogs.h"
 
 #include <benchmark/benchmark.h>
@@ -78,7 +78,7 @@ struct Store {
     // and the bodies that "KM", "K n" and "R n" delete or read.
     void Build()
     {
-        MailboxInit(z);
+        z.mailbox.MailboxInit();
         z.terminal.settings.mailboxCall = "DL9MB-8";
         const QByteArray date = RawDate(QDateTime(QDate(2026, 12, 20), QTime(8, 30)));
         const int recipients = n / 10;
@@ -91,26 +91,26 @@ struct Store {
             const QByteArray from = CallOf('F', i % 997);
             switch (i % 5) {
             case 0: // the caller's personal mail, unread
-                z.Mbx.Store.ParseIndexRecord(Record(number, 0, from, Caller, date));
+                z.mailbox.store.ParseIndexRecord(Record(number, 0, from, Caller, date));
                 callersMail.append(number);
                 break;
             case 1:
             case 2: // other stations' unread personal mail
-                z.Mbx.Store.ParseIndexRecord(
+                z.mailbox.store.ParseIndexRecord(
                     Record(number, 0, from, CallOf('R', personal++ % recipients), date));
                 break;
             case 3:
-                z.Mbx.Store.ParseIndexRecord(
+                z.mailbox.store.ParseIndexRecord(
                     Record(number, 1, from, CallOf('T', bulletins++ % topics), date));
                 break;
             default:
-                z.Mbx.Store.ParseIndexRecord(
+                z.mailbox.store.ParseIndexRecord(
                     Record(number, 2, from, CallOf('R', traffic++ % recipients), date));
                 break;
             }
         }
-        z.Mbx.Store.SaveIndex();
-        pristine = z.Mbx.Store.Records();
+        z.mailbox.store.SaveIndex();
+        pristine = z.mailbox.store.Records();
         WriteBodies();
         OpenSession();
         program.mailboxWindow = std::make_unique<MailboxWindow>(z, dialogs, nullptr);
@@ -119,8 +119,8 @@ struct Store {
     // The caller on session 0 (the start resets the sessions).
     void OpenSession()
     {
-        MbxReset(z, 0);
-        MbxOpen(z, 0, 0, z.terminal.settings.mailboxCall, Caller + "-3");
+        z.mailbox.MbxReset(0);
+        z.mailbox.MbxOpen(0, 0, z.terminal.settings.mailboxCall, Caller + "-3");
     }
 
     // The bodies are on the disk before they are timed going: written long
@@ -130,8 +130,8 @@ struct Store {
         bool wrote = false;
         for (const int number : callersMail) {
             const QByteArray text = QByteArray::number(number);
-            if (!QFileInfo::exists(z.Mbx.Store.MsgFilePath(text)))
-                wrote = z.Mbx.Store.WriteMsgFile(text, "Hello\r") || wrote;
+            if (!QFileInfo::exists(z.mailbox.store.MsgFilePath(text)))
+                wrote = z.mailbox.store.WriteMsgFile(text, "Hello\r") || wrote;
         }
         if (wrote)
             ::sync();
@@ -141,21 +141,21 @@ struct Store {
     void Restore()
     {
         // what a "KM" left to delete waits no longer
-        z.Mbx.Store.PendingDeletions().DeleteAll();
+        z.mailbox.store.PendingDeletions().DeleteAll();
         // A copy of its own, so that the timed change pays no copy of the rows.
-        z.Mbx.Store.SetRecords(QList<MailRecord>(pristine.begin(), pristine.end()));
-        z.Mbx.Store.SaveIndex();
+        z.mailbox.store.SetRecords(QList<MailRecord>(pristine.begin(), pristine.end()));
+        z.mailbox.store.SaveIndex();
         WriteBodies();
     }
 
     // A command line of the caller; the reply stays unsent and is dropped.
     void Say(const QByteArray& line)
     {
-        TMailBox& b = z.Mbx.MailBoxes[0];
-        b.Outstanding = 20; // as many frames out as the engine takes: nothing is sent
-        MbxReceive(z, 0, line + "\r");
-        benchmark::DoNotOptimize(b.TxBuffer.size());
-        b.TxBuffer.clear();
+        MailboxSession& b = z.mailbox.sessions[0];
+        b.outstanding = 20; // as many frames out as the engine takes: nothing is sent
+        z.mailbox.MbxReceive(0, line + "\r");
+        benchmark::DoNotOptimize(b.txBuffer.size());
+        b.txBuffer.clear();
     }
 
     // Runs the event loop until the last body file that a deletion left is
@@ -175,7 +175,7 @@ struct Store {
             const qint64 now = clock.nsecsElapsed();
             longest = std::max(longest, now - last);
             last = now;
-            if (z.Mbx.Store.PendingDeletions().Count() == 0)
+            if (z.mailbox.store.PendingDeletions().Count() == 0)
                 loop.quit();
         });
         beat.start();
@@ -186,7 +186,7 @@ struct Store {
     // Refills the open window, untimed, as the caller's change finds it.
     void OpenWindow(bool open)
     {
-        z.Mbx.View.SetWindowOpen(open);
+        z.mailbox.view.SetWindowOpen(open);
         if (open)
             program.mailboxWindow->FillList(MailFilter::All);
     }
@@ -209,8 +209,8 @@ void PerMessage(benchmark::State& state, const Store& s)
 void BM_Start(benchmark::State& state, Store* s)
 {
     for (auto _ : state) {
-        MailboxInit(s->z);
-        UpdateMailInfo(s->z);
+        s->z.mailbox.MailboxInit();
+        s->z.mailbox.UpdateMailInfo();
     }
     PerMessage(state, *s);
     s->Restore();
@@ -265,7 +265,7 @@ void BM_ReadOne(benchmark::State& state, Store* s)
 {
     const QByteArray number = MiddleOfCallersMail(*s);
     const QByteArray line = "R " + number;
-    MailStore& store = s->z.Mbx.Store;
+    MailStore& store = s->z.mailbox.store;
     for (auto _ : state) {
         state.PauseTiming();
         {
@@ -300,7 +300,7 @@ void BM_OpenWindow(benchmark::State& state, Store* s)
 void BM_Save(benchmark::State& state, Store* s)
 {
     for (auto _ : state)
-        s->z.Mbx.Store.SaveIndex();
+        s->z.mailbox.store.SaveIndex();
     PerMessage(state, *s);
 }
 

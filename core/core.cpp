@@ -2,7 +2,7 @@
 
 #include "core/start_end.h"
 #include "core/tick.h"
-#include "mailbox/mailbox_sessions.h"
+#include "mailbox/mailbox.h"
 #include "platform/message_boxes.h"
 #include "yapp/yapp_transfers.h"
 
@@ -13,10 +13,7 @@ Core::Core(const QString& programDir, platform::MessageBoxes& boxes)
     hooks.topUpTransmit = [this](int c) { yapp.YappPumpSend(c); };
     hooks.showTransferButtons = [this] { yapp.UpdateYappButtons(); };
     hooks.showTransferDisplay = [this](int c) { yapp.DrawYappProgress(c); };
-    hooks.resetSessions = [this] {
-        for (int s = 0; s < MailBoxCount; ++s)
-            MbxReset(*this, s);
-    };
+    hooks.resetSessions = [this] { mailbox.ResetAllSessions(); };
 }
 
 void Core::Start()

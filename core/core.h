@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/link_listener.h"
-#include "mailbox/mailbox_sessions.h"
+#include "mailbox/mailbox.h"
 #include "remote/remote_commands.h"
 #include "terminal/terminal.h"
 #include "yapp/yapp_transfers.h"
@@ -47,7 +47,7 @@ struct Core {
     QTimer TickTimer;
     ProgramLinkListener LinkListener{*this};
     Terminal terminal;
-    TMailboxState Mbx;
+    Mailbox mailbox{terminal};
     YappTransfers yapp{terminal};
     // The slash commands of the stations linked to the terminal.
     RemoteCommands remote{terminal};

@@ -3,7 +3,7 @@
 #include "agw/engine_link.h"
 #include "agw/frames.h"
 #include "core/core.h"
-#include "mailbox/mailbox_sessions.h"
+#include "mailbox/mailbox.h"
 #include "platform/codepage.h"
 #include "remote/remote_commands.h"
 #include "terminal/channels.h"
@@ -114,17 +114,18 @@ void OnAgwConnected(Core& z, quint8 port, const QByteArray& callFrom, const QByt
         return;
     const bool incoming = data.startsWith(IncomingConnectText);
     if (IsMailboxCall(z, callTo)) {
-        int s = MbxFind(z, callTo, callFrom, port);
+        Mailbox& mailbox = z.mailbox;
+        int s = mailbox.MbxFind(callTo, callFrom, port);
         if (s < 0)
-            s = MbxFindFree(z);
+            s = mailbox.MbxFindFree();
         if (s < 0) {
             Refuse(z, port, callFrom, callTo);
             return;
         }
-        MbxOpen(z, s, port, callTo, callFrom);
-        z.Mbx.MailBoxes[s].Outgoing = incoming ? 0 : 1;
+        mailbox.MbxOpen(s, port, callTo, callFrom);
+        mailbox.sessions[s].outgoing = !incoming;
         if (incoming)
-            MbxGreeting(z, s);
+            mailbox.MbxGreeting(s);
         return;
     }
 
@@ -154,9 +155,9 @@ void OnAgwData(Core& z, quint8 port, const QByteArray& callFrom, const QByteArra
                const QByteArray& data)
 {
     if (IsMailboxCall(z, callTo)) {
-        const int s = MbxFind(z, callTo, callFrom, port);
+        const int s = z.mailbox.MbxFind(callTo, callFrom, port);
         if (s >= 0) {
-            MbxReceive(z, s, data);
+            z.mailbox.MbxReceive(s, data);
             return;
         }
     }
@@ -174,9 +175,9 @@ void OnAgwData(Core& z, quint8 port, const QByteArray& callFrom, const QByteArra
 void OnAgwDisconnected(Core& z, quint8 port, const QByteArray& callFrom, const QByteArray& callTo)
 {
     if (IsMailboxCall(z, callTo)) {
-        const int s = MbxFind(z, callTo, callFrom, port);
+        const int s = z.mailbox.MbxFind(callTo, callFrom, port);
         if (s >= 0) {
-            MbxClosed(z, s);
+            z.mailbox.MbxClosed(s);
             return;
         }
     }
@@ -199,14 +200,14 @@ void OnAgwOutstanding(Core& z, quint8 port, const QByteArray& callFrom, const QB
     // A close after sending is asked for once; further replies of 0 while
     // the engine ends the link must not free it before its "d" arrives.
     if (IsMailboxCall(z, callFrom)) {
-        const int s = MbxFind(z, callFrom, callTo, port);
+        const int s = z.mailbox.MbxFind(callFrom, callTo, port);
         if (s >= 0) {
-            TMailBox& m = z.Mbx.MailBoxes[s];
-            m.Outstanding = quint8(count);
-            MbxPump(z, s);
-            if (m.Outstanding == 0 && m.DisconnectWhenSent &&
+            MailboxSession& m = z.mailbox.sessions[s];
+            m.outstanding = quint8(count);
+            z.mailbox.MbxPump(s);
+            if (m.outstanding == 0 && m.disconnectWhenSent &&
                 m.linkState != LinkState::Disconnecting)
-                MbxDisconnect(z, s);
+                z.mailbox.MbxDisconnect(s);
             return;
         }
     }

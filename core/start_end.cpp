@@ -73,7 +73,7 @@ void RunStartProgram(Core& z)
     z.terminal.link.ClearPortList();
     z.terminal.heardList.Clear();
     z.terminal.heardList.LoadHeardList();
-    MailboxInit(z);
+    z.mailbox.MailboxInit();
     z.terminal.channels.ResetAllChannels();
     z.terminal.connectHistory.Clear();
     z.terminal.LoadSettings();
@@ -81,7 +81,7 @@ void RunStartProgram(Core& z)
     z.terminal.texts.LoadWelcomeText();
     z.terminal.texts.LoadByeText();
     z.terminal.texts.LoadInfoText();
-    UpdateMailInfo(z);
+    z.mailbox.UpdateMailInfo();
     SetMainCaption(z);
     // Socket errors are events of the link and never show anything.
     z.terminal.link.OpenTnc(z.terminal.settings.tncHost, z.terminal.settings.tncPort);
@@ -98,7 +98,7 @@ bool CloseQuery(const Core& z)
             "Some Terminal connections are still active. Do you want to close the program?")))
         return false;
     bool busySession = false;
-    for (const TMailBox& m : z.Mbx.MailBoxes)
+    for (const MailboxSession& m : z.mailbox.sessions)
         busySession = busySession || m.linkState != LinkState::Free;
     if (busySession &&
         !z.terminal.boxes.Confirm(QStringLiteral(
@@ -116,7 +116,7 @@ void RunEndProgram(Core& z)
     // the received data or the logs: the end goes on, and says so once.
     z.terminal.heardList.SaveHeardList();
     RunCloseTerminal(z);
-    MailboxDone(z);
+    z.mailbox.MailboxDone();
     // At a logout or a kill nobody may be there to answer a box.
     if (!saved && !z.Terminated)
         z.terminal.boxes.Warning(error);

@@ -2,8 +2,7 @@
 
 #include "agw/engine_link.h"
 #include "core/core.h"
-#include "mailbox/mailbox_poll.h"
-#include "mailbox/mailbox_sessions.h"
+#include "mailbox/mailbox.h"
 #include "terminal/channels.h"
 
 void StartTickTimer(Core& z)
@@ -27,7 +26,7 @@ void SecondTick(Core& z)
     if (z.terminal.link.tncState == TncState::Inactive)
         z.terminal.link.OpenTnc(z.terminal.settings.tncHost, z.terminal.settings.tncPort);
     // The steps below run whatever the link does; each checks it itself.
-    MbxPoll(z);
+    z.mailbox.MbxPoll();
     z.terminal.channels.PollOutstandingFrames();
     z.yapp.CheckTransferTimeouts();
     SendChatKeepalive(z);
@@ -64,6 +63,6 @@ void BeaconTick(Core& z)
 void BeaconCycle(Core& z)
 {
     z.terminal.beacon.SendUnproto(z.terminal.beacon.text);
-    SendMailForBeacon(z);
+    z.mailbox.SendMailForBeacon();
     z.terminal.beacon.SendHeardBeacon();
 }

@@ -2,7 +2,7 @@
 
 #include "core/core.h"
 #include "mailbox/mail_store.h"
-#include "mailbox/mailbox_sessions.h"
+#include "mailbox/mailbox.h"
 #include "platform/codepage.h"
 #include "platform/dialogs.h"
 #include "platform/menu_bar_keys.h"
@@ -251,19 +251,20 @@ MailboxWindow::MailboxWindow(Core& core, platform::Dialogs& dialogs, QWidget* pa
 
     // The callers' changes while the window is open, the mail count and the
     // connections.
-    const MailboxView* view = &core_.Mbx.View;
+    const MailboxView* view = &core_.mailbox.view;
     connect(view, &MailboxView::RowAdded, this,
             [this](qint32 number) { UpdateRow(number, RowUpdate::Add); });
     connect(view, &MailboxView::RowsRefreshed, this,
             [this](const QList<int>& records) { RefreshRecords(records); });
     connect(view, &MailboxView::RowsRemoved, this, &MailboxWindow::RemoveRows);
-    connect(&core_.Mbx.Store, &MailStore::MailCountChanged, this, &MailboxWindow::ShowMineCount);
+    connect(&core_.mailbox.store, &MailStore::MailCountChanged, this,
+            &MailboxWindow::ShowMineCount);
     connect(view, &MailboxView::ActiveConnectionsChanged, this,
             &MailboxWindow::ShowActiveConnections);
 
     SelectAllFilter();
     // The start counted the mail and reset the sessions before this window existed.
-    ShowMineCount(core_.Mbx.Store.UnreadCount());
+    ShowMineCount(core_.mailbox.store.UnreadCount());
     ShowActiveConnections();
 }
 
@@ -298,7 +299,7 @@ void MailboxWindow::SelectAllFilter()
     filterList->setCurrentRow(int(MailFilter::All));
 }
 
-void MailboxWindow::WindowClosed() { core_.Mbx.View.SetWindowOpen(false); }
+void MailboxWindow::WindowClosed() { core_.mailbox.view.SetWindowOpen(false); }
 
 bool MailboxWindow::eventFilter(QObject* watched, QEvent* event)
 {
@@ -336,11 +337,12 @@ void MailboxWindow::disconnectTriggered()
     if (chosen.isEmpty())
         return;
     const QByteArray item = Bytes(chosen.first()->text());
-    for (int s = 0; s < MailBoxCount; ++s) {
-        const TMailBox& m = core_.Mbx.MailBoxes[s];
+    Mailbox& mailbox = core_.mailbox;
+    for (int s = 0; s < MailboxSessionCount; ++s) {
+        const MailboxSession& m = mailbox.sessions[s];
         if (m.linkState != LinkState::Free &&
-            QByteArray::number(m.Port) + ':' + m.RemoteCall == item) {
-            MbxDisconnect(core_, s);
+            QByteArray::number(m.port) + ':' + m.remoteCall == item) {
+            mailbox.MbxDisconnect(s);
             return;
         }
     }
@@ -372,15 +374,15 @@ void MailboxWindow::SelectRow(int row)
 
 void MailboxWindow::FillList(MailFilter filter)
 {
-    messageRows.Fill(core_.Mbx.Store.Records(), filter, MineCall(core_));
+    messageRows.Fill(core_.mailbox.store.Records(), filter, core_.mailbox.MineCall());
 }
 
 void MailboxWindow::UpdateRow(qint32 number, RowUpdate mode, bool markRead)
 {
-    const MailStore& store = core_.Mbx.Store;
+    const MailStore& store = core_.mailbox.store;
     if (mode == RowUpdate::Add && store.Count() > 0) {
         const MailRecord& last = store.At(store.Count() - 1);
-        if (PassesFilter(last, FilterIndex(), MineCall(core_))) {
+        if (PassesFilter(last, FilterIndex(), core_.mailbox.MineCall())) {
             // A number that the store gave again replaced its old record:
             // the list keeps one row per message, as the store does.
             messageRows.RemoveRow(messageRows.Find(last.number));
@@ -399,8 +401,8 @@ void MailboxWindow::UpdateRow(qint32 number, RowUpdate mode, bool markRead)
 void MailboxWindow::RefreshRecords(const QList<int>& records, bool markRead)
 {
     const MailFilter filter = FilterIndex();
-    const MailStore& store = core_.Mbx.Store;
-    const QByteArray mine = MineCall(core_);
+    const MailStore& store = core_.mailbox.store;
+    const QByteArray mine = core_.mailbox.MineCall();
     // A record that no longer passes the filter keeps its old row.
     QHash<qint32, int> wanted; // number -> record
     wanted.reserve(records.size());
@@ -468,7 +470,7 @@ void MailboxWindow::ShowSelected(int row, bool markRead)
         return;
     const MailRecord r = messageRows.Row(row);
     const QByteArray caption = QByteArray::number(r.number);
-    const QByteArray body = core_.Mbx.Store.ReadMsgFile(caption);
+    const QByteArray body = core_.mailbox.store.ReadMsgFile(caption);
     previewText_ = body;
     previewText_.replace('\r', "\r\n");
     QString shown = Screen(previewText_);
@@ -483,11 +485,11 @@ void MailboxWindow::ShowSelected(int row, bool markRead)
 
 void MailboxWindow::MarkReadIfMine(qint32 number, int row)
 {
-    MailStore& store = core_.Mbx.Store;
+    MailStore& store = core_.mailbox.store;
     if (store.Count() == 0 || row < 0 || row >= messageRows.Count())
         return;
     const MailRecord& r = messageRows.Row(row);
-    if (StatusText(r.type) != "PN" || MineCall(core_) != TrimText(r.To()))
+    if (StatusText(r.type) != "PN" || core_.mailbox.MineCall() != TrimText(r.To()))
         return;
     const int record = store.Find(number);
     if (record < 0)
@@ -498,7 +500,7 @@ void MailboxWindow::MarkReadIfMine(qint32 number, int row)
     if (!store.MarkRead({record}))
         return;
     UpdateRow(number, RowUpdate::Refresh);
-    UpdateMailInfo(core_);
+    core_.mailbox.UpdateMailInfo();
 }
 
 void MailboxWindow::ClearPreview()
@@ -520,7 +522,7 @@ void MailboxWindow::ShowActiveConnections()
     const QList<QListWidgetItem*> chosen = connectionList->selectedItems();
     const QString keep = chosen.isEmpty() ? QString() : chosen.first()->text();
     connectionList->clear();
-    for (const QByteArray& item : core_.Mbx.ActiveConnections)
+    for (const QByteArray& item : core_.mailbox.activeConnections)
         connectionList->addItem(Screen(item));
     if (!keep.isEmpty()) {
         const QList<QListWidgetItem*> same = connectionList->findItems(keep, Qt::MatchExactly);
@@ -572,8 +574,8 @@ void MailboxWindow::ShowOnTop()
 
 void MailboxWindow::OpenWindow()
 {
-    core_.Mbx.View.SetWindowOpen(true);
+    core_.mailbox.view.SetWindowOpen(true);
     ShowOnTop();
     FillList(FilterIndex());
-    UpdateMailInfo(core_);
+    core_.mailbox.UpdateMailInfo();
 }

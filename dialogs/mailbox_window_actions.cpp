@@ -29,7 +29,7 @@ int CheckAction(const MessageEditor* editor, platform::Dialogs& dialogs, const M
 {
     if (!editor)
         return -1;
-    if (task != Task::Open && editor->Busy == 1) {
+    if (task != Task::Open && editor->busy) {
         dialogs.Warning(QStringLiteral("You must finished your last message"));
         return -1;
     }
@@ -130,15 +130,15 @@ void MailboxWindow::composeTriggered()
     ShowEditor(*messageEditor_, {QStringLiteral("Message Editor - Compose new message"),
                                  nullptr,
                                  0,
-                                 MineCall(core_),
+                                 core_.mailbox.MineCall(),
                                  {},
                                  {},
                                  {},
                                  false,
                                  true});
-    messageEditor_->Busy = 1;
-    messageEditor_->EditMode = EditNew;
-    messageEditor_->EditKey = NoEditKey;
+    messageEditor_->busy = true;
+    messageEditor_->editMode = EditorMode::New;
+    messageEditor_->editKey = NoEditKey;
 }
 
 void MailboxWindow::replyTriggered()
@@ -154,10 +154,10 @@ void MailboxWindow::replyTriggered()
         body += QLatin1Char('>') + line + QLatin1Char('\n');
     ShowEditor(*messageEditor_,
                {QStringLiteral("Message Editor - Reply message"), &NewTypes, NewTypeItem(r),
-                MineCall(core_), v.from, title, body, false, true});
-    messageEditor_->Busy = 1;
-    messageEditor_->EditMode = EditNew;
-    messageEditor_->EditKey = NoEditKey;
+                core_.mailbox.MineCall(), v.from, title, body, false, true});
+    messageEditor_->busy = true;
+    messageEditor_->editMode = EditorMode::New;
+    messageEditor_->editKey = NoEditKey;
 }
 
 void MailboxWindow::forwardTriggered()
@@ -172,15 +172,15 @@ void MailboxWindow::forwardTriggered()
     ShowEditor(*messageEditor_, {QStringLiteral("Message Editor - Forward message"),
                                  &NewTypes,
                                  NewTypeItem(r),
-                                 MineCall(core_),
+                                 core_.mailbox.MineCall(),
                                  {},
                                  "FW:" + v.title,
                                  body,
                                  false,
                                  true});
-    messageEditor_->Busy = 1;
-    messageEditor_->EditMode = EditNew;
-    messageEditor_->EditKey = NoEditKey;
+    messageEditor_->busy = true;
+    messageEditor_->editMode = EditorMode::New;
+    messageEditor_->editKey = NoEditKey;
 }
 
 void MailboxWindow::editTriggered()
@@ -193,9 +193,9 @@ void MailboxWindow::editTriggered()
     ShowEditor(*messageEditor_,
                {QStringLiteral("Message Editor - Edit message"), &EditTypes, EditTypeItem(r),
                 v.from, v.to, v.title, PreviewBody(*this), true, true});
-    messageEditor_->Busy = 1;
-    messageEditor_->EditMode = EditInPlace;
-    messageEditor_->EditKey = r.number;
+    messageEditor_->busy = true;
+    messageEditor_->editMode = EditorMode::InPlace;
+    messageEditor_->editKey = r.number;
 }
 
 void MailboxWindow::readTriggered()
@@ -208,7 +208,7 @@ void MailboxWindow::readTriggered()
     ShowEditor(*messageEditor_,
                {QStringLiteral("Message Editor - Read message"), &NewTypes, NewTypeItem(r), v.from,
                 v.to, v.title, PreviewBody(*this), false, false});
-    messageEditor_->EditMode = EditReadOnly;
+    messageEditor_->editMode = EditorMode::ReadOnly;
 }
 
 void MailboxWindow::deleteTriggered()
@@ -221,7 +221,7 @@ void MailboxWindow::deleteTriggered()
     if (row >= messageRows.Count())
         return;
     const qint32 number = messageRows.Row(row).number;
-    if (!core_.Mbx.Store.DeleteMessage(number)) {
+    if (!core_.mailbox.store.DeleteMessage(number)) {
         dialogs_.Warning(
             QStringLiteral("Message #%1 could not be deleted!").arg(QString::number(number)));
         return;
@@ -230,5 +230,5 @@ void MailboxWindow::deleteTriggered()
     const int rows = messageRows.Count();
     if (rows > 0)
         SelectRow(qMin(row, rows - 1));
-    UpdateMailInfo(core_);
+    core_.mailbox.UpdateMailInfo();
 }

@@ -102,14 +102,6 @@ MessageEditor::MessageEditor(Core& core, platform::Dialogs& dialogs, QWidget* pa
     connect(saveAction, &QAction::triggered, this, [this] { saveTriggered(); });
 }
 
-void MessageEditor::SetBody(const QByteArray& text)
-{
-    QString shown = platform::AnsiToUnicode(text);
-    shown.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    shown.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    bodyEdit->setPlainText(shown);
-}
-
 void MessageEditor::SetTitle(const QString& title)
 {
     // "RE:" or "FW:" before a full title is longer than the field's width:
@@ -120,7 +112,7 @@ void MessageEditor::SetTitle(const QString& title)
 
 void MessageEditor::saveTriggered()
 {
-    if (EditMode == EditReadOnly)
+    if (editMode == EditorMode::ReadOnly)
         return;
     if (toField->text().isEmpty()) {
         dialogs_.Warning(QStringLiteral("You must fill \"To\" field!"));
@@ -133,7 +125,7 @@ void MessageEditor::exitTriggered() { done(QDialog::Rejected); }
 
 void MessageEditor::WindowClosed()
 {
-    Busy = 0;
+    busy = false;
     if (mailboxWindow_)
         mailboxWindow_->ShowOnTop();
 }
@@ -169,26 +161,26 @@ bool MessageEditor::SaveMessage()
         return false;
     };
 
-    MailStore& store = core_.Mbx.Store;
-    if (EditMode == EditNew) {
+    MailStore& store = core_.mailbox.store;
+    if (editMode == EditorMode::New) {
         const qint32 number = store.NewMsgNumber();
         const double date = MailDate(core_.terminal.clock.NowUtc().toLocalTime());
         if (!store.AddMessage(MakeMailRecord(number, date, type, title, from, to), body))
             return refuse(number);
         if (mailboxWindow_)
             mailboxWindow_->UpdateRow(number, RowUpdate::Add);
-    } else if (EditMode == EditInPlace) {
-        const int record = store.Find(EditKey);
+    } else if (editMode == EditorMode::InPlace) {
+        const int record = store.Find(editKey);
         if (record >= 0) {
             if (!store.UpdateMessage(record, type, title, from, to, body))
-                return refuse(EditKey);
+                return refuse(editKey);
             // A message the operator has just set to unread stays unread,
             // although its row is selected and previewed again.
             if (mailboxWindow_)
-                mailboxWindow_->UpdateRow(EditKey, RowUpdate::Refresh, false);
+                mailboxWindow_->UpdateRow(editKey, RowUpdate::Refresh, false);
         }
     }
-    UpdateMailInfo(core_);
+    core_.mailbox.UpdateMailInfo();
     done(QDialog::Accepted);
     return true;
 }

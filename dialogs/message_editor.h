@@ -16,10 +16,12 @@ class Dialogs;
 }
 
 // Tasks of the message editor.
-constexpr quint8 EditNew = 0;      // compose, reply, forward
-constexpr quint8 EditInPlace = 1;  // change the stored message EditKey
-constexpr quint8 EditReadOnly = 2; // read: Save does nothing
-// EditKey while no stored message is being changed: no message has it.
+enum class EditorMode : quint8 {
+    New,      // compose, reply, forward
+    InPlace,  // change the stored message editKey
+    ReadOnly, // read: Save does nothing
+};
+// editKey while no stored message is being changed: no message has it.
 constexpr qint32 NoEditKey = -1;
 
 // The "Message Editor": writes a new message, changes a stored one or shows
@@ -35,14 +37,12 @@ public:
     void saveTriggered();
     void exitTriggered();
 
-    // The body as the widget holds it, from bytes with CR or CR LF line ends.
-    void SetBody(const QByteArray& text);
     // A title that the program sets, shown whole however long it is.
     void SetTitle(const QString& title);
 
-    quint8 Busy = 0;
-    quint8 EditMode = EditNew;
-    qint32 EditKey = NoEditKey; // the number of the message being changed
+    bool busy = false; // a task other than reading is open in the editor
+    EditorMode editMode = EditorMode::New;
+    qint32 editKey = NoEditKey; // the number of the message being changed
 
     QMenuBar* mainMenu = nullptr;
     QAction* exitAction = nullptr;

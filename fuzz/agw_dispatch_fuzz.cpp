@@ -104,7 +104,7 @@ struct Slot {
     }
 };
 
-constexpr int SlotCount = LinkChannels + MailBoxCount;
+constexpr int SlotCount = LinkChannels + MailboxSessionCount;
 
 struct State {
     std::array<Slot, SlotCount> holders;
@@ -122,13 +122,14 @@ struct State {
                              ch.disconnectWhenSent},
                             {ch.receiveText, ch.remoteInput, ch.yappRxBuffer, ch.txBuffer}};
         }
-        for (int i = 0; i < MailBoxCount; ++i) {
-            const TMailBox& m = z.Mbx.MailBoxes[i];
+        for (int i = 0; i < MailboxSessionCount; ++i) {
+            const MailboxSession& m = z.mailbox.sessions[i];
             s.holders[LinkChannels + i] = {
                 m.linkState != LinkState::Free,
-                {m.OwnCall, m.RemoteCall, m.Port},
-                {int(m.linkState), m.InputMode, m.Outgoing, m.Outstanding, m.DisconnectWhenSent},
-                {m.RemoteInput, m.TxBuffer, m.MsgText, m.MsgTitle, m.MsgTo, m.UserCall}};
+                {m.ownCall, m.remoteCall, m.port},
+                {int(m.linkState), int(m.inputMode), m.outgoing, m.outstanding,
+                 m.disconnectWhenSent},
+                {m.remoteInput, m.txBuffer, m.msgText, m.msgTitle, m.msgTo, m.userCall}};
         }
         for (const HeardStation& row : z.terminal.heardList.rows) {
             s.heard[0].append(row.call);

@@ -27,9 +27,9 @@ QByteArray ValidRecords(const QByteArray& file)
 QByteArray LoadAndSave(BareCore& p)
 {
     p.z.terminal.settings.mailboxCall = FuzzMailboxCall;
-    MailboxInit(p.z);
-    MailStore& s = p.z.Mbx.Store;
-    UpdateMailInfo(p.z);
+    p.z.mailbox.MailboxInit();
+    MailStore& s = p.z.mailbox.store;
+    p.z.mailbox.UpdateMailInfo();
     FUZZ_CHECK(s.MailForList().startsWith(' '), "the mail summary is a list of calls");
     const QByteArray before = p.dir.Read(QStringLiteral("mailbox.idx"));
     FUZZ_CHECK(MailIndexBytes(s.Records()) == ValidRecords(before),
@@ -54,8 +54,8 @@ QByteArray LoadAndSave(BareCore& p)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const Reloaded r = LoadSaveLoad(QStringLiteral("mailbox.idx"), data, size, LoadAndSave);
-    const MailStore& a = r.first->z.Mbx.Store;
-    const MailStore& b = r.second->z.Mbx.Store;
+    const MailStore& a = r.first->z.mailbox.store;
+    const MailStore& b = r.second->z.mailbox.store;
     FUZZ_CHECK(a.LastMsgNumber() == b.LastMsgNumber() && a.MailForList() == b.MailForList() &&
                    a.UnreadCount() == b.UnreadCount(),
                "the reloaded store numbers and counts alike");

@@ -1,7 +1,7 @@
 #include "mailbox/mailbox_dialogue.h"
 
-#include "core/core.h"
 #include "mailbox/mail_store.h"
+#include "mailbox/mailbox.h"
 #include "mailbox/mailbox_text.h"
 #include "terminal/filters.h"
 #include "terminal/version.h"
@@ -10,25 +10,23 @@
 
 namespace {
 
-bool IsSession(int s) { return s >= 0 && s < MailBoxCount; }
-
 enum class ListFilter { None, Mine, Range, Limit, ToCall, FromCall };
 
-struct TListOptions {
+struct ListOptions {
     bool newestFirst = true;
     ListFilter filter = ListFilter::None;
     QByteArray argument;
 };
 
-struct TRange {
+struct Range {
     bool any = true;
     int low = 0;
     int high = MaxMsgNumber;
 };
 
-TRange ParseRange(const QByteArray& argument)
+Range ParseRange(const QByteArray& argument)
 {
-    TRange r;
+    Range r;
     if (argument.isEmpty())
         return r;
     r.any = false;
@@ -41,11 +39,10 @@ TRange ParseRange(const QByteArray& argument)
     return r;
 }
 
-QByteArray ListMessages(const Core& z, int session, const TListOptions& o)
+QByteArray ListMessages(const MailStore& store, const QByteArray& caller, const ListOptions& o)
 {
-    const QList<MailRecord>& m = z.Mbx.Store.Records();
-    const QByteArray caller = CallerOf(z, session);
-    const TRange range = o.filter == ListFilter::Range ? ParseRange(o.argument) : TRange();
+    const QList<MailRecord>& m = store.Records();
+    const Range range = o.filter == ListFilter::Range ? ParseRange(o.argument) : Range();
     const int limit = o.filter == ListFilter::Limit ? DigitsToInt(o.argument) : 0;
     const bool byCall = !o.argument.isEmpty() &&
                         (o.filter == ListFilter::ToCall || o.filter == ListFilter::FromCall);
@@ -71,12 +68,12 @@ QByteArray ListMessages(const Core& z, int session, const TListOptions& o)
     return "MSG#   ST FROM   TO     DATE     TIME  SIZE    TITLE\r" + lines;
 }
 
-QByteArray ListTopics(const Core& z)
+QByteArray ListTopics(const MailStore& store)
 {
     QList<QByteArray> names; // in the order first met
     QList<int> counts;
     QHash<QByteArray, qsizetype> known; // upper-cased topic -> its place in names
-    for (const MailRecord& r : z.Mbx.Store.Records()) {
+    for (const MailRecord& r : store.Records()) {
         if (r.Kind() != BulletinType)
             continue;
         // The record's own bytes, not a copy: the store does not change
@@ -106,40 +103,6 @@ QByteArray ListTopics(const Core& z)
     return text + '\r';
 }
 
-void Dispatch(Core& z, int s, const QByteArray& line)
-{
-    const char first = line.isEmpty() ? '\0' : line.at(0);
-    switch (first) {
-    case 'B':
-        CmdBye(z, s);
-        break;
-    case 'J':
-        break;
-    case '?':
-    case 'H':
-        CmdHelp(z, s);
-        break;
-    case 'K':
-        CmdKill(z, s, line);
-        break;
-    case 'L':
-        CmdList(z, s, line);
-        break;
-    case 'R':
-        CmdRead(z, s, line);
-        break;
-    case 'S':
-        CmdSend(z, s, line);
-        break;
-    case '\0':
-        CmdEmpty(z, s);
-        break;
-    default:
-        CmdInvalid(z, s);
-        break;
-    }
-}
-
 } // namespace
 
 bool IsCaller(QByteArrayView field, const QByteArray& caller)
@@ -163,85 +126,114 @@ bool IsVisibleTo(const MailRecord& r, const QByteArray& caller)
     return kind == PersonalType && (IsCaller(r.from, caller) || IsCaller(r.to, caller));
 }
 
-QByteArray CallerOf(const Core& z, int session)
-{
-    return TrimText(z.Mbx.MailBoxes[session].UserCall);
-}
+QByteArray Mailbox::CallerOf(int session) const { return TrimText(sessions[session].userCall); }
 
-TMessageCount CountMessages(const Core& z, int session)
+Mailbox::MessageCount Mailbox::CountMessages(int session) const
 {
-    TMessageCount c;
-    const QByteArray caller = CallerOf(z, session);
-    for (const MailRecord& r : z.Mbx.Store.Records()) {
+    MessageCount c;
+    const QByteArray caller = CallerOf(session);
+    for (const MailRecord& r : store.Records()) {
         if (IsVisibleTo(r, caller))
-            ++c.Available;
+            ++c.available;
         if (r.type == PersonalType && IsCaller(r.to, caller))
-            ++c.Unread;
+            ++c.unread;
     }
     return c;
 }
 
-void MbxGreeting(Core& z, int session)
+void Mailbox::MbxGreeting(int session)
 {
     if (!IsSession(session))
         return;
-    const int total = z.Mbx.Store.Count();
-    const TMessageCount c = CountMessages(z, session);
+    const int total = store.Count();
+    const MessageCount c = CountMessages(session);
     QByteArray text = "[MARVOLIN-" + UpperCaseText(MarvolinVersion) + "]\r\r";
     if (total == 0)
         text += "There are no messages!\r";
     else
-        text += "There are " + QByteArray::number(c.Available) + " available message(s) of " +
+        text += "There are " + QByteArray::number(c.available) + " available message(s) of " +
                 QByteArray::number(total) + ".\r";
-    if (c.Unread > 0)
-        text += "\rYou have " + QByteArray::number(c.Unread) + " unread personal message(s).\r";
-    MbxSendText(z, session, text + MbxPrompt());
+    if (c.unread > 0)
+        text += "\rYou have " + QByteArray::number(c.unread) + " unread personal message(s).\r";
+    MbxSendText(session, text + MbxPrompt());
 }
 
-void MbxReceive(Core& z, int session, const QByteArray& data)
+void Mailbox::MbxReceive(int session, const QByteArray& data)
 {
     if (!IsSession(session))
         return;
     const QByteArray filtered = FilterInput(data);
-    z.Mbx.MailBoxes[session].RemoteInput += filtered;
+    sessions[session].remoteInput += filtered;
     if (!filtered.contains('\r')) {
         // A caller that never ends its line cannot grow the buffer without end.
-        z.Mbx.MailBoxes[session].RemoteInput.truncate(MaxInputLine);
+        sessions[session].remoteInput.truncate(MaxInputLine);
         return;
     }
     for (;;) {
         // The handlers may send, and sending may end the session: look the
         // record up again for every line.
-        TMailBox& m = z.Mbx.MailBoxes[session];
-        const qsizetype cr = m.RemoteInput.indexOf('\r');
+        MailboxSession& m = sessions[session];
+        const qsizetype cr = m.remoteInput.indexOf('\r');
         if (cr < 0)
             break;
-        const QByteArray line = m.RemoteInput.left(qMin<qsizetype>(cr, MaxInputLine));
-        m.RemoteInput.remove(0, cr + 1);
-        if (m.DisconnectWhenSent)
+        const QByteArray line = m.remoteInput.left(qMin<qsizetype>(cr, MaxInputLine));
+        m.remoteInput.remove(0, cr + 1);
+        if (m.disconnectWhenSent)
             continue;
-        switch (m.InputMode) {
-        case 0:
-            Dispatch(z, session, UpperCaseText(TrimText(line)));
+        switch (m.inputMode) {
+        case InputMode::Command:
+            Dispatch(session, UpperCaseText(TrimText(line)));
             break;
-        case 1:
-            TitleLine(z, session, line);
+        case InputMode::Title:
+            TitleLine(session, line);
             break;
-        case 2:
-            TextLine(z, session, line);
-            break;
-        default:
+        case InputMode::Text:
+            TextLine(session, line);
             break;
         }
     }
-    z.Mbx.MailBoxes[session].RemoteInput.truncate(MaxInputLine);
+    sessions[session].remoteInput.truncate(MaxInputLine);
 }
 
-void CmdList(Core& z, int session, const QByteArray& line)
+void Mailbox::Dispatch(int s, const QByteArray& line)
+{
+    const char first = line.isEmpty() ? '\0' : line.at(0);
+    switch (first) {
+    case 'B':
+        CmdBye(s);
+        break;
+    case 'J':
+        break;
+    case '?':
+    case 'H':
+        CmdHelp(s);
+        break;
+    case 'K':
+        CmdKill(s, line);
+        break;
+    case 'L':
+        CmdList(s, line);
+        break;
+    case 'R':
+        CmdRead(s, line);
+        break;
+    case 'S':
+        CmdSend(s, line);
+        break;
+    case '\0':
+        CmdEmpty(s);
+        break;
+    default:
+        CmdInvalid(s);
+        break;
+    }
+}
+
+void Mailbox::CmdList(int session, const QByteArray& line)
 {
     const QList<QByteArray> t = SplitStr(line, " ", 2);
     const QByteArray& word = t[0];
-    TListOptions o;
+    ListOptions o;
     o.argument = t[1];
     QByteArray text;
     if (word == "L") {
@@ -258,32 +250,31 @@ void CmdList(Core& z, int session, const QByteArray& line)
     } else if (word == "L<") {
         o.filter = ListFilter::FromCall;
     } else if (word == "LC") {
-        text = ListTopics(z);
+        text = ListTopics(store);
     } else {
-        MbxSendText(z, session, MbxPrompt());
+        MbxSendText(session, MbxPrompt());
         return;
     }
     if (word != "LC")
-        text = ListMessages(z, session, o);
-    MbxSendText(z, session, text + MbxPrompt());
+        text = ListMessages(store, CallerOf(session), o);
+    MbxSendText(session, text + MbxPrompt());
 }
 
-void CmdBye(Core& z, int session)
+void Mailbox::CmdBye(int session)
 {
-    MbxSendText(z, session, "Bye-Bye!\r");
+    MbxSendText(session, "Bye-Bye!\r");
     if (IsSession(session))
-        z.Mbx.MailBoxes[session].DisconnectWhenSent = 1;
+        sessions[session].disconnectWhenSent = true;
 }
 
-void CmdHelp(Core& z, int session)
+void Mailbox::CmdHelp(int session)
 {
-    MbxSendText(z, session,
-                "Logout: B\rHelp commands: H,?\rDelete commands: K,KM\r"
-                "List commands: L,LC,LL,LM,LR,L>,L<\rRead commands: R,RM\r"
-                "Send commands: S,SB,SP,SR,ST\r" +
-                    MbxPrompt());
+    MbxSendText(session, "Logout: B\rHelp commands: H,?\rDelete commands: K,KM\r"
+                         "List commands: L,LC,LL,LM,LR,L>,L<\rRead commands: R,RM\r"
+                         "Send commands: S,SB,SP,SR,ST\r" +
+                             MbxPrompt());
 }
 
-void CmdInvalid(Core& z, int session) { MbxSendText(z, session, "Invalid command!" + MbxPrompt()); }
+void Mailbox::CmdInvalid(int session) { MbxSendText(session, "Invalid command!" + MbxPrompt()); }
 
-void CmdEmpty(Core& z, int session) { MbxSendText(z, session, MbxPrompt()); }
+void Mailbox::CmdEmpty(int session) { MbxSendText(session, MbxPrompt()); }

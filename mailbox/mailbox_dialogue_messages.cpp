@@ -1,15 +1,14 @@
 // Reading, deleting and writing messages in the mailbox dialogue.
-#include "core/core.h"
 #include "mailbox/mail_store.h"
+#include "mailbox/mailbox.h"
 #include "mailbox/mailbox_dialogue.h"
 #include "mailbox/mailbox_text.h"
 #include "terminal/filters.h"
+#include "terminal/terminal.h"
 
 namespace {
 
 const QByteArray TextPrompt = "Enter Message Text (end with /EX or CTRL+Z):\r";
-
-bool IsSession(int s) { return s >= 0 && s < MailBoxCount; }
 
 QByteArray NumberText(qint32 n) { return QByteArray::number(n); }
 
@@ -38,16 +37,17 @@ bool IsPrintableWord(const QByteArray& text)
     return !text.isEmpty();
 }
 
-QByteArray ReadMessages(Core& z, int session, bool mine, const QByteArray& argument)
+} // namespace
+
+QByteArray Mailbox::ReadMessages(int session, bool mine, const QByteArray& argument)
 {
-    MailStore& store = z.Mbx.Store;
-    const QByteArray caller = CallerOf(z, session);
+    const QByteArray caller = CallerOf(session);
     QByteArray text;
     QList<int> read; // the records to mark read, each shown unread in the text
     if (!mine) {
         const int i = store.Find(DigitsToInt(argument));
         if (i >= 0 && IsVisibleTo(store.At(i), caller)) {
-            text = FormatMessage(z, i);
+            text = FormatMessage(i);
             if (IsUnreadOf(store.At(i), caller))
                 read.append(i);
         }
@@ -56,7 +56,7 @@ QByteArray ReadMessages(Core& z, int session, bool mine, const QByteArray& argum
             const MailRecord& r = store.At(i);
             if (r.Kind() != PersonalType || !IsCaller(r.to, caller))
                 continue;
-            text += FormatMessage(z, i);
+            text += FormatMessage(i);
             if (r.type == PersonalType)
                 read.append(i);
         }
@@ -67,17 +67,16 @@ QByteArray ReadMessages(Core& z, int session, bool mine, const QByteArray& argum
         // The window's rows follow together, in one pass over them: a
         // search of the rows for every message read would grow with the
         // square of the store.
-        if (z.Mbx.View.WindowOpen())
-            emit z.Mbx.View.RowsRefreshed(read);
-        UpdateMailInfo(z);
+        if (view.WindowOpen())
+            emit view.RowsRefreshed(read);
+        UpdateMailInfo();
     }
     return text.isEmpty() ? QByteArray("Nothing found!\r") : text;
 }
 
-QByteArray KillMessages(Core& z, int session, bool mine, const QByteArray& argument)
+QByteArray Mailbox::KillMessages(int session, bool mine, const QByteArray& argument)
 {
-    MailStore& store = z.Mbx.Store;
-    const QByteArray caller = CallerOf(z, session);
+    const QByteArray caller = CallerOf(session);
     // The rows are marked in the walk and removed together afterwards: one
     // pass over the index however many messages go.
     std::vector<bool> gone;
@@ -107,9 +106,9 @@ QByteArray KillMessages(Core& z, int session, bool mine, const QByteArray& argum
     // bodies and all, and the caller is not told they went.
     if (!(mine ? store.DeleteMessages(gone) : store.DeleteMessage(numbers.first())))
         return {};
-    if (z.Mbx.View.WindowOpen())
-        emit z.Mbx.View.RowsRemoved(numbers);
-    UpdateMailInfo(z);
+    if (view.WindowOpen())
+        emit view.RowsRemoved(numbers);
+    UpdateMailInfo();
     if (mine)
         return "All your Personal Messages were deleted!\r";
     QByteArray text;
@@ -118,33 +117,32 @@ QByteArray KillMessages(Core& z, int session, bool mine, const QByteArray& argum
     return text;
 }
 
-QByteArray StartSend(Core& z, int session, quint8 kind, const QByteArray& recipient)
+QByteArray Mailbox::StartSend(int session, quint8 kind, const QByteArray& recipient)
 {
-    TMailBox& b = z.Mbx.MailBoxes[session];
+    MailboxSession& b = sessions[session];
     // Personal mail goes to a station, whose identity carries no SSID:
     // "DL1AB-5" cut to six characters would address nobody.
     QByteArray to = recipient;
     if (kind == 0)
         to = to.left(to.indexOf('-') < 0 ? to.size() : to.indexOf('-'));
     to = UpperCaseText(to.left(CallWidth));
-    b.MsgFrom = IndexText(UpperCaseText(b.UserCall.left(CallWidth)));
-    b.MsgTo = to;
-    b.MsgReserved.clear();
-    b.MsgType = QByteArray(1, char(kind));
+    b.msgFrom = IndexText(UpperCaseText(b.userCall.left(CallWidth)));
+    b.msgTo = to;
+    b.msgReserved.clear();
+    b.msgType = QByteArray(1, char(kind));
     const bool valid = kind == 0 ? IsValidCallsign(to) : IsPrintableWord(to);
     if (recipient.isEmpty() || !valid)
         return "Require Recipient!\r" + MbxPrompt();
-    b.InputMode = 1;
+    b.inputMode = InputMode::Title;
     return "Enter Title (>30 symbols):\r";
 }
 
-QByteArray StartReply(Core& z, int session, const QByteArray& argument)
+QByteArray Mailbox::StartReply(int session, const QByteArray& argument)
 {
-    const MailStore& store = z.Mbx.Store;
-    TMailBox& b = z.Mbx.MailBoxes[session];
+    MailboxSession& b = sessions[session];
     const QByteArray notAvailable = "Message #" + argument + " is not available!\r" + MbxPrompt();
     const int i = store.Find(DigitsToInt(argument));
-    if (i < 0 || !IsVisibleTo(store.At(i), CallerOf(z, session)))
+    if (i < 0 || !IsVisibleTo(store.At(i), CallerOf(session)))
         return notAvailable;
     const MailRecord& r = store.At(i);
     QByteArray body = store.ReadMsgFile(NumberText(r.number));
@@ -155,120 +153,118 @@ QByteArray StartReply(Core& z, int session, const QByteArray& argument)
     if (UpperCaseText(title.left(3)) != "RE:")
         title = "Re:" + title;
     const quint8 kind = r.Kind();
-    b.MsgFrom = IndexText(UpperCaseText(b.UserCall.left(CallWidth)));
-    b.MsgTo = TrimText(kind == PersonalType ? r.From() : r.To()).left(CallWidth);
-    b.MsgReserved.clear();
-    b.MsgType = QByteArray(1, char(kind));
-    b.MsgTitle = IndexText(title.left(TitleWidth));
-    b.MsgText.clear();
-    b.QuoteText = quote;
-    b.InputMode = 2;
+    b.msgFrom = IndexText(UpperCaseText(b.userCall.left(CallWidth)));
+    b.msgTo = TrimText(kind == PersonalType ? r.From() : r.To()).left(CallWidth);
+    b.msgReserved.clear();
+    b.msgType = QByteArray(1, char(kind));
+    b.msgTitle = IndexText(title.left(TitleWidth));
+    b.msgText.clear();
+    b.quoteText = quote;
+    b.inputMode = InputMode::Text;
     return TextPrompt;
 }
 
-QByteArray StoreMessage(Core& z, int session)
+QByteArray Mailbox::StoreMessage(int session)
 {
-    TMailBox& b = z.Mbx.MailBoxes[session];
-    const QDateTime now = z.terminal.clock.NowUtc().toLocalTime();
-    b.InputMode = 0;
-    const qint32 number = z.Mbx.Store.NewMsgNumber();
+    MailboxSession& b = sessions[session];
+    const QDateTime now = terminal_.clock.NowUtc().toLocalTime();
+    b.inputMode = InputMode::Command;
+    const qint32 number = store.NewMsgNumber();
     const QByteArray numberText = NumberText(number);
-    const QByteArray body = b.MsgText + b.QuoteText;
-    b.MsgDate = RawDate(now);
-    b.MsgSize = RawNumber(qint32(body.size()));
-    const quint8 type = b.MsgType.isEmpty() ? PersonalType : quint8(b.MsgType.at(0));
+    const QByteArray body = b.msgText + b.quoteText;
+    b.msgDate = RawDate(now);
+    b.msgSize = RawNumber(qint32(body.size()));
+    const quint8 type = b.msgType.isEmpty() ? PersonalType : quint8(b.msgType.at(0));
     const MailRecord record =
-        MakeMailRecord(number, DateValue(b.MsgDate), type, b.MsgTitle, b.MsgFrom, b.MsgTo);
+        MakeMailRecord(number, DateValue(b.msgDate), type, b.msgTitle, b.msgFrom, b.msgTo);
     // The caller is told it was saved only once body and record are.
-    if (!z.Mbx.Store.AddMessage(record, body))
+    if (!store.AddMessage(record, body))
         return "Message aborted!\r" + MbxPrompt();
     const QByteArray reply = "Message #" + numberText +
                              " Size: " + QByteArray::number(body.size()) + " saved!\r" +
                              MbxPrompt();
-    if (z.Mbx.View.WindowOpen())
-        emit z.Mbx.View.RowAdded(number);
-    UpdateMailInfo(z);
+    if (view.WindowOpen())
+        emit view.RowAdded(number);
+    UpdateMailInfo();
     return reply;
 }
 
-} // namespace
-
-QByteArray FormatMessage(const Core& z, int row)
+QByteArray Mailbox::FormatMessage(int row) const
 {
-    const MailRecord& r = z.Mbx.Store.At(row);
+    const MailRecord& r = store.At(row);
     const QByteArray n = NumberText(r.number);
     return "Message: #" + n + "\rType: " + StatusText(r.type) +
            "\rDate/Time: " + FormatMailDate(r.date) + "\rFrom: " + TrimText(r.From()) +
-           "\rTo: " + TrimText(r.To()) + "\rTitle: " + r.Title() + "\r\r" +
-           z.Mbx.Store.ReadMsgFile(n) + "\r--- End of messsage #" + n + "\r";
+           "\rTo: " + TrimText(r.To()) + "\rTitle: " + r.Title() + "\r\r" + store.ReadMsgFile(n) +
+           "\r--- End of messsage #" + n + "\r";
 }
 
-void CmdRead(Core& z, int session, const QByteArray& line)
+void Mailbox::CmdRead(int session, const QByteArray& line)
 {
     if (!IsSession(session))
         return;
     const QList<QByteArray> t = SplitStr(line, " ", 2);
     QByteArray text;
     if (t[0] == "R" || t[0] == "RM")
-        text = ReadMessages(z, session, t[0] == "RM", t[1]);
-    MbxSendText(z, session, text + MbxPrompt());
+        text = ReadMessages(session, t[0] == "RM", t[1]);
+    MbxSendText(session, text + MbxPrompt());
 }
 
-void CmdKill(Core& z, int session, const QByteArray& line)
+void Mailbox::CmdKill(int session, const QByteArray& line)
 {
     if (!IsSession(session))
         return;
     const QList<QByteArray> t = SplitStr(line, " ", 2);
     QByteArray text;
     if (t[0] == "K" || t[0] == "KM")
-        text = KillMessages(z, session, t[0] == "KM", t[1]);
-    MbxSendText(z, session, text + MbxPrompt());
+        text = KillMessages(session, t[0] == "KM", t[1]);
+    MbxSendText(session, text + MbxPrompt());
 }
 
-void CmdSend(Core& z, int session, const QByteArray& line)
+void Mailbox::CmdSend(int session, const QByteArray& line)
 {
     if (!IsSession(session))
         return;
-    z.Mbx.MailBoxes[session].QuoteText.clear();
+    sessions[session].quoteText.clear();
     const QList<QByteArray> t = SplitStr(line, " ", 2);
     const QByteArray& word = t[0];
     QByteArray text;
     if (word == "S" || word == "SP")
-        text = StartSend(z, session, 0, t[1]);
+        text = StartSend(session, 0, t[1]);
     else if (word == "SB")
-        text = StartSend(z, session, 1, t[1]);
+        text = StartSend(session, 1, t[1]);
     else if (word == "ST")
-        text = StartSend(z, session, 2, t[1]);
+        text = StartSend(session, 2, t[1]);
     else if (word == "SR")
-        text = StartReply(z, session, t[1]);
-    MbxSendText(z, session, text.isEmpty() ? MbxPrompt() : text);
+        text = StartReply(session, t[1]);
+    MbxSendText(session, text.isEmpty() ? MbxPrompt() : text);
 }
 
-void TitleLine(Core& z, int session, const QByteArray& line)
+void Mailbox::TitleLine(int session, const QByteArray& line)
 {
     if (!IsSession(session))
         return;
-    TMailBox& b = z.Mbx.MailBoxes[session];
+    MailboxSession& b = sessions[session];
     if (line.isEmpty()) {
-        b.InputMode = 0;
-        MbxSendText(z, session, "Message aborted!\r" + MbxPrompt());
+        b.inputMode = InputMode::Command;
+        MbxSendText(session, "Message aborted!\r" + MbxPrompt());
         return;
     }
-    b.MsgTitle = IndexText(TrimText(line).left(TitleWidth));
-    b.MsgText.clear();
-    b.InputMode = 2;
-    MbxSendText(z, session, TextPrompt);
+    b.msgTitle = IndexText(TrimText(line).left(TitleWidth));
+    b.msgText.clear();
+    b.inputMode = InputMode::Text;
+    MbxSendText(session, TextPrompt);
 }
 
-void TextLine(Core& z, int session, const QByteArray& line)
+void Mailbox::TextLine(int session, const QByteArray& line)
 {
     if (!IsSession(session))
         return;
-    TMailBox& b = z.Mbx.MailBoxes[session];
+    MailboxSession& b = sessions[session];
     if (UpperCaseText(line) != "/EX" && line != "\x1a") {
-        if (b.MsgText.size() + line.size() + 1 <= MaxMessageText)
-            b.MsgText += line + '\r';
+        if (b.msgText.size() + line.size() + 1 <= MaxMessageText)
+            b.msgText += line + '\r';
         return;
     }
-    MbxSendText(z, session, StoreMessage(z, session));
+    MbxSendText(session, StoreMessage(session));
 }

@@ -26,7 +26,7 @@ signals:
     void RowsRefreshed(const QList<int>& records);
     // A caller deleted these messages, while the window was open.
     void RowsRemoved(const QList<qint32>& numbers);
-    // A session opened or ended (TMailboxState::ActiveConnections).
+    // A session opened or ended (Mailbox::activeConnections).
     void ActiveConnectionsChanged();
 
 private:

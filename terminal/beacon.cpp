@@ -51,6 +51,11 @@ QList<BeaconPort> Beacon::BeaconPortList() const
 
 void Beacon::SendUnproto(const QByteArray& text)
 {
+    SendUnproto(text, settings_.terminalCall, destination);
+}
+
+void Beacon::SendUnproto(const QByteArray& text, const QByteArray& from, const QByteArray& to)
+{
     qsizetype pos = 0;
     do {
         const QByteArray piece = text.mid(pos, AgwUnprotoPiece);
@@ -58,7 +63,7 @@ void Beacon::SendUnproto(const QByteArray& text)
         if (piece.isEmpty() || !CanSendBeacon())
             continue;
         for (const BeaconPort& p : BeaconPortList())
-            SendUnprotoFrame(p.port, settings_.terminalCall, destination, piece);
+            SendUnprotoFrame(p.port, from, to, piece);
     } while (pos < text.size());
 }
 

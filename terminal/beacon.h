@@ -51,6 +51,9 @@ public:
     // destination on every valid beacon port, in pieces of at most 255
     // bytes; nothing while the link is not active.
     void SendUnproto(const QByteArray& text);
+    // The same from another call to another destination (the mailbox
+    // sends its "Mail for:" beacon so).
+    void SendUnproto(const QByteArray& text, const QByteArray& from, const QByteArray& to);
     // The call signs heard on each beacon port, to "HEARD", when the heard beacon is on.
     void SendHeardBeacon();
     // The call is not yet in heardCalls (letter case ignored).

@@ -220,25 +220,27 @@ void WholeCore::CheckNothingSent() const
 
 void WholeCore::CheckIndexOnDisk() const
 {
-    FUZZ_CHECK(MailIndexBytes(z->Mbx.Store.Records()) == dir.Read(QStringLiteral("mailbox.idx")),
+    FUZZ_CHECK(MailIndexBytes(z->mailbox.store.Records()) ==
+                   dir.Read(QStringLiteral("mailbox.idx")),
                "the index in memory is the one in mailbox.idx");
 }
 
-std::array<qsizetype, MailBoxCount> WholeCore::SessionQueues() const
+std::array<qsizetype, MailboxSessionCount> WholeCore::SessionQueues() const
 {
-    std::array<qsizetype, MailBoxCount> out{};
-    for (int s = 0; s < MailBoxCount; ++s)
-        out[s] = z->Mbx.MailBoxes[s].TxBuffer.size();
+    std::array<qsizetype, MailboxSessionCount> out{};
+    for (int s = 0; s < MailboxSessionCount; ++s)
+        out[s] = z->mailbox.sessions[s].txBuffer.size();
     return out;
 }
 
-void WholeCore::CheckSessionBuffers(const std::array<qsizetype, MailBoxCount>& txBefore) const
+void WholeCore::CheckSessionBuffers(
+    const std::array<qsizetype, MailboxSessionCount>& txBefore) const
 {
-    for (int s = 0; s < MailBoxCount; ++s) {
-        const TMailBox& m = z->Mbx.MailBoxes[s];
-        FUZZ_CHECK(m.RemoteInput.size() <= MaxInputLine, "a caller's line is cut");
-        FUZZ_CHECK(m.MsgText.size() <= MaxMessageText, "a message text stops growing");
-        FUZZ_CHECK(txBefore[s] < MbxReplyBacklog || m.TxBuffer.size() <= txBefore[s],
+    for (int s = 0; s < MailboxSessionCount; ++s) {
+        const MailboxSession& m = z->mailbox.sessions[s];
+        FUZZ_CHECK(m.remoteInput.size() <= MaxInputLine, "a caller's line is cut");
+        FUZZ_CHECK(m.msgText.size() <= MaxMessageText, "a message text stops growing");
+        FUZZ_CHECK(txBefore[s] < MbxReplyBacklog || m.txBuffer.size() <= txBefore[s],
                    "no reply is queued behind a full backlog");
     }
 }

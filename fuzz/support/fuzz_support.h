@@ -127,11 +127,11 @@ public:
     // Fails unless the index in memory is the one in "mailbox.idx".
     void CheckIndexOnDisk() const;
     // The length of each mailbox session's reply queue.
-    std::array<qsizetype, MailBoxCount> SessionQueues() const;
+    std::array<qsizetype, MailboxSessionCount> SessionQueues() const;
     // Fails unless the mailbox sessions' line, message and reply buffers
     // keep within their limits; txBefore is SessionQueues() before the
     // last frame.
-    void CheckSessionBuffers(const std::array<qsizetype, MailBoxCount>& txBefore) const;
+    void CheckSessionBuffers(const std::array<qsizetype, MailboxSessionCount>& txBefore) const;
     // Ends the program as a logout does, then checks the files it left.
     void End();
 

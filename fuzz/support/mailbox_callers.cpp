@@ -48,14 +48,14 @@ MailboxCallers::MailboxCallers(bool windowOpen)
 {
     // What the Mailbox tool button does in the core.
     if (windowOpen) {
-        p.Z().Mbx.View.SetWindowOpen(true);
-        UpdateMailInfo(p.Z());
+        p.Z().mailbox.view.SetWindowOpen(true);
+        p.Z().mailbox.UpdateMailInfo();
     }
 }
 
 int MailboxCallers::Session(int caller)
 {
-    return MbxFind(p.Z(), FuzzMailboxCall, CallerCalls[caller], 0);
+    return p.Z().mailbox.MbxFind(FuzzMailboxCall, CallerCalls[caller], 0);
 }
 
 void MailboxCallers::Receive(char kind, int caller, const QByteArray& data)
@@ -76,7 +76,7 @@ void MailboxCallers::Data(int caller, const QByteArray& bytes)
     Receive('Y', caller, QByteArray(4, '\0'));
     const int s = Session(caller);
     // The mailbox asked the engine to end the link: the engine reports it ended.
-    if (s >= 0 && p.Z().Mbx.MailBoxes[s].linkState == LinkState::Disconnecting)
+    if (s >= 0 && p.Z().mailbox.sessions[s].linkState == LinkState::Disconnecting)
         LinkEnds(caller);
 }
 

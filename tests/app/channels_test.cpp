@@ -137,8 +137,8 @@ TEST_F(ChannelLinks, LosingTheServerFreesEveryChannelAndSessionAndForgetsThePort
     Z().terminal.link.radioPorts = {"Port1", "Port2"};
     Hold(Z().terminal.channels[0], LinkState::Linked, "N0CALL", "AB1CD", 0);
     Hold(Z().terminal.channels[7], LinkState::Disconnecting, "N0CALL", "EF2GH", 1);
-    Z().Mbx.MailBoxes[3].linkState = LinkState::Linked;
-    Z().Mbx.MailBoxes[3].RemoteCall = "XY9ZZ";
+    Z().mailbox.sessions[3].linkState = LinkState::Linked;
+    Z().mailbox.sessions[3].remoteCall = "XY9ZZ";
     Z().terminal.panes.ShowChannelStatus();
     ASSERT_EQ(P().mainWindow->StatusFieldText(StatusField::ChannelStatus), "Link with 1:AB1CD");
     // The panes follow the option at the reset.
@@ -150,7 +150,7 @@ TEST_F(ChannelLinks, LosingTheServerFreesEveryChannelAndSessionAndForgetsThePort
         EXPECT_TRUE(Z().terminal.channels[c].remoteCall.isEmpty()) << c;
     }
     EXPECT_EQ(Z().terminal.channels[MonitorChannel].linkState, LinkState::Monitoring);
-    for (const TMailBox& m : Z().Mbx.MailBoxes)
+    for (const MailboxSession& m : Z().mailbox.sessions)
         EXPECT_EQ(m.linkState, LinkState::Free);
     EXPECT_TRUE(Z().terminal.link.radioPorts.isEmpty());
     EXPECT_EQ(P().mainWindow->StatusFieldText(StatusField::ChannelStatus), "Not connected");

@@ -1,7 +1,7 @@
 // The mailbox in the whole program: the Mailbox tool button counts the
 // station's unread mail, and closing the main window ends the mailbox.
 #include "mailbox/mail_store.h"
-#include "mailbox/mailbox_sessions.h"
+#include "mailbox/mailbox.h"
 #include "support/program_fixture.h"
 
 #include <QDir>
@@ -27,7 +27,7 @@ protected:
 
     void Open(int s, const QByteArray& remote, quint8 port = 0)
     {
-        MbxOpen(Z(), s, port, "N0CALL-7", remote);
+        Z().mailbox.MbxOpen(s, port, "N0CALL-7", remote);
     }
 };
 
@@ -38,11 +38,11 @@ TEST_F(MbxLink, TheStartLoadsTheStoreAndShowsTheStationsUnreadMail)
     WriteFile("mailbox.idx", Record(1, 0, "A", "N0CALL") + Record(2, 0, "A", "N0CALL") +
                                  Record(3, 0, "A", "n0call") + Record(4, 4, "A", "N0CALL"));
     StartConnected();
-    EXPECT_EQ(Z().Mbx.Store.Count(), 4);
-    EXPECT_EQ(Z().Mbx.Store.MailForList(), " N0CALL");
+    EXPECT_EQ(Z().mailbox.store.Count(), 4);
+    EXPECT_EQ(Z().mailbox.store.MailForList(), " N0CALL");
     EXPECT_EQ(P().mainWindow->ToolButton("mailboxButton")->text(), "Mailbox (2)");
-    ASSERT_TRUE(Z().Mbx.Store.MarkRead({0, 1}));
-    UpdateMailInfo(Z());
+    ASSERT_TRUE(Z().mailbox.store.MarkRead({0, 1}));
+    Z().mailbox.UpdateMailInfo();
     EXPECT_EQ(P().mainWindow->ToolButton("mailboxButton")->text(), "Mailbox");
 }
 
@@ -57,8 +57,9 @@ TEST_F(MbxLink, AnEndWithBodiesStillToDeleteLeavesNoneOfThemBehind)
     WriteFile("mailbox.idx", index);
     Start();
     Open(0, "DL1ABC");
-    MbxReceive(Z(), 0, "KM\r");
-    ASSERT_EQ(Z().Mbx.Store.PendingDeletions().Count(), 3) << "still waiting for the event loop";
+    Z().mailbox.MbxReceive(0, "KM\r");
+    ASSERT_EQ(Z().mailbox.store.PendingDeletions().Count(), 3)
+        << "still waiting for the event loop";
     CloseMainWindow();
     for (qint32 n = 1; n <= 3; ++n)
         EXPECT_FALSE(QFile::exists(Path(QStringLiteral("MAIL/%1/%1.msg").arg(n)))) << n;

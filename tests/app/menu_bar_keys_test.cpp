@@ -198,7 +198,7 @@ TEST_F(MenuBarKeys, DownAndEnterChooseAnEntryInEachWindow)
         {Windows[2],
          PressF10,
          {Qt::Key_Right, Qt::Key_Return},
-         [&] { return Z().Mbx.Store.Count() == 1 && !P().messageEditor->isVisible(); }},
+         [&] { return Z().mailbox.store.Count() == 1 && !P().messageEditor->isVisible(); }},
         {Windows[1],
          TapAlt,
          {Qt::Key_Down, Qt::Key_Return},

@@ -119,7 +119,7 @@ TEST_P(ProgramCloseQuestions, AsksAboutBusyLinksInOrder)
     const CloseCase& c = GetParam();
     Start();
     Z().terminal.channels[2].linkState = c.channelState;
-    Z().Mbx.MailBoxes[0].linkState = c.sessionState;
+    Z().mailbox.sessions[0].linkState = c.sessionState;
     dialogs.confirmAnswers = c.answers;
     CloseMainWindow();
     EXPECT_EQ(dialogs.Texts(Kind::Confirm), c.expectedQuestions);

@@ -242,12 +242,12 @@ protected:
         const QByteArray titles[] = {Title, "ADDRESS CHANGE WB9WWW KD2MMM Q", CapitalsTitle};
         for (int i = 0; i < 24; ++i) {
             const QByteArray& title = titles[std::min<size_t>(i, std::size(titles) - 1)];
-            Z().Mbx.Store.AddRecord(
+            Z().mailbox.store.AddRecord(
                 MakeMailRecord(999976 + i, MailDate(QDateTime(QDate(2026, 12, 26), QTime(23, 59))),
                                PersonalType, title, "WW0WWW", "OE1XYZ", 99999));
         }
-        Z().Mbx.Store.WriteMsgFile("999999", "Body\r");
-        Z().Mbx.Store.SetLastMsgNumber(999999);
+        Z().mailbox.store.WriteMsgFile("999999", "Body\r");
+        Z().mailbox.store.SetLastMsgNumber(999999);
     }
 
     void TearDown() override

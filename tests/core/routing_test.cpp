@@ -62,16 +62,16 @@ TEST_F(Routing, AConnectToTheMailboxCallOpensASessionAndNoChannel)
     server.SendFrame('C', 2, "ab1cd-3", "N0CALL-7", kIncoming);
     server.SendFrame('C', 0, "EF2GH", "N0CALL-7", kOutgoing);
     Settle();
-    const TMailBox& in = Z().Mbx.MailBoxes[0];
+    const MailboxSession& in = Z().mailbox.sessions[0];
     EXPECT_EQ(in.linkState, LinkState::Linked);
-    EXPECT_EQ(in.OwnCall, "N0CALL-7");
-    EXPECT_EQ(in.RemoteCall, "ab1cd-3");
-    EXPECT_EQ(in.UserCall, "AB1CD");
-    EXPECT_EQ(in.Port, 2);
-    EXPECT_EQ(in.Outgoing, 0);
-    EXPECT_EQ(Z().Mbx.MailBoxes[1].RemoteCall, "EF2GH");
-    EXPECT_EQ(Z().Mbx.MailBoxes[1].Outgoing, 1);
-    EXPECT_EQ(Z().Mbx.ActiveConnections, (QList<QByteArray>{"2:ab1cd-3", "0:EF2GH"}));
+    EXPECT_EQ(in.ownCall, "N0CALL-7");
+    EXPECT_EQ(in.remoteCall, "ab1cd-3");
+    EXPECT_EQ(in.userCall, "AB1CD");
+    EXPECT_EQ(in.port, 2);
+    EXPECT_FALSE(in.outgoing);
+    EXPECT_EQ(Z().mailbox.sessions[1].remoteCall, "EF2GH");
+    EXPECT_TRUE(Z().mailbox.sessions[1].outgoing);
+    EXPECT_EQ(Z().mailbox.activeConnections, (QList<QByteArray>{"2:ab1cd-3", "0:EF2GH"}));
     for (int c = 0; c < LinkChannels; ++c)
         EXPECT_EQ(Z().terminal.channels[c].linkState, LinkState::Free);
 
@@ -79,9 +79,9 @@ TEST_F(Routing, AConnectToTheMailboxCallOpensASessionAndNoChannel)
     server.SendFrame('C', 2, "ab1cd-3", "N0CALL-7", kIncoming);
     server.SendFrame('d', 0, "EF2GH", "N0CALL-7");
     Settle();
-    EXPECT_EQ(Z().Mbx.ActiveConnections, QList<QByteArray>{"2:ab1cd-3"});
-    EXPECT_EQ(Z().Mbx.MailBoxes[1].linkState, LinkState::Free);
-    EXPECT_EQ(MbxFindFree(Z()), 1);
+    EXPECT_EQ(Z().mailbox.activeConnections, QList<QByteArray>{"2:ab1cd-3"});
+    EXPECT_EQ(Z().mailbox.sessions[1].linkState, LinkState::Free);
+    EXPECT_EQ(Z().mailbox.MbxFindFree(), 1);
 }
 
 // The engine registers and reports a call in its short form; the calls in
@@ -110,9 +110,9 @@ TEST_P(RoutingConfiguredForm, CallersReachTheMailboxAndTheChannelInTheRegistered
     server.SendFrame('C', 1, "EF2GH", terminal, kOutgoing);
     server.SendFrame('Y', 1, terminal, "EF2GH", Count(7));
     Settle();
-    const TMailBox& m = Z().Mbx.MailBoxes[0];
+    const MailboxSession& m = Z().mailbox.sessions[0];
     EXPECT_EQ(m.linkState, LinkState::Linked);
-    EXPECT_EQ(m.RemoteCall, "AB1CD");
+    EXPECT_EQ(m.remoteCall, "AB1CD");
     bool greeted = false;
     for (const ReceivedFrame& f : SentSince(before))
         greeted = greeted || (f.kind == 'D' && f.callFrom == mailbox && f.callTo == "AB1CD");
@@ -138,7 +138,7 @@ INSTANTIATE_TEST_SUITE_P(Forms, RoutingConfiguredForm,
 TEST_F(Routing, ANinthMailboxCallerGetsOnlyADisconnect)
 {
     StartLinked("N0CALL-7");
-    for (int s = 0; s < MailBoxCount; ++s)
+    for (int s = 0; s < MailboxSessionCount; ++s)
         OpenSession(s, "CALL" + QByteArray::number(s));
     const int before = server.frames.size();
     server.SendFrame('C', 0, "AB1CD", "N0CALL-7", kIncoming);
@@ -149,7 +149,7 @@ TEST_F(Routing, ANinthMailboxCallerGetsOnlyADisconnect)
     Settle();
     for (int c = 0; c < LinkChannels; ++c)
         EXPECT_EQ(Z().terminal.channels[c].linkState, LinkState::Free);
-    EXPECT_EQ(Z().Mbx.ActiveConnections.size(), 0);
+    EXPECT_EQ(Z().mailbox.activeConnections.size(), 0);
 }
 
 // Connected data: shown and taken for slash commands in talk mode (commands
@@ -208,7 +208,7 @@ TEST_F(Routing, MailboxFramesGoToTheSessionElseToAChannelOfTheSameLink)
     server.SendFrame('D', 0, "AB1CD", "N0CALL-7", "for the mailbox\r");
     server.SendFrame('d', 0, "AB1CD", "N0CALL-7");
     Settle();
-    EXPECT_EQ(Z().Mbx.MailBoxes[0].linkState, LinkState::Free);
+    EXPECT_EQ(Z().mailbox.sessions[0].linkState, LinkState::Free);
     const Channel& ch = Z().terminal.channels[2];
     EXPECT_EQ(ch.linkState, LinkState::Linked);
     EXPECT_TRUE(ch.receiveText.isEmpty());
@@ -238,12 +238,12 @@ TEST_P(RoutingCount, OnlyAFourByteReplySetsTheCountFromItsLowByte)
     Hold(3, LinkState::Linked, "AB1CD", 1);
     OpenSession(2, "EF2GH", 1);
     Z().terminal.channels[3].outstanding = 9;
-    Z().Mbx.MailBoxes[2].Outstanding = 9;
+    Z().mailbox.sessions[2].outstanding = 9;
     server.SendFrame('Y', 1, "N0CALL", "AB1CD", GetParam().data);
     server.SendFrame('Y', 1, "N0CALL-7", "EF2GH", GetParam().data);
     Settle();
     EXPECT_EQ(Z().terminal.channels[3].outstanding, GetParam().count);
-    EXPECT_EQ(Z().Mbx.MailBoxes[2].Outstanding, GetParam().count);
+    EXPECT_EQ(Z().mailbox.sessions[2].outstanding, GetParam().count);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, RoutingCount,
@@ -310,7 +310,7 @@ TEST_F(Routing, AClosingMailboxSessionAsksForTheDisconnectOnce)
 {
     StartLinked("N0CALL-7");
     OpenSession(4, "AB1CD");
-    Z().Mbx.MailBoxes[4].DisconnectWhenSent = 1;
+    Z().mailbox.sessions[4].disconnectWhenSent = true;
     const int before = server.frames.size();
     server.SendFrame('Y', 0, "N0CALL-7", "AB1CD", Count(0));
     server.SendFrame('Y', 0, "N0CALL-7", "AB1CD", Count(0));
@@ -319,15 +319,15 @@ TEST_F(Routing, AClosingMailboxSessionAsksForTheDisconnectOnce)
     ASSERT_EQ(sent.size(), 1);
     EXPECT_EQ(sent[0].kind, 'd');
     EXPECT_EQ(sent[0].callFrom, "N0CALL-7");
-    EXPECT_EQ(Z().Mbx.MailBoxes[4].linkState, LinkState::Disconnecting);
+    EXPECT_EQ(Z().mailbox.sessions[4].linkState, LinkState::Disconnecting);
 }
 
 TEST_F(Routing, AClosingMailboxSessionSendsItsQueuedTextFirst)
 {
     StartLinked("N0CALL-7");
     OpenSession(0, "AB1CD");
-    Z().Mbx.MailBoxes[0].DisconnectWhenSent = 1;
-    Z().Mbx.MailBoxes[0].TxBuffer = "73\r";
+    Z().mailbox.sessions[0].disconnectWhenSent = true;
+    Z().mailbox.sessions[0].txBuffer = "73\r";
     const int before = server.frames.size();
     server.SendFrame('Y', 0, "N0CALL-7", "AB1CD", Count(0));
     Settle();
@@ -335,7 +335,7 @@ TEST_F(Routing, AClosingMailboxSessionSendsItsQueuedTextFirst)
     ASSERT_EQ(sent.size(), 1);
     EXPECT_EQ(sent[0].kind, 'D');
     EXPECT_EQ(sent[0].data, "73\r");
-    EXPECT_EQ(Z().Mbx.MailBoxes[0].linkState, LinkState::Linked);
+    EXPECT_EQ(Z().mailbox.sessions[0].linkState, LinkState::Linked);
     server.SendFrame('Y', 0, "N0CALL-7", "AB1CD", Count(0));
     ASSERT_TRUE(server.WaitForFrames(before + 2));
     EXPECT_EQ(server.frames[before + 1].kind, 'd');
@@ -372,11 +372,11 @@ TEST_P(RoutingStray, ChangesNoChannelAndNoSession)
         EXPECT_TRUE(ch.txBuffer.isEmpty()) << c;
     }
     EXPECT_EQ(Z().terminal.channels[1].remoteCall, "AB1CD");
-    for (const TMailBox& m : Z().Mbx.MailBoxes) {
+    for (const MailboxSession& m : Z().mailbox.sessions) {
         EXPECT_EQ(m.linkState, LinkState::Free);
-        EXPECT_EQ(m.Outstanding, 0);
+        EXPECT_EQ(m.outstanding, 0);
     }
-    EXPECT_TRUE(Z().Mbx.ActiveConnections.isEmpty());
+    EXPECT_TRUE(Z().mailbox.activeConnections.isEmpty());
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -1,5 +1,4 @@
 #include "core/tick.h"
-#include "mailbox/mailbox_poll.h"
 #include "support/beacons_fixture.h"
 #include "support/core_fixture.h"
 
@@ -157,11 +156,11 @@ TEST_F(Tick, StepsRunInTheirOrderPollThenKeepaliveThenBeacon)
     Z().terminal.beacon.intervalMinutes = 1;
     Z().terminal.beacon.ticks = 59;
     Z().terminal.options.chatKeepalive = true;
-    TMailBox& m = Z().Mbx.MailBoxes[4];
+    MailboxSession& m = Z().mailbox.sessions[4];
     m.linkState = LinkState::Linked;
-    m.Outstanding = 3;
-    m.OwnCall = "N0CALL-7";
-    m.RemoteCall = "DL9MB";
+    m.outstanding = 3;
+    m.ownCall = "N0CALL-7";
+    m.remoteCall = "DL9MB";
     Channel& ch = Linked(2);
     ch.outstanding = 1;
     ch.keepaliveTicks = KeepaliveTicksLimit;
@@ -209,16 +208,16 @@ TEST_F(Tick, MailboxSessionsAreAskedOnlyAboutFramesOutWhileTheLinkIsActive)
 {
     StartConnected();
     Z().terminal.settings.mailboxCall = "N0CALL-7";
-    TMailBox& busy = Z().Mbx.MailBoxes[1];
+    MailboxSession& busy = Z().mailbox.sessions[1];
     busy.linkState = LinkState::Linked;
-    busy.Port = 1;
-    busy.Outstanding = 2;
-    busy.OwnCall = "N0CALL-7";
-    busy.RemoteCall = "DL9MB";
-    TMailBox& idle = Z().Mbx.MailBoxes[3];
+    busy.port = 1;
+    busy.outstanding = 2;
+    busy.ownCall = "N0CALL-7";
+    busy.remoteCall = "DL9MB";
+    MailboxSession& idle = Z().mailbox.sessions[3];
     idle.linkState = LinkState::Linked;
-    idle.OwnCall = "N0CALL-7";
-    idle.RemoteCall = "DL8MB";
+    idle.ownCall = "N0CALL-7";
+    idle.remoteCall = "DL8MB";
     const qsizetype before = server.frames.size();
     SecondTick(Z());
     PumpEvents(100);
@@ -229,14 +228,14 @@ TEST_F(Tick, MailboxSessionsAreAskedOnlyAboutFramesOutWhileTheLinkIsActive)
     EXPECT_EQ(got[0].callTo, "DL9MB");
 
     // The answer runs the session's pump: the text held back goes on.
-    busy.TxBuffer = "more";
+    busy.txBuffer = "more";
     server.SendFrame('Y', 1, "N0CALL-7", "DL9MB", QByteArray("\0\0\0\0", 4));
-    ASSERT_TRUE(WaitUntil([&] { return busy.TxBuffer.isEmpty(); }));
-    EXPECT_EQ(busy.Outstanding, 1);
+    ASSERT_TRUE(WaitUntil([&] { return busy.txBuffer.isEmpty(); }));
+    EXPECT_EQ(busy.outstanding, 1);
 
     // Link down: nothing is asked.
     Z().terminal.link.tncState = TncState::Connecting;
-    MbxPoll(Z());
+    Z().mailbox.MbxPoll();
     Z().terminal.link.tncState = TncState::Active;
     PumpEvents(50);
     EXPECT_EQ(server.FramesOfKind('Y').size(), 1);

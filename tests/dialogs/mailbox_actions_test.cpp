@@ -48,9 +48,9 @@ TEST_F(MailActions, ComposeOnAnEmptyList)
     EXPECT_TRUE(E().bodyEdit->toPlainText().isEmpty());
     EXPECT_EQ(TypeItems(), (QStringList{"Personal", "Bulletin", "Traffic"}));
     EXPECT_EQ(E().typeBox->currentIndex(), 0);
-    EXPECT_EQ(E().Busy, 1);
-    EXPECT_EQ(E().EditMode, EditNew);
-    EXPECT_EQ(E().EditKey, NoEditKey);
+    EXPECT_TRUE(E().busy);
+    EXPECT_EQ(E().editMode, EditorMode::New);
+    EXPECT_EQ(E().editKey, NoEditKey);
     EXPECT_TRUE(E().isVisible());
     EXPECT_TRUE(E().windowFlags() & Qt::WindowStaysOnTopHint);
 }
@@ -87,7 +87,7 @@ TEST_F(MailActions, ActionsWithoutASelectionAreRefused)
         (W().*c.action)();
         EXPECT_EQ(Warnings(), QStringList{c.warning});
         EXPECT_FALSE(E().isVisible());
-        EXPECT_EQ(E().Busy, 0);
+        EXPECT_FALSE(E().busy);
     }
     EXPECT_EQ(Index().Count(), 1);
     EXPECT_TRUE(dialogs.Texts(Kind::Confirm).isEmpty());
@@ -103,9 +103,9 @@ TEST_F(MailActions, ReplyTitleGetsReOnlyOnce)
                  {"Rex", "RE:Rex"},
                  {QByteArray(30, 'A'), "RE:" + QByteArray(30, 'A')}}; // shown whole
     for (const auto& c : cases) {
-        E().Busy = 0;
+        E().busy = false;
         W().hide();
-        z.Mbx.Store.SetRecords({});
+        z.mailbox.store.SetRecords({});
         One(0, c.title);
         W().replyTriggered();
         EXPECT_EQ(E().titleField->text().toLatin1(), c.reply) << c.title.constData();
@@ -121,13 +121,13 @@ TEST_F(MailActions, ReplyToABulletinGoesToItsSender)
     EXPECT_EQ(E().toField->text(), "DL1ABC");
     EXPECT_EQ(E().typeBox->currentText(), "Bulletin");
     EXPECT_EQ(E().bodyEdit->toPlainText(), ">Line one\n>Line two\n");
-    EXPECT_EQ(E().Busy, 1);
-    EXPECT_EQ(E().EditMode, EditNew);
+    EXPECT_TRUE(E().busy);
+    EXPECT_EQ(E().editMode, EditorMode::New);
 
     E().saveTriggered();
     ASSERT_EQ(Index().Count(), 2);
     EXPECT_EQ(Index().At(1).Title(), "RE:News" + QByteArray(23, ' '));
-    EXPECT_EQ(z.Mbx.Store.ReadMsgFile("2"), ">Line one\r>Line two\r");
+    EXPECT_EQ(z.mailbox.store.ReadMsgFile("2"), ">Line one\r>Line two\r");
     EXPECT_EQ(Index().At(1).type, 1);
 }
 
@@ -168,7 +168,7 @@ TEST_F(MailActions, ForwardAlwaysPutsFwInFront)
     EXPECT_EQ(E().fromField->text(), "DL9MB");
     EXPECT_EQ(E().typeBox->currentIndex(), 0);
     EXPECT_EQ(E().bodyEdit->toPlainText(), "-- Forward message from DL1ABC:\n\nText\n");
-    EXPECT_EQ(E().Busy, 1);
+    EXPECT_TRUE(E().busy);
 }
 
 TEST_F(MailActions, ATitleTheProgramSetsIsShownWholeAndOnlyTypingIsHeldToThirty)
@@ -206,8 +206,8 @@ TEST_F(MailActions, EditSelectsTheTypeByStatus)
     } cases[] = {{4, "Personal Read"},   {0, "Personal Unread"}, {3, "Personal Unread"},
                  {5, "Personal Unread"}, {1, "Bulletin"},        {2, "Traffic"}};
     for (const auto& c : cases) {
-        E().Busy = 0;
-        z.Mbx.Store.SetRecords({});
+        E().busy = false;
+        z.mailbox.store.SetRecords({});
         z.terminal.settings.mailboxCall = "NOBODY"; // previewing must not mark it read
         One(c.type, "Title");
         W().editTriggered();
@@ -219,11 +219,11 @@ TEST_F(MailActions, EditSelectsTheTypeByStatus)
     EXPECT_TRUE(E().fromField->isEnabled());
     EXPECT_EQ(E().fromField->text(), "DL1ABC");
     EXPECT_EQ(E().toField->text(), "DL2XYZ");
-    EXPECT_EQ(E().EditMode, EditInPlace);
-    EXPECT_EQ(E().EditKey, 1);
+    EXPECT_EQ(E().editMode, EditorMode::InPlace);
+    EXPECT_EQ(E().editKey, 1);
 
     // Compose keeps the list of the last action.
-    E().Busy = 0;
+    E().busy = false;
     W().composeTriggered();
     EXPECT_EQ(TypeItems(),
               (QStringList{"Personal Unread", "Personal Read", "Bulletin", "Traffic"}));
@@ -236,8 +236,8 @@ TEST_F(MailActions, OpenWhileReplyingMakesTheEditorReadOnly)
     W().replyTriggered();
     W().readTriggered();
     EXPECT_EQ(E().windowTitle(), "Message Editor - Read message");
-    EXPECT_EQ(E().EditMode, EditReadOnly);
-    EXPECT_EQ(E().Busy, 1);
+    EXPECT_EQ(E().editMode, EditorMode::ReadOnly);
+    EXPECT_TRUE(E().busy);
     EXPECT_EQ(E().toField->text(), "ALL");
     EXPECT_EQ(E().titleField->text(), "News");
     EXPECT_EQ(E().bodyEdit->toPlainText(), "Text\n");
@@ -248,7 +248,7 @@ TEST_F(MailActions, OpenWhileReplyingMakesTheEditorReadOnly)
     E().saveTriggered();
     EXPECT_EQ(Index().Count(), 1);
     E().exitTriggered();
-    EXPECT_EQ(E().Busy, 0);
+    EXPECT_FALSE(E().busy);
 }
 
 TEST_F(MailActions, DeleteAnsweredNoChangesNothing)
@@ -259,7 +259,7 @@ TEST_F(MailActions, DeleteAnsweredNoChangesNothing)
     EXPECT_EQ(dialogs.Texts(Kind::Confirm), QStringList{"Delete selected message?"});
     EXPECT_EQ(Index().Count(), 1);
     EXPECT_EQ(Rows(), QList<int>{1});
-    EXPECT_EQ(z.Mbx.Store.ReadMsgFile("1"), "Body\r");
+    EXPECT_EQ(z.mailbox.store.ReadMsgFile("1"), "Body\r");
 }
 
 TEST_F(MailActions, DeleteWithAnIndexThatCannotBeWrittenWarnsAndKeepsTheMessage)
@@ -270,7 +270,7 @@ TEST_F(MailActions, DeleteWithAnIndexThatCannotBeWrittenWarnsAndKeepsTheMessage)
     EXPECT_EQ(dialogs.Texts(Kind::Warning), QStringList{"Message #1 could not be deleted!"});
     EXPECT_EQ(Index().Count(), 1);
     EXPECT_EQ(Rows(), QList<int>{1});
-    EXPECT_EQ(z.Mbx.Store.ReadMsgFile("1"), "Body\r");
+    EXPECT_EQ(z.mailbox.store.ReadMsgFile("1"), "Body\r");
 }
 
 TEST_F(MailActions, DeleteSelectsTheNextRowOrTheLast)
@@ -278,7 +278,7 @@ TEST_F(MailActions, DeleteSelectsTheNextRowOrTheLast)
     Put(1, 0, "DL1ABC", "DL9MB", "Mine");
     Put(2, 1, "DL1ABC", "ALL");
     Put(3, 1, "DL1ABC", "ALL");
-    UpdateMailInfo(z);
+    z.mailbox.UpdateMailInfo();
     Open();
     Select(1); // message 2
     W().deleteTriggered();
@@ -289,7 +289,7 @@ TEST_F(MailActions, DeleteSelectsTheNextRowOrTheLast)
     // The row that took its place is previewed, and so read.
     EXPECT_EQ(W().SelectedRow(), 1);
     EXPECT_EQ(Cell(1, 1), "PY");
-    EXPECT_EQ(z.Mbx.Store.UnreadCount(), 0);
+    EXPECT_EQ(z.mailbox.store.UnreadCount(), 0);
     EXPECT_EQ(W().filterList->item(1)->text(), "Mine");
 
     W().deleteTriggered(); // the last row: the new last row is selected
@@ -341,35 +341,40 @@ TEST_F(MailActions, EachActionSetsItsCaptionTaskAndEditableFields)
     const struct {
         void (MailboxWindow::*action)();
         QString caption;
-        quint8 busy, mode;
+        bool busy;
+        EditorMode mode;
         qint32 key;
     } cases[] = {
         // Read first: every later action makes its fields editable again.
-        {&MailboxWindow::readTriggered, "Message Editor - Read message", 0, EditReadOnly, 77},
-        {&MailboxWindow::composeTriggered, "Message Editor - Compose new message", 1, EditNew,
+        {&MailboxWindow::readTriggered, "Message Editor - Read message", false,
+         EditorMode::ReadOnly, 77},
+        {&MailboxWindow::composeTriggered, "Message Editor - Compose new message", true,
+         EditorMode::New, NoEditKey},
+        {&MailboxWindow::replyTriggered, "Message Editor - Reply message", true, EditorMode::New,
          NoEditKey},
-        {&MailboxWindow::replyTriggered, "Message Editor - Reply message", 1, EditNew, NoEditKey},
-        {&MailboxWindow::readTriggered, "Message Editor - Read message", 0, EditReadOnly, 77},
-        {&MailboxWindow::forwardTriggered, "Message Editor - Forward message", 1, EditNew,
-         NoEditKey},
-        {&MailboxWindow::editTriggered, "Message Editor - Edit message", 1, EditInPlace, 1},
-        {&MailboxWindow::composeTriggered, "Message Editor - Compose new message", 1, EditNew,
-         NoEditKey},
+        {&MailboxWindow::readTriggered, "Message Editor - Read message", false,
+         EditorMode::ReadOnly, 77},
+        {&MailboxWindow::forwardTriggered, "Message Editor - Forward message", true,
+         EditorMode::New, NoEditKey},
+        {&MailboxWindow::editTriggered, "Message Editor - Edit message", true, EditorMode::InPlace,
+         1},
+        {&MailboxWindow::composeTriggered, "Message Editor - Compose new message", true,
+         EditorMode::New, NoEditKey},
     };
     for (const auto& c : cases) {
         const std::string name = c.caption.toStdString();
         E().exitTriggered();
-        E().EditMode = EditInPlace; // as an earlier edit left them
-        E().EditKey = 77;
+        E().editMode = EditorMode::InPlace; // as an earlier edit left them
+        E().editKey = 77;
         (W().*c.action)();
         EXPECT_TRUE(Warnings().isEmpty()) << name;
         EXPECT_TRUE(E().isVisible());
         EXPECT_EQ(E().windowTitle(), c.caption);
-        EXPECT_EQ(E().Busy, c.busy) << name;
-        EXPECT_EQ(E().EditMode, c.mode) << name;
-        EXPECT_EQ(E().EditKey, c.key) << name;
-        const bool writable = c.mode != EditReadOnly;
-        EXPECT_EQ(E().fromField->isEnabled(), c.mode == EditInPlace) << name;
+        EXPECT_EQ(E().busy, c.busy) << name;
+        EXPECT_EQ(E().editMode, c.mode) << name;
+        EXPECT_EQ(E().editKey, c.key) << name;
+        const bool writable = c.mode != EditorMode::ReadOnly;
+        EXPECT_EQ(E().fromField->isEnabled(), c.mode == EditorMode::InPlace) << name;
         EXPECT_EQ(E().toField->isEnabled(), writable) << name;
         EXPECT_EQ(E().titleField->isEnabled(), writable) << name;
         EXPECT_EQ(E().typeBox->isEnabled(), writable) << name;

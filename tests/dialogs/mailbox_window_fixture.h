@@ -3,7 +3,7 @@
 #include "dialogs/mailbox_window.h"
 #include "dialogs/message_editor.h"
 #include "mailbox/mail_store.h"
-#include "mailbox/mailbox_sessions.h"
+#include "mailbox/mailbox.h"
 #include "support/bare_program.h"
 #include "terminal/filters.h"
 
@@ -22,7 +22,7 @@ class MailWindow : public BareProgram {
 protected:
     void SetUp() override
     {
-        MailboxInit(z);
+        z.mailbox.MailboxInit();
         z.terminal.settings.mailboxCall = "DL9MB-8";
         program.mailboxWindow = std::make_unique<MailboxWindow>(z, dialogs, nullptr);
         program.messageEditor = std::make_unique<MessageEditor>(z, dialogs, nullptr);
@@ -32,14 +32,14 @@ protected:
 
     MailboxWindow& W() { return *program.mailboxWindow; }
     MessageEditor& E() { return *program.messageEditor; }
-    const MailStore& Index() const { return z.Mbx.Store; }
+    const MailStore& Index() const { return z.mailbox.store; }
     int Record(qint32 n) const { return Index().Find(n); }
     // Changes a record in memory as no operation of the store would.
     void EditRecord(int record, const std::function<void(MailRecord&)>& change)
     {
-        QList<MailRecord> rows = z.Mbx.Store.Records();
+        QList<MailRecord> rows = z.mailbox.store.Records();
         change(rows[record]);
-        z.Mbx.Store.SetRecords(rows);
+        z.mailbox.store.SetRecords(rows);
     }
 
     static double When() { return MailDate(QDateTime(QDate(2026, 12, 20), QTime(8, 30))); }
@@ -48,11 +48,11 @@ protected:
     void Put(qint32 n, quint8 type, const QByteArray& from, const QByteArray& to,
              const QByteArray& title = "Title", const QByteArray& body = "Body\r")
     {
-        z.Mbx.Store.AddRecord(
+        z.mailbox.store.AddRecord(
             MakeMailRecord(n, When(), type, title, from, to, qint32(body.size())));
         if (!body.isEmpty())
-            z.Mbx.Store.WriteMsgFile(QByteArray::number(n), body);
-        z.Mbx.Store.SetLastMsgNumber(n);
+            z.mailbox.store.WriteMsgFile(QByteArray::number(n), body);
+        z.mailbox.store.SetLastMsgNumber(n);
     }
 
     // Opens the window as the Mailbox tool button does once the mailbox has a call.

@@ -12,11 +12,11 @@ TEST_F(MailWindowInProgram, MailboxToolButtonOpensTheWindowAndShowsTheCount)
 {
     Start();
     Z().terminal.settings.mailboxCall = "DL9MB";
-    Z().Mbx.Store.AddRecord(MakeMailRecord(1, MailDate(QDateTime::currentDateTime()), PersonalType,
-                                           "Hello", "DL1ABC", "DL9MB"));
+    Z().mailbox.store.AddRecord(MakeMailRecord(1, MailDate(QDateTime::currentDateTime()),
+                                               PersonalType, "Hello", "DL1ABC", "DL9MB"));
     P().mainWindow->ToolButton("mailboxButton")->click();
     ASSERT_TRUE(P().mailboxWindow->isVisible());
-    EXPECT_TRUE(Z().Mbx.View.WindowOpen());
+    EXPECT_TRUE(Z().mailbox.view.WindowOpen());
     EXPECT_EQ(P().mailboxWindow->messageList->model()->rowCount(), 1);
     EXPECT_EQ(P().mainWindow->ToolButton("mailboxButton")->text(), "Mailbox (1)");
     EXPECT_EQ(P().mailboxWindow->filterList->item(1)->text(), "Mine (1)");
@@ -34,7 +34,7 @@ TEST_F(MailWindowInProgram, MailboxToolButtonRefusesWithoutAMailboxCall)
         P().mainWindow->mailboxButtonClicked();
         EXPECT_EQ(dialogs.Texts(platform::ScriptedDialogs::Kind::Warning),
                   QStringList{"You need to set a Mailbox Callsign!"});
-        EXPECT_FALSE(Z().Mbx.View.WindowOpen());
+        EXPECT_FALSE(Z().mailbox.view.WindowOpen());
         EXPECT_FALSE(P().mailboxWindow->isVisible());
     }
 }

@@ -17,18 +17,18 @@ TEST_F(MailWindow, ToolButtonOpensTheWindowWithTheNewestMessageFirst)
     Put(2, 1, "DL2XYZ", "ALL");
     Put(3, 2, "DL3QQ", "DB0XX");
     Open();
-    EXPECT_TRUE(z.Mbx.View.WindowOpen());
+    EXPECT_TRUE(z.mailbox.view.WindowOpen());
     EXPECT_TRUE(W().isVisible());
-    EXPECT_TRUE(z.Mbx.View.WindowOpen());
+    EXPECT_TRUE(z.mailbox.view.WindowOpen());
     EXPECT_EQ(Rows(), (QList<int>{3, 2, 1}));
     EXPECT_EQ(W().messageRows.Count(), 3);
     EXPECT_EQ(W().filterList->item(1)->text(), "Mine (1)");
     EXPECT_EQ(W().SelectedRow(), -1);
 
     W().close();
-    EXPECT_FALSE(z.Mbx.View.WindowOpen());
+    EXPECT_FALSE(z.mailbox.view.WindowOpen());
     EXPECT_FALSE(W().isVisible());
-    EXPECT_FALSE(z.Mbx.View.WindowOpen());
+    EXPECT_FALSE(z.mailbox.view.WindowOpen());
 }
 
 TEST_F(MailWindow, RowShowsTheStoredFieldsTrimmed)
@@ -98,9 +98,9 @@ TEST_F(MailWindow, SelectingOwnUnreadMailMarksItReadAndSavesTheIndex)
 {
     Put(1, 0, "DL1ABC", "DL9MB", "For me", "Line one\rLine two\r");
     Put(2, 0, "DL1ABC", "DL2XYZ", "For him");
-    UpdateMailInfo(z);
+    z.mailbox.UpdateMailInfo();
     Open();
-    ASSERT_EQ(z.Mbx.Store.UnreadCount(), 1);
+    ASSERT_EQ(z.mailbox.store.UnreadCount(), 1);
 
     Select(1); // message 1
     EXPECT_EQ(W().previewPane->toPlainText(), "Line one\nLine two\n");
@@ -109,7 +109,7 @@ TEST_F(MailWindow, SelectingOwnUnreadMailMarksItReadAndSavesTheIndex)
     EXPECT_EQ(Cell(1, 1), "PY");
     EXPECT_EQ(Index().At(Record(1)).type, 4);
     EXPECT_EQ(ReadFile("mailbox.idx").at(16), '\x04');
-    EXPECT_EQ(z.Mbx.Store.UnreadCount(), 0);
+    EXPECT_EQ(z.mailbox.store.UnreadCount(), 0);
     EXPECT_EQ(W().filterList->item(1)->text(), "Mine");
 
     Select(0); // message 2, to another call
@@ -122,7 +122,7 @@ TEST_F(MailWindow, OwnMailStaysUnreadWhileTheIndexCannotBeSaved)
 {
     Put(1, 0, "DL1ABC", "DL9MB", "For me", "Line one\r");
     Put(2, 1, "DL1ABC", "ALL");
-    UpdateMailInfo(z);
+    z.mailbox.UpdateMailInfo();
     Open();
     const QByteArray before = ReadFile("mailbox.idx");
     ASSERT_TRUE(QFile::setPermissions(Path("mailbox.idx"), QFileDevice::ReadOwner));
@@ -133,7 +133,7 @@ TEST_F(MailWindow, OwnMailStaysUnreadWhileTheIndexCannotBeSaved)
     EXPECT_EQ(Index().At(Record(1)).type, 0) << "as the file still has it";
     EXPECT_EQ(Cell(1, 1), "PN");
     EXPECT_EQ(StatusText(W().messageRows.Row(1).type), "PN");
-    EXPECT_EQ(z.Mbx.Store.UnreadCount(), 1);
+    EXPECT_EQ(z.mailbox.store.UnreadCount(), 1);
     EXPECT_EQ(W().filterList->item(1)->text(), "Mine (1)");
 
     // Once the index can be written, previewing it again marks it read.
@@ -143,7 +143,7 @@ TEST_F(MailWindow, OwnMailStaysUnreadWhileTheIndexCannotBeSaved)
     Select(1);
     EXPECT_EQ(Cell(1, 1), "PY");
     EXPECT_EQ(ReadFile("mailbox.idx").at(16), '\x04');
-    EXPECT_EQ(z.Mbx.Store.UnreadCount(), 0);
+    EXPECT_EQ(z.mailbox.store.UnreadCount(), 0);
 }
 
 TEST_F(MailWindow, MissingBodyPreviewsEmpty)
@@ -178,7 +178,7 @@ TEST_F(MailWindow, ReopeningKeepsTheFilterAndThePreview)
     ClickFilter(MailFilter::Bulletins);
     Select(0);
     W().close();
-    UpdateMailInfo(z); // relabels item 1 while the window is closed
+    z.mailbox.UpdateMailInfo(); // relabels item 1 while the window is closed
     Open();
     EXPECT_EQ(W().FilterIndex(), MailFilter::Bulletins);
     EXPECT_EQ(Rows(), QList<int>{1});
@@ -240,7 +240,7 @@ TEST_F(MailWindow, UpdatingTheSelectedRowPreviewsItAgain)
     Put(1, 1, "DL1ABC", "ALL", "Title", "First\r");
     Open();
     Select(0);
-    z.Mbx.Store.WriteMsgFile("1", "Second\r");
+    z.mailbox.store.WriteMsgFile("1", "Second\r");
     W().UpdateRow(1, RowUpdate::Refresh);
     EXPECT_EQ(W().previewPane->toPlainText(), "Second\n");
 }
@@ -250,7 +250,7 @@ TEST_F(MailWindow, MineCountLabelKeepsTheFilterSelection)
     Put(1, 0, "DL1ABC", "DL9MB");
     Put(2, 0, "DL1ABC", "DL9MB");
     ClickFilter(MailFilter::Mine);
-    UpdateMailInfo(z);
+    z.mailbox.UpdateMailInfo();
     EXPECT_EQ(W().filterList->item(1)->text(), "Mine (2)");
     EXPECT_EQ(W().FilterIndex(), MailFilter::Mine);
 }
@@ -258,51 +258,51 @@ TEST_F(MailWindow, MineCountLabelKeepsTheFilterSelection)
 TEST_F(MailWindow, DisconnectTakesTheSessionOfTheSelectedItem)
 {
     z.terminal.link.tncState = TncState::Active;
-    MbxOpen(z, 0, 0, "DL9MB-8", "DL1ABC");
-    MbxOpen(z, 3, 1, "DL9MB-8", "DL2XYZ-5");
+    z.mailbox.MbxOpen(0, 0, "DL9MB-8", "DL1ABC");
+    z.mailbox.MbxOpen(3, 1, "DL9MB-8", "DL2XYZ-5");
     ASSERT_EQ(W().connectionList->count(), 2);
     EXPECT_EQ(W().connectionList->item(1)->text(), "1:DL2XYZ-5");
 
     W().disconnectTriggered(); // nothing selected
-    EXPECT_EQ(z.Mbx.MailBoxes[0].linkState, LinkState::Linked);
-    EXPECT_EQ(z.Mbx.MailBoxes[3].linkState, LinkState::Linked);
+    EXPECT_EQ(z.mailbox.sessions[0].linkState, LinkState::Linked);
+    EXPECT_EQ(z.mailbox.sessions[3].linkState, LinkState::Linked);
 
     W().connectionList->item(1)->setSelected(true);
     W().disconnectTriggered();
-    EXPECT_EQ(z.Mbx.MailBoxes[3].linkState, LinkState::Disconnecting);
-    EXPECT_EQ(z.Mbx.MailBoxes[0].linkState, LinkState::Linked);
+    EXPECT_EQ(z.mailbox.sessions[3].linkState, LinkState::Disconnecting);
+    EXPECT_EQ(z.mailbox.sessions[0].linkState, LinkState::Linked);
 
     // An item that no session gives any more.
     W().connectionList->addItem("2:NOBODY");
     W().connectionList->item(2)->setSelected(true);
     W().disconnectTriggered();
-    EXPECT_EQ(z.Mbx.MailBoxes[0].linkState, LinkState::Linked);
+    EXPECT_EQ(z.mailbox.sessions[0].linkState, LinkState::Linked);
 
-    MbxReset(z, 3);
+    z.mailbox.MbxReset(3);
     EXPECT_EQ(W().connectionList->count(), 1);
     EXPECT_EQ(W().connectionList->item(0)->text(), "0:DL1ABC");
 
     // A free session reads "0:" too; the item is the occupied one's.
-    MbxReset(z, 0);
-    MbxOpen(z, 5, 0, "DL9MB-8", "");
+    z.mailbox.MbxReset(0);
+    z.mailbox.MbxOpen(5, 0, "DL9MB-8", "");
     ASSERT_EQ(W().connectionList->count(), 1);
     W().connectionList->item(0)->setSelected(true);
     W().disconnectTriggered();
-    EXPECT_EQ(z.Mbx.MailBoxes[5].linkState, LinkState::Disconnecting);
+    EXPECT_EQ(z.mailbox.sessions[5].linkState, LinkState::Disconnecting);
 }
 
 TEST_F(MailWindow, CallerChangesReachOnlyAnOpenWindow)
 {
-    EXPECT_FALSE(z.Mbx.View.WindowOpen());
+    EXPECT_FALSE(z.mailbox.view.WindowOpen());
     Open();
-    EXPECT_TRUE(z.Mbx.View.WindowOpen());
+    EXPECT_TRUE(z.mailbox.view.WindowOpen());
     W().exitTriggered();
-    EXPECT_FALSE(z.Mbx.View.WindowOpen());
+    EXPECT_FALSE(z.mailbox.view.WindowOpen());
     // The editor shows the window again without opening it for the callers.
     E().show();
     E().exitTriggered();
     EXPECT_TRUE(W().isVisible());
-    EXPECT_FALSE(z.Mbx.View.WindowOpen());
+    EXPECT_FALSE(z.mailbox.view.WindowOpen());
 }
 
 TEST_F(MailWindow, RemovingTheSelectedRowLeavesNothingSelected)
@@ -379,18 +379,18 @@ TEST_F(MailWindow, EscapeDoesNotCloseTheWindow)
     QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
     QApplication::sendEvent(W().messageList, &escape);
     EXPECT_TRUE(W().isVisible());
-    EXPECT_TRUE(z.Mbx.View.WindowOpen());
+    EXPECT_TRUE(z.mailbox.view.WindowOpen());
 }
 
 TEST_F(MailWindow, CallerChangesReachTheRowsOnlyWhileTheWindowIsOpen)
 {
     Put(1, 0, "DL2CD", "DL1ABC", "For the caller");
     Put(2, 1, "DL1ABC", "ALL", "Old news");
-    MbxOpen(z, 0, 0, z.terminal.settings.mailboxCall, "DL1ABC");
-    z.Mbx.MailBoxes[0].Outstanding = 20; // replies stay in the send buffer
+    z.mailbox.MbxOpen(0, 0, z.terminal.settings.mailboxCall, "DL1ABC");
+    z.mailbox.sessions[0].outstanding = 20; // replies stay in the send buffer
     const auto say = [this](const QByteArray& lines) {
         for (const QByteArray& line : lines.split('|'))
-            MbxReceive(z, 0, line + "\r");
+            z.mailbox.MbxReceive(0, line + "\r");
     };
 
     Open();
@@ -429,8 +429,8 @@ TEST_F(MailWindow, ACallersKillOfManyMessagesTakesTheirRowsAndKeepsTheSelection)
 {
     for (qint32 n = 1; n <= 40; ++n)
         Put(n, n % 2 ? 0 : 1, "DL2CD", n % 2 ? "DL1ABC" : "ALL");
-    MbxOpen(z, 0, 0, z.terminal.settings.mailboxCall, "DL1ABC");
-    z.Mbx.MailBoxes[0].Outstanding = 20; // replies stay in the send buffer
+    z.mailbox.MbxOpen(0, 0, z.terminal.settings.mailboxCall, "DL1ABC");
+    z.mailbox.sessions[0].outstanding = 20; // replies stay in the send buffer
     Open();
     const auto shown = [this] {
         QList<int> out;
@@ -443,7 +443,7 @@ TEST_F(MailWindow, ACallersKillOfManyMessagesTakesTheirRowsAndKeepsTheSelection)
         bulletins << n;
 
     Select(20); // message 20
-    MbxReceive(z, 0, "KM\r");
+    z.mailbox.MbxReceive(0, "KM\r");
     EXPECT_EQ(Rows(), bulletins);
     EXPECT_EQ(shown(), bulletins);
     ASSERT_EQ(W().SelectedRow(), 10);
@@ -454,7 +454,7 @@ TEST_F(MailWindow, ACallersKillOfManyMessagesTakesTheirRowsAndKeepsTheSelection)
         W().UpdateRow(n, RowUpdate::Add);
     }
     Select(0); // message 60
-    MbxReceive(z, 0, "KM\r");
+    z.mailbox.MbxReceive(0, "KM\r");
     EXPECT_EQ(Rows(), bulletins);
     EXPECT_EQ(shown(), bulletins);
     EXPECT_EQ(W().SelectedRow(), -1) << "the selected row went";
@@ -466,12 +466,12 @@ TEST_F(MailWindow, ACallersReadOfAllHisMailTurnsEachRowReadAndPreviewsTheSelecte
     for (const qint32 count : {6, 40}) {
         for (qint32 n = 1; n <= count; ++n)
             Put(n, n % 2 ? 0 : 1, "DL2CD", n % 2 ? "DL1ABC" : "ALL", "Title", "First\r");
-        MbxOpen(z, 0, 0, z.terminal.settings.mailboxCall, "DL1ABC");
-        z.Mbx.MailBoxes[0].Outstanding = 20; // replies stay in the send buffer
+        z.mailbox.MbxOpen(0, 0, z.terminal.settings.mailboxCall, "DL1ABC");
+        z.mailbox.sessions[0].outstanding = 20; // replies stay in the send buffer
         Open();
         Select(3); // message count - 3, the caller's
-        z.Mbx.Store.WriteMsgFile(QByteArray::number(count - 3), "Second\r");
-        MbxReceive(z, 0, "RM\r");
+        z.mailbox.store.WriteMsgFile(QByteArray::number(count - 3), "Second\r");
+        z.mailbox.MbxReceive(0, "RM\r");
         for (int row = 0; row < count; ++row) {
             const QString status = row % 2 ? "PY" : "B "; // the newest is a bulletin
             EXPECT_EQ(Cell(row, 1), status) << count << " " << row;
@@ -480,6 +480,6 @@ TEST_F(MailWindow, ACallersReadOfAllHisMailTurnsEachRowReadAndPreviewsTheSelecte
         }
         EXPECT_EQ(W().SelectedRow(), 3);
         EXPECT_EQ(W().previewPane->toPlainText(), "Second\n") << count;
-        MbxReset(z, 0);
+        z.mailbox.MbxReset(0);
     }
 }

@@ -35,7 +35,7 @@ TEST_F(MessageEditorTest, SavesANewMessageAsTheNextNumber)
     EXPECT_EQ(Index().At(0).Title(), "Hello" + QByteArray(25, ' '));
     EXPECT_EQ(Index().At(0).Reserved(), QByteArray(6, ' '));
     EXPECT_EQ(Index().At(0).type, 0);
-    EXPECT_EQ(z.Mbx.Store.ReadMsgFile("1"), "First line\rSecond line");
+    EXPECT_EQ(z.mailbox.store.ReadMsgFile("1"), "First line\rSecond line");
     EXPECT_EQ(Index().At(0).size, 22);
     EXPECT_EQ(FormatMailDate(Index().At(0).date),
               QDateTime(QDate(2026, 12, 21), QTime(10, 15), Qt::UTC)
@@ -45,7 +45,7 @@ TEST_F(MessageEditorTest, SavesANewMessageAsTheNextNumber)
     EXPECT_EQ(ReadFile("mailbox.idx").size(), 65);
     // The row arrives also while the window is closed.
     EXPECT_EQ(Rows(), QList<int>{1});
-    EXPECT_EQ(E().Busy, 0);
+    EXPECT_FALSE(E().busy);
     EXPECT_FALSE(E().isVisible());
     EXPECT_TRUE(W().isVisible());
 }
@@ -67,7 +67,7 @@ TEST_F(MessageEditorTest, StoresTheFieldsAtTheirWidths)
     ASSERT_EQ(Index().Count(), 1);
     EXPECT_EQ(Index().At(0).To(), QByteArray(6, ' ')); // blanks pass the check
     EXPECT_EQ(Index().At(0).Title(), QByteArray(30, 'T'));
-    EXPECT_EQ(z.Mbx.Store.ReadMsgFile("1"), "a\r\rb\r");
+    EXPECT_EQ(z.mailbox.store.ReadMsgFile("1"), "a\r\rb\r");
     EXPECT_EQ(Index().At(0).size, 5);
 }
 
@@ -89,7 +89,7 @@ TEST_F(MessageEditorTest, EmptyToIsRefusedAndKeepsTheEditorOpen)
     EXPECT_EQ(Warnings(), QStringList{"You must fill \"To\" field!"});
     EXPECT_EQ(Index().Count(), 0);
     EXPECT_TRUE(E().isVisible());
-    EXPECT_EQ(E().Busy, 1);
+    EXPECT_TRUE(E().busy);
     EXPECT_EQ(E().bodyEdit->toPlainText(), "Text");
 }
 
@@ -128,12 +128,12 @@ TEST_F(MessageEditorTest, EditChangesTheMessageInItsPlace)
     EXPECT_EQ(Index().At(1).From(), "DL5NEW");
     EXPECT_EQ(Index().At(1).Title(), "Two changed" + QByteArray(19, ' '));
     EXPECT_EQ(Index().At(1).size, 8);
-    EXPECT_EQ(z.Mbx.Store.ReadMsgFile("2"), "New text");
+    EXPECT_EQ(z.mailbox.store.ReadMsgFile("2"), "New text");
     EXPECT_EQ(ReadFile("mailbox.idx").mid(65 + 17, 6), "DL5NEW");
     EXPECT_EQ(Rows(), (QList<int>{3, 2, 1}));
     EXPECT_EQ(Cell(1, 1), "PN");
     EXPECT_EQ(Cell(1, 6), "Two changed");
-    EXPECT_EQ(z.Mbx.Store.UnreadCount(), 2);
+    EXPECT_EQ(z.mailbox.store.UnreadCount(), 2);
 }
 
 TEST_F(MessageEditorTest, EditOfAMessageDeletedMeanwhileStoresNothing)
@@ -142,13 +142,13 @@ TEST_F(MessageEditorTest, EditOfAMessageDeletedMeanwhileStoresNothing)
     Open();
     Select(0);
     W().editTriggered();
-    z.Mbx.Store.DeleteRecord(1);
+    z.mailbox.store.DeleteRecord(1);
     E().bodyEdit->setPlainText("New");
     E().saveTriggered();
     EXPECT_EQ(Index().Count(), 0);
-    EXPECT_EQ(z.Mbx.Store.ReadMsgFile("1"), "Old\r");
+    EXPECT_EQ(z.mailbox.store.ReadMsgFile("1"), "Old\r");
     EXPECT_FALSE(E().isVisible());
-    EXPECT_EQ(E().Busy, 0);
+    EXPECT_FALSE(E().busy);
     EXPECT_TRUE(Warnings().isEmpty());
 }
 
@@ -157,13 +157,13 @@ TEST_F(MessageEditorTest, ClosingWithoutSaveStoresNothing)
     for (bool byMenu : {true, false}) {
         W().hide();
         Write("DL2XYZ", "Title", "Text");
-        ASSERT_EQ(E().Busy, 1);
+        ASSERT_TRUE(E().busy);
         if (byMenu)
             E().exitTriggered();
         else
             E().close();
         EXPECT_EQ(Index().Count(), 0);
-        EXPECT_EQ(E().Busy, 0);
+        EXPECT_FALSE(E().busy);
         EXPECT_FALSE(E().isVisible());
         EXPECT_TRUE(W().isVisible()) << byMenu;
     }
@@ -179,7 +179,7 @@ TEST_F(MessageEditorTest, ABodyThatCannotBeWrittenKeepsTheMessageInTheEditor)
     EXPECT_EQ(Warnings(), QStringList{"Message #1 could not be saved!"});
     EXPECT_EQ(Index().Count(), 0);
     EXPECT_TRUE(E().isVisible());
-    EXPECT_EQ(E().Busy, 1);
+    EXPECT_TRUE(E().busy);
     EXPECT_EQ(E().bodyEdit->toPlainText(), "Precious text");
 }
 
@@ -207,7 +207,7 @@ TEST_F(MessageEditorTest, AMessageWhoseRecordCannotBeWrittenStaysInTheEditor)
     WithFullDiskAfter(100, [&] { E().saveTriggered(); });
     EXPECT_EQ(Warnings().size(), 2);
     EXPECT_EQ(Index().At(Record(1)).Title(), QByteArray("One").leftJustified(30));
-    EXPECT_EQ(z.Mbx.Store.ReadMsgFile("1"), "First\r");
+    EXPECT_EQ(z.mailbox.store.ReadMsgFile("1"), "First\r");
     EXPECT_EQ(ReadFile("mailbox.idx"), before);
     EXPECT_TRUE(E().isVisible());
 }
@@ -262,6 +262,6 @@ TEST_F(MessageEditorTest, EscapeKeepsWhatWasWritten)
     QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
     QApplication::sendEvent(E().bodyEdit, &escape);
     EXPECT_TRUE(E().isVisible());
-    EXPECT_EQ(E().Busy, 1);
+    EXPECT_TRUE(E().busy);
     EXPECT_EQ(E().bodyEdit->toPlainText(), "Half a message");
 }

@@ -1,6 +1,6 @@
 #include "dialogs/mailbox_window.h"
 #include "mailbox/mail_store.h"
-#include "mailbox/mailbox_sessions.h"
+#include "mailbox/mailbox.h"
 #include "support/two_programs.h"
 
 #include <QFile>
@@ -40,7 +40,7 @@ protected:
     }
     bool AllSessionsFree()
     {
-        for (const TMailBox& m : a.Z().Mbx.MailBoxes)
+        for (const MailboxSession& m : a.Z().mailbox.sessions)
             if (m.linkState != LinkState::Free)
                 return false;
         return true;
@@ -109,7 +109,7 @@ TEST_F(MailboxVisit, ALinkLostWhileWritingStoresNothingAndTheNextVisitStartsAtTh
     Relay([] { return false; }, true, 50);
     b.F().ToolButton("disconnectButton")->click(); // b's operator ends the link
     ASSERT_TRUE(Relay([this] { return b.Ch().linkState == LinkState::Free && AllSessionsFree(); }));
-    EXPECT_EQ(a.Z().Mbx.Store.Count(), 0);
+    EXPECT_EQ(a.Z().mailbox.store.Count(), 0);
     EXPECT_EQ(a.F().ToolButton("mailboxButton")->text(), "Mailbox");
 
     const qsizetype before = B().size();
@@ -251,14 +251,14 @@ TEST_F(MailboxVisit, AMessageTheCallerDeletesLeavesTheOperatorsWindowAndCount)
     ASSERT_TRUE(Ask("/EX", " saved!\r"));
     ASSERT_EQ(a.program->mailboxWindow->messageList->model()->rowCount(), 1);
     ASSERT_EQ(a.F().ToolButton("mailboxButton")->text(), "Mailbox (1)");
-    ASSERT_TRUE(QFile::exists(a.Z().Mbx.Store.MsgFilePath("1")));
+    ASSERT_TRUE(QFile::exists(a.Z().mailbox.store.MsgFilePath("1")));
 
     ASSERT_TRUE(Ask("K 1", Prompt));
     EXPECT_TRUE(B().contains("Message #1 deleted!\r"));
     EXPECT_EQ(a.program->mailboxWindow->messageList->model()->rowCount(), 0);
     EXPECT_EQ(a.F().ToolButton("mailboxButton")->text(), "Mailbox");
-    EXPECT_EQ(a.Z().Mbx.Store.Count(), 0);
-    EXPECT_FALSE(QFile::exists(a.Z().Mbx.Store.MsgFilePath("1")));
+    EXPECT_EQ(a.Z().mailbox.store.Count(), 0);
+    EXPECT_FALSE(QFile::exists(a.Z().mailbox.store.MsgFilePath("1")));
 }
 
 TEST_F(MailboxVisit, ASecondCallerAtTheSameTimeHasHisOwnSessionAndSeesNoneOfTheFirstsMail)

@@ -3,40 +3,40 @@
 #include "mailbox/mail_store.h"
 #include "mailbox/mailbox_dialogue.h"
 #include "mailbox/mailbox_text.h"
-#include "support/bare_core.h"
+#include "support/bare_mailbox.h"
 
 // A store in a fresh program directory and one caller on session 0, whose
 // replies are held in its send buffer (as many frames out as the engine
 // takes) so that a test reads them whole.
-class MailboxDialogue : public BareCore {
+class MailboxDialogue : public BareMailbox {
 protected:
     void SetUp() override
     {
-        MailboxInit(z);
-        z.terminal.settings.mailboxCall = "DL9MB-8";
+        mailbox.MailboxInit();
+        terminal.settings.mailboxCall = "DL9MB-8";
         Caller("DL1ABC-3");
     }
 
     void Caller(const QByteArray& remote)
     {
-        MbxReset(z, 0);
-        MbxOpen(z, 0, 0, z.terminal.settings.mailboxCall, remote);
-        Session().Outstanding = 20;
+        mailbox.MbxReset(0);
+        mailbox.MbxOpen(0, 0, terminal.settings.mailboxCall, remote);
+        Session().outstanding = 20;
     }
 
-    TMailBox& Session() { return z.Mbx.MailBoxes[0]; }
+    MailboxSession& Session() { return mailbox.sessions[0]; }
 
     // Sends the data and returns what the mailbox answered.
     QByteArray Receive(const QByteArray& data)
     {
-        MbxReceive(z, 0, data);
+        mailbox.MbxReceive(0, data);
         return Take();
     }
     QByteArray Say(const QByteArray& line) { return Receive(line + "\r"); }
     QByteArray Take()
     {
-        const QByteArray out = Session().TxBuffer;
-        Session().TxBuffer.clear();
+        const QByteArray out = Session().txBuffer;
+        Session().txBuffer.clear();
         return out;
     }
 
@@ -45,12 +45,13 @@ protected:
              const QByteArray& title = "Title", const QByteArray& body = "Body\r")
     {
         const double when = MailDate(QDateTime(QDate(2026, 12, 20), QTime(8, 30)));
-        z.Mbx.Store.AddRecord(MakeMailRecord(n, when, type, title, from, to, qint32(body.size())));
+        mailbox.store.AddRecord(
+            MakeMailRecord(n, when, type, title, from, to, qint32(body.size())));
         if (!body.isEmpty())
-            z.Mbx.Store.WriteMsgFile(QByteArray::number(n), body);
+            mailbox.store.WriteMsgFile(QByteArray::number(n), body);
     }
 
-    const MailStore& Index() const { return z.Mbx.Store; }
+    const MailStore& Index() const { return mailbox.store; }
     int Row(qint32 n) const { return Index().Find(n); }
     quint8 TypeOf(qint32 n) const { return Index().At(Row(n)).type; }
 

@@ -58,7 +58,7 @@ TEST_F(MbxRead, ReadingMarksTheCallersUnreadMailAndSavesOnce)
     Say("R 4");
     EXPECT_EQ(TypeOf(4), 0) << "the recipient has not read it";
 
-    MbxGreeting(z, 0);
+    mailbox.MbxGreeting(0);
     EXPECT_TRUE(Take().contains("You have 1 unread"));
     EXPECT_EQ(Say("RM"), Shown(3, "PY", "DL2CD", "DL1ABC", "A", "1\r") +
                              Shown(5, "PN", "DL3EF", "DL1ABC", "C", "3\r") +
@@ -72,15 +72,15 @@ TEST_F(MbxRead, AReadMarkTheIndexCannotTakeStaysUnreadInMemoryToo)
 {
     Put(3, 0, "DL2CD", "DL1ABC", "A", "1\r");
     Put(5, 0, "DL3EF", "DL1ABC", "C", "3\r");
-    UpdateMailInfo(z);
-    const int unread = z.Mbx.Store.UnreadCount();
+    mailbox.UpdateMailInfo();
+    const int unread = mailbox.store.UnreadCount();
     const QByteArray before = ReadFile("mailbox.idx");
     ASSERT_TRUE(QFile::setPermissions(Path("mailbox.idx"), QFileDevice::ReadOwner));
     for (const char* command : {"R 3", "RM"}) {
         EXPECT_TRUE(Say(command).contains("Type: PN\r")) << command << ": the caller reads it";
         EXPECT_EQ(TypeOf(3), 0) << command;
         EXPECT_EQ(TypeOf(5), 0) << command;
-        EXPECT_EQ(z.Mbx.Store.UnreadCount(), unread) << command;
+        EXPECT_EQ(mailbox.store.UnreadCount(), unread) << command;
     }
     EXPECT_EQ(ReadFile("mailbox.idx"), before);
 }
@@ -139,19 +139,19 @@ TEST_F(MbxKill, KmDeletesOnlyReceivedPersonalMail)
     Put(2, 0, "DL1ABC", "DL2CD"); // sent: stays
     Put(3, 4, "DL2CD", "DL1ABC");
     Put(4, 1, "DL2CD", "DL1ABC"); // a bulletin topic named like the caller: stays
-    z.terminal.settings.mailboxCall = "DL1ABC";
-    UpdateMailInfo(z);
-    EXPECT_EQ(z.Mbx.Store.UnreadCount(), 1);
+    terminal.settings.mailboxCall = "DL1ABC";
+    mailbox.UpdateMailInfo();
+    EXPECT_EQ(mailbox.store.UnreadCount(), 1);
     EXPECT_EQ(Say("KM"), "All your Personal Messages were deleted!\r" + Prompt);
     ASSERT_EQ(Index().Count(), 2);
     EXPECT_GE(Row(2), 0);
     EXPECT_GE(Row(4), 0);
-    EXPECT_EQ(z.Mbx.Store.UnreadCount(), 0) << "the summary follows";
+    EXPECT_EQ(mailbox.store.UnreadCount(), 0) << "the summary follows";
     EXPECT_EQ(ReadFile("mailbox.idx").size(), 130);
     EXPECT_EQ(Say("R 1"), "Nothing found!\r" + Prompt) << "as any missing message";
     // The body files go on the next turns of the event loop.
-    EXPECT_EQ(z.Mbx.Store.PendingDeletions().Count(), 2);
-    ASSERT_TRUE(WaitUntil([this] { return z.Mbx.Store.PendingDeletions().Count() == 0; }));
+    EXPECT_EQ(mailbox.store.PendingDeletions().Count(), 2);
+    ASSERT_TRUE(WaitUntil([this] { return mailbox.store.PendingDeletions().Count() == 0; }));
     EXPECT_FALSE(QFileInfo::exists(Path("MAIL/1/1.msg")));
     EXPECT_FALSE(QFileInfo::exists(Path("MAIL/3/3.msg")));
     EXPECT_TRUE(QFileInfo::exists(Path("MAIL/2/2.msg")));
@@ -168,7 +168,7 @@ TEST_F(MbxKill, KmDeletesTheBodiesASliceAtATurnOfTheEventLoop)
     const auto bodiesLeft = [this] {
         int files = 0;
         for (qint32 n = 1; n <= Messages; ++n)
-            files += QFileInfo::exists(z.Mbx.Store.MsgFilePath(QByteArray::number(n)));
+            files += QFileInfo::exists(mailbox.store.MsgFilePath(QByteArray::number(n)));
         return files;
     };
     struct Case {
@@ -181,7 +181,7 @@ TEST_F(MbxKill, KmDeletesTheBodiesASliceAtATurnOfTheEventLoop)
     for (const Case& c : cases) {
         for (qint32 n = 1; n <= Messages; ++n)
             Put(n, 0, "DL2CD", "DL1ABC");
-        z.Mbx.Store.PendingDeletions().SetClock(
+        mailbox.store.PendingDeletions().SetClock(
             [now = qint64(0), step = c.msecsPerLook]() mutable { return now += step; });
         ASSERT_EQ(Say("KM"), "All your Personal Messages were deleted!\r" + Prompt);
         ASSERT_EQ(bodiesLeft(), Messages) << "none in the command itself";
@@ -192,7 +192,7 @@ TEST_F(MbxKill, KmDeletesTheBodiesASliceAtATurnOfTheEventLoop)
                 QCoreApplication::processEvents();
             expected = qMax(0, expected - c.perTurn);
             ASSERT_EQ(bodiesLeft(), expected) << c.msecsPerLook << " ms a look";
-            EXPECT_EQ(z.Mbx.Store.PendingDeletions().Count(), expected);
+            EXPECT_EQ(mailbox.store.PendingDeletions().Count(), expected);
         }
     }
 }
@@ -206,11 +206,11 @@ TEST_F(MbxKill, AnIndexThatCannotBeWrittenKeepsTheMessagesAndTheirBodies)
     for (const char* command : {"K 1", "KM"}) {
         EXPECT_EQ(Say(command), Prompt) << command << ": not told they went";
         EXPECT_EQ(Index().Count(), 2);
-        EXPECT_EQ(z.Mbx.Store.PendingDeletions().Count(), 0);
+        EXPECT_EQ(mailbox.store.PendingDeletions().Count(), 0);
     }
     EXPECT_EQ(ReadFile("mailbox.idx"), before);
-    EXPECT_EQ(z.Mbx.Store.ReadMsgFile("1"), "Body\r");
-    EXPECT_EQ(z.Mbx.Store.ReadMsgFile("2"), "Body\r");
+    EXPECT_EQ(mailbox.store.ReadMsgFile("1"), "Body\r");
+    EXPECT_EQ(mailbox.store.ReadMsgFile("2"), "Body\r");
 }
 
 TEST_F(MbxKill, ABodyWaitingToBeDeletedNeverTakesAMessageWithIt)
@@ -219,10 +219,10 @@ TEST_F(MbxKill, ABodyWaitingToBeDeletedNeverTakesAMessageWithIt)
         Put(n, 0, "DL2CD", "DL1ABC", "Old", "Old body\r");
     Put(4, 1, "DL2CD", "ALL");
     EXPECT_EQ(Say("KM"), "All your Personal Messages were deleted!\r" + Prompt);
-    ASSERT_EQ(z.Mbx.Store.PendingDeletions().Count(), 3);
+    ASSERT_EQ(mailbox.store.PendingDeletions().Count(), 3);
     // The numbers after the wrap come round to the deleted ones while their
     // bodies still wait: a new message takes none of them.
-    z.Mbx.Store.SetLastMsgNumber(0);
+    mailbox.store.SetLastMsgNumber(0);
     Say("SP DL1ABC");
     Say("New");
     Say("New body");
@@ -230,7 +230,7 @@ TEST_F(MbxKill, ABodyWaitingToBeDeletedNeverTakesAMessageWithIt)
     // A record that brings a deleted number back by another way keeps the
     // new body.
     Put(2, 0, "DL2CD", "DL1ABC", "Again", "Second body\r");
-    ASSERT_TRUE(WaitUntil([this] { return z.Mbx.Store.PendingDeletions().Count() == 0; }));
+    ASSERT_TRUE(WaitUntil([this] { return mailbox.store.PendingDeletions().Count() == 0; }));
     EXPECT_FALSE(QFileInfo::exists(Path("MAIL/1/1.msg")));
     EXPECT_FALSE(QFileInfo::exists(Path("MAIL/3/3.msg")));
     EXPECT_EQ(ReadFile("MAIL/2/2.msg"), "Second body\r");
@@ -244,14 +244,13 @@ TEST_F(MbxKill, BodiesLeftByACrashBelongToNoMessageAndAreNeverOverwritten)
     Put(2, 0, "DL2CD", "DL1ABC", "Old", "Old body\r");
     Put(3, 0, "DL2CD", "DL1ABC", "Old", "Old body\r");
     Say("KM");
-    ASSERT_EQ(z.Mbx.Store.PendingDeletions().Count(), 2);
+    ASSERT_EQ(mailbox.store.PendingDeletions().Count(), 2);
 
     // The program ends before the event loop turns again, without its end.
-    Core next{dir.path(), boxes};
-    next.terminal.appDir = z.terminal.appDir;
-    MailboxInit(next);
-    ASSERT_EQ(next.Mbx.Store.Count(), 1);
-    EXPECT_EQ(next.Mbx.Store.NewMsgNumber(), 4);
+    Mailbox next{terminal};
+    next.MailboxInit();
+    ASSERT_EQ(next.store.Count(), 1);
+    EXPECT_EQ(next.store.NewMsgNumber(), 4);
     EXPECT_EQ(ReadFile("MAIL/2/2.msg"), "Old body\r");
     EXPECT_EQ(ReadFile("MAIL/3/3.msg"), "Old body\r");
 }
@@ -260,14 +259,14 @@ using MbxSend = MailboxDialogue;
 
 TEST_F(MbxSend, ABulletinIsStoredWithItsLinesAndNumber)
 {
-    z.terminal.clock.SetUtc(QDateTime(QDate(2026, 12, 21), QTime(10, 15), Qt::LocalTime));
+    terminal.clock.SetUtc(QDateTime(QDate(2026, 12, 21), QTime(10, 15), Qt::LocalTime));
     EXPECT_EQ(Say("S"), "Require Recipient!\r" + Prompt);
-    EXPECT_EQ(Session().InputMode, 0);
+    EXPECT_EQ(Session().inputMode, InputMode::Command);
     EXPECT_EQ(Say("sb all"), TitleAsk);
     EXPECT_EQ(Say("  News of the day  "), TextAsk);
     EXPECT_EQ(Receive("Line one\rB\r"), "") << "commands are text now";
     EXPECT_EQ(Say("/ex"), "Message #1 Size: 11 saved!\r" + Prompt);
-    EXPECT_EQ(Session().InputMode, 0);
+    EXPECT_EQ(Session().inputMode, InputMode::Command);
     const int r = Row(1);
     ASSERT_GE(r, 0);
     EXPECT_EQ(TypeOf(1), 1);
@@ -284,16 +283,16 @@ TEST_F(MbxSend, TheTitleLineAbortsCutsOrMayBeBlank)
 {
     Say("SP DL2CD");
     EXPECT_EQ(Say(""), "Message aborted!\r" + Prompt);
-    EXPECT_EQ(Session().InputMode, 0);
+    EXPECT_EQ(Session().inputMode, InputMode::Command);
 
     Say("ST DL2CD");
     EXPECT_EQ(Say(QByteArray(40, 't')), TextAsk);
-    EXPECT_EQ(Session().MsgTitle, QByteArray(30, 't'));
+    EXPECT_EQ(Session().msgTitle, QByteArray(30, 't'));
     Say("/EX");
 
     Say("S DL2CD");
     EXPECT_EQ(Say("   "), TextAsk);
-    EXPECT_EQ(Session().MsgTitle, "");
+    EXPECT_EQ(Session().msgTitle, "");
     Say("a\tb\x1a");
     Say("\x1a");
     EXPECT_EQ(ReadFile("MAIL/2/2.msg"), "a\tb\x1a\r");
@@ -340,11 +339,11 @@ TEST_F(MbxSend, RecipientsFromTheAirAreChecked)
         const QByteArray reply = Say(c.line);
         if (c.to.isEmpty()) {
             EXPECT_EQ(reply, "Require Recipient!\r" + Prompt) << c.line.toHex().constData();
-            EXPECT_EQ(Session().InputMode, 0);
+            EXPECT_EQ(Session().inputMode, InputMode::Command);
             continue;
         }
         EXPECT_EQ(reply, TitleAsk) << c.line.constData();
-        EXPECT_EQ(Session().MsgTo, c.to);
+        EXPECT_EQ(Session().msgTo, c.to);
         Say("");
     }
 }
@@ -353,34 +352,34 @@ TEST_F(MbxSend, ARepliesQuoteTitleAndRecipientFollowTheEarlierMessage)
 {
     Put(7, 0, "DL2CD", "DL1ABC", "Meeting", "Hello");
     EXPECT_EQ(Say("SR 7"), TextAsk);
-    EXPECT_EQ(Session().InputMode, 2);
-    EXPECT_EQ(Session().MsgTo, "DL2CD") << "back to the sender";
-    EXPECT_EQ(Session().MsgTitle, "Re:Meeting");
-    EXPECT_EQ(Session().MsgType, QByteArray(1, '\0'));
+    EXPECT_EQ(Session().inputMode, InputMode::Text);
+    EXPECT_EQ(Session().msgTo, "DL2CD") << "back to the sender";
+    EXPECT_EQ(Session().msgTitle, "Re:Meeting");
+    EXPECT_EQ(Session().msgType, QByteArray(1, '\0'));
     Say("Thanks");
     EXPECT_EQ(Say("/EX"), "Message #1 Size: 27 saved!\r" + Prompt);
     EXPECT_EQ(ReadFile("MAIL/1/1.msg"), "Thanks\r\rDL2CD wrote:\r>Hello");
 
     Put(9, 1, "DL3EF", "WX", "RE: Storm", "Rain\r");
     Say("SR 9");
-    EXPECT_EQ(Session().MsgTo, "WX");
-    EXPECT_EQ(Session().MsgType, QByteArray(1, '\1')) << "a bulletin again";
-    EXPECT_EQ(Session().MsgTitle, "RE: Storm");
-    EXPECT_EQ(Session().QuoteText, "\rDL3EF wrote:\r>Rain\r>");
+    EXPECT_EQ(Session().msgTo, "WX");
+    EXPECT_EQ(Session().msgType, QByteArray(1, '\1')) << "a bulletin again";
+    EXPECT_EQ(Session().msgTitle, "RE: Storm");
+    EXPECT_EQ(Session().quoteText, "\rDL3EF wrote:\r>Rain\r>");
     Say("/EX");
     Put(11, 1, "DL3EF", "WX", "re: Hello", "Hi\r");
     Say("SR 11");
-    EXPECT_EQ(Session().MsgTitle, "re: Hello") << "the mark in any letter case";
+    EXPECT_EQ(Session().msgTitle, "re: Hello") << "the mark in any letter case";
     Say("/EX");
 
     const QByteArray title30 = QByteArray("Long").leftJustified(30, 'x');
     Put(20, 2, "DL3EF", "DL4GH", title30);
     Say("SR 20");
-    EXPECT_EQ(Session().MsgTitle, "Re:" + title30.left(27));
+    EXPECT_EQ(Session().msgTitle, "Re:" + title30.left(27));
     Say("/EX");
 
     Say("S DL2CD");
-    EXPECT_TRUE(Session().QuoteText.isEmpty()) << "a new message quotes nothing";
+    EXPECT_TRUE(Session().quoteText.isEmpty()) << "a new message quotes nothing";
     Say("");
 }
 
@@ -390,7 +389,7 @@ TEST_F(MbxSend, AReplyNeedsAVisibleMessageWithABody)
     Put(8, 1, "DL2CD", "ALL", "Empty", "");
     for (const QByteArray& arg : {QByteArray("7"), QByteArray("8"), QByteArray("99"), QByteArray()})
         EXPECT_EQ(Say("SR " + arg), "Message #" + arg + " is not available!\r" + Prompt);
-    EXPECT_EQ(Session().InputMode, 0);
+    EXPECT_EQ(Session().inputMode, InputMode::Command);
 }
 
 TEST_F(MbxSend, NumbersRunOnAndWrapWithoutOverwriting)
@@ -401,7 +400,7 @@ TEST_F(MbxSend, NumbersRunOnAndWrapWithoutOverwriting)
     Say("SB ALL");
     Say("T");
     EXPECT_EQ(Say("/EX"), "Message #1 Size: 0 saved!\r" + Prompt);
-    EXPECT_EQ(z.Mbx.Store.ReadMsgFile("0"), "Keep me\r");
+    EXPECT_EQ(mailbox.store.ReadMsgFile("0"), "Keep me\r");
     EXPECT_EQ(Index().Count(), 4);
 }
 
@@ -414,8 +413,8 @@ TEST_F(MbxSend, AMessageTextStopsGrowingAtItsLimit)
         Say(line);
     const QByteArray reply = Say("/EX");
     EXPECT_TRUE(reply.contains("saved!"));
-    EXPECT_LE(z.Mbx.Store.ReadMsgFile("1").size(), MaxMessageText);
-    EXPECT_GT(z.Mbx.Store.ReadMsgFile("1").size(), MaxMessageText - 1001);
+    EXPECT_LE(mailbox.store.ReadMsgFile("1").size(), MaxMessageText);
+    EXPECT_GT(mailbox.store.ReadMsgFile("1").size(), MaxMessageText - 1001);
 }
 
 TEST_F(MbxSend, ABodyThatCannotBeWrittenIsNotReportedSaved)
@@ -426,7 +425,7 @@ TEST_F(MbxSend, ABodyThatCannotBeWrittenIsNotReportedSaved)
     Say("text");
     EXPECT_EQ(Say("/EX"), "Message aborted!\r" + Prompt);
     EXPECT_EQ(Index().Count(), 0);
-    EXPECT_EQ(Session().InputMode, 0);
+    EXPECT_EQ(Session().inputMode, InputMode::Command);
 }
 
 TEST_F(MbxSend, ANewMessageNeverOverwritesABodyFileThatIsThere)
@@ -454,14 +453,14 @@ TEST_F(MbxSend, AMessageWhoseRecordCannotBeWrittenIsAbortedAndLeavesNoBody)
     EXPECT_EQ(Index().Count(), 3);
     EXPECT_FALSE(QFileInfo::exists(Path("MAIL/4/4.msg")));
     EXPECT_EQ(ReadFile("mailbox.idx"), before);
-    EXPECT_EQ(Session().InputMode, 0);
+    EXPECT_EQ(Session().inputMode, InputMode::Command);
 }
 
 TEST_F(MbxKill, ACallerWithoutACallOwnsNoBlankRecord)
 {
     Put(1, 0, "", "", "Blank", "x\r");
     Caller("-1");
-    ASSERT_EQ(Session().UserCall, "");
+    ASSERT_EQ(Session().userCall, "");
     EXPECT_EQ(Say("L"), "Nothing found!\r" + Prompt);
     EXPECT_EQ(Say("R 1"), "Nothing found!\r" + Prompt);
     EXPECT_EQ(Say("K 1"), Prompt);
@@ -475,11 +474,11 @@ TEST_F(MbxView, CallersChangesAreToldOnlyWhileTheWindowIsOpenAndTheCountAlways)
     Put(1, 0, "DL2CD", "DL1ABC", "For the caller");
     Put(2, 1, "DL1ABC", "ALL", "Old news");
     Put(3, 0, "DL2CD", "DL9MB", "For the station");
-    const MailboxView* view = &z.Mbx.View;
+    const MailboxView* view = &mailbox.view;
     QSignalSpy added(view, &MailboxView::RowAdded);
     QSignalSpy refreshed(view, &MailboxView::RowsRefreshed);
     QSignalSpy removed(view, &MailboxView::RowsRemoved);
-    QSignalSpy counted(&z.Mbx.Store, &MailStore::MailCountChanged);
+    QSignalSpy counted(&mailbox.store, &MailStore::MailCountChanged);
     const auto say = [this](const QByteArray& lines) {
         for (const QByteArray& line : lines.split('|'))
             Say(line);
@@ -491,7 +490,7 @@ TEST_F(MbxView, CallersChangesAreToldOnlyWhileTheWindowIsOpenAndTheCountAlways)
     EXPECT_EQ(counted.count(), 3) << "each change counts the mail again";
     EXPECT_EQ(counted.last().at(0).toInt(), 1);
 
-    z.Mbx.View.SetWindowOpen(true);
+    mailbox.view.SetWindowOpen(true);
     Put(5, 0, "DL2CD", "DL1ABC", "Second");
     const int read = Row(5);             // before a row goes
     say("R 5|K 2|SB ALL|More|Text|/EX"); // the caller's own bulletin goes
@@ -503,7 +502,7 @@ TEST_F(MbxView, CallersChangesAreToldOnlyWhileTheWindowIsOpenAndTheCountAlways)
     EXPECT_EQ(added[0].at(0).toInt(), 4);
     EXPECT_EQ(Index().Records().last().number, 4);
 
-    z.Mbx.View.SetWindowOpen(false);
+    mailbox.view.SetWindowOpen(false);
     say("K 4");
     ASSERT_EQ(Row(4), -1);
     EXPECT_EQ(removed.count(), 1);
@@ -511,15 +510,16 @@ TEST_F(MbxView, CallersChangesAreToldOnlyWhileTheWindowIsOpenAndTheCountAlways)
 
 TEST_F(MbxView, TheConnectionsAreToldAsSessionsOpenAndEnd)
 {
-    QSignalSpy changed(&z.Mbx.View, &MailboxView::ActiveConnectionsChanged);
-    MbxOpen(z, 1, 2, z.terminal.settings.mailboxCall, "DL2XYZ-5");
+    QSignalSpy changed(&mailbox.view, &MailboxView::ActiveConnectionsChanged);
+    mailbox.MbxOpen(1, 2, terminal.settings.mailboxCall, "DL2XYZ-5");
     EXPECT_EQ(changed.count(), 1);
-    EXPECT_EQ(z.Mbx.ActiveConnections, (QList<QByteArray>{"0:DL1ABC-3", "2:DL2XYZ-5"}));
-    MbxOpen(z, 1, 2, z.terminal.settings.mailboxCall, "DL2XYZ-5"); // reported again: the same link
+    EXPECT_EQ(mailbox.activeConnections, (QList<QByteArray>{"0:DL1ABC-3", "2:DL2XYZ-5"}));
+    mailbox.MbxOpen(1, 2, terminal.settings.mailboxCall,
+                    "DL2XYZ-5"); // reported again: the same link
     EXPECT_EQ(changed.count(), 1);
-    MbxReset(z, 0);
+    mailbox.MbxReset(0);
     EXPECT_EQ(changed.count(), 2);
-    MbxReset(z, 0); // free already
+    mailbox.MbxReset(0); // free already
     EXPECT_EQ(changed.count(), 2);
-    EXPECT_EQ(z.Mbx.ActiveConnections, QList<QByteArray>{"2:DL2XYZ-5"});
+    EXPECT_EQ(mailbox.activeConnections, QList<QByteArray>{"2:DL2XYZ-5"});
 }

@@ -15,7 +15,7 @@ using MbxGreetingText = MailboxDialogue;
 
 TEST_F(MbxGreetingText, CountsVisibleAndUnreadMessages)
 {
-    MbxGreeting(z, 0);
+    mailbox.MbxGreeting(0);
     EXPECT_EQ(Take(), "[MARVOLIN-0.41B]\r\rThere are no messages!\r" + Prompt);
 
     Put(1, 1, "DL2CD", "ALL");    // bulletin
@@ -23,14 +23,14 @@ TEST_F(MbxGreetingText, CountsVisibleAndUnreadMessages)
     Put(3, 4, "DL2CD", "DL1ABC"); // read, mine
     Put(4, 0, "DL2CD", "DL3EF");  // another's
     Put(5, 0, "DL1ABC", "DL3EF"); // sent by the caller: visible, not unread
-    MbxGreeting(z, 0);
+    mailbox.MbxGreeting(0);
     EXPECT_EQ(Take(), "[MARVOLIN-0.41B]\r\rThere are 4 available message(s) of 5.\r"
                       "\rYou have 1 unread personal message(s).\r" +
                           Prompt);
 
     Caller("DL7ZZ");
-    z.Mbx.Store.DeleteRecord(z.Mbx.Store.At(0).number);
-    MbxGreeting(z, 0);
+    mailbox.store.DeleteRecord(mailbox.store.At(0).number);
+    mailbox.MbxGreeting(0);
     EXPECT_EQ(Take(), "[MARVOLIN-0.41B]\r\rThere are 0 available message(s) of 4.\r" + Prompt);
 }
 
@@ -41,17 +41,17 @@ TEST_F(MbxInput, LinesAreCutAtCarriageReturnsWhateverTheFrames)
     EXPECT_EQ(Receive("l"), "");
     EXPECT_EQ(Receive(" 5"), "");
     EXPECT_EQ(Receive("\r\n"), "Nothing found!\r" + Prompt);
-    EXPECT_EQ(Session().RemoteInput, "") << "the line feed is dropped";
+    EXPECT_EQ(Session().remoteInput, "") << "the line feed is dropped";
     EXPECT_EQ(Receive("H\nH\n"), "") << "line feeds alone end no line";
     EXPECT_EQ(Receive("\rH\rX"), Help + Prompt + Help + Prompt);
-    EXPECT_EQ(Session().RemoteInput, "X");
+    EXPECT_EQ(Session().remoteInput, "X");
 }
 
 TEST_F(MbxInput, AnEndlessLineIsBoundedAndStillAnswered)
 {
     for (int i = 0; i < 100; ++i)
         EXPECT_EQ(Receive(QByteArray(1000, 'x')), "");
-    EXPECT_LE(Session().RemoteInput.size(), MaxInputLine);
+    EXPECT_LE(Session().remoteInput.size(), MaxInputLine);
     EXPECT_EQ(Receive("\r"), "Invalid command!" + Prompt);
     EXPECT_EQ(Say("H"), Help + Prompt);
 }
@@ -85,9 +85,9 @@ TEST_F(MbxInput, TheFirstCharacterChoosesTheCommand)
 TEST_F(MbxInput, ACallerThatTakesNoAnswersCannotGrowTheQueueWithoutEnd)
 {
     const QByteArray reply = Help + Prompt;
-    MbxReceive(z, 0, QByteArray("H\r").repeated(int(MbxReplyBacklog / reply.size()) + 100));
-    EXPECT_GE(Session().TxBuffer.size(), MbxReplyBacklog);
-    EXPECT_LT(Session().TxBuffer.size(), MbxReplyBacklog + reply.size());
+    mailbox.MbxReceive(0, QByteArray("H\r").repeated(int(MbxReplyBacklog / reply.size()) + 100));
+    EXPECT_GE(Session().txBuffer.size(), MbxReplyBacklog);
+    EXPECT_LT(Session().txBuffer.size(), MbxReplyBacklog + reply.size());
     Take();
     EXPECT_EQ(Say("H"), reply) << "answered again once the queue has gone out";
 }
@@ -95,7 +95,7 @@ TEST_F(MbxInput, ACallerThatTakesNoAnswersCannotGrowTheQueueWithoutEnd)
 TEST_F(MbxInput, ByeEndsTheDialogueAndSwallowsTheRest)
 {
     EXPECT_EQ(Receive("H\rBLAH\rH\rL\r"), Help + Prompt + "Bye-Bye!\r");
-    EXPECT_EQ(Session().DisconnectWhenSent, 1);
+    EXPECT_TRUE(Session().disconnectWhenSent);
     EXPECT_EQ(Say("H"), "");
 }
 

@@ -2,7 +2,7 @@
 #include "core/tick.h"
 #include "mailbox/mail_store.h"
 #include "mailbox/mailbox_text.h"
-#include "support/bare_core.h"
+#include "support/bare_mailbox.h"
 #include "support/core_fixture.h"
 #include "terminal/beacon.h"
 
@@ -21,38 +21,51 @@ QByteArray Record(qint32 number, quint8 type, const QByteArray& from, const QByt
            from.leftJustified(6) + to.leftJustified(6) + "      " + QByteArray(30, ' ');
 }
 
+// What an unproto frame via these digipeaters carries before its text: the
+// count, then each call in 10 bytes.
+QByteArray ViaHeader(const QByteArray& digis)
+{
+    if (digis.isEmpty())
+        return {};
+    const QList<QByteArray> calls = digis.split(',');
+    QByteArray out(1, char(calls.size()));
+    for (const QByteArray& call : calls)
+        out += call.leftJustified(10, '\0');
+    return out;
+}
+
 } // namespace
 
-using MbxSessionTable = BareCore;
+using MbxSessionTable = BareMailbox;
 
 TEST_F(MbxSessionTable, FreeSessionsAndExactLookups)
 {
-    for (int s = 0; s < MailBoxCount; ++s)
-        MbxOpen(z, s, 1, "N0CALL-7", "DL" + QByteArray::number(s) + "AB");
-    EXPECT_EQ(MbxFindFree(z), -1);
-    MbxClosed(z, 5);
-    EXPECT_EQ(MbxFindFree(z), 5);
-    EXPECT_EQ(MbxFind(z, "N0CALL-7", "DL3AB", 1), 3);
-    EXPECT_EQ(MbxFind(z, "N0CALL-7", "dl3ab", 1), -1);
-    EXPECT_EQ(MbxFind(z, "N0CALL-7", "DL3AB", 0), -1);
+    for (int s = 0; s < MailboxSessionCount; ++s)
+        mailbox.MbxOpen(s, 1, "N0CALL-7", "DL" + QByteArray::number(s) + "AB");
+    EXPECT_EQ(mailbox.MbxFindFree(), -1);
+    mailbox.MbxClosed(5);
+    EXPECT_EQ(mailbox.MbxFindFree(), 5);
+    EXPECT_EQ(mailbox.MbxFind("N0CALL-7", "DL3AB", 1), 3);
+    EXPECT_EQ(mailbox.MbxFind("N0CALL-7", "dl3ab", 1), -1);
+    EXPECT_EQ(mailbox.MbxFind("N0CALL-7", "DL3AB", 0), -1);
 
-    MbxReset(z, 3);
-    MbxOpen(z, 3, 4, "N0CALL-7", "dl1abc-12");
-    EXPECT_EQ(z.Mbx.MailBoxes[3].UserCall, "DL1ABC");
-    EXPECT_EQ(z.Mbx.ActiveConnections.last(), "4:dl1abc-12");
-    EXPECT_EQ(z.Mbx.ActiveConnections.size(), 7);
+    mailbox.MbxReset(3);
+    mailbox.MbxOpen(3, 4, "N0CALL-7", "dl1abc-12");
+    EXPECT_EQ(mailbox.sessions[3].userCall, "DL1ABC");
+    EXPECT_EQ(mailbox.activeConnections.last(), "4:dl1abc-12");
+    EXPECT_EQ(mailbox.activeConnections.size(), 7);
 
     // Connected anew after a "B": the new link is served, the message being
     // written stays, and the session is listed once.
-    TMailBox& m = z.Mbx.MailBoxes[3];
-    m.DisconnectWhenSent = 1;
-    m.InputMode = 2;
+    MailboxSession& m = mailbox.sessions[3];
+    m.disconnectWhenSent = true;
+    m.inputMode = InputMode::Text;
     m.linkState = LinkState::Disconnecting;
-    MbxOpen(z, 3, 4, "N0CALL-7", "dl1abc-12");
-    EXPECT_EQ(m.DisconnectWhenSent, 0);
-    EXPECT_EQ(m.InputMode, 2);
+    mailbox.MbxOpen(3, 4, "N0CALL-7", "dl1abc-12");
+    EXPECT_FALSE(m.disconnectWhenSent);
+    EXPECT_EQ(m.inputMode, InputMode::Text);
     EXPECT_EQ(m.linkState, LinkState::Linked);
-    EXPECT_EQ(z.Mbx.ActiveConnections.size(), 7);
+    EXPECT_EQ(mailbox.activeConnections.size(), 7);
 }
 
 // The core with a mailbox call against the fake server.
@@ -66,7 +79,7 @@ protected:
 
     void Open(int s, const QByteArray& remote, quint8 port = 0)
     {
-        MbxOpen(Z(), s, port, "N0CALL-7", remote);
+        Z().mailbox.MbxOpen(s, port, "N0CALL-7", remote);
     }
     // The frames that arrive from index `from` on, n of them and no more.
     QList<ReceivedFrame> Sent(qsizetype from, int n)
@@ -112,10 +125,10 @@ TEST_F(MbxLink, ACallerIsGreetedAnsweredAndLetGoAfterBye)
     server.SendFrame('Y', 1, "N0CALL-7", "AB1CD-2", QByteArray("\0\0\0\0", 4));
     got = Sent(from, 1);
     EXPECT_EQ(got[0].kind, 'd');
-    EXPECT_EQ(Z().Mbx.MailBoxes[0].linkState, LinkState::Disconnecting);
+    EXPECT_EQ(Z().mailbox.sessions[0].linkState, LinkState::Disconnecting);
     server.SendFrame('d', 1, "AB1CD-2", "N0CALL-7");
-    EXPECT_TRUE(WaitUntil([&] { return Z().Mbx.MailBoxes[0].linkState == LinkState::Free; }));
-    EXPECT_TRUE(Z().Mbx.ActiveConnections.isEmpty());
+    EXPECT_TRUE(WaitUntil([&] { return Z().mailbox.sessions[0].linkState == LinkState::Free; }));
+    EXPECT_TRUE(Z().mailbox.activeConnections.isEmpty());
 }
 
 TEST_F(MbxLink, ThePumpKeepsTwentyFramesOutAndGoesOnWithTheReply)
@@ -123,19 +136,19 @@ TEST_F(MbxLink, ThePumpKeepsTwentyFramesOutAndGoesOnWithTheReply)
     StartConnected();
     Z().terminal.settings.paclen = 80;
     Open(2, "DL1AB");
-    TMailBox& m = Z().Mbx.MailBoxes[2];
-    m.Outstanding = 18;
+    MailboxSession& m = Z().mailbox.sessions[2];
+    m.outstanding = 18;
     const qsizetype from = server.frames.size();
-    MbxSendText(Z(), 2, QByteArray(200, 'x'));
+    Z().mailbox.MbxSendText(2, QByteArray(200, 'x'));
     QList<ReceivedFrame> got = Sent(from, 2);
     EXPECT_EQ(got[0].data.size(), 80);
     EXPECT_EQ(got[1].data.size(), 80);
-    EXPECT_EQ(m.TxBuffer.size(), 40);
-    EXPECT_EQ(m.Outstanding, 20);
+    EXPECT_EQ(m.txBuffer.size(), 40);
+    EXPECT_EQ(m.outstanding, 20);
     server.SendFrame('Y', 0, "N0CALL-7", "DL1AB", QByteArray("\0\0\0\0", 4));
     got = Sent(from + 2, 1);
     EXPECT_EQ(got[0].data.size(), 40);
-    EXPECT_EQ(m.Outstanding, 1);
+    EXPECT_EQ(m.outstanding, 1);
 }
 
 TEST_F(MbxLink, WithTheLinkDownThePumpDropsTheTextAndDisconnectDoesNothing)
@@ -144,10 +157,10 @@ TEST_F(MbxLink, WithTheLinkDownThePumpDropsTheTextAndDisconnectDoesNothing)
     Open(0, "DL1AB");
     Z().terminal.link.tncState = TncState::Connecting;
     const qsizetype from = server.frames.size();
-    MbxSendText(Z(), 0, "lost\r");
-    MbxDisconnect(Z(), 0);
-    EXPECT_TRUE(Z().Mbx.MailBoxes[0].TxBuffer.isEmpty());
-    EXPECT_EQ(Z().Mbx.MailBoxes[0].linkState, LinkState::Linked);
+    Z().mailbox.MbxSendText(0, "lost\r");
+    Z().mailbox.MbxDisconnect(0);
+    EXPECT_TRUE(Z().mailbox.sessions[0].txBuffer.isEmpty());
+    EXPECT_EQ(Z().mailbox.sessions[0].linkState, LinkState::Linked);
     PumpEvents(50);
     EXPECT_EQ(server.frames.size(), from);
 }
@@ -157,17 +170,17 @@ TEST_F(MbxLink, ASecondDisconnectFreesTheSessionAtOnce)
     StartConnected();
     Open(0, "DL1AB", 1);
     const qsizetype from = server.frames.size();
-    MbxDisconnect(Z(), 0);
-    EXPECT_EQ(Z().Mbx.MailBoxes[0].linkState, LinkState::Disconnecting);
-    MbxDisconnect(Z(), 0);
-    EXPECT_EQ(Z().Mbx.MailBoxes[0].linkState, LinkState::Free);
+    Z().mailbox.MbxDisconnect(0);
+    EXPECT_EQ(Z().mailbox.sessions[0].linkState, LinkState::Disconnecting);
+    Z().mailbox.MbxDisconnect(0);
+    EXPECT_EQ(Z().mailbox.sessions[0].linkState, LinkState::Free);
     const QList<ReceivedFrame> got = Sent(from, 2);
     for (const ReceivedFrame& f : got) {
         EXPECT_EQ(f.kind, 'd');
         EXPECT_EQ(f.port, 1);
         EXPECT_EQ(f.callTo, "DL1AB");
     }
-    EXPECT_TRUE(Z().Mbx.ActiveConnections.isEmpty());
+    EXPECT_TRUE(Z().mailbox.activeConnections.isEmpty());
 }
 
 TEST_F(MbxLink, APipeInPlaceOfTheIndexNeitherHoldsTheStartNorIsReplaced)
@@ -175,7 +188,7 @@ TEST_F(MbxLink, APipeInPlaceOfTheIndexNeitherHoldsTheStartNorIsReplaced)
     const QByteArray index = QFile::encodeName(Path("mailbox.idx"));
     ASSERT_EQ(mkfifo(index.constData(), 0644), 0);
     StartConnected();
-    EXPECT_EQ(Z().Mbx.Store.Count(), 0);
+    EXPECT_EQ(Z().mailbox.store.Count(), 0);
 
     const qsizetype from = server.frames.size();
     server.SendFrame('C', 1, "AB1CD-2", "N0CALL-7", kIncoming);
@@ -197,7 +210,7 @@ protected:
         Z().terminal.link.radioPorts = {"P1", "P2"};
         Z().terminal.beacon.ports = "1";
         Z().terminal.beacon.digipeaters.clear();
-        Z().Mbx.Store.SetMailForList(" None");
+        Z().mailbox.store.SetMailForList(" None");
         server.frames.clear();
     }
     // A frame behind those sent so far: once it is in, all before it are.
@@ -216,14 +229,18 @@ TEST_F(MailForBeacon, GoesFromTheMailboxCallToMbxOnEveryValidPort)
         QList<int> sent; // 0-based, in order
     };
     const Case cases[] = {
-        {"1", "", {0}}, {"1,3,x", "", {0}}, {"257", "", {0}}, {"2,1", "WIDE1-1", {1, 0}},
+        {"1", "", {0}},
+        {"1,3,x", "", {0}},
+        {"257", "", {0}},
+        {"2,1", "WIDE1-1", {1, 0}},
+        {"1", "WIDE1-1,WIDE2-2", {0}},
         {"", "", {}},
     };
     for (const Case& c : cases) {
         server.frames.clear();
         Z().terminal.beacon.ports = c.ports;
         Z().terminal.beacon.digipeaters = c.digis;
-        SendMailForBeacon(Z());
+        Z().mailbox.SendMailForBeacon();
         Marker();
         QList<int> ports;
         for (const ReceivedFrame& f : server.frames) {
@@ -233,7 +250,9 @@ TEST_F(MailForBeacon, GoesFromTheMailboxCallToMbxOnEveryValidPort)
             EXPECT_EQ(f.kind, c.digis.isEmpty() ? 'M' : 'V');
             EXPECT_EQ(f.callFrom, "N0CALL-7");
             EXPECT_EQ(f.pid, 0xF0);
-            EXPECT_TRUE(f.data.endsWith("Mail for: None"));
+            EXPECT_EQ(f.data, ViaHeader(c.digis) + "Mail for: None");
+            EXPECT_EQ(f.raw, ServerFrame(f.kind, f.port, "N0CALL-7", "MBX", f.data, 0xF0))
+                << "the whole frame, header and all";
         }
         EXPECT_EQ(ports, c.sent) << c.ports.constData();
     }
@@ -246,32 +265,42 @@ TEST_F(MailForBeacon, ALongListGoesInPiecesOf255OnEachPortInTurn)
     while (list.size() < 291)
         list += " DL1ABC";
     list = list.left(291);
-    Z().Mbx.Store.SetMailForList(list);
-    SendMailForBeacon(Z());
-    ASSERT_TRUE(server.WaitForFrames(4));
-    PumpEvents(30);
-    ASSERT_EQ(server.frames.size(), 4);
+    Z().mailbox.store.SetMailForList(list);
     const QByteArray text = "Mail for:" + list;
     ASSERT_EQ(text.size(), 300);
-    EXPECT_EQ(server.frames[0].port, 0);
-    EXPECT_EQ(server.frames[1].port, 1);
-    EXPECT_EQ(server.frames[0].data, text.left(255));
-    EXPECT_EQ(server.frames[1].data, text.left(255));
-    EXPECT_EQ(server.frames[2].data, text.mid(255));
-    EXPECT_EQ(server.frames[3].data, text.mid(255));
-    EXPECT_EQ(server.frames[3].port, 1);
+    for (const QByteArray digis : {QByteArray(), QByteArray("WIDE1-1,WIDE2-2")}) {
+        server.frames.clear();
+        Z().terminal.beacon.digipeaters = digis;
+        Z().mailbox.SendMailForBeacon();
+        ASSERT_TRUE(server.WaitForFrames(4));
+        PumpEvents(30);
+        ASSERT_EQ(server.frames.size(), 4);
+        const QByteArray via = ViaHeader(digis);
+        EXPECT_EQ(server.frames[0].port, 0);
+        EXPECT_EQ(server.frames[1].port, 1);
+        EXPECT_EQ(server.frames[0].data, via + text.left(255));
+        EXPECT_EQ(server.frames[1].data, via + text.left(255));
+        EXPECT_EQ(server.frames[2].data, via + text.mid(255));
+        EXPECT_EQ(server.frames[3].data, via + text.mid(255));
+        EXPECT_EQ(server.frames[3].port, 1);
+        for (const ReceivedFrame& f : server.frames) {
+            EXPECT_EQ(f.kind, digis.isEmpty() ? 'M' : 'V');
+            EXPECT_EQ(f.callFrom, "N0CALL-7");
+            EXPECT_EQ(f.callTo, "MBX");
+        }
+    }
 }
 
 TEST_F(MailForBeacon, NothingGoesWithoutAMailboxCallOrASummary)
 {
     Z().terminal.settings.mailboxCall.clear();
-    SendMailForBeacon(Z());
+    Z().mailbox.SendMailForBeacon();
     Z().terminal.settings.mailboxCall = "N0CALL-7";
-    Z().Mbx.Store.SetMailForList({});
-    SendMailForBeacon(Z());
+    Z().mailbox.store.SetMailForList({});
+    Z().mailbox.SendMailForBeacon();
     Z().terminal.link.tncState = TncState::Connecting;
-    Z().Mbx.Store.SetMailForList(" None");
-    SendMailForBeacon(Z());
+    Z().mailbox.store.SetMailForList(" None");
+    Z().mailbox.SendMailForBeacon();
     Z().terminal.link.tncState = TncState::Active;
     Marker();
     EXPECT_EQ(server.frames.size(), 1);

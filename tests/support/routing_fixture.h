@@ -35,11 +35,11 @@ protected:
 
     void OpenSession(int s, const QByteArray& remote, quint8 port = 0)
     {
-        TMailBox& m = this->Z().Mbx.MailBoxes[s];
+        MailboxSession& m = this->Z().mailbox.sessions[s];
         m.linkState = LinkState::Linked;
-        m.OwnCall = this->Z().terminal.settings.mailboxCall;
-        m.RemoteCall = remote;
-        m.Port = port;
+        m.ownCall = this->Z().terminal.settings.mailboxCall;
+        m.remoteCall = remote;
+        m.port = port;
     }
 
     // Every frame the server sent before this has been handled once it returns.
