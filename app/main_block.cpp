@@ -46,7 +46,7 @@ int MainBlock(int argc, char** argv)
 
     program.CreateWindows();
     // A signal while a warning of the start waited has ended the program.
-    if (program.core.Closing)
+    if (program.core.closing)
         return 0;
     program.mainWindow->show();
     return app.exec();

@@ -2,7 +2,7 @@
 
 #include "app/channel_bar_button.h"
 #include "app/program.h"
-#include "core/start_end.h"
+#include "core/core.h"
 #include "dialogs/about_dialog.h"
 #include "dialogs/connect_dialog.h"
 #include "dialogs/heard_list_window.h"
@@ -226,7 +226,7 @@ MainWindow::MainWindow(Program& program)
     // The Mailbox tool button counts the station's own unread mail.
     connect(&core_.mailbox.store, &MailStore::MailCountChanged, this, [this](int unread) {
         mailboxButton_->setText(unread == 0 ? QStringLiteral("Mailbox")
-                                           : QStringLiteral("Mailbox (%1)").arg(unread));
+                                            : QStringLiteral("Mailbox (%1)").arg(unread));
     });
 }
 
@@ -895,9 +895,9 @@ void MainWindow::StartProgram()
     ShowOptions();
 }
 
-bool MainWindow::CloseConfirmed() { return CloseQuery(core_); }
+bool MainWindow::CloseConfirmed() { return core_.CloseQuery(); }
 
-void MainWindow::EndProgram() { RunEndProgram(core_); }
+void MainWindow::EndProgram() { core_.RunEndProgram(); }
 
 void MainWindow::exitTriggered() { close(); }
 
@@ -1010,7 +1010,7 @@ void MainWindow::SetMonitorPaneHeight(int h) { monitorPane_->SetWantedHeight(h);
 
 void MainWindow::closeEvent(QCloseEvent* event)
 {
-    if (!core_.Closing) {
+    if (!core_.closing) {
         if (!CloseConfirmed()) {
             event->ignore();
             return;

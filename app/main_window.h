@@ -17,7 +17,7 @@ class QLabel;
 class QKeyEvent;
 class QPlainTextEdit;
 class QToolButton;
-struct Core;
+class Core;
 struct Program;
 namespace platform {
 class Dialogs;

@@ -16,7 +16,7 @@ Program::Program(const QString& programDir, platform::Dialogs& dialogs)
     : dialogs(dialogs), core(programDir, dialogs)
 {
     core.yapp.folders = platform::MakeDesktopFolderOpener();
-    core.OnEnded = [this](int status) {
+    core.onEnded = [this](int status) {
         exitStatus = status;
         if (onClosed)
             onClosed();
@@ -29,7 +29,7 @@ void Program::CreateWindows()
 {
     mainWindow = std::make_unique<MainWindow>(*this);
     mainWindow->StartProgram();
-    if (core.Closing)
+    if (core.closing)
         return; // ended during the start
     QWidget* main = mainWindow.get();
     stationSetupDialog = std::make_unique<StationSetupDialog>(core, dialogs, main);

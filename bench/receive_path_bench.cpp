@@ -332,7 +332,7 @@ Figures RunScenario(quint16 port, int controlFd, int resultFd, const Scenario& s
     std::vector<double> ticks;
     long peakKb = 0;
     program->CreateWindows();
-    QObject::connect(&z.TickTimer, &QTimer::timeout, [&] {
+    QObject::connect(&z.tickTimer, &QTimer::timeout, [&] {
         ticks.push_back(Now());
         peakKb = std::max(peakKb, StatusKb("VmRSS:"));
     });

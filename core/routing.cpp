@@ -1,8 +1,7 @@
-#include "core/routing.h"
+#include "core/core.h"
 
 #include "agw/engine_link.h"
 #include "agw/frames.h"
-#include "core/core.h"
 #include "mailbox/mailbox.h"
 #include "platform/codepage.h"
 #include "remote/remote_commands.h"
@@ -19,26 +18,25 @@ const QByteArray IncomingConnectText = "*** CONNECTED To";
 
 // Whether our call on a link is the mailbox call. Without a mailbox call
 // nothing belongs to the mailbox, not even a frame with an empty call.
-bool IsMailboxCall(const Core& z, const QByteArray& call)
+bool IsMailboxCall(const Settings& settings, const QByteArray& call)
 {
-    return !z.terminal.settings.mailboxCall.isEmpty() &&
-           SameCallSign(call, z.terminal.settings.mailboxCall);
+    return !settings.mailboxCall.isEmpty() && SameCallSign(call, settings.mailboxCall);
 }
 
 // The channel that holds this link. A free channel has empty calls and
 // port 0, so a frame with empty calls would match it: it holds no link.
-int FindLinkChannel(const Core& z, const QByteArray& ownCall, const QByteArray& remoteCall,
-                    quint8 port)
+int FindLinkChannel(const Channels& channels, const QByteArray& ownCall,
+                    const QByteArray& remoteCall, quint8 port)
 {
-    const int c = z.terminal.channels.FindChannel(ownCall, remoteCall, port);
-    if (c < 0 || z.terminal.channels[c].linkState == LinkState::Free)
+    const int c = channels.FindChannel(ownCall, remoteCall, port);
+    if (c < 0 || channels[c].linkState == LinkState::Free)
         return -1;
     return c;
 }
 
-void Refuse(Core& z, quint8 port, const QByteArray& callFrom, const QByteArray& callTo)
+void Refuse(EngineLink& link, quint8 port, const QByteArray& callFrom, const QByteArray& callTo)
 {
-    z.terminal.link.AgwSend(AgwDisconnectFrame(port, callTo, callFrom, AgwPidText));
+    link.AgwSend(AgwDisconnectFrame(port, callTo, callFrom, AgwPidText));
 }
 
 // The long time format without its time zone, as the regional settings
@@ -74,52 +72,51 @@ int OutstandingCount(const QByteArray& data) { return data.size() == 4 ? quint8(
 
 } // namespace
 
-void RouteAgwFrame(Core& z, const AgwFrame& f)
+void Core::RouteAgwFrame(const AgwFrame& f)
 {
     switch (f.dataKind) {
     case 'C':
-        OnAgwConnected(z, f.port, f.callFrom, f.callTo, f.data);
+        OnAgwConnected(f.port, f.callFrom, f.callTo, f.data);
         break;
     case 'D':
-        OnAgwData(z, f.port, f.callFrom, f.callTo, f.data);
+        OnAgwData(f.port, f.callFrom, f.callTo, f.data);
         break;
     case 'd':
-        OnAgwDisconnected(z, f.port, f.callFrom, f.callTo);
+        OnAgwDisconnected(f.port, f.callFrom, f.callTo);
         break;
     case 'Y':
-        OnAgwOutstanding(z, f.port, f.callFrom, f.callTo, f.data);
+        OnAgwOutstanding(f.port, f.callFrom, f.callTo, f.data);
         break;
     case 'I':
-        OnAgwMonitorI(z, f.port, f.callFrom, f.data);
+        OnAgwMonitorI(f.port, f.callFrom, f.data);
         break;
     case 'U':
-        OnAgwMonitorUI(z, f.port, f.callFrom, f.data);
+        OnAgwMonitorUI(f.port, f.callFrom, f.data);
         break;
     case 'S':
-        OnAgwMonitorS(z, f.port, f.callFrom, f.data);
+        OnAgwMonitorS(f.port, f.callFrom, f.data);
         break;
     case 'T':
-        OnAgwMonitorOwn(z, f.data);
+        OnAgwMonitorOwn(f.data);
         break;
     default:
         break; // "R", "g", "y", "H", "K" and unknown kinds are dropped
     }
 }
 
-void OnAgwConnected(Core& z, quint8 port, const QByteArray& callFrom, const QByteArray& callTo,
-                    const QByteArray& data)
+void Core::OnAgwConnected(quint8 port, const QByteArray& callFrom, const QByteArray& callTo,
+                          const QByteArray& data)
 {
     // A link without both calls cannot be served or ended: there is nothing to hold.
     if (callFrom.isEmpty() || callTo.isEmpty())
         return;
     const bool incoming = data.startsWith(IncomingConnectText);
-    if (IsMailboxCall(z, callTo)) {
-        Mailbox& mailbox = z.mailbox;
+    if (IsMailboxCall(terminal.settings, callTo)) {
         int s = mailbox.MbxFind(callTo, callFrom, port);
         if (s < 0)
             s = mailbox.MbxFindFree();
         if (s < 0) {
-            Refuse(z, port, callFrom, callTo);
+            Refuse(terminal.link, port, callFrom, callTo);
             return;
         }
         mailbox.MbxOpen(s, port, callTo, callFrom);
@@ -129,114 +126,114 @@ void OnAgwConnected(Core& z, quint8 port, const QByteArray& callFrom, const QByt
         return;
     }
 
-    int c = z.terminal.channels.FindChannel(callTo, callFrom, port);
+    int c = terminal.channels.FindChannel(callTo, callFrom, port);
     if (c < 0)
-        c = z.terminal.channels.FindFreeChannel();
+        c = terminal.channels.FindFreeChannel();
     if (c < 0) {
-        Refuse(z, port, callFrom, callTo);
+        Refuse(terminal.link, port, callFrom, callTo);
         return;
     }
-    z.terminal.channels.ChannelLinked(c, port, callTo, callFrom);
-    Channel& ch = z.terminal.channels[c];
+    terminal.channels.ChannelLinked(c, port, callTo, callFrom);
+    Channel& ch = terminal.channels[c];
     ch.connectTime = QDateTime::currentDateTime();
-    z.terminal.panes.AddChannelText(
+    terminal.panes.AddChannelText(
         c, "*** Connected to station " + callFrom + ' ' + LinkDateTime(ch.connectTime) + '\r',
         false);
     ch.outgoing = !incoming;
-    const QByteArray& welcome = z.terminal.texts.welcomeText;
+    const QByteArray& welcome = terminal.texts.welcomeText;
     if (!ch.outgoing && !welcome.isEmpty()) {
         ch.txBuffer += welcome;
-        z.terminal.channels.SendQueuedData(c);
-        z.terminal.panes.AddChannelText(c, welcome, false);
+        terminal.channels.SendQueuedData(c);
+        terminal.panes.AddChannelText(c, welcome, false);
     }
 }
 
-void OnAgwData(Core& z, quint8 port, const QByteArray& callFrom, const QByteArray& callTo,
-               const QByteArray& data)
+void Core::OnAgwData(quint8 port, const QByteArray& callFrom, const QByteArray& callTo,
+                     const QByteArray& data)
 {
-    if (IsMailboxCall(z, callTo)) {
-        const int s = z.mailbox.MbxFind(callTo, callFrom, port);
+    if (IsMailboxCall(terminal.settings, callTo)) {
+        const int s = mailbox.MbxFind(callTo, callFrom, port);
         if (s >= 0) {
-            z.mailbox.MbxReceive(s, data);
+            mailbox.MbxReceive(s, data);
             return;
         }
     }
-    const int c = FindLinkChannel(z, callTo, callFrom, port);
+    const int c = FindLinkChannel(terminal.channels, callTo, callFrom, port);
     if (c < 0)
         return;
-    if (z.terminal.channels[c].mode == ChannelMode::Talk) {
-        z.terminal.panes.AddChannelText(c, data, false);
-        if (!z.terminal.channels[c].outgoing || z.terminal.settings.remoteCommandsOnOutgoing)
-            z.remote.RemoteCommandInput(c, data);
+    if (terminal.channels[c].mode == ChannelMode::Talk) {
+        terminal.panes.AddChannelText(c, data, false);
+        if (!terminal.channels[c].outgoing || terminal.settings.remoteCommandsOnOutgoing)
+            remote.RemoteCommandInput(c, data);
     }
-    z.yapp.YappInput(c, data);
+    yapp.YappInput(c, data);
 }
 
-void OnAgwDisconnected(Core& z, quint8 port, const QByteArray& callFrom, const QByteArray& callTo)
+void Core::OnAgwDisconnected(quint8 port, const QByteArray& callFrom, const QByteArray& callTo)
 {
-    if (IsMailboxCall(z, callTo)) {
-        const int s = z.mailbox.MbxFind(callTo, callFrom, port);
+    if (IsMailboxCall(terminal.settings, callTo)) {
+        const int s = mailbox.MbxFind(callTo, callFrom, port);
         if (s >= 0) {
-            z.mailbox.MbxClosed(s);
+            mailbox.MbxClosed(s);
             return;
         }
     }
-    const int c = FindLinkChannel(z, callTo, callFrom, port);
+    const int c = FindLinkChannel(terminal.channels, callTo, callFrom, port);
     if (c < 0)
         return;
-    z.terminal.panes.AddChannelText(c,
-                                    "*** Disconnected from station " + callFrom + ' ' +
-                                        LinkDateTime(QDateTime::currentDateTime()) + '\r',
-                                    false);
-    z.terminal.channels.ChannelClosed(c);
+    terminal.panes.AddChannelText(c,
+                                  "*** Disconnected from station " + callFrom + ' ' +
+                                      LinkDateTime(QDateTime::currentDateTime()) + '\r',
+                                  false);
+    terminal.channels.ChannelClosed(c);
 }
 
-void OnAgwOutstanding(Core& z, quint8 port, const QByteArray& callFrom, const QByteArray& callTo,
-                      const QByteArray& data)
+void Core::OnAgwOutstanding(quint8 port, const QByteArray& callFrom, const QByteArray& callTo,
+                            const QByteArray& data)
 {
     const int count = OutstandingCount(data);
     if (count < 0)
         return;
     // A close after sending is asked for once; further replies of 0 while
     // the engine ends the link must not free it before its "d" arrives.
-    if (IsMailboxCall(z, callFrom)) {
-        const int s = z.mailbox.MbxFind(callFrom, callTo, port);
+    if (IsMailboxCall(terminal.settings, callFrom)) {
+        const int s = mailbox.MbxFind(callFrom, callTo, port);
         if (s >= 0) {
-            MailboxSession& m = z.mailbox.sessions[s];
+            MailboxSession& m = mailbox.sessions[s];
             m.outstanding = quint8(count);
-            z.mailbox.MbxPump(s);
+            mailbox.MbxPump(s);
             if (m.outstanding == 0 && m.disconnectWhenSent &&
                 m.linkState != LinkState::Disconnecting)
-                z.mailbox.MbxDisconnect(s);
+                mailbox.MbxDisconnect(s);
             return;
         }
     }
-    const int c = FindLinkChannel(z, callFrom, callTo, port);
+    const int c = FindLinkChannel(terminal.channels, callFrom, callTo, port);
     if (c < 0)
         return;
-    Channel& ch = z.terminal.channels[c];
+    Channel& ch = terminal.channels[c];
     ch.outstanding = quint8(count);
-    z.terminal.channels.SendQueuedData(c);
+    terminal.channels.SendQueuedData(c);
     if (ch.outstanding == 0 && ch.disconnectWhenSent && ch.linkState != LinkState::Disconnecting)
-        z.terminal.channels.DisconnectChannel(c);
+        terminal.channels.DisconnectChannel(c);
 }
 
-void OnAgwMonitorI(Core& z, quint8 port, const QByteArray& callFrom, const QByteArray& data)
+void Core::OnAgwMonitorI(quint8 port, const QByteArray& callFrom, const QByteArray& data)
 {
-    z.terminal.panes.AddMonitorText(data);
-    z.terminal.heardList.UpdateHeardList(port, callFrom, data, HeardKind::I);
+    terminal.panes.AddMonitorText(data);
+    terminal.heardList.UpdateHeardList(port, callFrom, data, HeardKind::I);
 }
 
-void OnAgwMonitorUI(Core& z, quint8 port, const QByteArray& callFrom, const QByteArray& data)
+void Core::OnAgwMonitorUI(quint8 port, const QByteArray& callFrom, const QByteArray& data)
 {
-    z.terminal.panes.AddMonitorText(data);
-    z.terminal.heardList.UpdateHeardList(port, callFrom, data, HeardKind::UI);
+    terminal.panes.AddMonitorText(data);
+    terminal.heardList.UpdateHeardList(port, callFrom, data, HeardKind::UI);
 }
 
-void OnAgwMonitorS(Core& z, quint8 port, const QByteArray& callFrom, const QByteArray& data)
+void Core::OnAgwMonitorS(quint8 port, const QByteArray& callFrom, const QByteArray& data)
 {
-    z.terminal.panes.AddMonitorText(data);
-    z.terminal.heardList.UpdateHeardList(port, callFrom, data, HeardKind::S);
+    terminal.panes.AddMonitorText(data);
+    terminal.heardList.UpdateHeardList(port, callFrom, data, HeardKind::S);
 }
 
-void OnAgwMonitorOwn(Core& z, const QByteArray& data) { z.terminal.panes.AddMonitorText(data); }
+void Core::OnAgwMonitorOwn(const QByteArray& data) { terminal.panes.AddMonitorText(data); }

@@ -1,44 +1,43 @@
-#include "core/tick.h"
+#include "core/core.h"
 
 #include "agw/engine_link.h"
-#include "core/core.h"
 #include "mailbox/mailbox.h"
 #include "terminal/channels.h"
 
-void StartTickTimer(Core& z)
+void Core::StartTickTimer()
 {
-    z.TickTimer.setInterval(1000);
-    QObject::connect(&z.TickTimer, &QTimer::timeout, [&z] { TickTimerTimeout(z); });
-    z.TickTimer.start();
+    tickTimer.setInterval(1000);
+    QObject::connect(&tickTimer, &QTimer::timeout, [this] { TickTimerTimeout(); });
+    tickTimer.start();
 }
 
-void TickTimerTimeout(Core& z)
+void Core::TickTimerTimeout()
 {
-    if (z.Closing || !z.Started)
+    if (closing || !started)
         return;
-    SecondTick(z);
+    SecondTick();
 }
 
-void SecondTick(Core& z)
+void Core::SecondTick()
 {
     // Only started here; the result arrives later as a socket event, so the
     // rest of this tick still finds the link down.
-    if (z.terminal.link.tncState == TncState::Inactive)
-        z.terminal.link.OpenTnc(z.terminal.settings.tncHost, z.terminal.settings.tncPort);
+    if (terminal.link.tncState == TncState::Inactive)
+        terminal.link.OpenTnc(terminal.settings.tncHost, terminal.settings.tncPort);
     // The steps below run whatever the link does; each checks it itself.
-    z.mailbox.MbxPoll();
-    z.terminal.channels.PollOutstandingFrames();
-    z.yapp.CheckTransferTimeouts();
-    SendChatKeepalive(z);
-    BeaconTick(z);
+    mailbox.MbxPoll();
+    terminal.channels.PollOutstandingFrames();
+    yapp.CheckTransferTimeouts();
+    SendChatKeepalive();
+    BeaconTick();
 }
 
-void SendChatKeepalive(Core& z)
+void Core::SendChatKeepalive()
 {
-    if (!z.terminal.options.chatKeepalive)
+    if (!terminal.options.chatKeepalive)
         return;
     for (int c = 0; c < LinkChannels; ++c) {
-        Channel& ch = z.terminal.channels[c];
+        Channel& ch = terminal.channels[c];
         if (ch.linkState != LinkState::Linked)
             continue;
         if (ch.mode != ChannelMode::Talk) {
@@ -47,22 +46,22 @@ void SendChatKeepalive(Core& z)
         } else if (ch.keepaliveTicks >= KeepaliveTicksLimit) {
             // The pump sends the byte and starts the count again.
             ch.txBuffer.append('\0');
-            z.terminal.channels.SendQueuedData(c);
+            terminal.channels.SendQueuedData(c);
         } else {
             ++ch.keepaliveTicks;
         }
     }
 }
 
-void BeaconTick(Core& z)
+void Core::BeaconTick()
 {
-    if (z.terminal.beacon.BeaconTick())
-        BeaconCycle(z);
+    if (terminal.beacon.BeaconTick())
+        BeaconCycle();
 }
 
-void BeaconCycle(Core& z)
+void Core::BeaconCycle()
 {
-    z.terminal.beacon.SendUnproto(z.terminal.beacon.text);
-    z.mailbox.SendMailForBeacon();
-    z.terminal.beacon.SendHeardBeacon();
+    terminal.beacon.SendUnproto(terminal.beacon.text);
+    mailbox.SendMailForBeacon();
+    terminal.beacon.SendHeardBeacon();
 }

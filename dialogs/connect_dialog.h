@@ -13,7 +13,7 @@ class QLineEdit;
 class QListWidget;
 class QPushButton;
 class QToolButton;
-struct Core;
+class Core;
 namespace platform {
 class Dialogs;
 }

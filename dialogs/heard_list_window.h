@@ -4,7 +4,7 @@
 
 class QAction;
 class QTableWidget;
-struct Core;
+class Core;
 namespace platform {
 class Dialogs;
 }

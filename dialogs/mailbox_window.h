@@ -19,7 +19,7 @@ class QToolButton;
 class QTreeView;
 class QWidget;
 class MessageEditor;
-struct Core;
+class Core;
 namespace platform {
 class Dialogs;
 }

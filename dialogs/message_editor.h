@@ -10,7 +10,7 @@ class QLineEdit;
 class QMenuBar;
 class QPlainTextEdit;
 class MailboxWindow;
-struct Core;
+class Core;
 namespace platform {
 class Dialogs;
 }

@@ -7,7 +7,7 @@ class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-struct Core;
+class Core;
 namespace platform {
 class Dialogs;
 }

@@ -6,7 +6,7 @@
 
 class QLineEdit;
 class QPushButton;
-struct Core;
+class Core;
 namespace platform {
 class Dialogs;
 }

@@ -1,5 +1,5 @@
 #include "agw/engine_link.h"
-#include "core/tick.h"
+#include "core/core.h"
 #include "support/core_fixture.h"
 
 #include <QStringList>
@@ -197,7 +197,7 @@ TEST_F(ServedEngineLink, ANewConnectionIsCutFromItsFirstByte)
     PumpEvents(30);
     server.DropClient();
     ASSERT_TRUE(WaitUntil([this] { return Z().terminal.link.tncState == TncState::Inactive; }));
-    TickTimerTimeout(Z());
+    Z().TickTimerTimeout();
     ASSERT_TRUE(WaitUntil([this] { return Z().terminal.link.tncState == TncState::Active; }));
     server.SendFrame('G', 0, "", "", "1;NEW;");
     ASSERT_TRUE(WaitUntil([this] { return Z().terminal.link.radioPorts.size() == 1; }));
@@ -229,7 +229,7 @@ TEST_P(EngineLinkStreams, BadStreamsNeverCrashOrHang)
     // The program still works: a disconnect and a reconnect come through.
     server.DropClient();
     ASSERT_TRUE(WaitUntil([this] { return Z().terminal.link.tncState == TncState::Inactive; }));
-    TickTimerTimeout(Z());
+    Z().TickTimerTimeout();
     ASSERT_TRUE(WaitUntil([this] { return Z().terminal.link.tncState == TncState::Active; }));
 }
 
@@ -293,7 +293,7 @@ TEST_F(ServedEngineLink, TicksDuringAStartWarningDoNotConnect)
         // The timer keeps running while a real box waits; a server listens
         // where the link would go.
         core->terminal.settings.tncPort = server.Port();
-        TickTimerTimeout(*core);
+        core->TickTimerTimeout();
         PumpEvents(50);
         stateDuringWarning = core->terminal.link.tncState;
     };

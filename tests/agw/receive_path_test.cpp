@@ -3,7 +3,7 @@
 // read from its first byte.
 
 #include "agw/engine_link.h"
-#include "core/tick.h"
+#include "core/core.h"
 #include "support/core_fixture.h"
 #include "support/receive_flood.h"
 
@@ -38,7 +38,7 @@ TEST_F(ReceivePath, ClosingTheLinkInTheMiddleOfAFloodLeavesTheNextConnectionRead
     Z().terminal.link.CloseTnc();
     ASSERT_TRUE(WaitUntil([this] { return Z().terminal.link.tncState == TncState::Inactive; }));
     EXPECT_EQ(Ch(0).linkState, LinkState::Free);
-    TickTimerTimeout(Z());
+    Z().TickTimerTimeout();
     ASSERT_TRUE(WaitUntil([this] {
         return server.connections == 2 && Z().terminal.link.tncState == TncState::Active;
     }));

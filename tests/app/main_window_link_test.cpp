@@ -1,5 +1,5 @@
 // The link to the TNC server as the main window's status bar shows it.
-#include "core/tick.h"
+#include "core/core.h"
 #include "support/program_fixture.h"
 
 #include <string>
@@ -24,7 +24,7 @@ TEST_F(ServedEngineLink, WithNoServerItRetriesEverySecondWithoutAMessage)
         return P().mainWindow->StatusFieldText(StatusField::LinkState) == "TNC Inactive";
     }));
     EXPECT_EQ(Z().terminal.link.tncState, TncState::Inactive);
-    TickTimerTimeout(Z());
+    Z().TickTimerTimeout();
     EXPECT_EQ(P().mainWindow->StatusFieldText(StatusField::LinkState), "TNC Resync");
     EXPECT_EQ(Z().terminal.link.tncState, TncState::Connecting);
     EXPECT_TRUE(dialogs.shown.isEmpty());
@@ -39,7 +39,7 @@ TEST_F(ServedEngineLink, ServerCloseMakesTheLinkInactiveAndTheNextTickReconnects
     ASSERT_TRUE(WaitUntil([this] { return Z().terminal.link.tncState == TncState::Inactive; }));
     EXPECT_EQ(P().mainWindow->StatusFieldText(StatusField::LinkState), "TNC Inactive");
     EXPECT_TRUE(Z().terminal.link.radioPorts.isEmpty());
-    TickTimerTimeout(Z());
+    Z().TickTimerTimeout();
     ASSERT_TRUE(WaitUntil([this] {
         return server.connections == 2 && Z().terminal.link.tncState == TncState::Active;
     }));

@@ -2,7 +2,7 @@
 // it: the link's end comes after the frames sent before it, and the panes,
 // logs and marks end up as when each frame is drawn on its own.
 
-#include "core/tick.h"
+#include "core/core.h"
 #include "support/program_fixture.h"
 #include "support/receive_flood.h"
 #include "terminal/filters.h"

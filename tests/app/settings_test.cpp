@@ -248,7 +248,7 @@ TEST_F(SettingsAtExit, AFailedWriteWarnsOnceAndTheEndGoesOn)
     ASSERT_TRUE(QDir(dir.path()).mkdir("zelk.ini"));
     CloseMainWindow();
     EXPECT_EQ(dialogs.Texts(Kind::Warning), QStringList{"Unable to write to " + Path("zelk.ini")});
-    EXPECT_TRUE(Z().Closing);
+    EXPECT_TRUE(Z().closing);
     // The box has told the operator; the exit status stays that of an end.
     EXPECT_EQ(P().exitStatus, 0);
     EXPECT_TRUE(WaitUntil([this] {

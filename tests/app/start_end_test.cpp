@@ -1,8 +1,7 @@
 // The start and the end of the whole program: its windows, its questions
 // before closing and its exit status.
 #include "app/main_block.h"
-#include "core/start_end.h"
-#include "core/tick.h"
+#include "core/core.h"
 #include "dialogs/about_dialog.h"
 #include "dialogs/connect_dialog.h"
 #include "dialogs/heard_list_window.h"
@@ -37,11 +36,11 @@ TEST_F(ProgramStart, ASignalDuringAStartWarningEndsTheStartAndWritesNothing)
     Start();
     const QByteArray ini = ReadFile("zelk.ini");
     EXPECT_TRUE(dialogs.dismissed);
-    EXPECT_TRUE(Z().Closing);
-    EXPECT_FALSE(Z().Started);
+    EXPECT_TRUE(Z().closing);
+    EXPECT_FALSE(Z().started);
     EXPECT_FALSE(QFileInfo::exists(Path("CHANNELS")));
     EXPECT_FALSE(P().stationSetupDialog);
-    TickTimerTimeout(Z());
+    Z().TickTimerTimeout();
     PumpEvents(50);
     EXPECT_EQ(server.connections, 0);
     Stop();
@@ -54,11 +53,11 @@ TEST_F(ProgramStart, CaptionNamesTheCallsInUse)
     program = std::make_unique<Program>(dir.path(), dialogs);
     program->core.terminal.settings.terminalCall = "N0CALL";
     program->mainWindow = std::make_unique<MainWindow>(*program);
-    SetMainCaption(program->core);
+    program->core.SetMainCaption();
     EXPECT_EQ(program->mainWindow->windowTitle(),
               "Marvolin by Dravik - Ver 0.41b - Terminal: N0CALL");
     program->core.terminal.settings.mailboxCall = "N0CALL-7";
-    SetMainCaption(program->core);
+    program->core.SetMainCaption();
     EXPECT_EQ(program->mainWindow->windowTitle(),
               "Marvolin by Dravik - Ver 0.41b - Terminal: N0CALL - MBX: N0CALL-7");
     program->mainWindow.reset();
@@ -123,7 +122,7 @@ TEST_P(ProgramCloseQuestions, AsksAboutBusyLinksInOrder)
     dialogs.confirmAnswers = c.answers;
     CloseMainWindow();
     EXPECT_EQ(dialogs.Texts(Kind::Confirm), c.expectedQuestions);
-    EXPECT_EQ(Z().Closing, c.closes);
+    EXPECT_EQ(Z().closing, c.closes);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -145,7 +144,7 @@ TEST_F(ProgramEnd, ExitTakesTheSamePathAsClosingTheWindow)
     dialogs.confirmAnswers = {false};
     P().mainWindow->exitTriggered();
     EXPECT_EQ(dialogs.Texts(Kind::Confirm), QStringList{kTerminalQ});
-    EXPECT_FALSE(Z().Closing);
+    EXPECT_FALSE(Z().closing);
 }
 
 TEST_F(ProgramEnd, ASignalReportsAFailedSettingsWriteOnStandardErrorAndEnds)

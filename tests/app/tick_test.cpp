@@ -1,5 +1,5 @@
 // The one-second tick as the main window's status bar shows it.
-#include "core/tick.h"
+#include "core/core.h"
 #include "support/program_fixture.h"
 
 namespace {
@@ -9,7 +9,7 @@ protected:
     void Ticks(int n)
     {
         for (int i = 0; i < n; ++i)
-            SecondTick(Z());
+            Z().SecondTick();
     }
 };
 
@@ -27,11 +27,11 @@ TEST_F(Tick, ConnectsOnlyWhileTheLinkIsInactive)
     ASSERT_TRUE(WaitUntil([this] { return Z().terminal.link.tncState == TncState::Inactive; }));
     // Inactive: the tick starts one attempt, and the rest of the tick still
     // finds the link down.
-    SecondTick(Z());
+    Z().SecondTick();
     EXPECT_EQ(Z().terminal.link.tncState, TncState::Connecting);
     // Connecting: no second attempt.
     P().mainWindow->SetStatusField(StatusField::LinkState, "unchanged");
-    SecondTick(Z());
+    Z().SecondTick();
     EXPECT_EQ(P().mainWindow->StatusFieldText(StatusField::LinkState), "unchanged");
     ASSERT_TRUE(WaitUntil([this] { return Z().terminal.link.tncState == TncState::Active; }));
     EXPECT_EQ(server.connections, 2);

@@ -1,5 +1,5 @@
 #include "agw/frames.h"
-#include "core/routing.h"
+#include "core/core.h"
 #include "support/core_fixture.h"
 #include "support/routing_fixture.h"
 #include "terminal/channels.h"

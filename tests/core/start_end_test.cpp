@@ -1,5 +1,4 @@
-#include "core/start_end.h"
-#include "core/tick.h"
+#include "core/core.h"
 #include "support/core_fixture.h"
 #include "support/fifo_watch.h"
 #include "yapp/yapp_frames.h"
@@ -31,7 +30,7 @@ TEST_F(ProgramStart, FirstStartCreatesEveryDataFileEmptyWithoutWarnings)
     EXPECT_TRUE(boxes.Texts(Kind::Warning).isEmpty());
     EXPECT_FALSE(QFileInfo::exists(Path("callto.lst")));
     EXPECT_TRUE(Z().terminal.appDir.endsWith('/'));
-    EXPECT_TRUE(Z().Started);
+    EXPECT_TRUE(Z().started);
 }
 
 TEST_F(ProgramStart, NeverTruncatesWhatExists)
@@ -50,7 +49,7 @@ TEST_F(ProgramStart, PlainFileWhereADirectoryBelongsWarnsAndGoesOn)
     Start();
     EXPECT_EQ(boxes.Texts(Kind::Warning), QStringList{"Can't to create the \"YAPP\" directory"});
     EXPECT_TRUE(QFileInfo(Path("CHANNELS/channel8.txt")).isFile());
-    EXPECT_TRUE(Z().Started);
+    EXPECT_TRUE(Z().started);
 }
 
 class ProgramStartWithAFifo : public CoreTest, public ::testing::WithParamInterface<const char*> {};
@@ -60,7 +59,7 @@ TEST_P(ProgramStartWithAFifo, TakesItAsAFileThatCannotBeOpened)
     FifoWatch fifo(Path(GetParam()));
     ASSERT_TRUE(fifo.Created());
     StartConnected();
-    EXPECT_TRUE(Z().Started);
+    EXPECT_TRUE(Z().started);
     Stop();
     EXPECT_FALSE(fifo.Opened());
     EXPECT_TRUE(fifo.StillThere());
@@ -96,7 +95,7 @@ TEST_F(ProgramEnd, ClosingSendsNoDisconnectAndClosesTheLink)
     const int before = server.frames.size();
     Z().Terminate(); // no questions on a signal
     EXPECT_TRUE(boxes.Texts(Kind::Confirm).isEmpty());
-    EXPECT_TRUE(Z().Closing);
+    EXPECT_TRUE(Z().closing);
     PumpEvents(50);
     EXPECT_EQ(server.frames.size(), before);
     EXPECT_TRUE(server.FramesOfKind('d').isEmpty());
@@ -124,6 +123,6 @@ TEST_F(ProgramEnd, TicksDoNothingOnceClosing)
     Start();
     ASSERT_TRUE(WaitUntil([this] { return Z().terminal.link.tncState == TncState::Inactive; }));
     Z().Terminate();
-    TickTimerTimeout(Z());
+    Z().TickTimerTimeout();
     EXPECT_EQ(Z().terminal.link.tncState, TncState::Inactive);
 }

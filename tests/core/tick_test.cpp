@@ -1,4 +1,4 @@
-#include "core/tick.h"
+#include "core/core.h"
 #include "support/beacons_fixture.h"
 #include "support/core_fixture.h"
 
@@ -11,7 +11,7 @@ protected:
     void Ticks(int n)
     {
         for (int i = 0; i < n; ++i)
-            SecondTick(Z());
+            Z().SecondTick();
     }
 
     // A linked talk channel, as a connect from a station leaves it.
@@ -50,11 +50,11 @@ TEST_F(Tick, NothingRunsOnceTheProgramIsClosing)
     Start();
     ASSERT_TRUE(WaitUntil([this] { return Z().terminal.link.tncState == TncState::Inactive; }));
     Z().terminal.beacon.ticks = 5;
-    Z().Closing = true;
-    TickTimerTimeout(Z());
+    Z().closing = true;
+    Z().TickTimerTimeout();
     EXPECT_EQ(Z().terminal.link.tncState, TncState::Inactive);
     EXPECT_EQ(Z().terminal.beacon.ticks, 5);
-    Z().Closing = false;
+    Z().closing = false;
 }
 
 TEST_F(Tick, BeaconCycleComesEveryIntervalCountedInTicks)
@@ -100,7 +100,7 @@ TEST_F(Tick, KeepaliveGoesOutOnThe601stTickAfterThePumpLastRan)
     Ticks(600);
     EXPECT_EQ(Z().terminal.channels[2].keepaliveTicks, 600);
     EXPECT_TRUE(Z().terminal.channels[2].txBuffer.isEmpty());
-    SecondTick(Z());
+    Z().SecondTick();
     EXPECT_TRUE(ZeroByteQueuedOrSent(2));
 }
 
@@ -166,7 +166,7 @@ TEST_F(Tick, StepsRunInTheirOrderPollThenKeepaliveThenBeacon)
     ch.keepaliveTicks = KeepaliveTicksLimit;
     const qsizetype before = server.frames.size();
 
-    SecondTick(Z());
+    Z().SecondTick();
     ASSERT_TRUE(server.WaitForFrames(int(before) + 4));
     PumpEvents(50);
     const QList<ReceivedFrame> got = server.frames.mid(before);
@@ -195,7 +195,7 @@ TEST_F(Tick, ConnectStartedByTheTickLeavesTheRestOfTheTickWithoutALink)
     ch.keepaliveTicks = KeepaliveTicksLimit;
     Z().terminal.beacon.intervalMinutes = 1;
     Z().terminal.beacon.ticks = 59;
-    SecondTick(Z());
+    Z().SecondTick();
     EXPECT_EQ(Z().terminal.link.tncState, TncState::Connecting);
     // The keep-alive and the beacon still ran: their counts start again,
     // though nothing could go out.
@@ -219,7 +219,7 @@ TEST_F(Tick, MailboxSessionsAreAskedOnlyAboutFramesOutWhileTheLinkIsActive)
     idle.ownCall = "N0CALL-7";
     idle.remoteCall = "DL8MB";
     const qsizetype before = server.frames.size();
-    SecondTick(Z());
+    Z().SecondTick();
     PumpEvents(100);
     const QList<ReceivedFrame> got = server.frames.mid(before);
     ASSERT_EQ(got.size(), 1);
@@ -247,7 +247,7 @@ TEST_F(Beacons, ACycleSendsTheTextBeaconThenTheHeardBeacon)
 {
     Z().terminal.beacon.text = "Text\r";
     HeardRows("1", 1);
-    BeaconCycle(Z());
+    Z().BeaconCycle();
     const QList<ReceivedFrame> got = Sent(2);
     ASSERT_EQ(got.size(), 2);
     EXPECT_EQ(got[0].callTo, "BEACON");
@@ -263,26 +263,26 @@ TEST_F(Beacons, TheCycleRunsEveryIntervalMinutesOfTicks)
     b.heardBeaconOn = false;
     b.intervalMinutes = 1;
     for (int t = 1; t < 60; ++t)
-        BeaconTick(Z());
+        Z().BeaconTick();
     EXPECT_EQ(b.ticks, 59);
-    BeaconTick(Z());
+    Z().BeaconTick();
     EXPECT_EQ(b.ticks, 0);
     EXPECT_EQ(Sent(1).value(0).data, "B\r");
 
     // A shorter interval than what is counted already: the cycle comes at once.
     b.intervalMinutes = 10;
     for (int t = 0; t < 300; ++t)
-        BeaconTick(Z());
+        Z().BeaconTick();
     b.intervalMinutes = 1;
-    BeaconTick(Z());
+    Z().BeaconTick();
     EXPECT_EQ(b.ticks, 0);
     EXPECT_EQ(Sent(1).value(0).data, "B\r");
 
     b.ticks = 30;
     b.intervalMinutes = 0;
-    BeaconTick(Z());
+    Z().BeaconTick();
     EXPECT_EQ(b.ticks, 0);
-    BeaconTick(Z());
+    Z().BeaconTick();
     EXPECT_EQ(b.ticks, 0);
     ExpectNothingSent();
 }

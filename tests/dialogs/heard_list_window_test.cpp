@@ -143,7 +143,7 @@ TEST_F(HeardWindow, TheListOfTheRunIsWrittenAtTheEnd)
     const HeardStation& heard = Z().terminal.heardList.rows[0];
     const QByteArray time = heard.TimeText(), shortTime = heard.ShortTimeText();
     CloseMainWindow();
-    ASSERT_TRUE(WaitUntil([this] { return Z().Closing; }));
+    ASSERT_TRUE(WaitUntil([this] { return Z().closing; }));
     EXPECT_EQ(ReadFile("mheard.lst"),
               "3;NEW1;" + time + ";;" + shortTime +
                   ";;1;0;0;\r\n"

@@ -1,4 +1,4 @@
-#include "core/tick.h"
+#include "core/core.h"
 #include "dialogs/station_setup_dialog.h"
 #include "support/program_fixture.h"
 
@@ -301,7 +301,7 @@ TEST_F(StationSetup, ChangedHostClosesTheLinkAndTheNextTickConnectsAgain)
     Open([](StationSetupDialog& f) { f.tncHostField->setText(" 127.0.0.1"); });
     EXPECT_EQ(Z().terminal.settings.tncHost, "127.0.0.1");
     ASSERT_TRUE(WaitUntil([this] { return Z().terminal.link.tncState == TncState::Inactive; }));
-    TickTimerTimeout(Z());
+    Z().TickTimerTimeout();
     ASSERT_TRUE(WaitUntil([this] { return Z().terminal.link.tncState == TncState::Active; }));
     EXPECT_EQ(server.connections, 2);
 }
@@ -315,7 +315,7 @@ TEST_F(StationSetup, ChangedPortLeadsToTheNewServer)
     });
     EXPECT_EQ(Z().terminal.settings.tncPort, other.Port());
     ASSERT_TRUE(WaitUntil([this] { return Z().terminal.link.tncState == TncState::Inactive; }));
-    TickTimerTimeout(Z());
+    Z().TickTimerTimeout();
     ASSERT_TRUE(other.WaitForClient());
     ASSERT_TRUE(WaitUntil([this] { return Z().terminal.link.tncState == TncState::Active; }));
     EXPECT_EQ(server.connections, 1);
@@ -332,7 +332,7 @@ TEST_F(StationSetup, AddressChangedWhileTheLinkIsDownClosesNothing)
         f.tncPortField->setText(QString::number(other.Port()));
     });
     EXPECT_EQ(Z().terminal.link.tncState, TncState::Inactive);
-    TickTimerTimeout(Z());
+    Z().TickTimerTimeout();
     EXPECT_TRUE(other.WaitForClient());
 }
 

@@ -1,5 +1,5 @@
 #include "agw/frames.h"
-#include "core/tick.h"
+#include "core/core.h"
 #include "mailbox/mail_store.h"
 #include "mailbox/mailbox_text.h"
 #include "support/bare_mailbox.h"
@@ -313,7 +313,7 @@ TEST_F(MailForBeacon, TheCycleSendsItBetweenTheTextAndTheHeardBeacons)
     Z().terminal.beacon.heardBeaconOn = true;
     Z().terminal.heardList.ParseHeardLine("1;DL5XY;" +
                                           FormatHeardTime(0, Z().terminal.clock.NowUtc()) + ";");
-    BeaconCycle(Z());
+    Z().BeaconCycle();
     ASSERT_TRUE(server.WaitForFrames(3));
     PumpEvents(30);
     ASSERT_EQ(server.frames.size(), 3);
