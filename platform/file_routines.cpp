@@ -8,35 +8,35 @@
 using platform::FileShare;
 using platform::OpenShared;
 
-quint8 YappOpenReceiveFile(const QString& path, qint64& length)
+FileResult YappOpenReceiveFile(const QString& path, qint64& length)
 {
     length = 0;
     QFile file(path);
     if (QFileInfo::exists(path)) {
         if (!OpenShared(file, QIODevice::WriteOnly | QIODevice::Append | QIODevice::ExistingOnly,
                         FileShare::Exclusive))
-            return FileFailed;
+            return FileResult::FileFailed;
         length = file.size();
         file.close();
-        return length != 0 ? ReceiveFileHasData : ReceiveFileEmpty;
+        return length != 0 ? FileResult::ReceiveFileHasData : FileResult::ReceiveFileEmpty;
     }
     if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
-        return FileFailed;
+        return FileResult::FileFailed;
     file.close();
-    return ReceiveFileEmpty;
+    return FileResult::ReceiveFileEmpty;
 }
 
-quint8 YappOpenSendFile(const QString& path, qint64& size)
+FileResult YappOpenSendFile(const QString& path, qint64& size)
 {
     size = 0;
     QFile file(path);
     if (!QFileInfo::exists(path) || !OpenShared(file, QIODevice::ReadOnly, FileShare::Shared))
-        return FileFailed;
+        return FileResult::FileFailed;
     size = file.size();
-    return SendFileOpened;
+    return FileResult::SendFileOpened;
 }
 
-quint8 AppendToFile(const QString& path, const QByteArray& data)
+FileResult AppendToFile(const QString& path, const QByteArray& data)
 {
     QFile file(path);
     // Unbuffered: what fails to be written must not be written later by the
@@ -45,7 +45,7 @@ quint8 AppendToFile(const QString& path, const QByteArray& data)
                                                 QIODevice::WriteOnly | QIODevice::Append |
                                                     QIODevice::ExistingOnly | QIODevice::Unbuffered,
                                                 FileShare::Shared))
-        return FileFailed;
+        return FileResult::FileFailed;
     const qint64 before = file.size();
     const bool written = file.write(data) == data.size();
     // A part of the data (a full disk) would leave half a line that the next
@@ -54,33 +54,33 @@ quint8 AppendToFile(const QString& path, const QByteArray& data)
     if (!written)
         file.resize(before);
     file.close();
-    return written ? FileAppended : FileFailed;
+    return written ? FileResult::FileAppended : FileResult::FileFailed;
 }
 
-quint8 ReadFileChunk(const QString& path, qint64& offset, QByteArray& data)
+FileResult ReadFileChunk(const QString& path, qint64& offset, QByteArray& data)
 {
     data.clear();
     QFile file(path);
     if (!OpenShared(file, QIODevice::ReadOnly, FileShare::Shared))
-        return FileFailed;
+        return FileResult::FileFailed;
     if (offset < 0)
-        return FileFailed;
+        return FileResult::FileFailed;
     const qint64 remaining = file.size() - offset;
     if (remaining <= 0)
-        return FileAtEnd;
+        return FileResult::FileAtEnd;
     if (!file.seek(offset))
-        return FileFailed;
+        return FileResult::FileFailed;
     QByteArray chunk(qMin(remaining, FileChunkSize), Qt::Uninitialized);
     const qint64 got = file.read(chunk.data(), chunk.size());
     if (got < 0)
-        return FileFailed;
+        return FileResult::FileFailed;
     // A file that ends before its measured size (it shrank, or the file
     // system reports more than it gives) has nothing more to read; a
     // "chunk" of no bytes would keep a reading loop going for ever.
     if (got == 0)
-        return FileAtEnd;
+        return FileResult::FileAtEnd;
     chunk.truncate(got);
     data = chunk;
     offset += got;
-    return FileChunkRead;
+    return FileResult::FileChunkRead;
 }

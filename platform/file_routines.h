@@ -8,7 +8,7 @@
 // file, does one thing and closes it, so every call measures the file
 // afresh. They show nothing and report by a result code; each routine has
 // its own codes among these.
-enum : quint8 {
+enum class FileResult : quint8 {
     FileFailed = 0,         // any routine: the file could not be used
     ReceiveFileEmpty = 1,   // YappOpenReceiveFile: created, or there and empty
     ReceiveFileHasData = 2, // YappOpenReceiveFile: there and holds data
@@ -28,20 +28,20 @@ constexpr qint64 FileChunkSize = 2000;
 // measured, unchanged, with an exclusive open (so a read-only file or one in
 // use gives FileFailed); a missing one is created empty. length is the
 // existing file's size, else 0.
-quint8 YappOpenReceiveFile(const QString& path, qint64& length);
+FileResult YappOpenReceiveFile(const QString& path, qint64& length);
 
 // SendFileOpened with the size when the file can be opened for reading
 // (an empty file too), else FileFailed with size 0.
-quint8 YappOpenSendFile(const QString& path, qint64& size);
+FileResult YappOpenSendFile(const QString& path, qint64& size);
 
 // Appends all of data to an existing file: FileAppended once every byte has
 // reached the file, else FileFailed with the file as it was before. A
 // missing file is not created. Empty data leaves the file as it was and
 // gives FileAppended.
-quint8 AppendToFile(const QString& path, const QByteArray& data);
+FileResult AppendToFile(const QString& path, const QByteArray& data);
 
 // Reads up to FileChunkSize bytes from offset: FileChunkRead with data and
 // offset moved on by its size; FileAtEnd with empty data when nothing is
 // left from offset on; FileFailed when the file cannot be read or the offset
 // is negative. Offset stays unless a chunk was read.
-quint8 ReadFileChunk(const QString& path, qint64& offset, QByteArray& data);
+FileResult ReadFileChunk(const QString& path, qint64& offset, QByteArray& data);

@@ -123,7 +123,8 @@ void TextFiles::LoadTextFile(const char* name, QByteArray& text, bool filter) co
     const QString path = appDir_ + QLatin1String(name);
     qint64 offset = 0;
     QByteArray chunk;
-    for (bool first = true; ReadFileChunk(path, offset, chunk) == FileChunkRead; first = false) {
+    for (bool first = true; ReadFileChunk(path, offset, chunk) == FileResult::FileChunkRead;
+         first = false) {
         // A byte-order mark that an editor put at the start is no text to
         // send: it would go on the air as three bytes of junk.
         if (first)

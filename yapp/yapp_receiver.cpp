@@ -14,9 +14,9 @@ bool WriteReceived(Channel& ch)
 {
     if (ch.yappWriteBuffer.isEmpty())
         return true;
-    const quint8 result = AppendToFile(ch.yappFilePath, ch.yappWriteBuffer);
+    const FileResult result = AppendToFile(ch.yappFilePath, ch.yappWriteBuffer);
     ch.yappWriteBuffer.clear();
-    return result == FileAppended;
+    return result == FileResult::FileAppended;
 }
 
 } // namespace
@@ -121,17 +121,17 @@ void YappTransfers::YappOnHeader(int c, const QByteArray& payload)
     ch.yappFileName = name;
     ch.yappFileSize = size;
     qint64 length = 0;
-    const quint8 opened = ReceivedElsewhere(c, ch.yappFilePath)
-                              ? quint8(FileFailed)
-                              : YappOpenReceiveFile(ch.yappFilePath, length);
+    const FileResult opened = ReceivedElsewhere(c, ch.yappFilePath)
+                                  ? FileResult::FileFailed
+                                  : YappOpenReceiveFile(ch.yappFilePath, length);
     switch (opened) {
-    case ReceiveFileEmpty:
+    case FileResult::ReceiveFileEmpty:
         ch.yappState = YappState::Receiving;
         YappSendRF(c);
         ch.yappBytesDone = 0;
         terminal_.panes.AddChannelText(c, "Start receiving the " + name + " file.", true);
         break;
-    case ReceiveFileHasData:
+    case FileResult::ReceiveFileHasData:
         ch.yappState = YappState::Receiving;
         YappSendRE(c, length);
         ch.yappBytesDone = length;

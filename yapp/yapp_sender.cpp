@@ -29,14 +29,14 @@ private:
 // give the other station more than it agreed to take. One that has shrunk
 // below it can no longer be read as announced: ending it as a whole file
 // would have both stations take a cut-off file for the file.
-quint8 ReadAhead(Channel& ch)
+FileResult ReadAhead(Channel& ch)
 {
     if (ch.yappFilePos >= ch.yappFileSize)
-        return FileAtEnd;
-    const quint8 result = ReadFileChunk(ch.yappFilePath, ch.yappFilePos, ch.yappReadAhead);
-    if (result == FileAtEnd)
-        return FileFailed;
-    if (result == FileChunkRead && ch.yappFilePos > ch.yappFileSize) {
+        return FileResult::FileAtEnd;
+    const FileResult result = ReadFileChunk(ch.yappFilePath, ch.yappFilePos, ch.yappReadAhead);
+    if (result == FileResult::FileAtEnd)
+        return FileResult::FileFailed;
+    if (result == FileResult::FileChunkRead && ch.yappFilePos > ch.yappFileSize) {
         ch.yappReadAhead.chop(ch.yappFilePos - ch.yappFileSize);
         ch.yappFilePos = ch.yappFileSize;
     }
@@ -65,7 +65,7 @@ void YappTransfers::YappStartSend(int c)
     if (!IsLinkChannel(c))
         return;
     Channel& ch = terminal_.channels[c];
-    if (YappOpenSendFile(ch.yappFilePath, ch.yappFileSize) != SendFileOpened)
+    if (YappOpenSendFile(ch.yappFilePath, ch.yappFileSize) != FileResult::SendFileOpened)
         return;
     // A backslash or a colon is no separator here, but it is one to the
     // other station: it would store the name only from there on.
@@ -172,9 +172,9 @@ void YappTransfers::YappPumpSend(int c)
     const PumpingMark mark(pumping_[c]);
     while (ch.yappState == YappState::Sending) {
         if (ch.yappReadAhead.isEmpty()) {
-            const quint8 result = ReadAhead(ch);
+            const FileResult result = ReadAhead(ch);
             if (ch.yappReadAhead.isEmpty()) {
-                if (result == FileFailed) {
+                if (result == FileResult::FileFailed) {
                     ch.yappState = YappState::Idle;
                     YappSendCN(c, "DT: File I/O Error!");
                     ch.mode = ChannelMode::Talk;

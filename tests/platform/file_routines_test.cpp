@@ -54,13 +54,13 @@ TEST_F(FileRoutines, ReadsAFileInChunksUpToItsEnd)
     QByteArray data;
     QByteArray text;
     for (qint64 expected : {2000, 2000, 500}) {
-        ASSERT_EQ(ReadFileChunk(path, offset, data), FileChunkRead);
+        ASSERT_EQ(ReadFileChunk(path, offset, data), FileResult::FileChunkRead);
         EXPECT_EQ(data.size(), expected);
         text += data;
     }
     EXPECT_EQ(offset, 4500);
     EXPECT_EQ(text, contents);
-    EXPECT_EQ(ReadFileChunk(path, offset, data), FileAtEnd);
+    EXPECT_EQ(ReadFileChunk(path, offset, data), FileResult::FileAtEnd);
     EXPECT_TRUE(data.isEmpty());
     EXPECT_EQ(offset, 4500);
 }
@@ -72,11 +72,11 @@ TEST_F(FileRoutines, ReadingWithNothingLeftOrNoFile)
     struct {
         QString path;
         qint64 offset;
-        quint8 result;
+        FileResult result;
     } const cases[] = {
-        {full, 100, FileAtEnd}, {full, 5000, FileAtEnd},
-        {empty, 0, FileAtEnd},  {PathOf("missing"), 0, FileFailed},
-        {full, -1, FileFailed}, {dir.path(), 0, FileFailed},
+        {full, 100, FileResult::FileAtEnd}, {full, 5000, FileResult::FileAtEnd},
+        {empty, 0, FileResult::FileAtEnd},  {PathOf("missing"), 0, FileResult::FileFailed},
+        {full, -1, FileResult::FileFailed}, {dir.path(), 0, FileResult::FileFailed},
     };
     for (const auto& c : cases) {
         qint64 offset = c.offset;
@@ -90,14 +90,14 @@ TEST_F(FileRoutines, ReadingWithNothingLeftOrNoFile)
 TEST_F(FileRoutines, AppendsOnlyToAFileThatExists)
 {
     const QString path = MakeFile("log.txt", "first\r");
-    EXPECT_EQ(AppendToFile(path, "second\r"), FileAppended);
-    EXPECT_EQ(AppendToFile(path, QByteArray()), FileAppended);
+    EXPECT_EQ(AppendToFile(path, "second\r"), FileResult::FileAppended);
+    EXPECT_EQ(AppendToFile(path, QByteArray()), FileResult::FileAppended);
     EXPECT_EQ(Contents(path), "first\rsecond\r");
 
     const QString missing = PathOf("missing.txt");
-    EXPECT_EQ(AppendToFile(missing, "data"), FileFailed);
+    EXPECT_EQ(AppendToFile(missing, "data"), FileResult::FileFailed);
     EXPECT_FALSE(QFile::exists(missing));
-    EXPECT_EQ(AppendToFile(PathOf("no/such/dir.txt"), "data"), FileFailed);
+    EXPECT_EQ(AppendToFile(PathOf("no/such/dir.txt"), "data"), FileResult::FileFailed);
 }
 
 TEST_F(FileRoutines, AppendThatDoesNotReachTheDiskIsAFailureAndLeavesTheFileAsItWas)
@@ -110,12 +110,12 @@ TEST_F(FileRoutines, AppendThatDoesNotReachTheDiskIsAFailureAndLeavesTheFileAsIt
     rlimit small = saved;
     small.rlim_cur = 1000;
     ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-    const quint8 big = AppendToFile(path, Pattern(5000));
-    const quint8 tiny = AppendToFile(path, "x");
+    const FileResult big = AppendToFile(path, Pattern(5000));
+    const FileResult tiny = AppendToFile(path, "x");
     setrlimit(RLIMIT_FSIZE, &saved);
     std::signal(SIGXFSZ, oldHandler);
-    EXPECT_EQ(big, FileFailed);
-    EXPECT_EQ(tiny, FileAppended); // the failed append left the room it found
+    EXPECT_EQ(big, FileResult::FileFailed);
+    EXPECT_EQ(tiny, FileResult::FileAppended); // the failed append left the room it found
     EXPECT_EQ(Contents(path), "line one\rx");
 }
 
@@ -123,42 +123,43 @@ TEST_F(FileRoutines, OpenForReceiveMeasuresOrCreates)
 {
     qint64 length = -1;
     const QString fresh = PathOf("new.bin");
-    EXPECT_EQ(YappOpenReceiveFile(fresh, length), ReceiveFileEmpty);
+    EXPECT_EQ(YappOpenReceiveFile(fresh, length), FileResult::ReceiveFileEmpty);
     EXPECT_EQ(length, 0);
     EXPECT_EQ(Contents(fresh), "");
 
     const QString empty = MakeFile("empty.bin", "");
     length = -1;
-    EXPECT_EQ(YappOpenReceiveFile(empty, length), ReceiveFileEmpty);
+    EXPECT_EQ(YappOpenReceiveFile(empty, length), FileResult::ReceiveFileEmpty);
     EXPECT_EQ(length, 0);
 
     const QString partial = MakeFile("partial.bin", Pattern(1234));
-    EXPECT_EQ(YappOpenReceiveFile(partial, length), ReceiveFileHasData);
+    EXPECT_EQ(YappOpenReceiveFile(partial, length), FileResult::ReceiveFileHasData);
     EXPECT_EQ(length, 1234);
     EXPECT_EQ(Contents(partial), Pattern(1234));
 
     const QString readOnly = MakeFile("readonly.bin", "abc");
     ASSERT_TRUE(QFile::setPermissions(readOnly, QFileDevice::ReadOwner | QFileDevice::ReadGroup));
     length = -1;
-    EXPECT_EQ(YappOpenReceiveFile(readOnly, length), FileFailed);
+    EXPECT_EQ(YappOpenReceiveFile(readOnly, length), FileResult::FileFailed);
     EXPECT_EQ(length, 0);
     EXPECT_EQ(Contents(readOnly), "abc");
 
-    EXPECT_EQ(YappOpenReceiveFile(PathOf("no/such/dir.bin"), length), FileFailed);
-    EXPECT_EQ(YappOpenReceiveFile(dir.path(), length), FileFailed);
+    EXPECT_EQ(YappOpenReceiveFile(PathOf("no/such/dir.bin"), length), FileResult::FileFailed);
+    EXPECT_EQ(YappOpenReceiveFile(dir.path(), length), FileResult::FileFailed);
 }
 
 TEST_F(FileRoutines, OpenForSendGivesTheSize)
 {
     qint64 size = -1;
-    EXPECT_EQ(YappOpenSendFile(MakeFile("empty.bin", ""), size), SendFileOpened);
+    EXPECT_EQ(YappOpenSendFile(MakeFile("empty.bin", ""), size), FileResult::SendFileOpened);
     EXPECT_EQ(size, 0);
-    EXPECT_EQ(YappOpenSendFile(MakeFile("data.bin", Pattern(1234)), size), SendFileOpened);
+    EXPECT_EQ(YappOpenSendFile(MakeFile("data.bin", Pattern(1234)), size),
+              FileResult::SendFileOpened);
     EXPECT_EQ(size, 1234);
     size = -1;
-    EXPECT_EQ(YappOpenSendFile(PathOf("missing.bin"), size), FileFailed);
+    EXPECT_EQ(YappOpenSendFile(PathOf("missing.bin"), size), FileResult::FileFailed);
     EXPECT_EQ(size, 0);
-    EXPECT_EQ(YappOpenSendFile(dir.path(), size), FileFailed);
+    EXPECT_EQ(YappOpenSendFile(dir.path(), size), FileResult::FileFailed);
 }
 
 TEST_F(FileRoutines, FilesOfTwoGibibytesAndMoreAreMeasuredWhole)
@@ -170,22 +171,22 @@ TEST_F(FileRoutines, FilesOfTwoGibibytesAndMoreAreMeasuredWhole)
         ASSERT_TRUE(file.resize(ThreeGiB)); // sparse: takes no disk space
     }
     qint64 length = 0;
-    EXPECT_EQ(YappOpenReceiveFile(path, length), ReceiveFileHasData);
+    EXPECT_EQ(YappOpenReceiveFile(path, length), FileResult::ReceiveFileHasData);
     EXPECT_EQ(length, ThreeGiB);
     qint64 size = 0;
-    EXPECT_EQ(YappOpenSendFile(path, size), SendFileOpened);
+    EXPECT_EQ(YappOpenSendFile(path, size), FileResult::SendFileOpened);
     EXPECT_EQ(size, ThreeGiB);
 
     qint64 offset = ThreeGiB - 100;
     QByteArray data;
-    EXPECT_EQ(ReadFileChunk(path, offset, data), FileChunkRead);
+    EXPECT_EQ(ReadFileChunk(path, offset, data), FileResult::FileChunkRead);
     EXPECT_EQ(data, QByteArray(100, '\0'));
     EXPECT_EQ(offset, ThreeGiB);
-    EXPECT_EQ(ReadFileChunk(path, offset, data), FileAtEnd);
+    EXPECT_EQ(ReadFileChunk(path, offset, data), FileResult::FileAtEnd);
 
-    EXPECT_EQ(AppendToFile(path, "tail"), FileAppended);
+    EXPECT_EQ(AppendToFile(path, "tail"), FileResult::FileAppended);
     offset = ThreeGiB;
-    EXPECT_EQ(ReadFileChunk(path, offset, data), FileChunkRead);
+    EXPECT_EQ(ReadFileChunk(path, offset, data), FileResult::FileChunkRead);
     EXPECT_EQ(data, "tail");
 }
 
@@ -195,22 +196,22 @@ TEST_F(FileRoutines, MeasuringForReceiveFailsWhileTheFileIsInUse)
     QFile holder(path);
     ASSERT_TRUE(platform::OpenShared(holder, QIODevice::ReadOnly, platform::FileShare::Shared));
     qint64 length = -1;
-    EXPECT_EQ(YappOpenReceiveFile(path, length), FileFailed);
+    EXPECT_EQ(YappOpenReceiveFile(path, length), FileResult::FileFailed);
     EXPECT_EQ(length, 0);
     // Shared opens still go together.
     qint64 offset = 0;
     QByteArray data;
-    EXPECT_EQ(ReadFileChunk(path, offset, data), FileChunkRead);
-    EXPECT_EQ(AppendToFile(path, "d"), FileAppended);
+    EXPECT_EQ(ReadFileChunk(path, offset, data), FileResult::FileChunkRead);
+    EXPECT_EQ(AppendToFile(path, "d"), FileResult::FileAppended);
     holder.close();
-    EXPECT_EQ(YappOpenReceiveFile(path, length), ReceiveFileHasData);
+    EXPECT_EQ(YappOpenReceiveFile(path, length), FileResult::ReceiveFileHasData);
     EXPECT_EQ(length, 4);
 
     // While the file is held exclusively, the shared opens fail.
     ASSERT_TRUE(platform::OpenShared(holder, QIODevice::WriteOnly | QIODevice::Append,
                                      platform::FileShare::Exclusive));
-    EXPECT_EQ(AppendToFile(path, "e"), FileFailed);
-    EXPECT_EQ(ReadFileChunk(path, offset = 0, data), FileFailed);
+    EXPECT_EQ(AppendToFile(path, "e"), FileResult::FileFailed);
+    EXPECT_EQ(ReadFileChunk(path, offset = 0, data), FileResult::FileFailed);
     holder.close();
     EXPECT_EQ(Contents(path), "abcd");
 }
