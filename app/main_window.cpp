@@ -864,14 +864,14 @@ void MainWindow::ShowChannelButton(int c)
     QToolButton* b = channelButtons_[c];
     // A button that already shows it is not restyled: it changes with every
     // text that arrives.
-    const QColor color = state.Unread ? QColor(255, 0, 0) : QColor(0, 0, 0);
+    const QColor color = state.unread ? QColor(255, 0, 0) : QColor(0, 0, 0);
     if (b->palette().color(QPalette::ButtonText) != color) {
         QPalette p = b->palette();
         p.setColor(QPalette::ButtonText, color);
         b->setPalette(p);
     }
-    if (b->text() != state.Caption)
-        b->setText(state.Caption);
+    if (b->text() != state.caption)
+        b->setText(state.caption);
 }
 
 void MainWindow::PlaceChannelButtons()

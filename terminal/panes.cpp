@@ -34,16 +34,16 @@ Panes::Panes(ChannelTable& channels, const MenuOptions& options, const QString& 
     : channels_(channels), options_(options), appDir_(appDir), hooks_(hooks)
 {
     for (int c = 0; c < int(channelButtons_.size()); ++c)
-        channelButtons_[c].Caption = QStringLiteral("%1 ...").arg(c + 1);
+        channelButtons_[c].caption = QStringLiteral("%1 ...").arg(c + 1);
 }
 
 void Panes::SetChannelButton(int c, const QString& caption, bool unread, bool restyle)
 {
     ChannelButton& b = channelButtons_[c];
-    if (!restyle && b.Caption == caption && b.Unread == unread)
+    if (!restyle && b.caption == caption && b.unread == unread)
         return;
-    b.Caption = caption;
-    b.Unread = unread;
+    b.caption = caption;
+    b.unread = unread;
     emit ChannelButtonChanged(c);
 }
 

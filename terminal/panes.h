@@ -74,8 +74,8 @@ public:
     // call, or the channel's number and three dots while it has none) and
     // whether it marks text that has not been seen.
     struct ChannelButton {
-        QString Caption;
-        bool Unread = false;
+        QString caption;
+        bool unread = false;
     };
     const ChannelButton& ChannelButtonOf(int c) const { return channelButtons_[c]; }
     // restyle: tell the window even when nothing changed.

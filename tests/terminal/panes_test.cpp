@@ -40,14 +40,14 @@ TEST_F(PaneStateWithoutWindows, TheShownChannelItsMarksAndTheStatusTextsAreKept)
     ch.outstanding = 3;
     const QSignalSpy selected(&z.terminal.panes, &Panes::ChannelSelected);
     z.terminal.panes.AddChannelText(2, "hi\r", false);
-    EXPECT_EQ(z.terminal.panes.ChannelButtonOf(2).Caption, "AB1CD");
-    EXPECT_TRUE(z.terminal.panes.ChannelButtonOf(2).Unread);
+    EXPECT_EQ(z.terminal.panes.ChannelButtonOf(2).caption, "AB1CD");
+    EXPECT_TRUE(z.terminal.panes.ChannelButtonOf(2).unread);
 
     z.terminal.panes.SelectChannel(2);
     EXPECT_EQ(z.terminal.panes.ShownChannel(), 2);
     ASSERT_EQ(selected.count(), 1);
     EXPECT_EQ(selected[0], (QList<QVariant>{0, 2}));
-    EXPECT_FALSE(z.terminal.panes.ChannelButtonOf(2).Unread);
+    EXPECT_FALSE(z.terminal.panes.ChannelButtonOf(2).unread);
     EXPECT_EQ(z.terminal.panes.StatusTextOf(StatusBarText::Buffer), "Buffer: 3");
     EXPECT_EQ(z.terminal.panes.StatusTextOf(StatusBarText::ChannelStatus), "Link with 1:AB1CD");
     EXPECT_EQ(z.terminal.panes.StatusTextOf(StatusBarText::Mode), "TALK");
