@@ -107,7 +107,7 @@ void Beacon::SendHeardBeacon()
     for (const BeaconPort& p : BeaconPortList()) {
         b.heardCalls.clear();
         if (heardList_.Count() > 0) {
-            const QByteArray now = FormatHeardTime(0, clock_.NowUtc());
+            const QByteArray now = FormatHeardTime(HeardTimeFormat::Long, clock_.NowUtc());
             for (const HeardStation& row : heardList_.rows) {
                 if (row.PortText() != p.digits)
                     continue;

@@ -30,12 +30,12 @@ QByteArray HeardStation::PortText() const
 
 QByteArray HeardStation::TimeText() const
 {
-    return asRead.time ? *asRead.time : FormatHeardTime(0, time);
+    return asRead.time ? *asRead.time : FormatHeardTime(HeardTimeFormat::Long, time);
 }
 
 QByteArray HeardStation::ShortTimeText() const
 {
-    return asRead.shortTime ? *asRead.shortTime : FormatHeardTime(1, time);
+    return asRead.shortTime ? *asRead.shortTime : FormatHeardTime(HeardTimeFormat::Short, time);
 }
 
 QByteArray HeardStation::DigiFlagText() const
@@ -136,22 +136,22 @@ void HeardList::TrimHeardList(int port)
     }
 }
 
-QByteArray FormatHeardTime(quint8 kind, quint16 year, quint16 month, quint16 day, quint16 hour,
-                           quint16 minute, quint16 second)
+QByteArray FormatHeardTime(HeardTimeFormat format, quint16 year, quint16 month, quint16 day,
+                           quint16 hour, quint16 minute, quint16 second)
 {
-    if (kind == 1)
+    if (format == HeardTimeFormat::Short)
         return TwoDigits(day) + '.' + TwoDigits(month) + ' ' + TwoDigits(hour) + ':' +
                TwoDigits(minute);
     return TwoDigits(day) + '.' + TwoDigits(month) + '.' + QByteArray::number(year) + ' ' +
            TwoDigits(hour) + ':' + TwoDigits(minute) + ':' + TwoDigits(second);
 }
 
-QByteArray FormatHeardTime(quint8 kind, const QDateTime& utc)
+QByteArray FormatHeardTime(HeardTimeFormat format, const QDateTime& utc)
 {
     const QDateTime t = utc.toUTC();
     const QDate d = t.date();
     const QTime tm = t.time();
-    return FormatHeardTime(kind, quint16(d.year()), quint16(d.month()), quint16(d.day()),
+    return FormatHeardTime(format, quint16(d.year()), quint16(d.month()), quint16(d.day()),
                            quint16(tm.hour()), quint16(tm.minute()), quint16(tm.second()));
 }
 
@@ -235,11 +235,11 @@ void HeardList::ParseHeardLine(const QByteArray& line)
     row.call = field(2, "");
     const QByteArray time = field(3, "");
     row.time = ParseHeardTime(time);
-    if (!row.time.isValid() || FormatHeardTime(0, row.time) != time)
+    if (!row.time.isValid() || FormatHeardTime(HeardTimeFormat::Long, row.time) != time)
         raw.time = time;
     row.via = field(4, "");
     const QByteArray shortTime = field(5, "");
-    if (raw.time || FormatHeardTime(1, row.time) != shortTime)
+    if (raw.time || FormatHeardTime(HeardTimeFormat::Short, row.time) != shortTime)
         raw.shortTime = shortTime;
     const QByteArray digiFlag = field(6, "");
     row.viaDigipeater = !digiFlag.isEmpty();

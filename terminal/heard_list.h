@@ -82,10 +82,15 @@ private:
 // The line of "mheard.lst" for a row, with its CR LF.
 QByteArray HeardLine(const HeardStation& row);
 
-// kind 0: "dd.mm.yyyy hh:mm:ss"; kind 1: "dd.mm hh:mm".
-QByteArray FormatHeardTime(quint8 kind, quint16 year, quint16 month, quint16 day, quint16 hour,
-                           quint16 minute, quint16 second);
-QByteArray FormatHeardTime(quint8 kind, const QDateTime& utc);
+// The two forms in which a heard time is written.
+enum class HeardTimeFormat : quint8 {
+    Long,  // "dd.mm.yyyy hh:mm:ss"
+    Short, // "dd.mm hh:mm"
+};
+
+QByteArray FormatHeardTime(HeardTimeFormat format, quint16 year, quint16 month, quint16 day,
+                           quint16 hour, quint16 minute, quint16 second);
+QByteArray FormatHeardTime(HeardTimeFormat format, const QDateTime& utc);
 // Reads a text in the long form back ("d.m.y h:m[:s]"); invalid when it is
 // not a valid date and time in that order.
 QDateTime ParseHeardTime(const QByteArray& text);

@@ -311,8 +311,8 @@ TEST_F(MailForBeacon, TheCycleSendsItBetweenTheTextAndTheHeardBeacons)
     Z().terminal.beacon.text = "Hello";
     Z().terminal.beacon.destination = "BEACON";
     Z().terminal.beacon.heardBeaconOn = true;
-    Z().terminal.heardList.ParseHeardLine("1;DL5XY;" +
-                                          FormatHeardTime(0, Z().terminal.clock.NowUtc()) + ";");
+    Z().terminal.heardList.ParseHeardLine(
+        "1;DL5XY;" + FormatHeardTime(HeardTimeFormat::Long, Z().terminal.clock.NowUtc()) + ";");
     Z().BeaconCycle();
     ASSERT_TRUE(server.WaitForFrames(3));
     PumpEvents(30);

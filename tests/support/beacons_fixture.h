@@ -70,7 +70,7 @@ protected:
     // Heard rows of a port, newest first, all heard at kNow unless told.
     void HeardRows(const QByteArray& port, int count, const QByteArray& time = {})
     {
-        const QByteArray t = time.isEmpty() ? FormatHeardTime(0, kNow) : time;
+        const QByteArray t = time.isEmpty() ? FormatHeardTime(HeardTimeFormat::Long, kNow) : time;
         for (int n = 0; n < count; ++n)
             this->Z().terminal.heardList.ParseHeardLine(
                 port + ";C" + QByteArray::number(n).rightJustified(2, '0') + ";" + t + ";");

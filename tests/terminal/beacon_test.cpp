@@ -68,7 +68,7 @@ TEST_F(HeardPeriod, OnlyStationsHeardWithinTheHoursPass)
         {0, "01.01.2000 00:00:00", true},   {1, "05.03.2024 11:00:00", true},
         {1, "05.03.2024 10:59:00", false},
     };
-    const QByteArray now = FormatHeardTime(0, kNow);
+    const QByteArray now = FormatHeardTime(HeardTimeFormat::Long, kNow);
     for (const Case& c : cases) {
         terminal.beacon.heardPeriodHours = c.period;
         EXPECT_EQ(terminal.beacon.IsWithinHeardPeriod(now, c.heard), c.pass)
@@ -204,12 +204,17 @@ TEST_F(Beacons, NrCallsInBcnZeroSendsAPortsCallsInOneFrame)
 TEST_F(Beacons, EachPortSendsItsOwnRowsInListOrder)
 {
     Z().terminal.beacon.ports = "2,1";
-    Z().terminal.heardList.ParseHeardLine("1;AB1CD-1;" + FormatHeardTime(0, kNow) + ";");
-    Z().terminal.heardList.ParseHeardLine("2;XY9ZZ;" + FormatHeardTime(0, kNow) + ";");
-    Z().terminal.heardList.ParseHeardLine("1;AB1CD-2;" + FormatHeardTime(0, kNow) + ";");
-    Z().terminal.heardList.ParseHeardLine("1;AB1C;" + FormatHeardTime(0, kNow) + ";");
+    Z().terminal.heardList.ParseHeardLine("1;AB1CD-1;" +
+                                          FormatHeardTime(HeardTimeFormat::Long, kNow) + ";");
+    Z().terminal.heardList.ParseHeardLine("2;XY9ZZ;" +
+                                          FormatHeardTime(HeardTimeFormat::Long, kNow) + ";");
+    Z().terminal.heardList.ParseHeardLine("1;AB1CD-2;" +
+                                          FormatHeardTime(HeardTimeFormat::Long, kNow) + ";");
+    Z().terminal.heardList.ParseHeardLine("1;AB1C;" + FormatHeardTime(HeardTimeFormat::Long, kNow) +
+                                          ";");
     // The same station in other letter case: merged with the first.
-    Z().terminal.heardList.ParseHeardLine("1;ab1cd-3;" + FormatHeardTime(0, kNow) + ";");
+    Z().terminal.heardList.ParseHeardLine("1;ab1cd-3;" +
+                                          FormatHeardTime(HeardTimeFormat::Long, kNow) + ";");
     Z().terminal.beacon.SendHeardBeacon();
     const QList<ReceivedFrame> got = Sent(2);
     ASSERT_EQ(got.size(), 2);
@@ -221,8 +226,8 @@ TEST_F(Beacons, EachPortSendsItsOwnRowsInListOrder)
 
 TEST_F(Beacons, PeriodLimitAndSortingChooseTheCalls)
 {
-    const QByteArray fresh = FormatHeardTime(0, kNow.addSecs(-3600));
-    const QByteArray stale = FormatHeardTime(0, kNow.addSecs(-25 * 3600));
+    const QByteArray fresh = FormatHeardTime(HeardTimeFormat::Long, kNow.addSecs(-3600));
+    const QByteArray stale = FormatHeardTime(HeardTimeFormat::Long, kNow.addSecs(-25 * 3600));
     Z().terminal.heardList.ParseHeardLine("1;OLD1;" + stale + ";");
     Z().terminal.heardList.ParseHeardLine("1;c2;" + fresh + ";");
     Z().terminal.heardList.ParseHeardLine("1;B3;bad time;");

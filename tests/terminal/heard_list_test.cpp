@@ -78,10 +78,11 @@ void ExpectRow(const HeardList& h, int r, const Row& want)
 
 TEST(HeardTime, LongAndShortFormsWithTwoDigitFields)
 {
-    EXPECT_EQ(FormatHeardTime(0, 2024, 3, 5, 7, 8, 9), "05.03.2024 07:08:09");
-    EXPECT_EQ(FormatHeardTime(1, 2024, 3, 5, 7, 8, 9), "05.03 07:08");
-    EXPECT_EQ(FormatHeardTime(0, 999, 12, 31, 23, 59, 58), "31.12.999 23:59:58");
-    EXPECT_EQ(FormatHeardTime(0, kMarch5), "05.03.2024 07:08:09");
+    EXPECT_EQ(FormatHeardTime(HeardTimeFormat::Long, 2024, 3, 5, 7, 8, 9), "05.03.2024 07:08:09");
+    EXPECT_EQ(FormatHeardTime(HeardTimeFormat::Short, 2024, 3, 5, 7, 8, 9), "05.03 07:08");
+    EXPECT_EQ(FormatHeardTime(HeardTimeFormat::Long, 999, 12, 31, 23, 59, 58),
+              "31.12.999 23:59:58");
+    EXPECT_EQ(FormatHeardTime(HeardTimeFormat::Long, kMarch5), "05.03.2024 07:08:09");
 }
 
 TEST(HeardTime, ReadsTheLongFormBackAndNothingElse)
