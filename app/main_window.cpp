@@ -233,6 +233,7 @@ MainWindow::MainWindow(Program& program)
 MainWindow::~MainWindow()
 {
     alive_ = false;
+    core_.terminal.panes.SetTextListener(nullptr);
     typingPane_->removeEventFilter(this);
     monitorPane_->removeEventFilter(this);
     receivePane_->removeEventFilter(this);
@@ -356,8 +357,7 @@ void MainWindow::BuildPanes()
 
     const Panes* panes = &core_.terminal.panes;
     connect(panes, &Panes::ChannelSelected, this, &MainWindow::channelSelected);
-    connect(panes, &Panes::ChannelTextAppended, this, &MainWindow::channelTextAppended);
-    connect(panes, &Panes::MonitorTextAppended, this, &MainWindow::monitorTextAppended);
+    core_.terminal.panes.SetTextListener(this);
     connect(panes, &Panes::ReadTurnStarted, this, &MainWindow::readTurnStarted);
     connect(panes, &Panes::ReadTurnEnded, this, &MainWindow::readTurnEnded);
     connect(panes, &Panes::PaneCodePageChanged, this, &MainWindow::paneCodePageChanged);
@@ -450,13 +450,13 @@ void MainWindow::ShowAppended(TextPane* pane, const QByteArray& text, const QByt
     }
 }
 
-void MainWindow::channelTextAppended(int c, const QByteArray& text, const QByteArray& cut)
+void MainWindow::ChannelTextAppended(int c, const QByteArray& text, const QByteArray& cut)
 {
     if (c == core_.terminal.panes.ShownChannel() && !receiveFrozen_)
         ShowAppended(receivePane_, text, cut);
 }
 
-void MainWindow::monitorTextAppended(const QByteArray& text, const QByteArray& cut)
+void MainWindow::MonitorTextAppended(const QByteArray& text, const QByteArray& cut)
 {
     if (!monitorFrozen_ && core_.terminal.panes.ShownChannel() != MonitorChannel)
         ShowAppended(monitorPane_, text, cut);

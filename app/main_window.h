@@ -32,7 +32,7 @@ enum class StatusField { LinkState, Buffer, ChannelStatus, Mode, Transfer, YappA
 // pane and status bar. It shows the terminal's state as the terminal's
 // signals tell it, and hands what the operator does to the terminal's
 // operations.
-class MainWindow : public QMainWindow {
+class MainWindow : public QMainWindow, private PaneTextListener {
     Q_OBJECT
 public:
     explicit MainWindow(Program& program);
@@ -153,6 +153,11 @@ protected:
     void dropEvent(QDropEvent* event) override;
 
 private:
+    // An append to the shown channel's text, or to the monitor text while
+    // the monitor is not shown, goes into its pane at once, unless the pane
+    // is held still.
+    void ChannelTextAppended(int c, const QByteArray& text, const QByteArray& cut) override;
+    void MonitorTextAppended(const QByteArray& text, const QByteArray& cut) override;
     // Whether closing may go on; asks the operator about active links.
     bool CloseConfirmed();
     // The orderly end.
@@ -164,8 +169,6 @@ private:
     // the monitor is or was shown, are refilled; the typing pane takes the
     // focus.
     void channelSelected(int left, int c);
-    void channelTextAppended(int c, const QByteArray& text, const QByteArray& cut);
-    void monitorTextAppended(const QByteArray& text, const QByteArray& cut);
     void readTurnStarted();
     void readTurnEnded();
     void paneCodePageChanged();

@@ -82,7 +82,8 @@ void Panes::AddScreenText(int c, QByteArray t, bool notice)
         t = line;
     }
     const QByteArray cut = AppendCapped(ch.receiveText, t);
-    emit ChannelTextAppended(c, t, cut);
+    if (textListener_)
+        textListener_->ChannelTextAppended(c, t, cut);
     const bool shown = c == shownChannel_;
 
     const qsizetype n = t.size();
@@ -114,7 +115,8 @@ void Panes::AddMonitorText(const QByteArray& text)
     const QByteArray t = FilterScreenText(text);
     AddScreenText(MonitorChannel, t, false);
     const QByteArray cut = AppendCapped(monitorText, t);
-    emit MonitorTextAppended(t, cut);
+    if (textListener_)
+        textListener_->MonitorTextAppended(t, cut);
 }
 
 void Panes::FlushChannelLog(int c)

@@ -20,8 +20,22 @@ constexpr qsizetype AutosaveLimit = 4000;
 // The texts of the status bar that the terminal sets.
 enum class StatusBarText { LinkState, Buffer, ChannelStatus, Mode };
 
+// Who draws the stored texts: told of every append, with what the append
+// cut from the text's front. The receive path appends for every frame, so
+// this is a plain call rather than a signal.
+class PaneTextListener {
+public:
+    // Text appended to the stored text of channel c (the monitor channel
+    // too) or to the monitor text.
+    virtual void ChannelTextAppended(int c, const QByteArray& text, const QByteArray& cut) = 0;
+    virtual void MonitorTextAppended(const QByteArray& text, const QByteArray& cut) = 0;
+
+protected:
+    ~PaneTextListener() = default;
+};
+
 // What the main window shows of the terminal, kept here without it; the
-// window is told of each change by the signals.
+// window is told of each change by the signals and its text listener.
 class Panes : public QObject {
     Q_OBJECT
 public:
@@ -37,6 +51,8 @@ public:
     void SelectChannel(int c);
     // The channel the receive and typing panes show (8: the monitor).
     int ShownChannel() const { return shownChannel_; }
+    // The appends go to listener from now on; nullptr: to nobody.
+    void SetTextListener(PaneTextListener* listener) { textListener_ = listener; }
     void ShowChannelStatus();
     void ShowChannelMode();
     void UpdateConnectButtons(int c);
@@ -100,10 +116,6 @@ signals:
     // SelectChannel has made c the shown channel; left is the one shown
     // before (c again when the shown channel is selected anew).
     void ChannelSelected(int left, int c);
-    // Text appended to the stored text of channel c (the monitor channel
-    // too) or to the monitor text, with what the append cut from its front.
-    void ChannelTextAppended(int c, const QByteArray& text, const QByteArray& cut);
-    void MonitorTextAppended(const QByteArray& text, const QByteArray& cut);
     // A read turn of the link begins and ends: whatever it appends may be
     // drawn once, at its end.
     void ReadTurnStarted();
@@ -138,6 +150,7 @@ private:
     const QString& appDir_;
     const TerminalHooks& hooks_;
     quint8 shownChannel_ = 0; // changed by SelectChannel only
+    PaneTextListener* textListener_ = nullptr;
     std::array<QString, 4> statusTexts_{QString(), QStringLiteral("Buffer: 0"), QString(),
                                         QStringLiteral("TALK")};
     QString caption_;
