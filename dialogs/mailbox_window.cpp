@@ -12,7 +12,6 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
-#include <QCloseEvent>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QHash>
@@ -26,7 +25,6 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QScreen>
-#include <QScrollBar>
 #include <QSet>
 #include <QSplitter>
 #include <QStyle>
@@ -37,7 +35,6 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
-#include <optional>
 
 namespace {
 
@@ -584,10 +581,7 @@ void MailboxWindow::ShowSelected(int row, bool markRead)
     const QByteArray body = core_.mailbox.store.ReadMsgFile(caption);
     previewText_ = body;
     previewText_.replace('\r', "\r\n");
-    QString shown = Screen(previewText_);
-    shown.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    shown.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    previewPane->setPlainText(shown);
+    previewPane->setPlainText(PreviewBody(*this));
     previewHeader->setText(Screen("MSG#:" + caption + " - From: " + TrimText(r.From()) + " - To: " +
                                   TrimText(r.To()) + " - Title: " + TrimText(r.Title())));
     if (markRead)
@@ -704,9 +698,7 @@ void MailboxWindow::composeTriggered()
                                  {},
                                  false,
                                  true});
-    messageEditor_->busy = true;
-    messageEditor_->editMode = EditorMode::New;
-    messageEditor_->editKey = NoEditKey;
+    messageEditor_->BeginTask(EditorMode::New);
 }
 
 void MailboxWindow::replyTriggered()
@@ -723,9 +715,7 @@ void MailboxWindow::replyTriggered()
     ShowEditor(*messageEditor_,
                {QStringLiteral("Message Editor - Reply message"), &NewTypes, NewTypeItem(r),
                 core_.mailbox.MineCall(), v.from, title, body, false, true});
-    messageEditor_->busy = true;
-    messageEditor_->editMode = EditorMode::New;
-    messageEditor_->editKey = NoEditKey;
+    messageEditor_->BeginTask(EditorMode::New);
 }
 
 void MailboxWindow::forwardTriggered()
@@ -746,9 +736,7 @@ void MailboxWindow::forwardTriggered()
                                  body,
                                  false,
                                  true});
-    messageEditor_->busy = true;
-    messageEditor_->editMode = EditorMode::New;
-    messageEditor_->editKey = NoEditKey;
+    messageEditor_->BeginTask(EditorMode::New);
 }
 
 void MailboxWindow::editTriggered()
@@ -761,9 +749,7 @@ void MailboxWindow::editTriggered()
     ShowEditor(*messageEditor_,
                {QStringLiteral("Message Editor - Edit message"), &EditTypes, EditTypeItem(r),
                 v.from, v.to, v.title, PreviewBody(*this), true, true});
-    messageEditor_->busy = true;
-    messageEditor_->editMode = EditorMode::InPlace;
-    messageEditor_->editKey = r.number;
+    messageEditor_->BeginTask(EditorMode::InPlace, r.number);
 }
 
 void MailboxWindow::readTriggered()

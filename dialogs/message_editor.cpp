@@ -9,10 +9,8 @@
 #include "platform/menu_bar_keys.h"
 #include "terminal/filters.h"
 
-#include <QCloseEvent>
 #include <QComboBox>
 #include <QGridLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>

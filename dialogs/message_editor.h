@@ -40,6 +40,15 @@ public:
     // A title that the program sets, shown whole however long it is.
     void SetTitle(const QString& title);
 
+    // A task other than reading opens: a new message (New) or a change of
+    // the stored message key (InPlace).
+    void BeginTask(EditorMode mode, qint32 key = NoEditKey)
+    {
+        busy = true;
+        editMode = mode;
+        editKey = key;
+    }
+
     bool busy = false; // a task other than reading is open in the editor
     EditorMode editMode = EditorMode::New;
     qint32 editKey = NoEditKey; // the number of the message being changed

@@ -107,15 +107,9 @@ QByteArray ListTopics(const MailStore& store)
 
 bool IsCaller(QByteArrayView field, const QByteArray& caller)
 {
-    if (caller.isEmpty())
-        return false;
-    // Trimmed as TrimText trims, without a copy: the listings and counts
-    // compare the calls of every record.
-    while (!field.isEmpty() && quint8(field.front()) <= 32)
-        field = field.sliced(1);
-    while (!field.isEmpty() && quint8(field.back()) <= 32)
-        field.chop(1);
-    return field == caller;
+    // Trimmed without a copy: the listings and counts compare the calls of
+    // every record.
+    return !caller.isEmpty() && TrimView(field) == caller;
 }
 
 bool IsVisibleTo(const MailRecord& r, const QByteArray& caller)

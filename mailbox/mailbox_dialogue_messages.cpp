@@ -128,8 +128,7 @@ QByteArray Mailbox::StartSend(int session, quint8 kind, const QByteArray& recipi
     to = UpperCaseText(to.left(CallWidth));
     b.msgFrom = IndexText(UpperCaseText(b.userCall.left(CallWidth)));
     b.msgTo = to;
-    b.msgReserved.clear();
-    b.msgType = QByteArray(1, char(kind));
+    b.msgType = kind;
     const bool valid = kind == 0 ? IsValidCallsign(to) : IsPrintableWord(to);
     if (recipient.isEmpty() || !valid)
         return "Require Recipient!\r" + MbxPrompt();
@@ -155,8 +154,7 @@ QByteArray Mailbox::StartReply(int session, const QByteArray& argument)
     const quint8 kind = r.Kind();
     b.msgFrom = IndexText(UpperCaseText(b.userCall.left(CallWidth)));
     b.msgTo = TrimText(kind == PersonalType ? r.From() : r.To()).left(CallWidth);
-    b.msgReserved.clear();
-    b.msgType = QByteArray(1, char(kind));
+    b.msgType = kind;
     b.msgTitle = IndexText(title.left(TitleWidth));
     b.msgText.clear();
     b.quoteText = quote;
@@ -172,11 +170,8 @@ QByteArray Mailbox::StoreMessage(int session)
     const qint32 number = store.NewMsgNumber();
     const QByteArray numberText = NumberText(number);
     const QByteArray body = b.msgText + b.quoteText;
-    b.msgDate = RawDate(now);
-    b.msgSize = RawNumber(qint32(body.size()));
-    const quint8 type = b.msgType.isEmpty() ? PersonalType : quint8(b.msgType.at(0));
     const MailRecord record =
-        MakeMailRecord(number, DateValue(b.msgDate), type, b.msgTitle, b.msgFrom, b.msgTo);
+        MakeMailRecord(number, MailDate(now), b.msgType, b.msgTitle, b.msgFrom, b.msgTo);
     // The caller is told it was saved only once body and record are.
     if (!store.AddMessage(record, body))
         return "Message aborted!\r" + MbxPrompt();

@@ -12,15 +12,14 @@ enum class InputMode : quint8 { Command, Title, Text };
 struct MailboxSession {
     InputMode inputMode = InputMode::Command;
     QByteArray userCall; // caller's call without SSID, upper case
-    QByteArray msgDate;  // message being written: its raw fields
-    QByteArray msgType;
+    // The message being written: its type byte (0 personal), its fields
+    // as the index keeps them, and its text.
+    quint8 msgType = 0;
     QByteArray msgTitle;
     QByteArray msgFrom;
     QByteArray msgTo;
-    QByteArray msgReserved;
     QByteArray msgText;
-    QByteArray quoteText; // quote of an answered message; survives MbxReset
-    QByteArray msgSize;
+    QByteArray quoteText;                  // quote of an answered message; survives MbxReset
     QByteArray txBuffer;                   // bytes waiting to be sent to the caller
     QByteArray remoteInput;                // received bytes short of a whole line
     LinkState linkState = LinkState::Free; // Linked, then Disconnecting once asked to end

@@ -74,7 +74,7 @@ QByteArray TwoDigits(qint64 v) { return QByteArray::number(v).rightJustified(2, 
 
 void RemoteCommands::RemoteCommandInput(int c, const QByteArray& data)
 {
-    if (c < 0 || c >= LinkChannels)
+    if (!IsLinkChannel(c))
         return;
     Channel& ch = terminal_.channels[c];
     // A station that said goodbye runs nothing more on this link: what it
@@ -234,7 +234,7 @@ QByteArray VersionReply() { return QByteArray("Version of Marvolin: ") + Marvoli
 
 QByteArray RemoteCommands::RemoteLinkText(int c) const
 {
-    if (c < 0 || c >= LinkChannels)
+    if (!IsLinkChannel(c))
         return {};
     return LinkText(terminal_.channels[c], terminal_.clock.NowUtc());
 }

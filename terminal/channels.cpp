@@ -58,7 +58,7 @@ void Channels::ResetAllChannels()
     for (int c = 0; c <= MonitorChannel; ++c)
         ResetChannel(c);
     hooks_.ResetSessions();
-    link_.radioPorts.clear();
+    link_.ClearPortList();
     RefreshChannelControls(shown);
     panes_.ApplyOemCharset();
 }
@@ -143,8 +143,5 @@ void Channels::ChannelClosed(int c)
     YappFlushReceived(table[c]);
     panes_.FlushChannelLog(c);
     ResetChannel(c);
-    panes_.UpdateConnectButtons(c);
-    hooks_.ShowTransferButtons();
-    panes_.ShowChannelMode();
-    panes_.ShowChannelStatus();
+    RefreshChannelControls(c);
 }

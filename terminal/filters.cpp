@@ -73,15 +73,19 @@ bool IsValidCallsign(const QByteArray& text)
     return significant.size() <= 2 && significant.toInt() <= 15;
 }
 
+QByteArrayView TrimView(QByteArrayView text)
+{
+    while (!text.isEmpty() && quint8(text.front()) <= 32)
+        text = text.sliced(1);
+    while (!text.isEmpty() && quint8(text.back()) <= 32)
+        text.chop(1);
+    return text;
+}
+
 QByteArray TrimText(const QByteArray& text)
 {
-    qsizetype begin = 0;
-    qsizetype end = text.size();
-    while (begin < end && static_cast<unsigned char>(text[begin]) <= 32)
-        ++begin;
-    while (end > begin && static_cast<unsigned char>(text[end - 1]) <= 32)
-        --end;
-    return text.mid(begin, end - begin);
+    const QByteArrayView t = TrimView(text);
+    return text.mid(t.data() - text.constData(), t.size());
 }
 
 QByteArray UpperCaseText(const QByteArray& text)

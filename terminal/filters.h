@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 
 // Byte filters shared by the panes, the beacons, the slash commands and the
 // mailbox. The texts are 8-bit; every class below is a set of byte values.
@@ -27,8 +28,9 @@ QByteArray FilterPlainText(const QByteArray& text);
 bool IsValidCallsign(const QByteArray& text);
 
 // Removes the leading and trailing bytes of code 32 and below (blanks and
-// control characters).
+// control characters); TrimView without a copy.
 QByteArray TrimText(const QByteArray& text);
+QByteArrayView TrimView(QByteArrayView text);
 
 // "a" to "z" become capitals; every other byte stays.
 QByteArray UpperCaseText(const QByteArray& text);

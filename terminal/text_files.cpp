@@ -28,6 +28,15 @@ QByteArray LinesWithCrLf(const QString& text)
     return out;
 }
 
+// File bytes as the editor shows them.
+QString EditorTextFromFile(const QByteArray& bytes)
+{
+    QByteArray text = bytes;
+    text.replace("\r\n", "\n");
+    text.replace('\r', '\n');
+    return platform::AnsiToUnicode(text);
+}
+
 } // namespace
 
 TextFiles::TextFiles(const QString& appDir, Beacon& beacon, platform::MessageBoxes& boxes)
@@ -96,7 +105,7 @@ void TextFiles::StoreEditedText(TextFile file, const QString& edited, bool byteO
     // The operator learns that the file keeps the old text.
     const QLatin1String name(TextFileName(file));
     if (!WriteFileAtomically(appDir_ + name,
-                             platform::WithByteOrderMark(EditorFileBytes(edited), byteOrderMark)))
+                             platform::WithByteOrderMark(LinesWithCrLf(edited), byteOrderMark)))
         boxes_.Warning(QStringLiteral("Can't write the \"%1\" file!").arg(name));
 }
 
@@ -107,16 +116,6 @@ void TextFiles::SaveChannelText(const QString& path, QByteArray lines)
     if (!WriteFileAtomically(path, lines))
         boxes_.Warning(QStringLiteral("Cannot create file \"%1\".").arg(path));
 }
-
-QString EditorTextFromFile(const QByteArray& bytes)
-{
-    QByteArray text = bytes;
-    text.replace("\r\n", "\n");
-    text.replace('\r', '\n');
-    return platform::AnsiToUnicode(text);
-}
-
-QByteArray EditorFileBytes(const QString& editorText) { return LinesWithCrLf(editorText); }
 
 void TextFiles::LoadTextFile(const char* name, QByteArray& text, bool filter) const
 {

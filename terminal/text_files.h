@@ -63,8 +63,3 @@ private:
 
 // The file name that "Save Channel" offers for the shown channel.
 QString SaveChannelFileName(int shownChannel);
-// Editor text (lines separated by "\n") as the file stores it: every line
-// ended by carriage return and line feed.
-QByteArray EditorFileBytes(const QString& editorText);
-// File bytes as the editor shows them.
-QString EditorTextFromFile(const QByteArray& bytes);

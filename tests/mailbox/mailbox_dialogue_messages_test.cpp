@@ -355,7 +355,7 @@ TEST_F(MbxSend, ARepliesQuoteTitleAndRecipientFollowTheEarlierMessage)
     EXPECT_EQ(Session().inputMode, InputMode::Text);
     EXPECT_EQ(Session().msgTo, "DL2CD") << "back to the sender";
     EXPECT_EQ(Session().msgTitle, "Re:Meeting");
-    EXPECT_EQ(Session().msgType, QByteArray(1, '\0'));
+    EXPECT_EQ(Session().msgType, PersonalType);
     Say("Thanks");
     EXPECT_EQ(Say("/EX"), "Message #1 Size: 27 saved!\r" + Prompt);
     EXPECT_EQ(ReadFile("MAIL/1/1.msg"), "Thanks\r\rDL2CD wrote:\r>Hello");
@@ -363,7 +363,7 @@ TEST_F(MbxSend, ARepliesQuoteTitleAndRecipientFollowTheEarlierMessage)
     Put(9, 1, "DL3EF", "WX", "RE: Storm", "Rain\r");
     Say("SR 9");
     EXPECT_EQ(Session().msgTo, "WX");
-    EXPECT_EQ(Session().msgType, QByteArray(1, '\1')) << "a bulletin again";
+    EXPECT_EQ(Session().msgType, BulletinType) << "a bulletin again";
     EXPECT_EQ(Session().msgTitle, "RE: Storm");
     EXPECT_EQ(Session().quoteText, "\rDL3EF wrote:\r>Rain\r>");
     Say("/EX");
