@@ -2,6 +2,7 @@
 // station's unread mail, and closing the main window ends the mailbox.
 #include "mailbox/mail_store.h"
 #include "mailbox/mailbox.h"
+#include "support/mail_records.h"
 #include "support/program_fixture.h"
 
 #include <QDir>
@@ -9,12 +10,6 @@
 #include <QToolButton>
 
 namespace {
-
-QByteArray Record(qint32 number, quint8 type, const QByteArray& from, const QByteArray& to)
-{
-    return RawNumber(number) + RawNumber(0) + QByteArray(8, '\0') + char(type) +
-           from.leftJustified(6) + to.leftJustified(6) + "      " + QByteArray(30, ' ');
-}
 
 // The program with a mailbox call against the fake server.
 class MbxLink : public ProgramTest {
@@ -35,8 +30,9 @@ protected:
 
 TEST_F(MbxLink, TheStartLoadsTheStoreAndShowsTheStationsUnreadMail)
 {
-    WriteFile("mailbox.idx", Record(1, 0, "A", "N0CALL") + Record(2, 0, "A", "N0CALL") +
-                                 Record(3, 0, "A", "n0call") + Record(4, 4, "A", "N0CALL"));
+    WriteFile("mailbox.idx",
+              MailIndexRecord(1, 0, "A", "N0CALL") + MailIndexRecord(2, 0, "A", "N0CALL") +
+                  MailIndexRecord(3, 0, "A", "n0call") + MailIndexRecord(4, 4, "A", "N0CALL"));
     StartConnected();
     EXPECT_EQ(Z().mailbox.store.Count(), 4);
     EXPECT_EQ(Z().mailbox.store.MailForList(), " N0CALL");
@@ -50,7 +46,7 @@ TEST_F(MbxLink, AnEndWithBodiesStillToDeleteLeavesNoneOfThemBehind)
 {
     QByteArray index;
     for (qint32 n = 1; n <= 4; ++n) {
-        index += Record(n, 0, "DL2CD", n == 4 ? "DL3EF" : "DL1ABC");
+        index += MailIndexRecord(n, 0, "DL2CD", n == 4 ? "DL3EF" : "DL1ABC");
         QDir().mkpath(Path(QStringLiteral("MAIL/%1").arg(n)));
         WriteFile(QStringLiteral("MAIL/%1/%1.msg").arg(n), "Body\r");
     }
@@ -64,5 +60,5 @@ TEST_F(MbxLink, AnEndWithBodiesStillToDeleteLeavesNoneOfThemBehind)
     for (qint32 n = 1; n <= 3; ++n)
         EXPECT_FALSE(QFile::exists(Path(QStringLiteral("MAIL/%1/%1.msg").arg(n)))) << n;
     EXPECT_TRUE(QFile::exists(Path("MAIL/4/4.msg")));
-    EXPECT_EQ(ReadFile("mailbox.idx"), Record(4, 0, "DL2CD", "DL3EF"));
+    EXPECT_EQ(ReadFile("mailbox.idx"), MailIndexRecord(4, 0, "DL2CD", "DL3EF"));
 }

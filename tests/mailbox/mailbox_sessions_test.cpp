@@ -4,6 +4,7 @@
 #include "mailbox/mailbox_text.h"
 #include "support/bare_mailbox.h"
 #include "support/core_fixture.h"
+#include "support/mail_records.h"
 #include "terminal/beacon.h"
 
 #include <QDir>
@@ -14,12 +15,6 @@
 namespace {
 
 const QByteArray kIncoming = "*** CONNECTED To Station N0CALL-7\r";
-
-QByteArray Record(qint32 number, quint8 type, const QByteArray& from, const QByteArray& to)
-{
-    return RawNumber(number) + RawNumber(0) + QByteArray(8, '\0') + char(type) +
-           from.leftJustified(6) + to.leftJustified(6) + "      " + QByteArray(30, ' ');
-}
 
 // What an unproto frame via these digipeaters carries before its text: the
 // count, then each call in 10 bytes.
@@ -102,7 +97,8 @@ protected:
 
 TEST_F(MbxLink, ACallerIsGreetedAnsweredAndLetGoAfterBye)
 {
-    WriteFile("mailbox.idx", Record(1, 1, "DL2CD", "ALL") + Record(2, 0, "DL2CD", "AB1CD"));
+    WriteFile("mailbox.idx",
+              MailIndexRecord(1, 1, "DL2CD", "ALL") + MailIndexRecord(2, 0, "DL2CD", "AB1CD"));
     StartConnected();
     qsizetype from = server.frames.size();
     server.SendFrame('C', 1, "AB1CD-2", "N0CALL-7", kIncoming);

@@ -1,14 +1,12 @@
 #include "platform/file_routines.h"
 
 #include "platform/file_share.h"
+#include "support/full_disk.h"
 
 #include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
-
-#include <csignal>
-#include <sys/resource.h>
 
 namespace {
 
@@ -103,17 +101,12 @@ TEST_F(FileRoutines, AppendsOnlyToAFileThatExists)
 TEST_F(FileRoutines, AppendThatDoesNotReachTheDiskIsAFailureAndLeavesTheFileAsItWas)
 {
     const QString path = MakeFile("log.txt", "line one\r");
-    // The file size limit stands in for a full disk; it holds for root too.
-    rlimit saved{};
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
-    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit small = saved;
-    small.rlim_cur = 1000;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-    const FileResult big = AppendToFile(path, Pattern(5000));
-    const FileResult tiny = AppendToFile(path, "x");
-    setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, oldHandler);
+    FileResult big{};
+    FileResult tiny{};
+    WithFullDiskAfter(1000, [&] {
+        big = AppendToFile(path, Pattern(5000));
+        tiny = AppendToFile(path, "x");
+    });
     EXPECT_EQ(big, FileResult::FileFailed);
     EXPECT_EQ(tiny, FileResult::FileAppended); // the failed append left the room it found
     EXPECT_EQ(Contents(path), "line one\rx");

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/core.h"
+#include "support/channel_links.h"
 #include "support/fake_agw_server.h"
 
 #include <QByteArray>
@@ -26,11 +27,7 @@ protected:
     void Hold(int c, LinkState state, const QByteArray& remote, quint8 port = 0,
               const QByteArray& own = "N0CALL")
     {
-        Channel& ch = this->Z().terminal.channels[c];
-        ch.linkState = state;
-        ch.ownCall = own;
-        ch.remoteCall = remote;
-        ch.port = port;
+        ::Hold(this->Z().terminal.channels[c], state, own, remote, port);
     }
 
     void OpenSession(int s, const QByteArray& remote, quint8 port = 0)

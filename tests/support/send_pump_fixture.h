@@ -3,6 +3,7 @@
 #include "agw/engine_link.h"
 #include "agw/frames.h"
 #include "core/core.h"
+#include "support/channel_links.h"
 #include "support/fake_agw_server.h"
 
 #include <QByteArray>
@@ -34,10 +35,7 @@ protected:
     Channel& Ch(int c) { return this->Z().terminal.channels[c]; }
     void Link(int c, quint8 port = 1)
     {
-        Ch(c).linkState = LinkState::Linked;
-        Ch(c).port = port;
-        Ch(c).ownCall = "N0CALL";
-        Ch(c).remoteCall = "AB1CD-" + QByteArray::number(c + 1);
+        ::Hold(Ch(c), LinkState::Linked, "N0CALL", "AB1CD-" + QByteArray::number(c + 1), port);
     }
     // Everything sent before this has reached the server once it returns.
     void Sync() { this->WaitUntilSent(this->Z()); }

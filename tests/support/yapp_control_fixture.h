@@ -4,6 +4,7 @@
 #include "agw/frames.h"
 #include "core/core.h"
 #include "platform/open_folder.h"
+#include "support/channel_links.h"
 #include "support/fake_agw_server.h"
 
 #include <QByteArray>
@@ -29,9 +30,8 @@ protected:
     Channel& Ch(int c) { return this->Z().terminal.channels[c]; }
     void Link(int c)
     {
-        Ch(c).linkState = LinkState::Linked;
-        Ch(c).ownCall = "N0CALL";
-        Ch(c).remoteCall = "AB1CD-" + QByteArray::number(c + 1);
+        ::Hold(Ch(c), LinkState::Linked, "N0CALL", "AB1CD-" + QByteArray::number(c + 1),
+               Ch(c).port);
     }
     // Everything sent before this has reached the server once it returns.
     void Sync() { this->WaitUntilSent(this->Z()); }
